@@ -1,0 +1,48 @@
+// Sound output: an SDL audio device fed by our own mixer. Channels are handles that carry a
+// generation, so a stale handle is harmless: setters do nothing and Audio_Playing is false.
+// Without an audio device every handle still works and nothing is ever "playing".
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct Sound; // immutable decoded PCM
+
+struct Channel {
+    uint32_t id = 0; // 0 is no channel
+    explicit operator bool() const { return id != 0; }
+};
+
+// name: "incbin::..." or a path; Ogg Vorbis or PCM WAV (8 or 16 bit). A failed decode gives an
+// empty sound: every operation with it does nothing and its channel never plays.
+Sound* Audio_LoadSound(const std::string& name);
+void Audio_FreeSound(Sound* snd);
+int Audio_SoundFrames(const Sound* snd); // length in sample frames
+int Audio_SoundRate(const Sound* snd);   // the sound's own sample rate
+
+// A fresh channel holding the sound at position 0, paused: set its parameters, then resume.
+Channel Audio_Cue(Sound* snd);
+// A persistent idle channel for Audio_PlaySound.
+Channel Audio_AllocChannel();
+// Restarts ch from position 0 with snd, unpaused, keeping its volume, pan, rate and depth.
+void Audio_PlaySound(Sound* snd, Channel ch);
+void Audio_Pause(Channel ch);
+void Audio_Resume(Channel ch);
+void Audio_Stop(Channel ch); // stops and releases: the handle is dead from then on
+
+void Audio_SetVolume(Channel ch, float v); // clamped to 0-1
+void Audio_SetPan(Channel ch, float p);    // clamped to -1..1 (balance law)
+void Audio_SetRate(Channel ch, float r);   // multiple of the sound's own rate; <= 0 means 1
+void Audio_SetDepth(Channel ch, float d);  // stored only
+float Audio_GetVolume(Channel ch);
+float Audio_GetPan(Channel ch);
+float Audio_GetRate(Channel ch);
+float Audio_GetDepth(Channel ch);
+// Audibly playing: live handle, a sound attached, not paused, not at its end. Volume does not
+// matter.
+bool Audio_Playing(Channel ch);
+
+bool Audio_DeviceOpen(); // false when running silent
+int Audio_OutputRate();  // samples per second of the mix
+// Offline render without a device (tests, headless capture): mixes `frames` stereo frames of
+// interleaved float samples into out and advances every voice.
+void Audio_Render(float* out, int frames);

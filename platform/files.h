@@ -1,0 +1,52 @@
+// Byte streams over disk files and embedded files, and whole-file helpers. Multi-byte values are
+// little-endian 32-bit. In paths on disk a backslash becomes '/'; embedded names ("incbin::...")
+// are never translated. A leading "littleendian::" is accepted and ignored.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct Stream;
+
+enum Stream_Mode { STREAM_READ = 1, STREAM_WRITE = 2, STREAM_UPDATE = 3 };
+
+// STREAM_READ: existing file or embedded file. STREAM_WRITE: create or truncate. STREAM_UPDATE:
+// an existing file for reading and writing, not truncated. Null on failure.
+Stream* Stream_Open(const std::string& path, int mode);
+void Stream_Close(Stream* s);
+long Stream_Pos(Stream* s);
+long Stream_Seek(Stream* s, long pos); // new position, or -1 when it cannot go there
+long Stream_Size(Stream* s);
+bool Stream_Eof(Stream* s);
+int Stream_ReadByte(Stream* s); // 0 at the end
+void Stream_WriteByte(Stream* s, int b);
+int32_t Stream_ReadInt(Stream* s); // 0 at the end
+void Stream_WriteInt(Stream* s, int32_t v);
+float Stream_ReadFloat(Stream* s);
+void Stream_WriteFloat(Stream* s, float v);
+size_t Stream_Read(Stream* s, void* buf, size_t n); // bytes actually read
+size_t Stream_Write(Stream* s, const void* buf, size_t n);
+bool Stream_Failed(Stream* s); // a write did not complete
+
+// Whole files. File_ReadText gives false when the file cannot be read.
+bool File_ReadText(const std::string& path, std::string* out);
+// Writes through a temporary file in the same folder and an atomic rename, so a crash mid-write
+// never loses the old file. False when any step fails (the old file is then untouched).
+bool File_WriteAtomic(const std::string& path, const void* data, size_t size);
+bool File_WriteText(const std::string& path, const std::string& text);
+
+long File_Size(const std::string& path); // -1 when missing
+bool File_Exists(const std::string& path);
+bool File_IsSymlink(const std::string& path);
+bool File_Create(const std::string& path); // empty file, truncating an old one
+bool File_Delete(const std::string& path);
+bool File_Rename(const std::string& from, const std::string& to);
+bool File_CanWrite(const std::string& path); // exists and opens for update
+
+bool Dir_Change(const std::string& path);
+std::string Dir_Current();
+// The folder of the executable, '/' separators, no trailing separator. Overridable for tests with
+// the environment variable SPARKVALE_DATA_DIR.
+std::string Dir_Program();
+// A disk path with backslashes turned into '/' and "littleendian::" removed.
+std::string Path_Translate(const std::string& path);

@@ -1,0 +1,45 @@
+// Images decoded from PNG and JPEG into CPU pixel maps at load time, so they can be loaded before
+// the window opens; textures are made on first draw. An image is whole or an animation strip cut
+// into equal cells counted row by row. Null images are valid everywhere and draw nothing.
+#pragma once
+#include <string>
+
+struct Image;
+
+enum Image_Flags {
+    IMAGE_NONE = 0,
+    IMAGE_MASKED = 1,    // in a picture without alpha, pure black (0,0,0) becomes transparent
+    IMAGE_FILTERED = 2,  // bilinear scaling
+    IMAGE_MIPMAPPED = 4, // filtered at every scale
+    IMAGE_DYNAMIC = 8,   // pixels stay readable (and writable) after loading
+    IMAGE_DEFAULT = -1,  // masked and filtered
+};
+
+enum Pixel_Format { PIXEL_RGB888 = 1, PIXEL_RGBA8888 = 2 };
+
+// name: "incbin::..." for an embedded file, otherwise a path on disk. A missing, corrupt,
+// unreadable or oversized (over 4096 on a side) picture gives null, never aborts.
+Image* Image_Load(const std::string& name, int flags);
+// Cells of cell_w x cell_h counted row by row from the top left; frames first .. first+count-1.
+Image* Image_LoadAnim(const std::string& name, int cell_w, int cell_h, int first, int count,
+                      int flags);
+void Image_Free(Image* img);
+
+int Image_Width(const Image* img);  // of one cell; 0 for null
+int Image_Height(const Image* img); // of one cell; 0 for null
+int Image_Frames(const Image* img); // 0 for null
+
+void Image_SetHandle(Image* img, float x, float y);
+void Image_MidHandle(Image* img); // handle at the centre of a cell
+float Image_HandleX(const Image* img);
+float Image_HandleY(const Image* img);
+
+struct Pixmap_View {
+    int width = 0, height = 0, pitch = 0; // pitch in bytes
+    int format = 0;                       // Pixel_Format: 24-bit pictures stay RGB888
+    unsigned char* pixels = nullptr;
+};
+// The pixels of a frame as decoded. Returns false for a null image or a bad frame.
+bool Image_LockPixels(Image* img, int frame, Pixmap_View* out);
+// After changing locked pixels: the texture is rebuilt before the next draw.
+void Image_UnlockPixels(Image* img, int frame);

@@ -1,0 +1,103 @@
+// A doubly linked list of objects it does not own, with O(1) append and removal.
+//
+// Walks stay valid whatever the body does: removing the current element or any other, appending
+// (appended elements are reached by the same walk) or clearing. A removed link keeps its place
+// in memory until no walk is running, and a walk that stands on a removed link finds its way
+// forward through the nearest live predecessor, whose successor is always current.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+template <class T> class TList {
+  public:
+    struct Link {
+        T* value = nullptr;
+        Link* prev = nullptr;
+        Link* next = nullptr;
+        bool removed = false;
+    };
+
+    TList() { head_.prev = head_.next = &head_; }
+    ~TList() {
+        Clear();
+        Purge();
+    }
+    TList(const TList&) = delete;
+    TList& operator=(const TList&) = delete;
+
+    Link* Append(T* value) {
+        Link* l = new Link;
+        l->value = value;
+        l->prev = head_.prev;
+        l->next = &head_;
+        head_.prev->next = l;
+        head_.prev = l;
+        ++count_;
+        return l;
+    }
+
+    // O(1). Removing a link twice is harmless.
+    void Remove(Link* l) {
+        if (!l || l->removed || l == &head_) return;
+        l->prev->next = l->next;
+        l->next->prev = l->prev;
+        l->removed = true;
+        --count_;
+        // l->prev stays: a walk standing on l goes back through it to the live list.
+        graveyard_.push_back(l);
+        if (walking_ == 0) Purge();
+    }
+
+    // O(n): for callers that hold no link.
+    bool RemoveValue(const T* value) {
+        for (Link* l = head_.next; l != &head_; l = l->next)
+            if (l->value == value) {
+                Remove(l);
+                return true;
+            }
+        return false;
+    }
+
+    void Clear() {
+        while (head_.next != &head_) Remove(head_.next);
+    }
+
+    size_t Count() const { return count_; }
+    bool Empty() const { return count_ == 0; }
+    T* First() const { return head_.next == &head_ ? nullptr : head_.next->value; }
+    T* Last() const { return head_.prev == &head_ ? nullptr : head_.prev->value; }
+
+    // Calls f(T*) for each element in order; f may remove, append and clear freely.
+    template <class F> void ForEach(F&& f) {
+        ++walking_;
+        for (Link* l = head_.next; l != &head_; l = Advance(l)) f(l->value);
+        if (--walking_ == 0) Purge();
+    }
+
+    // The same walk with the link at hand, for O(1) removal of the current element.
+    template <class F> void ForEachLink(F&& f) {
+        ++walking_;
+        for (Link* l = head_.next; l != &head_; l = Advance(l)) f(l);
+        if (--walking_ == 0) Purge();
+    }
+
+    // Frees removed links; only while no walk runs.
+    void Purge() {
+        if (walking_ != 0) return;
+        for (Link* l : graveyard_) delete l;
+        graveyard_.clear();
+    }
+
+  private:
+    Link* Advance(Link* l) {
+        if (!l->removed) return l->next;
+        Link* p = l->prev;
+        while (p != &head_ && p->removed) p = p->prev;
+        return p->next;
+    }
+
+    Link head_;
+    size_t count_ = 0;
+    int walking_ = 0;
+    std::vector<Link*> graveyard_;
+};

@@ -1,0 +1,36 @@
+// The platform layer: the only code that talks to SDL, libpng, libjpeg, vorbisfile and FreeType.
+// Everything above it (board/, effects/, shell/) includes these headers and nothing else from the
+// machine. The interface is flat and procedural, in the style of Chocolate Doom's i_*.h files.
+#pragma once
+
+#include "platform/audio.h"
+#include "platform/draw.h"
+#include "platform/embed.h"
+#include "platform/files.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/list.h"
+#include "platform/system.h"
+#include "platform/values.h"
+#include "platform/video.h"
+
+// Starts SDL's video, audio and timer subsystems. Safe to call more than once. Headless mode is
+// chosen by the environment variable SPARKVALE_HEADLESS=1 (tests, CI, the frame-to-PNG tool) or
+// by Platform_SetHeadless(true) before the first call: SDL's offscreen/dummy video with the
+// software renderer, a device-less audio path whose mixer still advances, an always-active window,
+// a virtual clock that advances one fixed frame per present, and scripted input.
+bool Platform_Init();
+void Platform_Shutdown();
+void Platform_SetHeadless(bool on);
+bool Platform_Headless();
+
+// Drains the event queue into the platform's own key, mouse, text, focus and close state. Called
+// once per main-loop pass; every query in between answers from that state, so no input arrives in
+// the middle of a frame.
+void Platform_PumpEvents();
+
+// Headless runs: called at the start of every Platform_PumpEvents with the number of pumps so far,
+// so a test script can inject the input of that pass (see input.h).
+using Platform_PumpHook = void (*)(int pass);
+void Platform_SetPumpHook(Platform_PumpHook hook);

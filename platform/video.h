@@ -1,0 +1,30 @@
+// One window and one renderer for the whole run. "Opening" the display again is a mode switch, so
+// every texture stays valid. All drawing goes to a persistent 800x600 back buffer that is copied to
+// the window on Video_Flip, so a frame that draws nothing shows the previous one again.
+#pragma once
+
+// Creates the window on the first call; later calls switch between windowed and full screen.
+void Video_Open(bool windowed);
+bool Video_IsOpen();
+void Video_SetTitle(const char* title);
+
+// Presents the back buffer, paced to 60 frames per second by sleeping.
+void Video_Flip();
+
+// Desktop size, readable before the window opens (headless: a large desktop, 1920x1080).
+void Video_DesktopSize(int* w, int* h);
+
+// Window state, as pumped by Platform_PumpEvents.
+bool Video_Minimised();
+bool Video_Maximised(); // maximised and not full screen
+bool Video_Visible();
+bool Video_Focused();
+// True while the game should treat itself as in the background: unfocused, minimised or hidden.
+bool Video_AppInactive();
+// A close request (close box, SIGINT/SIGTERM) since the last call; reading clears it.
+bool Video_CloseRequested();
+// Opaque handle of the game's own window (null before the first Video_Open).
+void* Video_WindowHandle();
+
+// Headless tests: simulate the window manager.
+void Video_TestSetState(bool focused, bool minimised, bool maximised, bool visible);

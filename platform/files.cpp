@@ -1,0 +1,323 @@
+#include "platform/files.h"
+
+#include "platform/embed.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr std::string_view Embed_Prefix = "incbin::";
+constexpr std::string_view Endian_Prefix = "littleendian::";
+
+std::string_view Strip_Endian(std::string_view path) {
+    if (path.substr(0, Endian_Prefix.size()) == Endian_Prefix) path.remove_prefix(Endian_Prefix.size());
+    return path;
+}
+
+bool Is_Embedded(std::string_view path) { return path.substr(0, Embed_Prefix.size()) == Embed_Prefix; }
+
+const Embedded_File* Find_Embedded(const std::string& path) {
+    std::string_view p = Strip_Endian(path);
+    return Is_Embedded(p) ? Embed_Find(p) : nullptr;
+}
+
+// A disk path for the C library, or empty for embedded names (which never reach the disk).
+std::string Disk_Path(const std::string& path) {
+    if (Is_Embedded(Strip_Endian(path))) return {};
+    return Path_Translate(path);
+}
+} // namespace
+
+std::string Path_Translate(const std::string& path) {
+    std::string out(Strip_Endian(path));
+    if (Is_Embedded(out)) return out;
+    for (char& c : out)
+        if (c == '\\') c = '/';
+    return out;
+}
+
+// --- streams ---------------------------------------------------------------------------------
+
+struct Stream {
+    // Exactly one of these is set: a disk file, or an embedded file's bytes (read-only).
+    FILE* file = nullptr;
+    const unsigned char* data = nullptr;
+    long size = 0; // embedded only
+    long pos = 0;  // embedded only
+    int mode = STREAM_READ;
+    bool failed = false;
+    // stdio needs a seek between a read and a write on the same stream.
+    enum { NONE, READING, WRITING } last = NONE;
+};
+
+namespace {
+void Switch_To(Stream* s, int op) {
+    if (!s->file) return;
+    if (s->last != Stream::NONE && s->last != op) std::fseek(s->file, 0, SEEK_CUR);
+    s->last = static_cast<decltype(s->last)>(op);
+}
+} // namespace
+
+Stream* Stream_Open(const std::string& path, int mode) {
+    if (mode != STREAM_READ && mode != STREAM_WRITE && mode != STREAM_UPDATE) return nullptr;
+    if (Is_Embedded(Strip_Endian(path))) {
+        const Embedded_File* f = Find_Embedded(path);
+        if (!f || mode != STREAM_READ) return nullptr;
+        Stream* s = new Stream;
+        s->data = f->data;
+        s->size = static_cast<long>(f->size);
+        return s;
+    }
+    const std::string disk = Path_Translate(path);
+    const char* how = mode == STREAM_READ ? "rb" : mode == STREAM_WRITE ? "wb" : "r+b";
+    FILE* f = std::fopen(disk.c_str(), how);
+    if (!f) return nullptr;
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        return nullptr;
+    }
+    Stream* s = new Stream;
+    s->file = f;
+    s->mode = mode;
+    return s;
+}
+
+void Stream_Close(Stream* s) {
+    if (!s) return;
+    if (s->file) std::fclose(s->file);
+    delete s;
+}
+
+long Stream_Pos(Stream* s) {
+    if (!s) return 0;
+    return s->file ? std::ftell(s->file) : s->pos;
+}
+
+long Stream_Size(Stream* s) {
+    if (!s) return 0;
+    if (!s->file) return s->size;
+    if (s->last == Stream::WRITING) std::fflush(s->file);
+    struct stat st;
+    return fstat(fileno(s->file), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+}
+
+long Stream_Seek(Stream* s, long pos) {
+    if (!s || pos < 0) return -1;
+    if (!s->file) {
+        if (pos > s->size) return -1;
+        return s->pos = pos;
+    }
+    // A file opened only for reading cannot go past its end; writers may (the gap reads as 0).
+    if (s->mode == STREAM_READ && pos > Stream_Size(s)) return -1;
+    if (std::fseek(s->file, pos, SEEK_SET) != 0) return -1;
+    s->last = Stream::NONE;
+    return pos;
+}
+
+bool Stream_Eof(Stream* s) {
+    if (!s) return true;
+    return Stream_Pos(s) >= Stream_Size(s);
+}
+
+size_t Stream_Read(Stream* s, void* buf, size_t n) {
+    if (!s || !buf || n == 0) return 0;
+    if (!s->file) {
+        const size_t left = static_cast<size_t>(s->size - s->pos);
+        const size_t got = n < left ? n : left;
+        std::memcpy(buf, s->data + s->pos, got);
+        s->pos += static_cast<long>(got);
+        return got;
+    }
+    if (s->mode == STREAM_WRITE) return 0;
+    Switch_To(s, Stream::READING);
+    return std::fread(buf, 1, n, s->file);
+}
+
+size_t Stream_Write(Stream* s, const void* buf, size_t n) {
+    if (!s) return 0;
+    if (n == 0) return 0;
+    if (!s->file || s->mode == STREAM_READ || !buf) {
+        s->failed = true;
+        return 0;
+    }
+    Switch_To(s, Stream::WRITING);
+    const size_t put = std::fwrite(buf, 1, n, s->file);
+    if (put != n) s->failed = true;
+    return put;
+}
+
+bool Stream_Failed(Stream* s) {
+    if (!s) return true;
+    // Buffered writes fail late (a full disk shows on flush): flush before answering.
+    if (s->file && s->last == Stream::WRITING && std::fflush(s->file) != 0) s->failed = true;
+    if (s->file && std::ferror(s->file) && s->last == Stream::WRITING) s->failed = true;
+    return s->failed;
+}
+
+int Stream_ReadByte(Stream* s) {
+    unsigned char b = 0;
+    return Stream_Read(s, &b, 1) == 1 ? b : 0;
+}
+
+void Stream_WriteByte(Stream* s, int b) {
+    const unsigned char v = static_cast<unsigned char>(b);
+    Stream_Write(s, &v, 1);
+}
+
+int32_t Stream_ReadInt(Stream* s) {
+    unsigned char b[4];
+    if (Stream_Read(s, b, 4) != 4) return 0;
+    const uint32_t u = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    return static_cast<int32_t>(u);
+}
+
+void Stream_WriteInt(Stream* s, int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    const unsigned char b[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
+                                static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 24)};
+    Stream_Write(s, b, 4);
+}
+
+float Stream_ReadFloat(Stream* s) {
+    const uint32_t u = static_cast<uint32_t>(Stream_ReadInt(s));
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
+
+void Stream_WriteFloat(Stream* s, float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    Stream_WriteInt(s, static_cast<int32_t>(u));
+}
+
+// --- whole files -----------------------------------------------------------------------------
+
+bool File_ReadText(const std::string& path, std::string* out) {
+    if (!out) return false;
+    Stream* s = Stream_Open(path, STREAM_READ);
+    if (!s) return false;
+    std::string text(static_cast<size_t>(Stream_Size(s)), '\0');
+    const size_t got = Stream_Read(s, text.data(), text.size());
+    Stream_Close(s);
+    text.resize(got);
+    *out = std::move(text);
+    return true;
+}
+
+bool File_WriteAtomic(const std::string& path, const void* data, size_t size) {
+    const std::string disk = Disk_Path(path);
+    if (disk.empty() || (size > 0 && !data)) return false;
+
+    // The temporary file sits beside the target so the rename never crosses file systems.
+    std::string tmpl = disk + ".tmp-XXXXXX";
+    const int fd = mkstemp(tmpl.data());
+    if (fd < 0) return false;
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+
+    bool ok = true;
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    size_t left = size;
+    while (ok && left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else p += n, left -= static_cast<size_t>(n);
+    }
+    if (ok && fsync(fd) != 0) ok = false;
+    if (close(fd) != 0) ok = false;
+    if (ok && std::rename(tmpl.c_str(), disk.c_str()) != 0) ok = false;
+    if (!ok) unlink(tmpl.c_str());
+    return ok;
+}
+
+bool File_WriteText(const std::string& path, const std::string& text) {
+    return File_WriteAtomic(path, text.data(), text.size());
+}
+
+long File_Size(const std::string& path) {
+    if (Is_Embedded(Strip_Endian(path))) {
+        const Embedded_File* f = Find_Embedded(path);
+        return f ? static_cast<long>(f->size) : -1;
+    }
+    struct stat st;
+    if (stat(Path_Translate(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+    return static_cast<long>(st.st_size);
+}
+
+bool File_Exists(const std::string& path) { return File_Size(path) >= 0; }
+
+bool File_IsSymlink(const std::string& path) {
+    const std::string disk = Disk_Path(path);
+    struct stat st;
+    return !disk.empty() && lstat(disk.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool File_Create(const std::string& path) {
+    const std::string disk = Disk_Path(path);
+    if (disk.empty()) return false;
+    FILE* f = std::fopen(disk.c_str(), "wb");
+    if (!f) return false;
+    return std::fclose(f) == 0;
+}
+
+bool File_Delete(const std::string& path) {
+    const std::string disk = Disk_Path(path);
+    return !disk.empty() && std::remove(disk.c_str()) == 0;
+}
+
+bool File_Rename(const std::string& from, const std::string& to) {
+    const std::string a = Disk_Path(from), b = Disk_Path(to);
+    return !a.empty() && !b.empty() && std::rename(a.c_str(), b.c_str()) == 0;
+}
+
+bool File_CanWrite(const std::string& path) {
+    Stream* s = Stream_Open(path, STREAM_UPDATE);
+    Stream_Close(s);
+    return s != nullptr;
+}
+
+// --- folders ---------------------------------------------------------------------------------
+
+bool Dir_Change(const std::string& path) {
+    const std::string disk = Disk_Path(path);
+    return !disk.empty() && chdir(disk.c_str()) == 0;
+}
+
+std::string Dir_Current() {
+    char buf[4096];
+    if (!getcwd(buf, sizeof buf)) return ".";
+    return Path_Translate(buf);
+}
+
+namespace {
+std::string Without_Trailing_Slash(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+} // namespace
+
+std::string Dir_Program() {
+    if (const char* over = std::getenv("SPARKVALE_DATA_DIR"); over && *over)
+        return Without_Trailing_Slash(Path_Translate(over));
+    static const std::string base = [] {
+        std::string dir;
+        if (char* p = SDL_GetBasePath()) {
+            dir = p;
+            SDL_free(p);
+        }
+        if (dir.empty()) dir = Dir_Current();
+        return Without_Trailing_Slash(Path_Translate(dir));
+    }();
+    return base;
+}

@@ -1,0 +1,243 @@
+#include "platform/embed.h"
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+// A private folder per test, removed afterwards.
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = (fs::temp_directory_path() / ("sparkvale_files_" + std::to_string(getpid()) + "_" + info->name()))
+                  .string();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string Read(const std::string& path) {
+        std::string text;
+        EXPECT_TRUE(File_ReadText(path, &text)) << path;
+        return text;
+    }
+    std::string dir;
+};
+
+// A record written field by field, the way the game's binary files hold them.
+struct Record {
+    int32_t level;
+    float volume;
+    int32_t flags;
+};
+} // namespace
+
+TEST_F(Files, LittleEndianRecordsRoundTrip) {
+    const std::string path = dir + "/rec.bin";
+    Stream* s = Stream_Open(path, STREAM_WRITE);
+    ASSERT_NE(s, nullptr);
+    Stream_WriteInt(s, 0x01020304);
+    Stream_WriteFloat(s, 0.8f);
+    Stream_WriteByte(s, 0x1FF); // only the low byte is kept
+    Stream_WriteInt(s, -2);
+    const Record rec{7, 0.25f, -1};
+    Stream_Write(s, &rec, sizeof rec);
+    EXPECT_FALSE(Stream_Failed(s));
+    EXPECT_EQ(Stream_Pos(s), 13 + static_cast<long>(sizeof rec));
+    Stream_Close(s);
+
+    std::string raw = Read(path);
+    ASSERT_GE(raw.size(), 13u);
+    EXPECT_EQ(raw.substr(0, 4), std::string("\x04\x03\x02\x01", 4));
+    EXPECT_EQ(raw.substr(4, 4), std::string("\xCD\xCC\x4C\x3F", 4)); // 0.8f
+    EXPECT_EQ(static_cast<unsigned char>(raw[8]), 0xFF);
+    EXPECT_EQ(raw.substr(9, 4), std::string("\xFE\xFF\xFF\xFF", 4));
+
+    s = Stream_Open(path, STREAM_READ);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Stream_Size(s), 13 + static_cast<long>(sizeof rec));
+    EXPECT_EQ(Stream_ReadInt(s), 0x01020304);
+    EXPECT_EQ(Stream_ReadFloat(s), 0.8f);
+    EXPECT_EQ(Stream_ReadByte(s), 0xFF);
+    EXPECT_EQ(Stream_ReadInt(s), -2);
+    Record back{};
+    EXPECT_EQ(Stream_Read(s, &back, sizeof back), sizeof back);
+    EXPECT_EQ(back.level, 7);
+    EXPECT_EQ(back.volume, 0.25f);
+    EXPECT_EQ(back.flags, -1);
+    EXPECT_TRUE(Stream_Eof(s));
+    // Past the end: zeros, and a short block read says how much it got.
+    EXPECT_EQ(Stream_ReadByte(s), 0);
+    EXPECT_EQ(Stream_ReadInt(s), 0);
+    EXPECT_EQ(Stream_Seek(s, 11), 11);
+    char buf[64];
+    EXPECT_EQ(Stream_Read(s, buf, sizeof buf), sizeof rec + 2);
+    EXPECT_EQ(Stream_Seek(s, -1), -1);
+    EXPECT_EQ(Stream_Seek(s, 1000), -1);
+    Stream_Close(s);
+}
+
+TEST_F(Files, UpdateModeReadsAndWritesInPlace) {
+    const std::string path = dir + "/upd.bin";
+    ASSERT_EQ(Stream_Open(path, STREAM_UPDATE), nullptr); // update needs an existing file
+    ASSERT_TRUE(File_WriteText(path, std::string("\x01\0\0\0\x02\0\0\0\x03\0\0\0", 12)));
+    Stream* s = Stream_Open(path, STREAM_UPDATE);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Stream_ReadInt(s), 1);
+    Stream_WriteInt(s, 20); // overwrites the second value right after a read
+    EXPECT_EQ(Stream_ReadInt(s), 3);
+    Stream_Close(s);
+    s = Stream_Open(path, STREAM_READ);
+    EXPECT_EQ(Stream_ReadInt(s), 1);
+    EXPECT_EQ(Stream_ReadInt(s), 20);
+    EXPECT_EQ(Stream_ReadInt(s), 3);
+    Stream_Close(s);
+    EXPECT_TRUE(File_CanWrite(path));
+    EXPECT_FALSE(File_CanWrite(dir + "/none.bin"));
+}
+
+TEST_F(Files, BackslashesAndTheEndianPrefixAreTranslatedForDiskOnly) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {R"(C:\games\kv_config.txt)", "C:/games/kv_config.txt"},
+        {R"(.\levels\refresh_levels)", "./levels/refresh_levels"},
+        {R"(littleendian::\dir\f.bin)", "/dir/f.bin"},
+        {R"(incbin::.\sounds\click.wav)", R"(incbin::.\sounds\click.wav)"},
+        {R"(littleendian::incbin::.\sounds\a.ogg)", R"(incbin::.\sounds\a.ogg)"},
+        {"plain/path", "plain/path"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Path_Translate(c.in), c.out) << c.in;
+
+    fs::create_directories(dir + "/levels");
+    const std::string mixed = dir + R"(\levels\level_001.qzl)";
+    ASSERT_TRUE(File_WriteText("littleendian::" + mixed, "abc"));
+    EXPECT_TRUE(fs::exists(dir + "/levels/level_001.qzl"));
+    EXPECT_EQ(File_Size(mixed), 3);
+    EXPECT_EQ(Read(mixed), "abc");
+}
+
+TEST_F(Files, AtomicWriteReplacesWholeAndLeavesTheOldFileOnFailure) {
+    const std::string path = dir + "/kv_config.txt";
+    ASSERT_TRUE(File_WriteText(path, "OLD=1\r\nKEEP=2"));
+    ASSERT_TRUE(File_WriteText(path, "NEW=1"));
+    EXPECT_EQ(Read(path), "NEW=1");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & S_IRGRP, 0u) << "the file should not come out private to the owner";
+
+    // The disk "fills up" mid-write (a file size limit stands in for it): the write reports
+    // failure and the old file is still whole.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool wrote = File_WriteText(path, std::string(100, 'x'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(Read(path), "NEW=1");
+
+    // The target is a folder: the rename fails and no temporary file is left behind.
+    fs::create_directories(dir + "/taken");
+    fs::create_directories(dir + "/taken/x");
+    EXPECT_FALSE(File_WriteText(dir + "/taken", "LOST"));
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 2); // kv_config.txt and taken
+    // Into a missing folder.
+    EXPECT_FALSE(File_WriteText(dir + "/missing/f.txt", "x"));
+}
+
+TEST_F(Files, EmbeddedFilesAreReadOnlyStreams) {
+    static const char bytes[] = "\x05\x00\x00\x00hello";
+    Embed_Register(R"(incbin::.\sounds\test_file.bin)", bytes, 9);
+    const std::string name = R"(incbin::.\sounds\test_file.bin)";
+
+    EXPECT_TRUE(File_Exists(name));
+    EXPECT_EQ(File_Size(name), 9);
+    EXPECT_EQ(File_Size("incbin::./sounds/test_file.bin"), -1); // names compare exactly
+    EXPECT_FALSE(File_Exists("incbin::nothing"));
+
+    Stream* s = Stream_Open("littleendian::" + name, STREAM_READ);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Stream_ReadInt(s), 5);
+    char word[6] = {};
+    EXPECT_EQ(Stream_Read(s, word, 5), 5u);
+    EXPECT_STREQ(word, "hello");
+    EXPECT_TRUE(Stream_Eof(s));
+    Stream_WriteByte(s, 1);
+    EXPECT_TRUE(Stream_Failed(s));
+    EXPECT_EQ(Stream_Seek(s, 4), 4);
+    EXPECT_EQ(Stream_ReadByte(s), 'h');
+    Stream_Close(s);
+
+    EXPECT_EQ(Stream_Open(name, STREAM_WRITE), nullptr);
+    EXPECT_EQ(Stream_Open(name, STREAM_UPDATE), nullptr);
+    EXPECT_FALSE(File_WriteText(name, "x"));
+    EXPECT_FALSE(File_Delete(name));
+    EXPECT_FALSE(File_CanWrite(name));
+    std::string text;
+    EXPECT_TRUE(File_ReadText(name, &text));
+    EXPECT_EQ(text.size(), 9u);
+}
+
+TEST_F(Files, CreateDeleteRenameAndMissingFiles) {
+    const std::string a = dir + "/a.dat", b = dir + "/b.dat";
+    EXPECT_EQ(File_Size(a), -1);
+    EXPECT_FALSE(File_Exists(a));
+    std::string text = "unchanged";
+    EXPECT_FALSE(File_ReadText(a, &text));
+    EXPECT_EQ(Stream_Open(a, STREAM_READ), nullptr);
+    EXPECT_EQ(Stream_Open(dir, STREAM_READ), nullptr); // a folder is no file
+    EXPECT_FALSE(File_Exists(dir));
+
+    ASSERT_TRUE(File_WriteText(a, "data"));
+    ASSERT_TRUE(File_Create(a)); // truncates
+    EXPECT_EQ(File_Size(a), 0);
+    EXPECT_TRUE(File_Rename(a, b));
+    EXPECT_FALSE(File_Exists(a));
+    EXPECT_TRUE(File_Exists(b));
+    EXPECT_FALSE(File_IsSymlink(b));
+    fs::create_symlink(b, dir + "/link");
+    EXPECT_TRUE(File_IsSymlink(dir + "/link"));
+    EXPECT_TRUE(File_Delete(b));
+    EXPECT_FALSE(File_Delete(b));
+}
+
+TEST_F(Files, FoldersAndTheProgramFolder) {
+    const std::string before = Dir_Current();
+    ASSERT_TRUE(Dir_Change(dir));
+    EXPECT_EQ(Dir_Current(), fs::canonical(dir).string());
+    EXPECT_TRUE(File_WriteText(R"(.\here.txt)", "x"));
+    EXPECT_TRUE(File_Exists(dir + "/here.txt"));
+    EXPECT_FALSE(Dir_Change(dir + "/missing"));
+    ASSERT_TRUE(Dir_Change(before));
+
+    const char* saved = std::getenv("SPARKVALE_DATA_DIR");
+    const std::string keep = saved ? saved : "";
+    unsetenv("SPARKVALE_DATA_DIR");
+    const std::string program = Dir_Program();
+    EXPECT_FALSE(program.empty());
+    EXPECT_NE(program.back(), '/');
+    EXPECT_TRUE(fs::is_directory(program));
+    setenv("SPARKVALE_DATA_DIR", R"(C:\data\dir\)", 1);
+    EXPECT_EQ(Dir_Program(), "C:/data/dir");
+    if (saved) setenv("SPARKVALE_DATA_DIR", keep.c_str(), 1);
+    else unsetenv("SPARKVALE_DATA_DIR");
+}

@@ -43,3 +43,10 @@ struct Pixmap_View {
 bool Image_LockPixels(Image* img, int frame, Pixmap_View* out);
 // After changing locked pixels: the texture is rebuilt before the next draw.
 void Image_UnlockPixels(Image* img, int frame);
+
+// Writes 8-bit pixels (channels 3: RGB, 4: RGBA; pitch in bytes) as a picture file, for the asset
+// generators, the frame tool and tests. JPEG drops alpha. False when the file cannot be written.
+bool Image_WritePNG(const std::string& path, int width, int height, const unsigned char* pixels,
+                    int pitch, int channels = 4);
+bool Image_WriteJPEG(const std::string& path, int width, int height, const unsigned char* pixels,
+                     int pitch, int channels = 3, int quality = 90);

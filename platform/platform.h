@@ -15,6 +15,8 @@
 #include "platform/values.h"
 #include "platform/video.h"
 
+#include <string>
+
 // Starts SDL's video, audio and timer subsystems. Safe to call more than once. Headless mode is
 // chosen by the environment variable SPARKVALE_HEADLESS=1 (tests, CI, the frame-to-PNG tool) or
 // by Platform_SetHeadless(true) before the first call: SDL's offscreen/dummy video with the
@@ -29,6 +31,9 @@ bool Platform_Headless();
 // once per main-loop pass; every query in between answers from that state, so no input arrives in
 // the middle of a frame.
 void Platform_PumpEvents();
+
+// Writes what the back buffer holds now as an 800x600 PNG, for tests and the frame-to-PNG tool.
+bool Platform_SaveBackBufferPNG(const std::string& path);
 
 // Headless runs: called at the start of every Platform_PumpEvents with the number of pumps so far,
 // so a test script can inject the input of that pass (see input.h).

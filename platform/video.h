@@ -2,6 +2,7 @@
 // every texture stays valid. All drawing goes to a persistent 800x600 back buffer that is copied to
 // the window on Video_Flip, so a frame that draws nothing shows the previous one again.
 #pragma once
+#include <cstdint>
 
 // Creates the window on the first call; later calls switch between windowed and full screen.
 void Video_Open(bool windowed);
@@ -10,6 +11,11 @@ void Video_SetTitle(const char* title);
 
 // Presents the back buffer, paced to 60 frames per second by sleeping.
 void Video_Flip();
+// Benchmarks and tools present as fast as they can.
+void Video_SetPacing(bool on);
+// The window manager offers maximise only on a resizable window; a drag-resize scales the picture.
+void Video_SetResizable(bool on);
+bool Video_Fullscreen();
 
 // Desktop size, readable before the window opens (headless: a large desktop, 1920x1080).
 void Video_DesktopSize(int* w, int* h);
@@ -28,3 +34,6 @@ void* Video_WindowHandle();
 
 // Headless tests: simulate the window manager.
 void Video_TestSetState(bool focused, bool minimised, bool maximised, bool visible);
+void Video_TestRequestClose();
+// Tests and tools: back-buffer pixels as 0xAARRGGBB, row by row (what has been drawn so far).
+bool Video_ReadPixels(int x, int y, int w, int h, uint32_t* out);

@@ -1,0 +1,85 @@
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/sdl_state.h"
+
+namespace {
+Platform_PumpHook Pump_Hook = nullptr;
+
+bool Env_Headless() {
+    const char* v = std::getenv("SPARKVALE_HEADLESS");
+    return v && *v && std::strcmp(v, "0") != 0;
+}
+} // namespace
+
+void Platform_SetHeadless(bool on) {
+    Sdl.headless = on;
+    Sdl.headless_chosen = true;
+}
+
+bool Platform_Headless() {
+    if (!Sdl.initialised && !Sdl.headless_chosen) return Env_Headless();
+    return Sdl.headless;
+}
+
+bool Platform_Init() {
+    if (Sdl.initialised) return true;
+    if (!Sdl.headless_chosen) Sdl.headless = Env_Headless();
+    if (Sdl.headless) {
+        // Offscreen video unless the caller picked a driver (the OpenGL benchmark under Xvfb).
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (!std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    // Ctrl+C and SIGTERM arrive as SDL_QUIT, so the game saves on the way out.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+        return false;
+    }
+    // Without a sound card the game runs silent; the audio layer copes with a missing device.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        std::fprintf(stderr, "no audio: %s\n", SDL_GetError());
+    Sdl.initialised = true;
+    Sdl.focused = Sdl.visible = true;
+    Sdl.minimised = Sdl.maximised = false;
+    return true;
+}
+
+void Platform_Shutdown() {
+    if (!Sdl.initialised) return;
+    Image_ReleaseAllTextures();
+    Font_ReleaseAllTextures();
+    if (Sdl.back_buffer) SDL_DestroyTexture(Sdl.back_buffer);
+    if (Sdl.renderer) SDL_DestroyRenderer(Sdl.renderer);
+    if (Sdl.window) SDL_DestroyWindow(Sdl.window);
+    Sdl.back_buffer = nullptr;
+    Sdl.renderer = nullptr;
+    Sdl.window = nullptr;
+    SDL_Quit();
+    Sdl.initialised = false;
+}
+
+void Platform_SetPumpHook(Platform_PumpHook hook) { Pump_Hook = hook; }
+
+void Platform_PumpEvents() {
+    if (!Sdl.initialised) Platform_Init();
+    if (Pump_Hook) Pump_Hook(Sdl.pump_count);
+    Sdl.pump_count++;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        // Only our own window's events count; a headless window has no window manager.
+        if (Sdl.headless && (e.type == SDL_WINDOWEVENT || e.type == SDL_MOUSEMOTION ||
+                             e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                             e.type == SDL_KEYDOWN || e.type == SDL_KEYUP ||
+                             e.type == SDL_TEXTINPUT))
+            continue;
+        Video_HandleEvent(e);
+        Input_HandleEvent(e);
+    }
+    Input_ApplyInjected();
+    Video_RefreshWindowState();
+}

@@ -1,0 +1,88 @@
+// State shared by the platform's own files (video, draw, image, font, input, system). Nothing
+// outside platform/ includes this header: it is where SDL types may appear.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Image;
+struct Font;
+
+// The one window, renderer and back buffer of the run, plus the headless switches.
+struct Sdl_State {
+    bool initialised = false;
+    bool headless = false;
+    bool headless_chosen = false; // Platform_SetHeadless was called before Platform_Init
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* back_buffer = nullptr; // the persistent 800x600 drawing target
+    int max_texture_w = 4096, max_texture_h = 4096;
+    bool fullscreen = false;
+    bool vsync = false;
+    bool pacing = true;        // sleep to 60 frames per second on present
+    double next_frame_ms = 0;  // pacing deadline on the performance clock
+
+    // Headless virtual clock.
+    uint64_t virtual_ms = 0;
+    int frame_step_ms = 16;
+
+    // Window state as of the last pump.
+    bool focused = true, minimised = false, maximised = false, visible = true;
+    bool close_requested = false;
+
+    int pump_count = 0;
+};
+inline Sdl_State Sdl;
+
+inline constexpr int Logical_W = 800;
+inline constexpr int Logical_H = 600;
+
+// video.cpp
+void Video_HandleEvent(const SDL_Event& e);
+void Video_RefreshWindowState();
+// Window pixels to logical 800x600 pixels, through the letterbox of the present.
+void Video_WindowToLogical(int wx, int wy, int* lx, int* ly);
+double Video_NowMs(); // precise real clock for pacing
+
+// draw.cpp: sprites are queued in batches; anything that reads or changes the target flushes.
+void Draw_FlushBatch();
+void Draw_ApplyTargetState(); // clip rectangle again after the render target was switched
+// One textured quad with its corners already transformed, in the current colour, alpha and blend.
+struct Draw_Quad {
+    float x[4], y[4]; // top left, top right, bottom right, bottom left
+    float u0, v0, u1, v1;
+};
+void Draw_QueueQuad(SDL_Texture* tex, const Draw_Quad& q, int blend, SDL_Color c);
+// Builds the corners of a w x h box whose handle (hx, hy) lands on (x, y), scaled and rotated.
+void Draw_Transform(float x, float y, float w, float h, float hx, float hy, float sx, float sy,
+                    float degrees, Draw_Quad* q);
+SDL_Color Draw_ModColor(); // colour and alpha of the drawing state, clamped, as vertex colour
+int Draw_EffectiveBlend(); // the blend mode to draw with (mask with low alpha draws nothing: 0)
+void Draw_TextTransform(float* sx, float* sy, float* degrees);
+
+// image.cpp: textures are made on first use and rebuilt after an unlock.
+struct Image_Frame_Tex {
+    SDL_Texture* tex = nullptr;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+bool Image_FrameTexture(const Image* img, int frame, bool mask, Image_Frame_Tex* out);
+void Image_ReleaseAllTextures(); // before the renderer goes away
+// Reads a named file: embedded ("incbin::...") or on disk (backslashes become '/').
+bool Platform_ReadFile(const std::string& name, std::vector<unsigned char>* out);
+// Decoders, used by images and by tests that check the pixels. channels: 3 (RGB) or 4 (RGBA).
+bool Image_DecodePNG(const unsigned char* data, size_t size, int* w, int* h, int* channels,
+                     std::vector<unsigned char>* pixels);
+bool Image_DecodeJPEG(const unsigned char* data, size_t size, int* w, int* h,
+                      std::vector<unsigned char>* pixels);
+
+// font.cpp
+void Font_ReleaseAllTextures();
+void Font_DrawText(const std::string& text, float x, float y);
+
+// input.cpp
+void Input_HandleEvent(const SDL_Event& e);
+void Input_ApplyInjected(); // scripted input queued since the last pump
+void Input_ReleaseHeld();   // focus lost: nothing stays held

@@ -1,0 +1,70 @@
+// Level files (".qzl"): a 64-byte header, 16 colour weights and one 64-byte record per cell, all
+// little-endian 32-bit integers. The same format holds the shipped levels, the saved match's board
+// snapshot and the developer's board dump.
+#pragma once
+#include <cstddef>
+#include <string>
+
+struct Stream;
+
+// The header, in file order.
+struct LevelSettings {
+    int bytesize = 0;      // header size in bytes; 64
+    int table_dx = 0;      // board width in cells
+    int table_dy = 0;      // board height in cells
+    int time = 0;          // level time, ms
+    int cell_bytesize = 0; // cell record size in bytes; 64
+    int ShieldPercent = 0; // refill chances in percent: chain, laser, golden, bomb
+    int LaserPercent = 0;
+    int GoldenPercent = 0;
+    int BombPercent = 0;
+    int empty1 = 0, empty2 = 0, empty3 = 0, empty4 = 0, empty5 = 0, empty6 = 0, empty7 = 0;
+};
+static_assert(sizeof(LevelSettings) == 64);
+
+// One cell, in file order.
+struct LevelDataCell {
+    int is_void = 0;
+    int background = 0; // layers; on a void cell the contour variant
+    int color = 0;      // kind of the piece on the cell, 0 none
+    int locks = 0;      // chains
+    int ContTile = 0;
+    int autospawn = 0;
+    int bomb = 0;
+    int laser = 0;
+    int golden = 0;     // ignored on load, written 0
+    int bg_initial = 0;
+    int empty1 = 0, empty2 = 0, empty3 = 0, empty4 = 0, empty5 = 0, empty6 = 0;
+};
+static_assert(sizeof(LevelDataCell) == 64);
+
+constexpr int Color_Kinds = 16;       // weight slots, index = piece kind
+constexpr int Color_PickList_Max = 501;
+
+// ---- what the level file sets --------------------------------------------------------------
+inline int Time_Max = 0;         // level time, ms
+inline int Shield_Percent = 0;   // refill chances, percent
+inline int Laser_Percent = 0;
+inline int Golden_Percent = 0;
+inline int Bomb_Percent = 0;
+inline int Antigrav_Percent = 0; // no file field sets it
+inline int Color_Weights[Color_Kinds] = {}; // entries per kind in the pick list; eased in place
+// ---- built from it -------------------------------------------------------------------------
+inline int Color_PickList[Color_PickList_Max] = {};
+inline int Color_PickCnt = 0;  // entries in Color_PickList
+inline int Colors_Count = 0;   // kinds with a positive weight
+inline std::string Level_File_Path; // what Level_LoadCurrent loaded last
+
+// Reads a level file into the board. A file that cannot be opened is fatal; damaged contents are
+// clamped with one warning.
+void Level_Load(const std::string& path);
+// Writes the board as a level file (through a temporary file, so a failed save loses nothing).
+void Level_Save(const std::string& path);
+// "incbin::levels/level_NNN.qzl" for Level_Crt.
+std::string Level_FileName(int level);
+void Level_LoadCurrent();
+void Level_BuildColorPickList();
+
+// Raw block transfers between a record's memory and a stream, with no byte swapping.
+size_t Bank_ReadFromStream(void* bank, size_t size, Stream* stream);
+size_t Bank_WriteToStream(const void* bank, size_t size, Stream* stream);

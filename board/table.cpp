@@ -1,0 +1,86 @@
+#include "board/table.h"
+
+#include <algorithm>
+
+#include "board/piece.h"
+
+static Piece Busy_Placeholder_Piece;
+Piece* const Cell_Busy_Placeholder = &Busy_Placeholder_Piece;
+
+void Table_Init() {
+    for (auto& column : Table)
+        for (auto& cell : column) cell = Table_cell{};
+    Cursor_Cell = Point{};
+    Mouse_Board_Pos = Point{};
+    Selected_Cell = Point{};
+    Table_Reset();
+}
+
+void Table_Reset() {
+    // Only the playable state is reset: the animation fields and DelayEffect carry over.
+    for (int x = 0; x < Table_Max; ++x)
+        for (int y = 0; y < Table_Max; ++y) {
+            Table_cell& c = Table[x][y];
+            c.background = 1;
+            c.bg_initial = 1;
+            c.piece_id = nullptr;
+            c.is_void = 0;
+            c.busy = nullptr;
+            c.autospawn = (y == 0) ? 1 : 0;
+            c.autospawn_timer = 100;
+            c.busy_delay = 0;
+        }
+    Selected_Flag = 0;
+    Drag_Active = 0;
+}
+
+void Table_ComputeCellSize() {
+    // Integer division throughout; the clamp keeps common boards between 38 and 57 pixel cells.
+    const int w = std::clamp(Table_W, 1, Table_Max);
+    const int h = std::clamp(Table_H, 1, Table_Max);
+    if (w * Board_Area_H > h * Board_Area_W) {
+        Cell_W = Board_Area_W / w;
+        if (w <= 19) Cell_W = std::clamp(Cell_W, 38, 57);
+        Cell_H = Cell_W;
+    } else {
+        Cell_H = Board_Area_H / h;
+        if (h <= 12) Cell_H = std::clamp(Cell_H, 38, 57);
+        Cell_W = Cell_H;
+    }
+    Cell_Half_W = static_cast<int>(Cell_W * 0.5);
+    Cell_Half_H = static_cast<int>(Cell_H * 0.5);
+}
+
+// One axis of the origin: centred in the area, or overhanging it by half the excess each side.
+static void Origin_Axis(int cells, int cell, int area, int* pix, int* view, int* origin, int* offset) {
+    *pix = cells * cell;
+    if (*pix > area) {
+        *view = *pix;
+        *origin = 0;
+        *offset = (*pix - area) / 2;
+    } else {
+        *view = area;
+        *origin = (area - *pix) / 2;
+        *offset = 0;
+    }
+}
+
+void Table_ComputeOrigin() {
+    Origin_Axis(Table_W, Cell_W, Board_Area_W, &Table_Pix_W, &View_W, &Table_X0, &View_Offset_X);
+    Origin_Axis(Table_H, Cell_H, Board_Area_H, &Table_Pix_H, &View_H, &Table_Y0, &View_Offset_Y);
+}
+
+void View_ResetScroll() { View_Scroll_Flags = 0; }
+
+void Table_PrepareLevel() {
+    Board_Area_W = 675;
+    Board_Area_H = 580;
+    Table_ComputeCellSize();
+    Table_ComputeOrigin();
+    Board_Scale_X = Cell_W / 48.0f;
+    Board_Scale_Y = Cell_H / 48.0f;
+    Table_Reset();
+    Pieces_Clear();
+    Remaining_Tiles = Table_W * Table_H;
+    Moves_Count = 0;
+}

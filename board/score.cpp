@@ -1,0 +1,53 @@
+#include "board/score.h"
+
+#include "board/level.h"
+#include "board/match.h"
+#include "board/pending.h"
+#include "shell/frametimer.h"
+#include "shell/pending.h"
+
+#include <algorithm>
+
+void Score_Add(int points) {
+    const int before = Match_Score / Score_Life_Step;
+    Match_Score += points;
+    if (Match_Score / Score_Life_Step > before) Match_Lives += 1; // one life per call at most
+}
+
+int Combo_Apply(int points) {
+    Combo_Timer = Combo_Window_Ms;
+    return points * Combo_Multiplier;
+}
+
+void Score_AddCombo(int points) { Score_Add(Combo_Apply(points)); }
+
+void Combo_Update() {
+    if (Combo_Multiplier < 2) return;
+    Combo_Timer = static_cast<int>(Combo_Timer - FrameTime_Ms);
+    if (Combo_Timer <= 0) Combo_Multiplier = 1;
+}
+
+void Combo_Reset() { Combo_Multiplier = 1; }
+
+int Match_BonusFor(int n) {
+    int v;
+    if (n >= 22) v = n * 32;
+    else if (n >= 18) v = n * 16;
+    else if (n >= 15) v = n * 8;
+    else {
+        static constexpr int small[15] = {0, 0, 0, 0, 0, 0, 0, 32, 36, 48, 56, 64, 72, 80, 88};
+        v = n < 0 ? 0 : small[n];
+    }
+    return v * 1000 / 16;
+}
+
+void Match_BonusTime() {
+    Match_Bonus_Ms = 0;
+    if (Match_Has_Red_Bacteria == 1) return;
+    Match_Bonus_Ms = Match_BonusFor(Match_Count);
+    // The pool never holds more than the time already run off the clock; bought time can lift
+    // the clock above its maximum, and the pool then stays at 0 rather than going negative.
+    Bonus_Time_Pool = std::max(0, std::min(Bonus_Time_Pool + Match_Bonus_Ms, Time_Max - Time_Left));
+}
+
+void PlayedTime_Update() { Match_Played_Time = static_cast<int>(Match_Played_Time + FrameTime_Ms); }

@@ -7,6 +7,7 @@
 #include "board/score.h"
 #include "board/table.h"
 #include "effects/pending.h"
+#include "effects/sound.h"
 #include "shell/frametimer.h"
 #include "shell/pending.h"
 
@@ -94,7 +95,7 @@ void Matches_Process() {
     Match_Points = 0;
     Match_Hits = 0;
     Bezier_SetupGroupPath();
-    for (int i = 0; i < Sound_Accum_Count; ++i) Sound_Accum[i].start = 0;
+    for (int i = 0; i < Sfx_Table_Size; ++i) Sound_Accum[i].start = 0;
 
     const int n = Match_Count;
     for (int i = 0; i < n; ++i) Piece_Hit(Match_List[i].x, Match_List[i].y);

@@ -1,4 +1,5 @@
 #include "effects/pending.h"
+#include "effects/sound.h"
 
 void Gfx_ChainLinks(int, int) {}
 void Gfx_Debris(int, int, float) {}
@@ -6,6 +7,7 @@ void Gfx_LineFlash(int, int) {}
 void Gfx_Glitter(int, int) {}
 void Gfx_Explosion(int, int) {}
 void Gfx_SmokeBurst(int, int, float) {}
-void Sound_PlayAt(int, float, float, int, int, int) {}
-void Sound_PlayObjAtX(Sound*, float, float, int, int) {}
-void Sound_PlayDelayed(int, float, float, int, float, int, int) {}
+// Sound operations declared in effects/sound.h.
+void Sound_PlayAt(int, float, float, float, float, int) {}
+void Sound_PlayObjAtX(Sound*, float, float, float, float) {}
+void Sound_PlayDelayed(int, float, float, int, float, float, float) {}

@@ -1,6 +1,11 @@
 // Sound output: an SDL audio device fed by our own mixer. Channels are handles that carry a
-// generation, so a stale handle is harmless: setters do nothing and Audio_Playing is false.
-// Without an audio device every handle still works and nothing is ever "playing".
+// generation, so a stale handle is harmless: setters do nothing, getters answer as for a silent
+// channel (volume 0, pan 0, rate 1, depth 0) and Audio_Playing is false.
+// Three ways to run, chosen when the audio first opens:
+// - a device: the mixer runs in SDL's audio callback;
+// - headless (Platform_Headless()): no device, the mixer is live but advances only through
+//   Audio_Render or Audio_AdvanceMs, so tests and captures are exact and repeatable;
+// - silent (no device could be opened): every handle still works and nothing is ever "playing".
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,6 +20,8 @@ struct Channel {
 // name: "incbin::..." or a path; Ogg Vorbis or PCM WAV (8 or 16 bit). A failed decode gives an
 // empty sound: every operation with it does nothing and its channel never plays.
 Sound* Audio_LoadSound(const std::string& name);
+// A sound from interleaved 16-bit PCM (channels 1 or 2), for generated sounds and tests.
+Sound* Audio_SoundFromPcm(const int16_t* samples, int frames, int channels, int rate);
 void Audio_FreeSound(Sound* snd);
 int Audio_SoundFrames(const Sound* snd); // length in sample frames
 int Audio_SoundRate(const Sound* snd);   // the sound's own sample rate
@@ -41,8 +48,20 @@ float Audio_GetDepth(Channel ch);
 // matter.
 bool Audio_Playing(Channel ch);
 
-bool Audio_DeviceOpen(); // false when running silent
+// Opens the device (or the headless mixer) once; every other call opens it on first use too.
+// Audio_Close closes the device; call it before SDL shuts down.
+void Audio_Open();
+void Audio_Close();
+bool Audio_DeviceOpen(); // false when running silent; true with a device or headless
+bool Audio_Headless();   // the mixer advances only through Audio_Render / Audio_AdvanceMs
 int Audio_OutputRate();  // samples per second of the mix
 // Offline render without a device (tests, headless capture): mixes `frames` stereo frames of
 // interleaved float samples into out and advances every voice.
 void Audio_Render(float* out, int frames);
+// Headless runs: the main loop advances the mixer by each frame's time (fractions carry over).
+// Does nothing with a real device, which keeps its own time.
+void Audio_AdvanceMs(float ms);
+// Headless runs: everything Audio_AdvanceMs mixes from now on also goes to a 16-bit stereo WAV
+// file, finished by Audio_CaptureStop (or Audio_Close). False when the file cannot be created.
+bool Audio_CaptureStart(const std::string& path);
+void Audio_CaptureStop();

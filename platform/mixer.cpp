@@ -1,0 +1,157 @@
+#include "platform/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr uint64_t Fp_One = uint64_t(1) << 32;
+constexpr float Sample_Scale = 1.0f / 32768.0f;
+constexpr uint32_t Generation_Mask = 0xFFFFFF; // handles keep 24 bits of it
+
+int Ramp_Frames(const Mixer& m) { return std::max(1, int(Mixer_Ramp_Ms * m.out_rate / 1000.0f)); }
+
+// Mixes `count` frames of one voice into out, gliding the gains by (dl, dr) per frame. The
+// caller guarantees that every position read lies before the sound's end, so the frame after it
+// is at worst the silent guard frame.
+template <int Channels>
+void Mix_Span(const int16_t* src, uint64_t& pos, uint64_t step, int count, float* out, float& gl,
+              float& gr, float dl, float dr) {
+    for (int i = 0; i < count; ++i) {
+        const uint64_t idx = pos >> 32;
+        const float frac = float(uint32_t(pos)) * (1.0f / 4294967296.0f);
+        const int16_t* f = src + idx * Channels;
+        if constexpr (Channels == 1) {
+            const float s = (float(f[0]) + float(f[1] - f[0]) * frac) * Sample_Scale;
+            out[2 * i] += s * gl;
+            out[2 * i + 1] += s * gr;
+        } else {
+            const float l = (float(f[0]) + float(f[2] - f[0]) * frac) * Sample_Scale;
+            const float r = (float(f[1]) + float(f[3] - f[1]) * frac) * Sample_Scale;
+            out[2 * i] += l * gl;
+            out[2 * i + 1] += r * gr;
+        }
+        pos += step;
+        gl += dl;
+        gr += dr;
+    }
+}
+
+void Mix_Voice(Mixer& m, Voice& v, float* out, int frames) {
+    const Sound& s = *v.snd;
+    const double step_real = double(s.rate) * v.rate / m.out_rate;
+    const uint64_t step = std::max<uint64_t>(1, uint64_t(step_real * double(Fp_One) + 0.5));
+    const uint64_t end = uint64_t(s.frames) << 32;
+    v.started = true;
+
+    int done = 0;
+    while (done < frames) {
+        if (v.pos >= end) {
+            v.finished = true;
+            return;
+        }
+        // Output frames left before the position reaches the end: ceil((end - pos) / step).
+        const uint64_t left = (end - v.pos + step - 1) / step;
+        int n = int(std::min<uint64_t>(left, uint64_t(frames - done)));
+        float dl = 0, dr = 0;
+        if (v.ramp_left > 0) {
+            n = std::min(n, v.ramp_left);
+            dl = (v.target_l - v.gain_l) / float(v.ramp_left);
+            dr = (v.target_r - v.gain_r) / float(v.ramp_left);
+        }
+        float* o = out + 2 * done;
+        if (s.channels == 1) Mix_Span<1>(s.samples.data(), v.pos, step, n, o, v.gain_l, v.gain_r, dl, dr);
+        else Mix_Span<2>(s.samples.data(), v.pos, step, n, o, v.gain_l, v.gain_r, dl, dr);
+        if (v.ramp_left > 0) {
+            v.ramp_left -= n;
+            if (v.ramp_left == 0) v.gain_l = v.target_l, v.gain_r = v.target_r;
+        }
+        done += n;
+    }
+    if (v.pos >= end) v.finished = true;
+}
+} // namespace
+
+int Mixer_Alloc(Mixer& m) {
+    for (int i = 0; i < Mixer_Voice_Count; ++i) {
+        Voice& v = m.voices[i];
+        if (v.in_use) continue;
+        const uint32_t gen = v.generation;
+        v = Voice{};
+        v.generation = gen;
+        v.in_use = true;
+        return i;
+    }
+    return -1;
+}
+
+void Mixer_Release(Mixer& m, int idx) {
+    Voice& v = m.voices[idx];
+    v.in_use = false;
+    v.snd = nullptr;
+    v.finished = true;
+    v.generation = (v.generation + 1) & Generation_Mask;
+    if (v.generation == 0) v.generation = 1;
+}
+
+void Mixer_Start(Mixer& m, int idx, const Sound* snd, bool paused) {
+    Voice& v = m.voices[idx];
+    v.snd = snd;
+    v.pos = 0;
+    v.paused = paused;
+    v.finished = !snd || snd->frames <= 0;
+    v.started = false;
+    Mixer_UpdateGains(m, idx);
+}
+
+void Mixer_UpdateGains(Mixer& m, int idx) {
+    Voice& v = m.voices[idx];
+    v.target_l = Pan_Left(v.volume, v.pan);
+    v.target_r = Pan_Right(v.volume, v.pan);
+    if (!v.started) {
+        // Nothing heard yet: start right at the set level, no fade-in from silence.
+        v.gain_l = v.target_l;
+        v.gain_r = v.target_r;
+        v.ramp_left = 0;
+    } else if (v.target_l != v.gain_l || v.target_r != v.gain_r) {
+        v.ramp_left = Ramp_Frames(m);
+    }
+}
+
+void Mixer_SetPaused(Mixer& m, int idx, bool paused) {
+    Voice& v = m.voices[idx];
+    if (v.paused && !paused && v.started) {
+        // Resuming in the middle of a sound: fade in so the cut does not click.
+        v.gain_l = v.gain_r = 0;
+        v.ramp_left = Ramp_Frames(m);
+    }
+    v.paused = paused;
+}
+
+bool Mixer_Audible(const Voice& v) {
+    return v.in_use && v.snd && v.snd->frames > 0 && !v.paused && !v.finished;
+}
+
+void Mixer_DetachSound(Mixer& m, const Sound* snd) {
+    for (Voice& v : m.voices)
+        if (v.snd == snd) v.snd = nullptr, v.finished = true;
+}
+
+void Mixer_FinishAll(Mixer& m) {
+    for (Voice& v : m.voices) v.finished = true;
+}
+
+void Mixer_Render(Mixer& m, float* out, int frames) {
+    if (frames <= 0) return;
+    std::fill(out, out + 2 * frames, 0.0f);
+    for (Voice& v : m.voices)
+        if (Mixer_Audible(v)) Mix_Voice(m, v, out, frames);
+    for (int i = 0; i < 2 * frames; ++i) out[i] = Mixer_SoftClip(out[i] * Mixer_Headroom);
+}
+
+float Mixer_SoftClip(float x) {
+    const float a = std::fabs(x);
+    if (a <= Mixer_Clip_Knee) return x;
+    if (!(a < 1e30f)) return std::isnan(x) ? 0.0f : std::copysign(1.0f, x);
+    const float room = 1.0f - Mixer_Clip_Knee;
+    return std::copysign(Mixer_Clip_Knee + room * std::tanh((a - Mixer_Clip_Knee) / room), x);
+}

@@ -1,0 +1,64 @@
+// The software mixer behind audio.h: decoded sounds, the voice table and the render loop. It knows
+// nothing of SDL, so the same code runs in the device callback, in the offline render and in the
+// benchmark. Callers serialise access (audio.cpp holds the device lock around every change).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Immutable decoded PCM: interleaved 16-bit frames plus one silent guard frame at the end, so
+// the interpolation may always read the frame after the current one.
+struct Sound {
+    std::vector<int16_t> samples;
+    int channels = 1; // 1 or 2
+    int rate = 44100;
+    int frames = 0; // without the guard frame; 0 is the empty sound
+};
+
+// Mix constants.
+inline constexpr int Mixer_Voice_Count = 256;   // 64 pool + music + ambience, with room to spare
+inline constexpr float Mixer_Ramp_Ms = 5.0f;    // gain changes glide over this long
+inline constexpr float Mixer_Max_Rate = 8.0f;   // highest playback rate multiple
+inline constexpr float Mixer_Headroom = 0.7f;   // master gain before the clipper (about -3 dB)
+inline constexpr float Mixer_Clip_Knee = 0.75f; // the soft clipper is linear below this level
+
+// One playing (or cued, or finished) sound. A slot is reused only after a release, with a new
+// generation, so an old handle to it no longer matches.
+struct Voice {
+    uint32_t generation = 1;
+    bool in_use = false;
+    const Sound* snd = nullptr;
+    uint64_t pos = 0;     // in source frames, 32.32 fixed point (exact end-of-sound tests)
+    bool paused = false;
+    bool finished = true; // reached the end (or has no sound)
+    bool started = false; // has made at least one sample since it was (re)started
+
+    float volume = 1, pan = 0, rate = 1, depth = 0; // as set by the game
+    float gain_l = 0, gain_r = 0;                   // gains the last sample used
+    float target_l = 0, target_r = 0;               // gains the ramp is heading to
+    int ramp_left = 0;                              // frames until the targets are reached
+};
+
+// The mixer's whole state.
+struct Mixer {
+    int out_rate = 44100;
+    Voice voices[Mixer_Voice_Count];
+};
+
+// Balance law: the centre plays both sides at full level; panning only turns one side down.
+inline float Pan_Left(float v, float p) { return v * (1.0f - p < 1.0f ? 1.0f - p : 1.0f); }
+inline float Pan_Right(float v, float p) { return v * (1.0f + p < 1.0f ? 1.0f + p : 1.0f); }
+
+// Voice table.
+int Mixer_Alloc(Mixer& m);             // a free slot, or -1 when all are taken
+void Mixer_Release(Mixer& m, int idx); // frees the slot and retires its generation
+void Mixer_Start(Mixer& m, int idx, const Sound* snd, bool paused); // position 0, keeps the params
+void Mixer_UpdateGains(Mixer& m, int idx); // after a volume or pan change: ramp to the new gains
+void Mixer_SetPaused(Mixer& m, int idx, bool paused);
+bool Mixer_Audible(const Voice& v);   // sound attached, not paused, not at its end
+void Mixer_DetachSound(Mixer& m, const Sound* snd); // before the sound is freed
+void Mixer_FinishAll(Mixer& m);       // the device went away: nothing can play on
+
+// Mixes `frames` stereo frames into out (interleaved float, overwritten) and advances every voice.
+void Mixer_Render(Mixer& m, float* out, int frames);
+// The soft clipper: identity below the knee, bending smoothly to at most 1 in magnitude.
+float Mixer_SoftClip(float x);

@@ -1,0 +1,521 @@
+// The mixer heard through the offline render: what the game asks of its channels, sample-exact.
+#include "platform/audio.h"
+#include "platform/embed.h"
+#include "platform/files.h"
+#include "platform/mixer.h"
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr double Pi = 3.14159265358979323846;
+const std::string Fixtures = std::string(SPARKVALE_SOURCE_DIR) + "/tests/platform/fixtures/";
+
+std::vector<int16_t> Sine(double hz, int rate, int frames, double amp = 0.5) {
+    std::vector<int16_t> out(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) out[size_t(i)] = int16_t(std::lround(amp * 32767 * std::sin(2 * Pi * hz * i / rate)));
+    return out;
+}
+
+// A RIFF/WAVE file around raw PCM bytes, with an optional chunk before "fmt " as real files have.
+std::string Wav_Bytes(int channels, int rate, int bits, const std::string& pcm, int format = 1,
+                      bool extra_chunk = false) {
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    std::string body = "WAVE";
+    if (extra_chunk) body += "LIST" + le32(3) + "abc" + std::string(1, '\0'); // odd size, padded
+    body += "fmt " + le32(16) + le16(uint16_t(format)) + le16(uint16_t(channels)) + le32(uint32_t(rate)) +
+            le32(uint32_t(rate * channels * bits / 8)) + le16(uint16_t(channels * bits / 8)) + le16(uint16_t(bits));
+    body += "data" + le32(uint32_t(pcm.size())) + pcm;
+    return "RIFF" + le32(uint32_t(body.size())) + body;
+}
+
+std::string Pcm16(const std::vector<int16_t>& s) {
+    std::string out;
+    for (int16_t v : s) out += {char(v & 0xFF), char((v >> 8) & 0xFF)};
+    return out;
+}
+
+// Embedded test files must outlive the registry entry.
+std::deque<std::string> Fixture_Store;
+Sound* Load_Bytes(const std::string& name, const std::string& bytes) {
+    const std::string& kept = Fixture_Store.emplace_back(bytes);
+    Embed_Register(name.c_str(), kept.data(), kept.size());
+    return Audio_LoadSound(name);
+}
+
+std::vector<float> Render(int frames) {
+    std::vector<float> out(size_t(frames) * 2);
+    Audio_Render(out.data(), frames);
+    return out;
+}
+
+// Zero crossings upwards per second on one side of a render.
+double Frequency(const std::vector<float>& out, int side, int rate) {
+    int crossings = 0;
+    const size_t frames = out.size() / 2;
+    for (size_t i = 1; i < frames; ++i)
+        if (out[2 * (i - 1) + side] <= 0 && out[2 * i + side] > 0) ++crossings;
+    return double(crossings) * rate / double(frames);
+}
+
+double Peak(const std::vector<float>& out, int side, size_t from = 0, size_t to = SIZE_MAX) {
+    double peak = 0;
+    for (size_t i = from; i < std::min(to, out.size() / 2); ++i) peak = std::max(peak, double(std::fabs(out[2 * i + side])));
+    return peak;
+}
+
+// Every test starts with a quiet mixer and releases what it made.
+class Audio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Audio_Headless()) << "tests need the headless mixer";
+        rate = Audio_OutputRate();
+    }
+    void TearDown() override {
+        for (Channel ch : channels) Audio_Stop(ch);
+        for (Sound* s : sounds) Audio_FreeSound(s);
+    }
+    Sound* Keep(Sound* s) {
+        sounds.push_back(s);
+        return s;
+    }
+    Channel Cue(Sound* s) {
+        Channel ch = Audio_Cue(s);
+        channels.push_back(ch);
+        return ch;
+    }
+    Channel Alloc() {
+        Channel ch = Audio_AllocChannel();
+        channels.push_back(ch);
+        return ch;
+    }
+    // A mono sound holding one level: the render shows the gains exactly.
+    Sound* Constant(int16_t level, int frames) {
+        std::vector<int16_t> pcm(size_t(frames), level);
+        return Keep(Audio_SoundFromPcm(pcm.data(), frames, 1, rate));
+    }
+    int rate = 44100;
+    std::vector<Channel> channels;
+    std::vector<Sound*> sounds;
+};
+} // namespace
+
+TEST_F(Audio, BalancePanLaw) {
+    const struct {
+        float volume, pan, left, right;
+    } cases[] = {
+        {1.0f, 0.0f, 1.0f, 1.0f},   {1.0f, -1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 1.0f},
+        {0.5f, 0.5f, 0.25f, 0.5f},  {0.8f, -0.25f, 0.8f, 0.6f}, {1.0f, -3.0f, 1.0f, 0.0f}, // clamped
+        {1.0f, 7.5f, 0.0f, 1.0f},   {2.0f, 0.0f, 1.0f, 1.0f},   {-1.0f, 0.0f, 0.0f, 0.0f},
+    };
+    Sound* snd = Constant(8192, 4000); // 0.25 full scale
+    for (const auto& c : cases) {
+        Channel ch = Cue(snd);
+        Audio_SetPan(ch, c.pan);
+        Audio_SetVolume(ch, c.volume);
+        Audio_Resume(ch);
+        const std::vector<float> out = Render(64);
+        Audio_Stop(ch);
+        const float unit = 0.25f * Mixer_Headroom;
+        EXPECT_NEAR(out[10], unit * c.left, 1e-6) << "volume " << c.volume << " pan " << c.pan;
+        EXPECT_NEAR(out[11], unit * c.right, 1e-6) << "volume " << c.volume << " pan " << c.pan;
+    }
+}
+
+TEST_F(Audio, StereoSourcesAreBalancedPerSide) {
+    std::vector<int16_t> pcm;
+    for (int i = 0; i < 1000; ++i) pcm.insert(pcm.end(), {8192, -8192});
+    Sound* snd = Keep(Audio_SoundFromPcm(pcm.data(), 1000, 2, rate));
+    Channel ch = Cue(snd);
+    Audio_SetPan(ch, 0.5f);
+    Audio_Resume(ch);
+    const std::vector<float> out = Render(16);
+    EXPECT_NEAR(out[4], 0.25f * 0.5f * Mixer_Headroom, 1e-6);
+    EXPECT_NEAR(out[5], -0.25f * Mixer_Headroom, 1e-6);
+}
+
+TEST_F(Audio, RateIsAMultipleOfTheSoundsOwnRate) {
+    const struct {
+        int sound_rate;
+        float rate, hz; // hz: what a 1 kHz recording measures at that rate
+    } cases[] = {
+        {44100, 1.0f, 1000}, {44100, 2.0f, 2000}, {44100, 0.5f, 500},  {44100, 0.0f, 1000},
+        {44100, -3.0f, 1000}, {22050, 1.0f, 1000}, {22050, 1.5f, 1500}, {48000, 0.3f, 300},
+        {44100, 100.0f, 8000}, // clamped
+    };
+    for (const auto& c : cases) {
+        const std::vector<int16_t> pcm = Sine(1000, c.sound_rate, c.sound_rate * 2);
+        Sound* snd = Keep(Audio_SoundFromPcm(pcm.data(), int(pcm.size()), 1, c.sound_rate));
+        EXPECT_EQ(Audio_SoundRate(snd), c.sound_rate);
+        Channel ch = Cue(snd);
+        Audio_SetRate(ch, c.rate);
+        Audio_Resume(ch);
+        const std::vector<float> out = Render(rate / 4);
+        Audio_Stop(ch);
+        EXPECT_NEAR(Frequency(out, 0, rate), c.hz, c.hz * 0.02) << c.sound_rate << " Hz at rate " << c.rate;
+    }
+}
+
+TEST_F(Audio, RateSetsHowSoonASoundEnds) {
+    Sound* snd = Constant(8192, 1000);
+    Channel ch = Cue(snd);
+    Audio_SetRate(ch, 2.0f);
+    EXPECT_EQ(Audio_GetRate(ch), 2.0f);
+    Audio_Resume(ch);
+    Render(499);
+    EXPECT_TRUE(Audio_Playing(ch));
+    Render(1);
+    EXPECT_FALSE(Audio_Playing(ch)); // 1000 source frames at two per output frame: 500 frames
+}
+
+TEST_F(Audio, CuedChannelWaitsPausedAndStartsAtItsLevel) {
+    Sound* snd = Constant(8192, 2000);
+    Channel ch = Cue(snd);
+    EXPECT_TRUE(ch);
+    EXPECT_FALSE(Audio_Playing(ch)); // cued is not playing
+    EXPECT_EQ(Audio_GetVolume(ch), 1.0f);
+    EXPECT_EQ(Audio_GetPan(ch), 0.0f);
+    EXPECT_EQ(Audio_GetRate(ch), 1.0f);
+    EXPECT_EQ(Audio_GetDepth(ch), 0.0f);
+    std::vector<float> out = Render(1000);
+    EXPECT_EQ(Peak(out, 0), 0.0) << "a cued channel is silent";
+
+    Audio_SetRate(ch, 1.0f);
+    Audio_SetPan(ch, -1.0f);
+    Audio_SetVolume(ch, 0.5f);
+    Audio_SetDepth(ch, -1.0f);
+    EXPECT_EQ(Audio_GetDepth(ch), -1.0f);
+    Audio_Resume(ch);
+    EXPECT_TRUE(Audio_Playing(ch));
+    out = Render(2000);
+    // The very first sample is at the set level: no fade-in from silence.
+    EXPECT_NEAR(out[0], 0.25f * 0.5f * Mixer_Headroom, 1e-6);
+    EXPECT_EQ(out[1], 0.0f);
+    // The whole sound played from position 0 despite the wait: it ends exactly now.
+    EXPECT_FALSE(Audio_Playing(ch));
+}
+
+TEST_F(Audio, AudibleTestIgnoresVolume) {
+    Sound* snd = Constant(8192, 4410);
+    Channel ch = Cue(snd);
+    Audio_Resume(ch);
+    for (float v : {0.0f, 0.001f, 1.0f}) {
+        Audio_SetVolume(ch, v);
+        Render(100);
+        EXPECT_TRUE(Audio_Playing(ch)) << "volume " << v;
+    }
+    Audio_Pause(ch);
+    EXPECT_FALSE(Audio_Playing(ch)); // paused is not playing
+    Render(10000);
+    Audio_Resume(ch);
+    EXPECT_TRUE(Audio_Playing(ch)); // a pause holds the position
+    Render(4410);
+    EXPECT_FALSE(Audio_Playing(ch)); // at its end: no looping
+    EXPECT_EQ(Peak(Render(100), 0), 0.0);
+}
+
+TEST_F(Audio, StaleHandlesAreHarmless) {
+    Sound* snd = Constant(8192, 20000);
+    Channel old = Cue(snd);
+    Audio_Resume(old);
+    Audio_Stop(old); // stop releases: the handle is dead
+    EXPECT_FALSE(Audio_Playing(old));
+
+    // The freed voice is taken by the next cue; the old handle must not reach it.
+    Channel fresh = Cue(snd);
+    Audio_SetVolume(fresh, 0.5f);
+    Audio_Resume(fresh);
+    EXPECT_NE(old.id, fresh.id);
+    Audio_SetVolume(old, 1.0f);
+    Audio_SetRate(old, 3.0f);
+    Audio_SetPan(old, 1.0f);
+    Audio_Pause(old);
+    Audio_PlaySound(snd, old);
+    Audio_Stop(old);
+    EXPECT_TRUE(Audio_Playing(fresh));
+    EXPECT_EQ(Audio_GetVolume(fresh), 0.5f);
+    EXPECT_EQ(Audio_GetRate(fresh), 1.0f);
+    EXPECT_EQ(Audio_GetPan(fresh), 0.0f);
+    EXPECT_EQ(Audio_GetVolume(old), 0.0f);
+    EXPECT_EQ(Audio_GetRate(old), 1.0f);
+
+    // No channel at all, and made-up handles.
+    for (Channel bogus : {Channel{}, Channel{0xFFFFFFFFu}, Channel{fresh.id + 256}}) {
+        EXPECT_FALSE(Audio_Playing(bogus));
+        Audio_SetVolume(bogus, 0.1f);
+        Audio_Resume(bogus);
+        Audio_Stop(bogus);
+    }
+    EXPECT_TRUE(Audio_Playing(fresh));
+    const std::vector<float> out = Render(10);
+    EXPECT_NEAR(out[0], 0.25f * 0.5f * Mixer_Headroom, 1e-6);
+}
+
+TEST_F(Audio, AllocatedChannelRestartsAndKeepsItsSettings) {
+    Sound* a = Constant(8192, 1000);
+    Sound* b = Constant(-8192, 3000);
+    Channel ch = Alloc();
+    EXPECT_FALSE(Audio_Playing(ch)); // idle until something plays on it
+    Audio_SetVolume(ch, 0.5f);
+    Audio_SetPan(ch, 1.0f);
+    Audio_SetRate(ch, 2.0f);
+    Audio_PlaySound(a, ch);
+    EXPECT_TRUE(Audio_Playing(ch));
+    EXPECT_EQ(Audio_GetVolume(ch), 0.5f);
+    EXPECT_EQ(Audio_GetRate(ch), 2.0f);
+    std::vector<float> out = Render(100);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_NEAR(out[1], 0.25f * 0.5f * Mixer_Headroom, 1e-6);
+    Render(400);
+    EXPECT_FALSE(Audio_Playing(ch)); // finished; the channel stays allocated
+    Audio_PlaySound(b, ch);          // and plays again from the start
+    EXPECT_TRUE(Audio_Playing(ch));
+    out = Render(10);
+    EXPECT_NEAR(out[1], -0.25f * 0.5f * Mixer_Headroom, 1e-6);
+    Audio_PlaySound(b, ch); // a restart while playing starts over
+    Render(1499);
+    EXPECT_TRUE(Audio_Playing(ch));
+    Render(1);
+    EXPECT_FALSE(Audio_Playing(ch));
+}
+
+TEST_F(Audio, VolumeChangesGlideInsteadOfClicking) {
+    Sound* snd = Constant(16384, 44100);
+    Channel ch = Cue(snd);
+    Audio_Resume(ch);
+    Render(100);
+    Audio_SetVolume(ch, 0.0f); // the way the game mutes everything at once
+    const std::vector<float> out = Render(1000);
+    const float full = 0.5f * Mixer_Headroom;
+    EXPECT_GT(out[0], full * 0.9f);
+    double biggest_step = 0;
+    for (size_t i = 1; i < 500; ++i) biggest_step = std::max(biggest_step, double(std::fabs(out[2 * i] - out[2 * (i - 1)])));
+    EXPECT_LT(biggest_step, full / 100);
+    const size_t ramp = size_t(Mixer_Ramp_Ms * rate / 1000);
+    EXPECT_GT(out[2 * (ramp / 2)], 0.0f);
+    EXPECT_EQ(out[2 * (ramp + 1)], 0.0f);
+    EXPECT_TRUE(Audio_Playing(ch));
+}
+
+TEST_F(Audio, LoudSumsStayWithinFullScale) {
+    // 69 coherent full-scale square waves: far beyond 1 before the clipper.
+    std::vector<int16_t> pcm(4410);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = (i / 50) % 2 ? 32767 : -32768;
+    Sound* snd = Keep(Audio_SoundFromPcm(pcm.data(), int(pcm.size()), 1, rate));
+    for (int i = 0; i < 69; ++i) Audio_Resume(Cue(snd));
+    const std::vector<float> out = Render(4410);
+    for (float v : out) {
+        ASSERT_LE(v, 1.0f);
+        ASSERT_GE(v, -1.0f);
+    }
+    EXPECT_GT(Peak(out, 0), 0.99);
+
+    // The clipper: exact below its knee, continuous and rising above it, never past 1.
+    const float k = Mixer_Clip_Knee;
+    EXPECT_EQ(Mixer_SoftClip(0.5f), 0.5f);
+    EXPECT_EQ(Mixer_SoftClip(-k), -k);
+    EXPECT_NEAR(Mixer_SoftClip(k + 1e-4f), k + 1e-4f, 1e-6);
+    EXPECT_LT(Mixer_SoftClip(0.9f), 0.9f);
+    EXPECT_LT(Mixer_SoftClip(0.9f), Mixer_SoftClip(1.5f));
+    EXPECT_LE(Mixer_SoftClip(1e9f), 1.0f);
+    EXPECT_EQ(Mixer_SoftClip(-INFINITY), -1.0f);
+    EXPECT_EQ(Mixer_SoftClip(NAN), 0.0f);
+}
+
+TEST_F(Audio, EmptySoundsNeverPlay) {
+    Sound* missing = Keep(Audio_LoadSound("incbin::.\\sounds\\no_such_sound.ogg"));
+    Sound* garbage = Keep(Load_Bytes("incbin::_test_garbage.wav", "RIFF\x10\0\0\0WAVEjunkjunk"));
+    Sound* broken_ogg = Keep(Load_Bytes("incbin::_test_broken.ogg", "OggS" + std::string(200, 'x')));
+    const int16_t one = 1;
+    Sound* bad_pcm = Keep(Audio_SoundFromPcm(&one, 1, 3, rate));
+    for (Sound* s : {missing, garbage, broken_ogg, bad_pcm, static_cast<Sound*>(nullptr)}) {
+        EXPECT_EQ(Audio_SoundFrames(s), 0);
+        Channel ch = Cue(s);
+        EXPECT_TRUE(ch) << "the handle still works";
+        Audio_SetVolume(ch, 1.0f);
+        Audio_Resume(ch);
+        EXPECT_FALSE(Audio_Playing(ch));
+        Channel alloc = Alloc();
+        Audio_PlaySound(s, alloc);
+        EXPECT_FALSE(Audio_Playing(alloc));
+    }
+    EXPECT_EQ(Peak(Render(100), 0), 0.0);
+}
+
+TEST_F(Audio, FreeingAPlayingSoundSilencesItsChannels) {
+    Sound* snd = Audio_SoundFromPcm(Sine(440, rate, 10000).data(), 10000, 1, rate);
+    Channel ch = Cue(snd);
+    Audio_Resume(ch);
+    Render(100);
+    Audio_FreeSound(snd);
+    EXPECT_FALSE(Audio_Playing(ch));
+    EXPECT_EQ(Peak(Render(100), 0), 0.0);
+}
+
+TEST_F(Audio, WavDecoding) {
+    const struct {
+        int channels, bits;
+        std::string pcm;
+        int frames;
+        float left, right; // the first frame, full scale 1
+        bool extra_chunk;
+    } cases[] = {
+        {1, 8, std::string("\xC0\xC0\xC0\xC0", 4), 4, 0.5f, 0.5f, false},
+        {1, 8, std::string("\x40\x40", 2), 2, -0.5f, -0.5f, true},
+        {2, 8, std::string("\xC0\x40\xC0\x40", 4), 2, 0.5f, -0.5f, false},
+        {1, 16, Pcm16({16384, 16384, 16384}), 3, 0.5f, 0.5f, true},
+        {2, 16, Pcm16({16384, -8192, 16384, -8192}), 2, 0.5f, -0.25f, false},
+        {2, 16, Pcm16({16384, -8192, 16384}), 1, 0.5f, -0.25f, false}, // a trailing half frame
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "incbin::.\\sounds\\_test_" + std::to_string(n++) + ".wav";
+        Sound* snd = Keep(Load_Bytes(name, Wav_Bytes(c.channels, 22050, c.bits, c.pcm, 1, c.extra_chunk)));
+        EXPECT_EQ(Audio_SoundFrames(snd), c.frames) << name;
+        EXPECT_EQ(Audio_SoundRate(snd), 22050) << name;
+        Channel ch = Cue(snd);
+        Audio_SetRate(ch, 2.0f); // 22050 Hz at twice its rate: one source frame per output frame
+        Audio_Resume(ch);
+        const std::vector<float> out = Render(8);
+        Audio_Stop(ch);
+        EXPECT_NEAR(out[0], c.left * Mixer_Headroom, 1e-6) << name;
+        EXPECT_NEAR(out[1], c.right * Mixer_Headroom, 1e-6) << name;
+    }
+    // Formats we do not read decode to the empty sound.
+    EXPECT_EQ(Audio_SoundFrames(Keep(Load_Bytes("incbin::_test_float.wav", Wav_Bytes(1, 44100, 32, std::string(16, '\0'), 3)))), 0);
+    EXPECT_EQ(Audio_SoundFrames(Keep(Load_Bytes("incbin::_test_24.wav", Wav_Bytes(1, 44100, 24, std::string(12, '\0'))))), 0);
+    EXPECT_EQ(Audio_SoundFrames(Keep(Load_Bytes("incbin::_test_6ch.wav", Wav_Bytes(6, 44100, 16, std::string(24, '\0'))))), 0);
+    // A chunk length running past the end of the file.
+    std::string cut = Wav_Bytes(1, 44100, 16, Pcm16({1000, 2000, 3000, 4000}));
+    cut.resize(cut.size() - 3);
+    EXPECT_EQ(Audio_SoundFrames(Keep(Load_Bytes("incbin::_test_cut.wav", cut))), 2);
+}
+
+TEST_F(Audio, OggVorbisDecoding) {
+    // Fixtures made with sox and oggenc: 0.25 s of 1 kHz mono, and of 500 Hz left, 1 kHz right.
+    Sound* mono = Keep(Audio_LoadSound(Fixtures + "sine_1k_mono.ogg"));
+    EXPECT_EQ(Audio_SoundRate(mono), 44100);
+    EXPECT_NEAR(Audio_SoundFrames(mono), 11025, 64);
+
+    std::string bytes;
+    ASSERT_TRUE(File_ReadText(Fixtures + "sine_500_1k_stereo.ogg", &bytes));
+    Sound* stereo = Keep(Load_Bytes("incbin::.\\sounds\\_test_stereo.ogg", bytes));
+    EXPECT_NEAR(Audio_SoundFrames(stereo), 11025, 64);
+
+    Channel a = Cue(mono);
+    Audio_Resume(a);
+    std::vector<float> out = Render(8000);
+    Audio_Stop(a);
+    EXPECT_NEAR(Frequency(out, 0, rate), 1000, 20);
+    EXPECT_NEAR(Frequency(out, 1, rate), 1000, 20);
+    EXPECT_NEAR(Peak(out, 0, 1000), 0.5 * Mixer_Headroom, 0.05);
+
+    Channel b = Cue(stereo);
+    Audio_Resume(b);
+    out = Render(8000);
+    EXPECT_NEAR(Frequency(out, 0, rate), 500, 15);
+    EXPECT_NEAR(Frequency(out, 1, rate), 1000, 20);
+    Render(4000);
+    EXPECT_FALSE(Audio_Playing(b));
+}
+
+TEST_F(Audio, HeadlessMainLoopAdvancesByFrameTime) {
+    EXPECT_TRUE(Audio_DeviceOpen()) << "headless runs are not silent: the game keeps its sound";
+    Sound* snd = Constant(8192, rate / 10); // 100 ms
+    Channel ch = Cue(snd);
+    Audio_Resume(ch);
+    for (int i = 0; i < 5; ++i) Audio_AdvanceMs(16.0f);
+    EXPECT_TRUE(Audio_Playing(ch));
+    // Thirds of a millisecond carry over instead of being lost.
+    for (int i = 0; i < 59; ++i) Audio_AdvanceMs(1.0f / 3.0f);
+    EXPECT_TRUE(Audio_Playing(ch));
+    Audio_AdvanceMs(1.0f);
+    EXPECT_FALSE(Audio_Playing(ch));
+    Audio_AdvanceMs(-5.0f);
+    Audio_AdvanceMs(NAN);
+}
+
+TEST_F(Audio, CaptureWritesWhatTheMixerMade) {
+    const std::string path = (std::filesystem::temp_directory_path() / ("sparkvale_capture_" + std::to_string(getpid()) + ".wav")).string();
+    ASSERT_TRUE(Audio_CaptureStart(path));
+    Sound* snd = Keep(Audio_SoundFromPcm(Sine(1000, rate, rate).data(), rate, 1, rate));
+    Channel ch = Cue(snd);
+    Audio_SetPan(ch, -1.0f);
+    Audio_Resume(ch);
+    Audio_AdvanceMs(100.0f);
+    Audio_CaptureStop();
+    EXPECT_FALSE(Audio_CaptureStart("/no/such/folder/x.wav"));
+
+    Sound* back = Keep(Audio_LoadSound(path));
+    EXPECT_EQ(Audio_SoundFrames(back), rate / 10);
+    EXPECT_EQ(Audio_SoundRate(back), rate);
+    Audio_Stop(ch);
+    Channel replay = Cue(back);
+    Audio_Resume(replay);
+    const std::vector<float> out = Render(rate / 10);
+    EXPECT_NEAR(Frequency(out, 0, rate), 1000, 20);
+    EXPECT_EQ(Peak(out, 1), 0.0);
+    std::filesystem::remove(path);
+}
+
+namespace {
+// Runs in a child process: it changes how the audio opens, which the other tests must not see.
+void Reopen_Without_Headless(const char* driver) {
+    Audio_Close();
+    while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    Platform_SetHeadless(false);
+    Audio_Open();
+}
+} // namespace
+
+TEST(AudioDeath, WithoutADeviceTheGameRunsSilent) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Reopen_Without_Headless("no_such_driver");
+            std::vector<int16_t> pcm(1000, 8192);
+            Sound* snd = Audio_SoundFromPcm(pcm.data(), 1000, 1, 44100);
+            Channel ch = Audio_Cue(snd);
+            Audio_SetVolume(ch, 0.5f);
+            Audio_Resume(ch);
+            Channel alloc = Audio_AllocChannel();
+            Audio_PlaySound(snd, alloc);
+            const bool ok = !Audio_DeviceOpen() && !Audio_Headless() && ch && alloc && !Audio_Playing(ch) &&
+                            !Audio_Playing(alloc) && Audio_GetVolume(ch) == 0.5f;
+            Audio_Stop(ch);
+            Audio_Stop(alloc);
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(AudioDeath, ARealDeviceMixesInItsOwnThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Reopen_Without_Headless("dummy");
+            std::vector<int16_t> pcm(4410, 8192); // 100 ms
+            Sound* snd = Audio_SoundFromPcm(pcm.data(), 4410, 1, 44100);
+            Channel ch = Audio_Cue(snd);
+            Audio_Resume(ch);
+            bool ok = Audio_DeviceOpen() && !Audio_Headless() && Audio_Playing(ch);
+            Audio_AdvanceMs(1000.0f); // the device keeps its own time: no effect
+            for (int i = 0; i < 200 && Audio_Playing(ch); ++i) SDL_Delay(10);
+            ok = ok && !Audio_Playing(ch);
+            Audio_Close();
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -167,6 +167,18 @@ TEST_F(Audio, RateIsAMultipleOfTheSoundsOwnRate) {
     }
 }
 
+TEST_F(Audio, SlowRatesInterpolateBetweenSamples) {
+    const int16_t pcm[] = {0, 16384, 0, -16384};
+    Sound* snd = Keep(Audio_SoundFromPcm(pcm, 4, 1, rate));
+    Channel ch = Cue(snd);
+    Audio_SetRate(ch, 0.5f);
+    Audio_Resume(ch);
+    const std::vector<float> out = Render(9);
+    const float expected[] = {0, 0.25f, 0.5f, 0.25f, 0, -0.25f, -0.5f, -0.25f, 0}; // last: towards silence
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(out[2 * size_t(i)], expected[i] * Mixer_Headroom, 1e-6) << "frame " << i;
+    EXPECT_FALSE(Audio_Playing(ch));
+}
+
 TEST_F(Audio, RateSetsHowSoonASoundEnds) {
     Sound* snd = Constant(8192, 1000);
     Channel ch = Cue(snd);

@@ -55,9 +55,10 @@ inline int Color_PickCnt = 0;  // entries in Color_PickList
 inline int Colors_Count = 0;   // kinds with a positive weight
 inline std::string Level_File_Path; // what Level_LoadCurrent loaded last
 
-// Reads a level file into the board. A file that cannot be opened is fatal; damaged contents are
-// clamped with one warning.
-void Level_Load(const std::string& path);
+// Reads a level file into the board. A file that cannot be opened is fatal; damaged values are
+// corrected with one warning. False (board untouched) only for a file whose record sizes make no
+// sense, so a caller can fall back to the embedded level.
+bool Level_Load(const std::string& path);
 // Writes the board as a level file (through a temporary file, so a failed save loses nothing).
 void Level_Save(const std::string& path);
 // "incbin::levels/level_NNN.qzl" for Level_Crt.

@@ -8,3 +8,5 @@ inline int Easyness = 0;
 // Current player and their effects volume (the configuration).
 inline int Player_Crt = 0;
 inline float Player_Vol_Fx[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+// The current level, counted from 1.
+inline int Level_Crt = 1;

@@ -1,5 +1,6 @@
 #include "board/bezier.h"
 
+#include "board/match.h"
 #include "board/piece.h"
 #include "platform/values.h"
 
@@ -39,3 +40,5 @@ void Piece_StartBezier(Piece* p) {
     p->bz_t = 0;
     p->moving_on_bezier = 1;
 }
+
+void Bezier_SetupGroupPath() { Bezier_SetupGroupPathFor(Match_List, Match_Count); }

@@ -2,6 +2,7 @@
 
 #include "board/level.h"
 #include "board/match.h"
+#include "board/bezier.h"
 #include "board/pending.h"
 #include "board/piece.h"
 #include "board/resolve.h"

@@ -3,9 +3,6 @@
 Piece* Piece_CreateBacteria(int, int, int) { return nullptr; }
 void Bacteria_DrawRays(Piece*) {}
 
-void Bezier_SetupGroupPath() {}
-void Piece_StartBezier(Piece*) {}
-void Bezier_Eval(const Point&, const Point&, const Point&, const Point&, float) {}
 void Launcher_Fire(int, int) {}
 void Rocket_Update(Piece*) {}
 void Laser_Fire(int, int) {}
@@ -17,3 +14,4 @@ void Table_CheckNoMoves() {}
 void MoveHint_Update(int, int, int) {}
 void Hammer_Update() {}
 void Hammer_AddMatchPoints() {}
+void Hammer_Reset() {}

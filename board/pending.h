@@ -9,16 +9,6 @@ Piece* Piece_CreateBacteria(int px, int py, int red);
 // The rays drawn round a bacteria piece.
 void Bacteria_DrawRays(Piece* p);
 
-// Bezier flight paths (board/bezier.h).
-inline Point Bezier_Out;          // result of the last Bezier_Eval
-inline float Bezier_Step = 0.001f; // parameter step per sub-step of a flight
-// The shared path of one match's flying pieces, from the cells of Match_List.
-void Bezier_SetupGroupPath();
-// Puts p on the shared path.
-void Piece_StartBezier(Piece* p);
-// The point of the curve at t, written into Bezier_Out.
-void Bezier_Eval(const Point& p0, const Point& p1, const Point& p2, const Point& p3, float t);
-
 // Launchers, rockets, lasers and click items.
 void Launcher_Fire(int x, int y);
 void Rocket_Update(Piece* r);
@@ -35,3 +25,6 @@ void MoveHint_Update(int ref_x, int ref_y, int min_len);
 // Hammers.
 void Hammer_Update();
 void Hammer_AddMatchPoints();
+// Hammer queue and reset at level set-up.
+inline int Hammer_Queue_Cnt = 0;
+void Hammer_Reset();

@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "board/level.h"
+#include "board/pending.h"
 #include "board/piece.h"
+#include "board/score.h"
+#include "effects/pending.h"
+#include "platform/values.h"
+#include "shell/frametimer.h"
+#include "shell/graphics.h"
+#include "shell/pending.h"
 
 static Piece Busy_Placeholder_Piece;
 Piece* const Cell_Busy_Placeholder = &Busy_Placeholder_Piece;
@@ -72,15 +80,45 @@ void Table_ComputeOrigin() {
 
 void View_ResetScroll() { View_Scroll_Flags = 0; }
 
+// The per-level reset, in this order: later steps rely on earlier ones (the clock on the
+// geometry's Time_Max, the piece clear on the cell reset).
 void Table_PrepareLevel() {
+    Hammer_Queue_Cnt = 0;
+    // The screen's height, or the standard one before the display opens (the level tools).
     Board_Area_W = 675;
-    Board_Area_H = 580;
+    Board_Area_H = (Screen_H > 0 ? Screen_H : 600) - 20;
+    Bonus_Time_Start = 0;
+    Warn30_Done = 0;
+    LowTime_Offer_Done = 0;
+    Warn90_Done = 0;
+    Time_Bought = 0;
+    Hammer_Reset();
+    Hook_HUD_CreateMenuButton();
+    Particles_Clear();
+    Combo_Reset();
+    Hourglass_Flash_Active = 0;
     Table_ComputeCellSize();
+    Time_Left = Time_Max;
+    Bonus_Time_Pool = Bonus_Time_Start;
+    Score_Start_Level = Match_Score;
     Table_ComputeOrigin();
     Board_Scale_X = Cell_W / 48.0f;
     Board_Scale_Y = Cell_H / 48.0f;
     Table_Reset();
     Pieces_Clear();
+    Gfx_ClearAll();
+    Hook_Sand_Init();
+    RevealWave_Reset();
+    Fps_Window_Frames = 0;
+    Fps_Window_Ms = 0;
+    Fps_Windows_Done = 0;
     Remaining_Tiles = Table_W * Table_H;
     Moves_Count = 0;
+    Hook_TipBox_PlaceTop();
+    Mouse_Moved = 0;
+    Mouse_Down_Prev = 0;
+    Mouse_Down = 0;
+    Mouse_Hit = 0;
+    Mouse_Released = 0;
+    LowTime_Threshold = Time_Max >= 70000 ? 60000 : Trunc(Time_Max * 0.5);
 }

@@ -10,3 +10,15 @@ inline int Player_Crt = 0;
 inline float Player_Vol_Fx[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 // The current level, counted from 1.
 inline int Level_Crt = 1;
+// Level timer flags and values reset when a level is prepared.
+inline int Bonus_Time_Start = 0;
+inline int Warn30_Done = 0, LowTime_Offer_Done = 0, Warn90_Done = 0;
+inline int Time_Bought = 0;
+inline int LowTime_Threshold = 0; // Time_Left at which buying time is offered
+inline int Score_Start_Level = 0; // Match_Score when the level began
+// Hourglass (the HUD).
+inline int Hourglass_Flash_Active = 0;
+// Screen state, 0-8 (1 = play).
+inline int Screen_Crt = 0;
+// Slow-PC setting: no halos, plainer effects.
+inline int Slow_Pc = 0;

@@ -47,7 +47,28 @@ SDL_BlendMode Sdl_Blend(int mode) {
 }
 
 bool Can_Draw() { return Sdl.renderer != nullptr; }
+
+// Shapes: an upright rectangle is a fill, which every renderer blends in all modes (the
+// software renderer turns upright untextured geometry into an alpha-blended fill whatever the
+// mode); anything turned is untextured geometry in the batch.
+void Queue_Shape(const Draw_Quad& q, int blend) {
+    bool upright = q.y[0] == q.y[1] && q.x[1] == q.x[2] && q.y[2] == q.y[3] && q.x[3] == q.x[0];
+    if (!upright) {
+        Draw_QueueQuad(nullptr, q, blend, Draw_ModColor());
+        return;
+    }
+    Draw_FlushBatch();
+    SDL_Color c = Draw_ModColor();
+    float x0 = std::min(q.x[0], q.x[1]), x1 = std::max(q.x[0], q.x[1]);
+    float y0 = std::min(q.y[0], q.y[2]), y1 = std::max(q.y[0], q.y[2]);
+    SDL_FRect r = {x0, y0, x1 - x0, y1 - y0};
+    SDL_SetRenderDrawBlendMode(Sdl.renderer, Sdl_Blend(blend));
+    SDL_SetRenderDrawColor(Sdl.renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(Sdl.renderer, &r);
+}
 } // namespace
+
+void Draw_ReleaseTextures() { Draw_FlushBatch(); }
 
 void Draw_FlushBatch() {
     if (!Queue.open) return;
@@ -204,7 +225,7 @@ void Draw_Plot(float x, float y) {
     if (!blend) return;
     Draw_Quad q{};
     Draw_Transform(x, y, 1, 1, 0, 0, 1, 1, 0, &q);
-    Draw_QueueQuad(nullptr, q, blend, Draw_ModColor());
+    Queue_Shape(q, blend);
 }
 
 void Draw_Line(float x1, float y1, float x2, float y2) {
@@ -229,7 +250,7 @@ void Draw_Line(float x1, float y1, float x2, float y2) {
     q.x[1] = cx2 + ex + nx; q.y[1] = cy2 + ey + ny;
     q.x[2] = cx2 + ex - nx; q.y[2] = cy2 + ey - ny;
     q.x[3] = cx1 - ex - nx; q.y[3] = cy1 - ey - ny;
-    Draw_QueueQuad(nullptr, q, blend, Draw_ModColor());
+    Queue_Shape(q, blend);
 }
 
 void Draw_Rect(float x, float y, float w, float h) {
@@ -238,7 +259,7 @@ void Draw_Rect(float x, float y, float w, float h) {
     if (!blend) return;
     Draw_Quad q{};
     Draw_Transform(x, y, w, h, 0, 0, State.scale_x, State.scale_y, State.rotation, &q);
-    Draw_QueueQuad(nullptr, q, blend, Draw_ModColor());
+    Queue_Shape(q, blend);
 }
 
 void Draw_Image(const Image* img, float x, float y, int frame) {

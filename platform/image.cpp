@@ -71,6 +71,8 @@ void Png_Read(png_structp png, png_bytep out, png_size_t n) {
 }
 
 void Png_Warning(png_structp, png_const_charp) {}
+// A bad picture is reported as missing, without a line on the console.
+[[noreturn]] void Png_Error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 struct Jpeg_Error {
     jpeg_error_mgr mgr;
@@ -140,7 +142,7 @@ uint32_t Texel(const Image* img, const unsigned char* p, bool mask) {
     uint32_t a = img->channels == 4 ? p[3] : 255;
     if (Masked(img) && r == 0 && g == 0 && b == 0) a = 0;
     if (mask) a = a < 128 ? 0 : 255;
-    if (a == 0) return 0; // transparent texels are black so additive edges stay clean
+    if (a == 0) return 0;
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
@@ -164,6 +166,29 @@ void Fill_Page(const Image* img, int page, bool mask, std::vector<uint32_t>* out
     }
 }
 
+// Filtered scaling mixes a transparent texel's colour into its visible neighbour; giving every
+// transparent texel the average colour of the visible ones around it keeps edges from going dark.
+void Bleed_Edges(std::vector<uint32_t>* px, int w, int h) {
+    std::vector<uint32_t> src = *px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (src[size_t(y) * w + x] >> 24) continue;
+            uint32_t r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    uint32_t p = src[size_t(ny) * w + nx];
+                    if (!(p >> 24)) continue;
+                    r += (p >> 16) & 255;
+                    g += (p >> 8) & 255;
+                    b += p & 255;
+                    ++n;
+                }
+            if (n) (*px)[size_t(y) * w + x] = ((r / n) << 16) | ((g / n) << 8) | (b / n);
+        }
+}
+
 bool Upload(Image* img, bool mask) {
     if (!img->layout_done) Plan_Layout(img);
     std::vector<uint32_t> px;
@@ -178,6 +203,7 @@ bool Upload(Image* img, bool mask) {
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         }
         Fill_Page(img, int(i), mask, &px);
+        if (Filtered(img)) Bleed_Edges(&px, p.w, p.h);
         SDL_UpdateTexture(tex, nullptr, px.data(), p.w * 4);
     }
     return true;
@@ -218,7 +244,7 @@ bool Platform_ReadFile(const std::string& name, std::vector<unsigned char>* out)
 bool Image_DecodePNG(const unsigned char* data, size_t size, int* w, int* h, int* channels,
                      std::vector<unsigned char>* pixels) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Png_Warning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Png_Error, Png_Warning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -429,7 +455,7 @@ bool Image_WritePNG(const std::string& path, int width, int height, const unsign
     if (width <= 0 || height <= 0 || !pixels || (channels != 3 && channels != 4)) return false;
     FILE* fp = std::fopen(path.c_str(), "wb");
     if (!fp) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Png_Warning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Png_Error, Png_Warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);

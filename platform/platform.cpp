@@ -51,6 +51,7 @@ bool Platform_Init() {
 
 void Platform_Shutdown() {
     if (!Sdl.initialised) return;
+    Draw_ReleaseTextures();
     Image_ReleaseAllTextures();
     Font_ReleaseAllTextures();
     if (Sdl.back_buffer) SDL_DestroyTexture(Sdl.back_buffer);

@@ -20,6 +20,7 @@ struct Sdl_State {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* back_buffer = nullptr; // the persistent 800x600 drawing target
     int max_texture_w = 4096, max_texture_h = 4096;
+    int real_max_texture_w = 4096, real_max_texture_h = 4096;
     bool fullscreen = false;
     bool vsync = false;
     bool pacing = true;        // sleep to 60 frames per second on present
@@ -49,6 +50,7 @@ double Video_NowMs(); // precise real clock for pacing
 
 // draw.cpp: sprites are queued in batches; anything that reads or changes the target flushes.
 void Draw_FlushBatch();
+void Draw_ReleaseTextures(); // before the renderer goes away
 void Draw_ApplyTargetState(); // clip rectangle again after the render target was switched
 // One textured quad with its corners already transformed, in the current colour, alpha and blend.
 struct Draw_Quad {

@@ -83,6 +83,8 @@ void Video_Open(bool windowed) {
             Sdl.max_texture_w = info.max_texture_width > 0 ? info.max_texture_width : 16384;
             Sdl.max_texture_h = info.max_texture_height > 0 ? info.max_texture_height : 16384;
         }
+        Sdl.real_max_texture_w = Sdl.max_texture_w;
+        Sdl.real_max_texture_h = Sdl.max_texture_h;
         Sdl.back_buffer = SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
                                             SDL_TEXTUREACCESS_TARGET, Logical_W, Logical_H);
         if (!Sdl.back_buffer) System_Fatal(std::string("cannot create the back buffer: ") + SDL_GetError());
@@ -226,6 +228,16 @@ void Video_TestSetState(bool focused, bool minimised, bool maximised, bool visib
 }
 
 void Video_TestRequestClose() { Sdl.close_requested = true; }
+
+void Video_TestSetMaxTextureSize(int w, int h) {
+    if (w > 0 && h > 0) {
+        Sdl.max_texture_w = w;
+        Sdl.max_texture_h = h;
+    } else {
+        Sdl.max_texture_w = Sdl.real_max_texture_w;
+        Sdl.max_texture_h = Sdl.real_max_texture_h;
+    }
+}
 
 bool Video_ReadPixels(int x, int y, int w, int h, uint32_t* out) {
     if (!Sdl.renderer || !out || w <= 0 || h <= 0) return false;

@@ -35,5 +35,8 @@ void* Video_WindowHandle();
 // Headless tests: simulate the window manager.
 void Video_TestSetState(bool focused, bool minimised, bool maximised, bool visible);
 void Video_TestRequestClose();
+// Pretends the renderer's largest texture is w x h (0, 0: the real limit), so tests can see long
+// strips split across texture pages. Call before the images concerned are first drawn.
+void Video_TestSetMaxTextureSize(int w, int h);
 // Tests and tools: back-buffer pixels as 0xAARRGGBB, row by row (what has been drawn so far).
 bool Video_ReadPixels(int x, int y, int w, int h, uint32_t* out);

@@ -1,17 +1,227 @@
+// Drawing read back as pixels from the software renderer's back buffer.
+#include <cmath>
+#include <cstdlib>
+
 #include "platform/platform_fixture.h"
 
-TEST_F(Display_Test, SmokeRect) {
-    Draw_SetColor(255, 0, 0);
-    Draw_Rect(10, 10, 20, 20);
-    EXPECT_EQ(Pixel(15, 15), (Rgb{255, 0, 0}));
-    EXPECT_EQ(Pixel(9, 15), (Rgb{0, 0, 0}));
-    EXPECT_EQ(Pixel(29, 29), (Rgb{255, 0, 0}));
-    EXPECT_EQ(Pixel(30, 30), (Rgb{0, 0, 0}));
-    std::vector<uint8_t> px(4 * 4 * 4, 255);
-    Image* img = Image_Load(Register_Png("white4.png", 4, 4, px), IMAGE_NONE);
+namespace {
+// A w x h picture of one colour and alpha.
+Image* Solid_Image(const std::string& name, int w, int h, uint8_t r, uint8_t g, uint8_t b,
+                   uint8_t a = 255, int flags = IMAGE_NONE) {
+    std::vector<uint8_t> px;
+    for (int i = 0; i < w * h; ++i) px.insert(px.end(), {r, g, b, a});
+    return Image_Load(Register_Png(name, w, h, px), flags);
+}
+
+bool Near(const Rgb& a, const Rgb& b, int tol = 2) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+void Fill_Screen(int r, int g, int b) {
+    Draw_SetClearColor(r, g, b);
+    Draw_Cls();
+}
+} // namespace
+
+TEST_F(Display_Test, EachBlendModeCombinesSourceAndTarget) {
+    // Source (200, 50, 0) at alpha 0.5 over a target of (100, 100, 100).
+    struct Case {
+        int blend;
+        float alpha;
+        Rgb expect;
+    };
+    const Case cases[] = {
+        {BLEND_SOLID, 0.5f, {200, 50, 0}},
+        {BLEND_ALPHA, 0.5f, {150, 75, 50}},
+        {BLEND_LIGHT, 0.5f, {200, 125, 100}},
+        {BLEND_SHADE, 0.5f, {128, 70, 50}},  // half way to the product src * dst / 255
+        {BLEND_SHADE, 1.0f, {78, 20, 0}},    // the product
+        {BLEND_MASK, 0.5f, {200, 50, 0}},    // opaque where the alpha test passes
+        {BLEND_MASK, 0.4f, {100, 100, 100}}, // dropped below one half
+    };
+    Image* img = Solid_Image("white8.png", 8, 8, 255, 255, 255);
     ASSERT_NE(img, nullptr);
-    Draw_SetColor(0, 255, 0);
+    for (const Case& c : cases) {
+        for (int shape = 0; shape < 2; ++shape) {
+            SCOPED_TRACE("blend " + std::to_string(c.blend) + " alpha " + std::to_string(c.alpha) +
+                         (shape ? " rect" : " image"));
+            Reset_Draw_State();
+            Fill_Screen(100, 100, 100);
+            Draw_SetBlend(c.blend);
+            Draw_SetAlpha(c.alpha);
+            Draw_SetColor(200, 50, 0);
+            if (shape) Draw_Rect(10, 10, 8, 8);
+            else Draw_Image(img, 10, 10);
+            Rgb got = Pixel(13, 13);
+            EXPECT_TRUE(Near(got, c.expect)) << got << " expected " << c.expect;
+            EXPECT_EQ(Pixel(30, 30), (Rgb{100, 100, 100}));
+        }
+    }
+    Image_Free(img);
+}
+
+TEST_F(Display_Test, MaskDropsTexelsBelowHalfAlpha) {
+    // Left half alpha 127, right half alpha 128.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) px.insert(px.end(), {0, 0, 255, uint8_t(x < 4 ? 127 : 128)});
+    Image* img = Image_Load(Register_Png("mask_edge.png", 8, 4, px), IMAGE_NONE);
+    ASSERT_NE(img, nullptr);
+    Fill_Screen(50, 50, 50);
+    Draw_SetBlend(BLEND_MASK);
     Draw_Image(img, 100, 100);
-    EXPECT_EQ(Pixel(101, 101), (Rgb{0, 255, 0}));
-    Save_Frame("smoke");
+    EXPECT_EQ(Pixel(101, 101), (Rgb{50, 50, 50}));
+    EXPECT_EQ(Pixel(106, 101), (Rgb{0, 0, 255}));
+    // The same picture alpha-blended shows both halves.
+    Draw_SetBlend(BLEND_ALPHA);
+    Draw_Image(img, 200, 100);
+    EXPECT_NE(Pixel(201, 101), (Rgb{50, 50, 50}));
+    Image_Free(img);
+}
+
+TEST_F(Display_Test, ImagesLandThroughTheirHandleScaledAndTurned) {
+    // A 20 x 10 red bar; each case lists pixels inside and outside it.
+    struct Case {
+        const char* what;
+        bool mid_handle;
+        float scale, degrees;
+        std::vector<std::pair<int, int>> inside, outside;
+    };
+    const Case cases[] = {
+        {"top-left handle", false, 1, 0, {{200, 100}, {219, 109}}, {{199, 100}, {220, 105}, {210, 110}}},
+        {"centred", true, 1, 0, {{190, 95}, {209, 104}}, {{189, 100}, {210, 100}, {200, 94}, {200, 105}}},
+        {"centred, scale 2", true, 2, 0, {{181, 91}, {218, 108}}, {{178, 100}, {221, 100}, {200, 88}, {200, 111}}},
+        // Clockwise a quarter turn: the bar stands upright about its centre.
+        {"centred, 90 degrees", true, 1, 90, {{200, 91}, {200, 108}, {196, 100}, {203, 100}},
+         {{210, 100}, {189, 100}, {200, 112}}},
+        // About the top-left handle a clockwise quarter turn swings the bar down and to the left.
+        {"top-left, 90 degrees", false, 1, 90, {{195, 102}, {195, 118}}, {{205, 105}, {195, 98}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image* img = Solid_Image("bar.png", 20, 10, 255, 0, 0);
+        ASSERT_NE(img, nullptr);
+        if (c.mid_handle) Image_MidHandle(img);
+        Reset_Draw_State();
+        Fill_Screen(0, 0, 0);
+        Draw_SetScale(c.scale, c.scale);
+        Draw_SetRotation(c.degrees);
+        Draw_Image(img, 200, 100);
+        for (auto [x, y] : c.inside) EXPECT_EQ(Pixel(x, y), (Rgb{255, 0, 0})) << x << "," << y;
+        for (auto [x, y] : c.outside) EXPECT_EQ(Pixel(x, y), (Rgb{0, 0, 0})) << x << "," << y;
+        Image_Free(img);
+    }
+}
+
+TEST_F(Display_Test, ViewportClipsWithoutMovingTheOrigin) {
+    Fill_Screen(0, 0, 0);
+    Draw_SetViewport(50, 50, 100, 100);
+    Draw_SetClearColor(0, 0, 80);
+    Draw_Cls(); // only the viewport
+    Draw_SetColor(0, 255, 0);
+    Draw_Rect(120, 120, 100, 100); // partly outside
+    EXPECT_EQ(Pixel(40, 40), (Rgb{0, 0, 0}));
+    EXPECT_EQ(Pixel(60, 60), (Rgb{0, 0, 80}));
+    EXPECT_EQ(Pixel(130, 130), (Rgb{0, 255, 0}));  // drawn where asked, not shifted by (50, 50)
+    EXPECT_EQ(Pixel(149, 149), (Rgb{0, 255, 0}));
+    EXPECT_EQ(Pixel(151, 151), (Rgb{0, 0, 0}));    // clipped
+    int x, y, w, h;
+    Draw_GetViewport(&x, &y, &w, &h);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{50, 50, 100, 100}));
+    // The clip survives a present.
+    Video_Flip();
+    Draw_Rect(0, 0, 800, 600);
+    EXPECT_EQ(Pixel(40, 40), (Rgb{0, 0, 0}));
+    EXPECT_EQ(Pixel(60, 60), (Rgb{0, 255, 0}));
+    Save_Frame("viewport");
+}
+
+TEST_F(Display_Test, ColourAndAlphaCarryOverAndAreClamped) {
+    Image* img = Solid_Image("white_cc.png", 4, 4, 255, 255, 255);
+    Fill_Screen(0, 0, 0);
+    Draw_SetColor(300, -5, 128); // clamped to (255, 0, 128)
+    int r, g, b;
+    Draw_GetColor(&r, &g, &b);
+    EXPECT_EQ((Rgb{r, g, b}), (Rgb{255, 0, 128}));
+    Draw_SetAlpha(1.7f); // clamped to 1
+    EXPECT_FLOAT_EQ(Draw_GetAlpha(), 1.0f);
+    Draw_Image(img, 10, 10);
+    Draw_Image(img, 20, 10); // the state persists from call to call
+    Draw_Rect(30, 10, 4, 4);
+    for (int x : {11, 21, 31}) EXPECT_EQ(Pixel(x, 11), (Rgb{255, 0, 128}));
+    Draw_SetAlpha(-0.3f); // clamped to 0: nothing shows
+    EXPECT_FLOAT_EQ(Draw_GetAlpha(), 0.0f);
+    Draw_SetColor(0, 255, 0);
+    Draw_Image(img, 10, 10);
+    EXPECT_EQ(Pixel(11, 11), (Rgb{255, 0, 128}));
+    Image_Free(img);
+}
+
+TEST_F(Display_Test, StretchedImageIgnoresHandleAndRotation) {
+    Image* img = Solid_Image("stretch.png", 4, 4, 0, 200, 200);
+    Image_MidHandle(img);
+    Fill_Screen(0, 0, 0);
+    Draw_SetRotation(45);
+    Draw_ImageRect(img, 300, 300, 40, 10);
+    EXPECT_EQ(Pixel(300, 300), (Rgb{0, 200, 200}));
+    EXPECT_EQ(Pixel(339, 309), (Rgb{0, 200, 200}));
+    EXPECT_EQ(Pixel(340, 305), (Rgb{0, 0, 0}));
+    EXPECT_EQ(Pixel(320, 310), (Rgb{0, 0, 0}));
+    Image_Free(img);
+}
+
+TEST_F(Display_Test, LinesReachBothEndsAtTheirWidth) {
+    Fill_Screen(0, 0, 0);
+    Draw_Line(10, 200, 20, 200);
+    EXPECT_EQ(Pixel(10, 200), (Rgb{255, 255, 255}));
+    EXPECT_EQ(Pixel(20, 200), (Rgb{255, 255, 255}));
+    EXPECT_EQ(Pixel(21, 200), (Rgb{0, 0, 0}));
+    EXPECT_EQ(Pixel(15, 201), (Rgb{0, 0, 0}));
+    Draw_SetLineWidth(3);
+    Draw_Line(10, 300, 30, 300);
+    EXPECT_EQ(Pixel(15, 299), (Rgb{255, 255, 255}));
+    EXPECT_EQ(Pixel(15, 301), (Rgb{255, 255, 255}));
+    EXPECT_EQ(Pixel(15, 303), (Rgb{0, 0, 0}));
+    Draw_Plot(500, 500);
+    EXPECT_EQ(Pixel(500, 500), (Rgb{255, 255, 255}));
+    EXPECT_EQ(Pixel(501, 500), (Rgb{0, 0, 0}));
+}
+
+TEST_F(Display_Test, BackBufferPersistsAcrossPresents) {
+    Fill_Screen(0, 0, 0);
+    Draw_SetColor(10, 20, 30);
+    Draw_Rect(0, 0, 50, 50);
+    Video_Flip();
+    Video_Flip(); // frames that draw nothing show the last one again
+    EXPECT_EQ(Pixel(25, 25), (Rgb{10, 20, 30}));
+}
+
+TEST_F(Display_Test, NullAndMissingImagesDrawNothing) {
+    Fill_Screen(0, 0, 0);
+    Draw_Image(nullptr, 10, 10);
+    Draw_ImageRect(nullptr, 10, 10, 5, 5);
+    Image* img = Solid_Image("one_frame.png", 4, 4, 255, 255, 255);
+    Draw_Image(img, 10, 10, 1); // no frame 1
+    Draw_Image(img, 10, 10, -1);
+    EXPECT_EQ(Pixel(11, 11), (Rgb{0, 0, 0}));
+    EXPECT_EQ(Image_Width(nullptr), 0);
+    EXPECT_EQ(Image_Frames(nullptr), 0);
+    Image_Free(img);
+    Image_Free(nullptr);
+}
+
+TEST_F(Display_Test, BatchedSpritesKeepTheirOrder) {
+    // Alternating textures and blend modes must still stack in call order.
+    Image* red = Solid_Image("order_red.png", 10, 10, 255, 0, 0);
+    Image* blue = Solid_Image("order_blue.png", 10, 10, 0, 0, 255);
+    Fill_Screen(0, 0, 0);
+    for (int i = 0; i < 50; ++i) {
+        Draw_SetBlend(i % 3 == 0 ? BLEND_SOLID : BLEND_ALPHA);
+        Draw_Image(i % 2 ? blue : red, float(100 + i), 100);
+    }
+    EXPECT_EQ(Pixel(100, 105), (Rgb{255, 0, 0}));
+    EXPECT_EQ(Pixel(149 + 9, 105), (Rgb{0, 0, 255})); // the last (i = 49, blue) is on top
+    EXPECT_EQ(Pixel(148 + 5, 105), (Rgb{0, 0, 255}));
+    Image_Free(red);
+    Image_Free(blue);
 }

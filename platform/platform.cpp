@@ -72,12 +72,8 @@ void Platform_PumpEvents() {
     Sdl.pump_count++;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        // Only our own window's events count; a headless window has no window manager.
-        if (Sdl.headless && (e.type == SDL_WINDOWEVENT || e.type == SDL_MOUSEMOTION ||
-                             e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
-                             e.type == SDL_KEYDOWN || e.type == SDL_KEYUP ||
-                             e.type == SDL_TEXTINPUT))
-            continue;
+        // A headless window has no window manager: it stays focused and shown.
+        if (Sdl.headless && e.type == SDL_WINDOWEVENT) continue;
         Video_HandleEvent(e);
         Input_HandleEvent(e);
     }

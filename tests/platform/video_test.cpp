@@ -1,0 +1,80 @@
+// The one window: mode switches that keep textures, window state, close requests, screenshots.
+#include <unistd.h>
+
+#include "platform/platform_fixture.h"
+
+TEST_F(Display_Test, ReopeningSwitchesModeAndKeepsWindowAndTextures) {
+    std::vector<uint8_t> px(4 * 4 * 4, 255);
+    Image* img = Image_Load(Register_Png("keep.png", 4, 4, px), IMAGE_NONE);
+    Draw_Image(img, 10, 10); // texture made now
+    void* window = Video_WindowHandle();
+    ASSERT_NE(window, nullptr);
+    Video_Open(false);
+    EXPECT_TRUE(Video_Fullscreen());
+    Video_Open(true);
+    EXPECT_FALSE(Video_Fullscreen());
+    EXPECT_EQ(Video_WindowHandle(), window);
+    Draw_Cls();
+    Draw_SetColor(0, 0, 255);
+    Draw_Image(img, 10, 10);
+    EXPECT_EQ(Pixel(11, 11), (Rgb{0, 0, 255}));
+    Image_Free(img);
+}
+
+TEST_F(Display_Test, InactiveWhenUnfocusedMinimisedOrHidden) {
+    struct Case {
+        bool focused, minimised, maximised, visible, inactive;
+    };
+    const Case cases[] = {
+        {true, false, false, true, false},
+        {false, false, false, true, true},
+        {true, true, false, true, true}, // some window managers keep the focus when minimised
+        {true, false, false, false, true},
+        {true, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        Video_TestSetState(c.focused, c.minimised, c.maximised, c.visible);
+        EXPECT_EQ(Video_AppInactive(), c.inactive);
+        EXPECT_EQ(Video_Minimised(), c.minimised);
+        EXPECT_EQ(Video_Maximised(), c.maximised);
+        EXPECT_EQ(Video_Visible(), c.visible);
+        EXPECT_EQ(Video_Focused(), c.focused);
+    }
+    Video_TestSetState(true, false, false, true);
+    Platform_PumpEvents();
+    EXPECT_FALSE(Video_AppInactive()); // pumping leaves a headless window active
+}
+
+TEST_F(Display_Test, CloseRequestClearsOnReading) {
+    EXPECT_FALSE(Video_CloseRequested());
+    Video_TestRequestClose();
+    EXPECT_TRUE(Video_CloseRequested());
+    EXPECT_FALSE(Video_CloseRequested());
+}
+
+TEST_F(Display_Test, HeadlessDesktopIsLarge) {
+    int w = 0, h = 0;
+    Video_DesktopSize(&w, &h);
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(h, 1080);
+}
+
+TEST_F(Display_Test, BackBufferSavesAsPng) {
+    Draw_SetClearColor(0, 0, 0);
+    Draw_Cls();
+    Draw_SetColor(12, 34, 56);
+    Draw_Rect(700, 500, 10, 10);
+    std::string path = "/tmp/sparkvale_video_test_" + std::to_string(getpid()) + ".png";
+    ASSERT_TRUE(Platform_SaveBackBufferPNG(path));
+    Image* shot = Image_Load(path, IMAGE_NONE);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(Image_Width(shot), 800);
+    EXPECT_EQ(Image_Height(shot), 600);
+    Pixmap_View v;
+    ASSERT_TRUE(Image_LockPixels(shot, 0, &v));
+    const unsigned char* p = v.pixels + 505 * v.pitch + 705 * (v.format == PIXEL_RGB888 ? 3 : 4);
+    EXPECT_EQ((Rgb{p[0], p[1], p[2]}), (Rgb{12, 34, 56}));
+    Image_Free(shot);
+    std::remove(path.c_str());
+    EXPECT_FALSE(Platform_SaveBackBufferPNG("/no/such/folder/shot.png"));
+}

@@ -61,7 +61,8 @@ void Audio_Render(float* out, int frames);
 // Headless runs: the main loop advances the mixer by each frame's time (fractions carry over).
 // Does nothing with a real device, which keeps its own time.
 void Audio_AdvanceMs(float ms);
-// Headless runs: everything Audio_AdvanceMs mixes from now on also goes to a 16-bit stereo WAV
-// file, finished by Audio_CaptureStop (or Audio_Close). False when the file cannot be created.
+// Headless runs: everything the mixer renders from now on (Audio_AdvanceMs, Audio_Render) also
+// goes to a 16-bit stereo WAV file, finished by Audio_CaptureStop or Audio_Close. False when the
+// file cannot be created.
 bool Audio_CaptureStart(const std::string& path);
 void Audio_CaptureStop();

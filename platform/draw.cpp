@@ -40,7 +40,8 @@ SDL_BlendMode Sdl_Blend(int mode) {
     switch (mode) {
     case BLEND_SOLID: return SDL_BLENDMODE_NONE;
     case BLEND_LIGHT: return SDL_BLENDMODE_ADD;
-    // Multiply where the source is opaque, leave the target alone where it is transparent.
+    // dst * src + dst * (1 - src alpha): with the source premultiplied by its alpha this
+    // multiplies where the source is opaque and leaves the target alone where it is clear.
     case BLEND_SHADE: return SDL_BLENDMODE_MUL;
     default: return SDL_BLENDMODE_BLEND; // alpha, and mask (drawn from a thresholded texture)
     }
@@ -120,6 +121,10 @@ void Draw_Transform(float x, float y, float w, float h, float hx, float hy, floa
     }
 }
 
+int Texture_VariantFor(int blend) {
+    return blend == BLEND_MASK ? TEX_MASK : blend == BLEND_SHADE ? TEX_PREMULTIPLIED : TEX_NORMAL;
+}
+
 SDL_Color Draw_ModColor() {
     SDL_Color c;
     c.r = Uint8(State.r);
@@ -128,6 +133,11 @@ SDL_Color Draw_ModColor() {
     c.a = (State.blend == BLEND_SOLID || State.blend == BLEND_MASK)
               ? 255
               : Uint8(std::lround(State.alpha * 255.0f));
+    if (State.blend == BLEND_SHADE) {
+        c.r = Uint8((c.r * c.a + 127) / 255);
+        c.g = Uint8((c.g * c.a + 127) / 255);
+        c.b = Uint8((c.b * c.a + 127) / 255);
+    }
     return c;
 }
 
@@ -267,7 +277,7 @@ void Draw_Image(const Image* img, float x, float y, int frame) {
     int blend = Draw_EffectiveBlend();
     if (!blend) return;
     Image_Frame_Tex ft;
-    if (!Image_FrameTexture(img, frame, blend == BLEND_MASK, &ft)) return;
+    if (!Image_FrameTexture(img, frame, Texture_VariantFor(blend), &ft)) return;
     Draw_Quad q{};
     Draw_Transform(x, y, float(Image_Width(img)), float(Image_Height(img)), Image_HandleX(img),
                    Image_HandleY(img), State.scale_x, State.scale_y, State.rotation, &q);
@@ -280,7 +290,7 @@ void Draw_ImageRect(const Image* img, float x, float y, float w, float h, int fr
     int blend = Draw_EffectiveBlend();
     if (!blend) return;
     Image_Frame_Tex ft;
-    if (!Image_FrameTexture(img, frame, blend == BLEND_MASK, &ft)) return;
+    if (!Image_FrameTexture(img, frame, Texture_VariantFor(blend), &ft)) return;
     Draw_Quad q{};
     Draw_Transform(x, y, w, h, 0, 0, 1, 1, 0, &q);
     q.u0 = ft.u0; q.v0 = ft.v0; q.u1 = ft.u1; q.v1 = ft.v1;

@@ -30,7 +30,7 @@ struct Font {
     Glyph glyphs[256];
     int atlas_w = 0, atlas_h = 0;
     std::vector<unsigned char> coverage; // atlas alpha, 0-255
-    SDL_Texture* tex = nullptr;
+    SDL_Texture* tex[2] = {}; // white with the coverage as alpha; premultiplied, for shade
 };
 
 namespace {
@@ -121,19 +121,22 @@ Font* Builtin() {
 
 Font* Current() { return Selected ? Selected : Builtin(); }
 
-bool Make_Texture(Font* f) {
-    if (f->tex) return true;
-    if (!Sdl.renderer) return false;
-    f->tex = SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                               f->atlas_w, f->atlas_h);
-    if (!f->tex) return false;
+SDL_Texture* Atlas_Texture(Font* f, bool premultiplied) {
+    SDL_Texture*& tex = f->tex[premultiplied ? 1 : 0];
+    if (tex || !Sdl.renderer) return tex;
+    tex = SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                            f->atlas_w, f->atlas_h);
+    if (!tex) return nullptr;
     std::vector<uint32_t> px(f->coverage.size());
-    for (size_t i = 0; i < px.size(); ++i)
-        px[i] = f->coverage[i] ? (uint32_t(f->coverage[i]) << 24) | 0xFFFFFF : 0;
-    SDL_UpdateTexture(f->tex, nullptr, px.data(), f->atlas_w * 4);
-    SDL_SetTextureBlendMode(f->tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(f->tex, f->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    return true;
+    for (size_t i = 0; i < px.size(); ++i) {
+        uint32_t a = f->coverage[i];
+        uint32_t v = premultiplied ? a : 255;
+        px[i] = a ? (a << 24) | (v << 16) | (v << 8) | v : 0;
+    }
+    SDL_UpdateTexture(tex, nullptr, px.data(), f->atlas_w * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, f->smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return tex;
 }
 } // namespace
 
@@ -199,9 +202,10 @@ int Text_Height() { return Current()->line_height; }
 
 void Font_DrawText(const std::string& text, float x, float y) {
     Font* f = Current();
-    if (!Make_Texture(f)) return;
     int blend = Draw_EffectiveBlend();
     if (!blend) return;
+    SDL_Texture* tex = Atlas_Texture(f, blend == BLEND_SHADE);
+    if (!tex) return;
     // Glyph edges are anti-aliased, so text under the mask blend is drawn alpha-blended.
     if (blend == BLEND_MASK) blend = BLEND_ALPHA;
     SDL_Color color = Draw_ModColor();
@@ -220,7 +224,7 @@ void Font_DrawText(const std::string& text, float x, float y) {
             q.v0 = float(g.y) / f->atlas_h;
             q.u1 = float(g.x + g.w) / f->atlas_w;
             q.v1 = float(g.y + g.h) / f->atlas_h;
-            Draw_QueueQuad(f->tex, q, blend, color);
+            Draw_QueueQuad(tex, q, blend, color);
         }
         pen += g.advance;
     }
@@ -229,7 +233,9 @@ void Font_DrawText(const std::string& text, float x, float y) {
 void Font_ReleaseAllTextures() {
     Draw_FlushBatch();
     for (Font* f : Live_Fonts()) {
-        if (f->tex) SDL_DestroyTexture(f->tex);
-        f->tex = nullptr;
+        for (SDL_Texture*& t : f->tex) {
+            if (t) SDL_DestroyTexture(t);
+            t = nullptr;
+        }
     }
 }

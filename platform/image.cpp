@@ -24,8 +24,7 @@ namespace {
 constexpr int Max_Side = 4096; // larger pictures are refused: no game picture comes near it
 
 struct Image_Page {
-    SDL_Texture* tex = nullptr;
-    SDL_Texture* mask_tex = nullptr; // alpha thresholded at 128, made for the mask blend
+    SDL_Texture* tex[TEX_VARIANTS] = {}; // made on first draw in a blend that needs the variant
     int w = 0, h = 0;
 };
 } // namespace
@@ -43,8 +42,7 @@ struct Image {
     std::vector<int> frame_page;
     std::vector<SDL_Rect> frame_rect; // the cell inside its page, without the border
     bool layout_done = false;
-    bool stale = true;      // pixels changed since the textures were filled
-    bool mask_stale = true;
+    bool stale[TEX_VARIANTS] = {true, true, true}; // pixels changed since the variant was filled
 };
 
 namespace {
@@ -137,16 +135,21 @@ void Plan_Layout(Image* img) {
     img->layout_done = true;
 }
 
-uint32_t Texel(const Image* img, const unsigned char* p, bool mask) {
+uint32_t Texel(const Image* img, const unsigned char* p, int variant) {
     uint32_t r = p[0], g = p[1], b = p[2];
     uint32_t a = img->channels == 4 ? p[3] : 255;
     if (Masked(img) && r == 0 && g == 0 && b == 0) a = 0;
-    if (mask) a = a < 128 ? 0 : 255;
+    if (variant == TEX_MASK) a = a < 128 ? 0 : 255;
     if (a == 0) return 0;
+    if (variant == TEX_PREMULTIPLIED) {
+        r = (r * a + 127) / 255;
+        g = (g * a + 127) / 255;
+        b = (b * a + 127) / 255;
+    }
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-void Fill_Page(const Image* img, int page, bool mask, std::vector<uint32_t>* out) {
+void Fill_Page(const Image* img, int page, int variant, std::vector<uint32_t>* out) {
     const Image_Page& p = img->pages[page];
     out->assign(size_t(p.w) * p.h, 0);
     int w = img->width, h = img->height, ch = img->channels, gut = img->gutter;
@@ -160,7 +163,7 @@ void Fill_Page(const Image* img, int page, bool mask, std::vector<uint32_t>* out
             uint32_t* row = out->data() + size_t(r.y + y) * p.w + r.x;
             for (int x = -gut; x < w + gut; ++x) {
                 int sx = std::clamp(x, 0, w - 1);
-                row[x] = Texel(img, src + (size_t(sy) * w + sx) * ch, mask);
+                row[x] = Texel(img, src + (size_t(sy) * w + sx) * ch, variant);
             }
         }
     }
@@ -189,12 +192,12 @@ void Bleed_Edges(std::vector<uint32_t>* px, int w, int h) {
         }
 }
 
-bool Upload(Image* img, bool mask) {
+bool Upload(Image* img, int variant) {
     if (!img->layout_done) Plan_Layout(img);
     std::vector<uint32_t> px;
     for (size_t i = 0; i < img->pages.size(); ++i) {
         Image_Page& p = img->pages[i];
-        SDL_Texture*& tex = mask ? p.mask_tex : p.tex;
+        SDL_Texture*& tex = p.tex[variant];
         if (!tex) {
             tex = SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                     p.w, p.h);
@@ -202,8 +205,9 @@ bool Upload(Image* img, bool mask) {
             SDL_SetTextureScaleMode(tex, Filtered(img) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         }
-        Fill_Page(img, int(i), mask, &px);
-        if (Filtered(img)) Bleed_Edges(&px, p.w, p.h);
+        Fill_Page(img, int(i), variant, &px);
+        // Premultiplied texels are black where transparent, which is what multiplying needs.
+        if (Filtered(img) && variant != TEX_PREMULTIPLIED) Bleed_Edges(&px, p.w, p.h);
         SDL_UpdateTexture(tex, nullptr, px.data(), p.w * 4);
     }
     return true;
@@ -211,11 +215,12 @@ bool Upload(Image* img, bool mask) {
 
 void Destroy_Textures(Image* img) {
     for (Image_Page& p : img->pages) {
-        if (p.tex) SDL_DestroyTexture(p.tex);
-        if (p.mask_tex) SDL_DestroyTexture(p.mask_tex);
-        p.tex = p.mask_tex = nullptr;
+        for (SDL_Texture*& t : p.tex) {
+            if (t) SDL_DestroyTexture(t);
+            t = nullptr;
+        }
     }
-    img->stale = img->mask_stale = true;
+    for (bool& st : img->stale) st = true;
 }
 } // namespace
 
@@ -331,17 +336,17 @@ bool Image_DecodeJPEG(const unsigned char* data, size_t size, int* w, int* h,
     return true;
 }
 
-bool Image_FrameTexture(const Image* cimg, int frame, bool mask, Image_Frame_Tex* out) {
+bool Image_FrameTexture(const Image* cimg, int frame, int variant, Image_Frame_Tex* out) {
     Image* img = const_cast<Image*>(cimg);
     if (!img || !Sdl.renderer || frame < 0 || frame >= int(img->frames.size())) return false;
-    bool& stale = mask ? img->mask_stale : img->stale;
-    if (stale) {
-        if (!Upload(img, mask)) return false;
-        stale = false;
+    if (variant < 0 || variant >= TEX_VARIANTS) variant = TEX_NORMAL;
+    if (img->stale[variant]) {
+        if (!Upload(img, variant)) return false;
+        img->stale[variant] = false;
     }
     const Image_Page& p = img->pages[img->frame_page[frame]];
     const SDL_Rect& r = img->frame_rect[frame];
-    out->tex = mask ? p.mask_tex : p.tex;
+    out->tex = p.tex[variant];
     out->u0 = float(r.x) / p.w;
     out->v0 = float(r.y) / p.h;
     out->u1 = float(r.x + r.w) / p.w;
@@ -447,7 +452,7 @@ bool Image_LockPixels(Image* img, int frame, Pixmap_View* out) {
 void Image_UnlockPixels(Image* img, int frame) {
     if (!img || frame < 0 || frame >= int(img->frames.size())) return;
     Draw_FlushBatch(); // quads queued before the change keep the old pixels
-    img->stale = img->mask_stale = true;
+    for (bool& st : img->stale) st = true;
 }
 
 bool Image_WritePNG(const std::string& path, int width, int height, const unsigned char* pixels,

@@ -70,7 +70,11 @@ struct Image_Frame_Tex {
     SDL_Texture* tex = nullptr;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
 };
-bool Image_FrameTexture(const Image* img, int frame, bool mask, Image_Frame_Tex* out);
+// Texture variants of one picture: as decoded; alpha thresholded at 128 for the mask blend; and
+// colour premultiplied by alpha for the shade blend, whose multiply expects it.
+enum Texture_Variant { TEX_NORMAL = 0, TEX_MASK = 1, TEX_PREMULTIPLIED = 2, TEX_VARIANTS = 3 };
+int Texture_VariantFor(int blend);
+bool Image_FrameTexture(const Image* img, int frame, int variant, Image_Frame_Tex* out);
 void Image_ReleaseAllTextures(); // before the renderer goes away
 // Reads a named file: embedded ("incbin::...") or on disk (backslashes become '/').
 bool Platform_ReadFile(const std::string& name, std::vector<unsigned char>* out);

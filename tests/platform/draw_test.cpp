@@ -34,7 +34,7 @@ TEST_F(Display_Test, EachBlendModeCombinesSourceAndTarget) {
         {BLEND_SOLID, 0.5f, {200, 50, 0}},
         {BLEND_ALPHA, 0.5f, {150, 75, 50}},
         {BLEND_LIGHT, 0.5f, {200, 125, 100}},
-        {BLEND_SHADE, 0.5f, {128, 70, 50}},  // half way to the product src * dst / 255
+        {BLEND_SHADE, 0.5f, {89, 60, 50}},   // half way to the product src * dst / 255
         {BLEND_SHADE, 1.0f, {78, 20, 0}},    // the product
         {BLEND_MASK, 0.5f, {200, 50, 0}},    // opaque where the alpha test passes
         {BLEND_MASK, 0.4f, {100, 100, 100}}, // dropped below one half
@@ -224,4 +224,19 @@ TEST_F(Display_Test, BatchedSpritesKeepTheirOrder) {
     EXPECT_EQ(Pixel(148 + 5, 105), (Rgb{0, 0, 255}));
     Image_Free(red);
     Image_Free(blue);
+}
+
+TEST_F(Display_Test, ShadeLeavesTheTargetAloneWhereThePictureIsClear) {
+    // Left half clear, right half opaque (128, 128, 128); filtered, as most pictures are.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            px.insert(px.end(), {128, 128, 128, uint8_t(x < 8 ? 0 : 255)});
+    Image* img = Image_Load(Register_Png("shade_half.png", 16, 8, px), IMAGE_FILTERED);
+    Fill_Screen(200, 100, 50);
+    Draw_SetBlend(BLEND_SHADE);
+    Draw_Image(img, 100, 100);
+    EXPECT_EQ(Pixel(102, 104), (Rgb{200, 100, 50}));
+    EXPECT_TRUE(Near(Pixel(113, 104), Rgb{100, 50, 25})) << Pixel(113, 104);
+    Image_Free(img);
 }

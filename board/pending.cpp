@@ -1,9 +1,14 @@
 #include "board/pending.h"
 
+#include "board/piece.h"
+
 Piece* Piece_CreateBacteria(int, int, int) { return nullptr; }
 void Bacteria_DrawRays(Piece*) {}
 
-void Launcher_Fire(int, int) {}
+// Fires no rockets yet; the launcher leaves the list as the real one does.
+void Launcher_Fire(int x, int y) {
+    if (Table_Inside(x, y)) Piece_Remove(Table[x][y].piece_id);
+}
 void Rocket_Update(Piece*) {}
 void Laser_Fire(int, int) {}
 void Item10_OnHit(int, int) {}

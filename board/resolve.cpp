@@ -7,6 +7,7 @@
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
+#include "effects/gfx.h"
 #include "effects/pending.h"
 #include "effects/sound.h"
 #include "shell/frametimer.h"

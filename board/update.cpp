@@ -10,6 +10,7 @@
 #include "board/score.h"
 #include "board/table.h"
 #include "effects/pending.h"
+#include "effects/revealwave.h"
 #include "effects/sound.h"
 #include "shell/frametimer.h"
 #include "shell/pending.h"

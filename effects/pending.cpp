@@ -1,12 +1,6 @@
 #include "effects/pending.h"
 #include "effects/sound.h"
 
-void Gfx_ChainLinks(int, int) {}
-void Gfx_Debris(int, int, float) {}
-void Gfx_LineFlash(int, int) {}
-void Gfx_Glitter(int, int) {}
-void Gfx_Explosion(int, int) {}
-void Gfx_SmokeBurst(int, int, float) {}
 // Sound operations declared in effects/sound.h.
 void Sound_PlayAt(int, float, float, float, float, int) {}
 void Sound_PlayObjAtX(Sound*, float, float, float, float) {}

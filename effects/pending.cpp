@@ -5,8 +5,3 @@
 void Sound_PlayAt(int, float, float, float, float, int) {}
 void Sound_PlayObjAtX(Sound*, float, float, float, float) {}
 void Sound_PlayDelayed(int, float, float, int, float, float, float) {}
-void Particles_Clear() {}
-void Gfx_ClearAll() {}
-void RevealWave_Reset() {}
-float RevealWave_ValueAt(int, int, int) { return 1.0f; }
-void Gfx_BorderRun(int, int, float) {}

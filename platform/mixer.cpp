@@ -42,13 +42,10 @@ void Mix_Voice(Mixer& m, Voice& v, float* out, int frames) {
     const uint64_t step = std::max<uint64_t>(1, uint64_t(step_real * double(Fp_One) + 0.5));
     const uint64_t end = uint64_t(s.frames) << 32;
     v.started = true;
+    if (v.tail) frames = std::min(frames, v.ramp_left); // only the fade is left to hear
 
     int done = 0;
-    while (done < frames) {
-        if (v.pos >= end) {
-            v.finished = true;
-            return;
-        }
+    while (done < frames && v.pos < end) {
         // Output frames left before the position reaches the end: ceil((end - pos) / step).
         const uint64_t left = (end - v.pos + step - 1) / step;
         int n = int(std::min<uint64_t>(left, uint64_t(frames - done)));
@@ -68,27 +65,44 @@ void Mix_Voice(Mixer& m, Voice& v, float* out, int frames) {
         done += n;
     }
     if (v.pos >= end) v.finished = true;
+    if (v.tail && (v.ramp_left == 0 || v.finished)) {
+        v.tail = false;
+        if (!v.in_use) v.snd = nullptr;
+    }
+}
+
+// Starts the fade-out of a voice that is sounding now; false when there is nothing to fade.
+bool Begin_Tail(Mixer& m, Voice& v) {
+    if (!Mixer_Audible(v) || !v.started) return false;
+    v.tail = true;
+    v.target_l = v.target_r = 0;
+    v.ramp_left = Ramp_Frames(m);
+    return true;
 }
 } // namespace
 
 int Mixer_Alloc(Mixer& m) {
-    for (int i = 0; i < Mixer_Voice_Count; ++i) {
-        Voice& v = m.voices[i];
-        if (v.in_use) continue;
-        const uint32_t gen = v.generation;
-        v = Voice{};
-        v.generation = gen;
-        v.in_use = true;
-        return i;
-    }
+    // A slot still fading out is taken only when no other is free.
+    for (bool take_tails : {false, true})
+        for (int i = 0; i < Mixer_Voice_Count; ++i) {
+            Voice& v = m.voices[i];
+            if (v.in_use || (v.tail && !take_tails)) continue;
+            const uint32_t gen = v.generation;
+            v = Voice{};
+            v.generation = gen;
+            v.in_use = true;
+            return i;
+        }
     return -1;
 }
 
 void Mixer_Release(Mixer& m, int idx) {
     Voice& v = m.voices[idx];
+    if (!v.tail && !Begin_Tail(m, v)) { // a pause's fade-out simply carries on
+        v.snd = nullptr;
+        v.finished = true;
+    }
     v.in_use = false;
-    v.snd = nullptr;
-    v.finished = true;
     v.generation = (v.generation + 1) & Generation_Mask;
     if (v.generation == 0) v.generation = 1;
 }
@@ -100,11 +114,13 @@ void Mixer_Start(Mixer& m, int idx, const Sound* snd, bool paused) {
     v.paused = paused;
     v.finished = !snd || snd->frames <= 0;
     v.started = false;
+    v.tail = false;
     Mixer_UpdateGains(m, idx);
 }
 
 void Mixer_UpdateGains(Mixer& m, int idx) {
     Voice& v = m.voices[idx];
+    if (v.tail) return; // fading out for a pause: the resume heads for the new level
     v.target_l = Pan_Left(v.volume, v.pan);
     v.target_r = Pan_Right(v.volume, v.pan);
     if (!v.started) {
@@ -119,12 +135,19 @@ void Mixer_UpdateGains(Mixer& m, int idx) {
 
 void Mixer_SetPaused(Mixer& m, int idx, bool paused) {
     Voice& v = m.voices[idx];
-    if (v.paused && !paused && v.started) {
-        // Resuming in the middle of a sound: fade in so the cut does not click.
-        v.gain_l = v.gain_r = 0;
-        v.ramp_left = Ramp_Frames(m);
+    if (paused == v.paused) return;
+    if (paused) {
+        Begin_Tail(m, v);
+        v.paused = true;
+        return;
     }
-    v.paused = paused;
+    v.paused = false;
+    if (!v.started) return; // a cued voice starts right at its level
+    // Resuming in the middle of a sound: fade in from wherever the fade-out had got to.
+    if (!v.tail) v.gain_l = v.gain_r = 0;
+    v.tail = false;
+    Mixer_UpdateGains(m, idx);
+    v.ramp_left = Ramp_Frames(m);
 }
 
 bool Mixer_Audible(const Voice& v) {
@@ -133,19 +156,45 @@ bool Mixer_Audible(const Voice& v) {
 
 void Mixer_DetachSound(Mixer& m, const Sound* snd) {
     for (Voice& v : m.voices)
-        if (v.snd == snd) v.snd = nullptr, v.finished = true;
+        if (v.snd == snd) v.snd = nullptr, v.finished = true, v.tail = false;
 }
 
 void Mixer_FinishAll(Mixer& m) {
-    for (Voice& v : m.voices) v.finished = true;
+    for (Voice& v : m.voices) v.finished = true, v.tail = false;
 }
+
+namespace {
+// A peak limiter without look-ahead: the follower jumps to any peak above the knee, so the gain
+// brings that very sample down to it, and decays back over the release time. Below the knee the
+// mix passes unchanged.
+void Limit(Mixer& m, float* out, int frames) {
+    const float release = std::exp(-1000.0f / (Mixer_Limiter_Release_Ms * float(m.out_rate)));
+    float env = m.limiter_env;
+    for (int i = 0; i < frames; ++i) {
+        float& l = out[2 * i];
+        float& r = out[2 * i + 1];
+        l *= Mixer_Headroom;
+        r *= Mixer_Headroom;
+        env = std::max(std::max(std::fabs(l), std::fabs(r)), env * release);
+        if (env > Mixer_Clip_Knee) {
+            const float gain = Mixer_Clip_Knee / env;
+            l *= gain;
+            r *= gain;
+        }
+        l = Mixer_SoftClip(l);
+        r = Mixer_SoftClip(r);
+    }
+    // A NaN from anywhere must not stick in the follower and silence the rest of the run.
+    m.limiter_env = std::isfinite(env) ? env : 0.0f;
+}
+} // namespace
 
 void Mixer_Render(Mixer& m, float* out, int frames) {
     if (frames <= 0) return;
     std::fill(out, out + 2 * frames, 0.0f);
     for (Voice& v : m.voices)
-        if (Mixer_Audible(v)) Mix_Voice(m, v, out, frames);
-    for (int i = 0; i < 2 * frames; ++i) out[i] = Mixer_SoftClip(out[i] * Mixer_Headroom);
+        if (Mixer_Audible(v) || (v.tail && v.snd && !v.finished)) Mix_Voice(m, v, out, frames);
+    Limit(m, out, frames);
 }
 
 float Mixer_SoftClip(float x) {

@@ -20,6 +20,9 @@ inline constexpr float Mixer_Ramp_Ms = 5.0f;    // gain changes glide over this 
 inline constexpr float Mixer_Max_Rate = 8.0f;   // highest playback rate multiple
 inline constexpr float Mixer_Headroom = 0.7f;   // master gain before the clipper (about -3 dB)
 inline constexpr float Mixer_Clip_Knee = 0.75f; // the soft clipper is linear below this level
+// Identical sounds started in the same frame add up coherently; rather than clip the sum into
+// a buzz, a limiter turns the whole mix down to the knee at once and lets it back up this slowly.
+inline constexpr float Mixer_Limiter_Release_Ms = 80.0f;
 
 // One playing (or cued, or finished) sound. A slot is reused only after a release, with a new
 // generation, so an old handle to it no longer matches.
@@ -31,6 +34,9 @@ struct Voice {
     bool paused = false;
     bool finished = true; // reached the end (or has no sound)
     bool started = false; // has made at least one sample since it was (re)started
+    // Stopped or paused while sounding: it is no longer playing, but fades out over the ramp
+    // before it goes quiet, so a stop never clicks. A released voice keeps its sound till then.
+    bool tail = false;
 
     float volume = 1, pan = 0, rate = 1, depth = 0; // as set by the game
     float gain_l = 0, gain_r = 0;                   // gains the last sample used
@@ -42,6 +48,7 @@ struct Voice {
 struct Mixer {
     int out_rate = 44100;
     Voice voices[Mixer_Voice_Count];
+    float limiter_env = 0; // the limiter's peak follower, both sides together
 };
 
 // Balance law: the centre plays both sides at full level; panning only turns one side down.
@@ -50,7 +57,7 @@ inline float Pan_Right(float v, float p) { return v * (1.0f + p < 1.0f ? 1.0f + 
 
 // Voice table.
 int Mixer_Alloc(Mixer& m);             // a free slot, or -1 when all are taken
-void Mixer_Release(Mixer& m, int idx); // frees the slot and retires its generation
+void Mixer_Release(Mixer& m, int idx); // frees the slot (after its fade) and retires its generation
 void Mixer_Start(Mixer& m, int idx, const Sound* snd, bool paused); // position 0, keeps the params
 void Mixer_UpdateGains(Mixer& m, int idx); // after a volume or pan change: ramp to the new gains
 void Mixer_SetPaused(Mixer& m, int idx, bool paused);
@@ -58,7 +65,8 @@ bool Mixer_Audible(const Voice& v);   // sound attached, not paused, not at its 
 void Mixer_DetachSound(Mixer& m, const Sound* snd); // before the sound is freed
 void Mixer_FinishAll(Mixer& m);       // the device went away: nothing can play on
 
-// Mixes `frames` stereo frames into out (interleaved float, overwritten) and advances every voice.
+// Mixes `frames` stereo frames into out (interleaved float, overwritten) and advances every voice:
+// the voices' sum, the headroom gain, the limiter, then the soft clipper as the last guard.
 void Mixer_Render(Mixer& m, float* out, int frames);
 // The soft clipper: identity below the knee, bending smoothly to at most 1 in magnitude.
 float Mixer_SoftClip(float x);

@@ -81,6 +81,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Audio_Headless()) << "tests need the headless mixer";
         rate = Audio_OutputRate();
+        Render(rate); // a second of silence lets the limiter recover from an earlier test
     }
     void TearDown() override {
         for (Channel ch : channels) Audio_Stop(ch);
@@ -94,6 +95,11 @@ protected:
         Channel ch = Audio_Cue(s);
         channels.push_back(ch);
         return ch;
+    }
+    // Stops a channel and lets its fade-out pass, so the next measurement hears nothing of it.
+    void Stop_And_Fade(Channel ch) {
+        Audio_Stop(ch);
+        Render(rate / 100);
     }
     Channel Alloc() {
         Channel ch = Audio_AllocChannel();
@@ -126,7 +132,7 @@ TEST_F(Audio, BalancePanLaw) {
         Audio_SetVolume(ch, c.volume);
         Audio_Resume(ch);
         const std::vector<float> out = Render(64);
-        Audio_Stop(ch);
+        Stop_And_Fade(ch);
         const float unit = 0.25f * Mixer_Headroom;
         EXPECT_NEAR(out[10], unit * c.left, 1e-6) << "volume " << c.volume << " pan " << c.pan;
         EXPECT_NEAR(out[11], unit * c.right, 1e-6) << "volume " << c.volume << " pan " << c.pan;
@@ -162,7 +168,7 @@ TEST_F(Audio, RateIsAMultipleOfTheSoundsOwnRate) {
         Audio_SetRate(ch, c.rate);
         Audio_Resume(ch);
         const std::vector<float> out = Render(rate / 4);
-        Audio_Stop(ch);
+        Stop_And_Fade(ch);
         EXPECT_NEAR(Frequency(out, 0, rate), c.hz, c.hz * 0.02) << c.sound_rate << " Hz at rate " << c.rate;
     }
 }
@@ -320,18 +326,59 @@ TEST_F(Audio, VolumeChangesGlideInsteadOfClicking) {
     EXPECT_TRUE(Audio_Playing(ch));
 }
 
+TEST_F(Audio, StopAndPauseFadeOutButAnswerAtOnce) {
+    Sound* snd = Constant(16384, 44100);
+    const float full = 0.5f * Mixer_Headroom;
+    const size_t ramp = size_t(Mixer_Ramp_Ms * rate / 1000);
+    for (bool stop : {true, false}) {
+        Channel ch = Cue(snd);
+        Audio_Resume(ch);
+        Render(100);
+        if (stop) Audio_Stop(ch);
+        else Audio_Pause(ch);
+        EXPECT_FALSE(Audio_Playing(ch)) << (stop ? "stop" : "pause") << " answers at once";
+        if (stop) {
+            // The fading slot is not handed out again while it fades.
+            Channel next = Cue(snd);
+            EXPECT_NE(next.id & 0xFF, ch.id & 0xFF);
+            Audio_Stop(next);
+        }
+        const std::vector<float> out = Render(int(ramp) + 10);
+        EXPECT_GT(out[0], full * 0.9f) << "no cut to silence";
+        EXPECT_GT(out[2 * (ramp / 2)], full * 0.3f);
+        EXPECT_LT(out[2 * (ramp / 2)], full * 0.7f);
+        EXPECT_EQ(out[2 * (ramp + 1)], 0.0f);
+        if (!stop) {
+            Audio_Resume(ch); // and back in without a click
+            const std::vector<float> back = Render(int(ramp) + 10);
+            EXPECT_LT(back[0], full * 0.1f);
+            EXPECT_NEAR(back[2 * (ramp + 1)], full, 1e-6);
+            EXPECT_TRUE(Audio_Playing(ch));
+        }
+    }
+}
+
 TEST_F(Audio, LoudSumsStayWithinFullScale) {
     // 69 coherent full-scale square waves: far beyond 1 before the clipper.
     std::vector<int16_t> pcm(4410);
     for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = (i / 50) % 2 ? 32767 : -32768;
     Sound* snd = Keep(Audio_SoundFromPcm(pcm.data(), int(pcm.size()), 1, rate));
     for (int i = 0; i < 69; ++i) Audio_Resume(Cue(snd));
-    const std::vector<float> out = Render(4410);
+    std::vector<float> out = Render(4410);
     for (float v : out) {
         ASSERT_LE(v, 1.0f);
         ASSERT_GE(v, -1.0f);
     }
-    EXPECT_GT(Peak(out, 0), 0.99);
+    // The limiter holds the sum at the clipper's knee rather than squaring it off at full scale.
+    EXPECT_NEAR(Peak(out, 0), Mixer_Clip_Knee, 1e-3);
+    for (Channel ch : channels) Audio_Stop(ch);
+
+    // Then it lets go: a quiet sound a while later plays at its own level again.
+    Render(rate / 2);
+    Sound* quiet = Constant(8192, 1000);
+    Audio_Resume(Cue(quiet));
+    out = Render(10);
+    EXPECT_NEAR(out[0], 0.25f * Mixer_Headroom, 1e-6);
 
     // The clipper: exact below its knee, continuous and rising above it, never past 1.
     const float k = Mixer_Clip_Knee;
@@ -400,7 +447,7 @@ TEST_F(Audio, WavDecoding) {
         Audio_SetRate(ch, 2.0f); // 22050 Hz at twice its rate: one source frame per output frame
         Audio_Resume(ch);
         const std::vector<float> out = Render(8);
-        Audio_Stop(ch);
+        Stop_And_Fade(ch);
         EXPECT_NEAR(out[0], c.left * Mixer_Headroom, 1e-6) << name;
         EXPECT_NEAR(out[1], c.right * Mixer_Headroom, 1e-6) << name;
     }
@@ -428,7 +475,7 @@ TEST_F(Audio, OggVorbisDecoding) {
     Channel a = Cue(mono);
     Audio_Resume(a);
     std::vector<float> out = Render(8000);
-    Audio_Stop(a);
+    Stop_And_Fade(a);
     EXPECT_NEAR(Frequency(out, 0, rate), 1000, 20);
     EXPECT_NEAR(Frequency(out, 1, rate), 1000, 20);
     EXPECT_NEAR(Peak(out, 0, 1000), 0.5 * Mixer_Headroom, 0.05);
@@ -472,7 +519,7 @@ TEST_F(Audio, CaptureWritesWhatTheMixerMade) {
     Sound* back = Keep(Audio_LoadSound(path));
     EXPECT_EQ(Audio_SoundFrames(back), rate / 10);
     EXPECT_EQ(Audio_SoundRate(back), rate);
-    Audio_Stop(ch);
+    Stop_And_Fade(ch);
     Channel replay = Cue(back);
     Audio_Resume(replay);
     const std::vector<float> out = Render(rate / 10);

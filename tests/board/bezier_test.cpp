@@ -1,11 +1,11 @@
 #include "board/bezier.h"
 #include "board/piece.h"
 #include "board/table.h"
-#include "board_fixture.h"
+#include "grid_fixture.h"
 
 namespace {
 
-TEST_F(Board_Test, CurveEndsExactlyOnItsEndPoints) {
+TEST_F(Grid_Test, CurveEndsExactlyOnItsEndPoints) {
     const Point p0{10, 20}, p1{0, 300}, p2{400, 0}, p3{-64, 664};
     Bezier_Eval(p0, p1, p2, p3, 0);
     EXPECT_EQ(Bezier_Out.x, 10);
@@ -22,10 +22,10 @@ TEST_F(Board_Test, CurveEndsExactlyOnItsEndPoints) {
     EXPECT_EQ(Bezier_Out.x, -10);
 }
 
-class Bezier_Test : public Board_Test {
+class Bezier_Test : public Grid_Test {
 protected:
     void SetUp() override {
-        Board_Test::SetUp();
+        Grid_Test::SetUp();
         Table_W = 10;
         Table_H = 10;
         Table_PrepareLevel();

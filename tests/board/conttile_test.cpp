@@ -3,11 +3,11 @@
 
 #include "board/conttile.h"
 #include "board/table.h"
-#include "board_fixture.h"
+#include "grid_fixture.h"
 
 namespace {
 
-class Contour_Test : public Board_Test {
+class Contour_Test : public Grid_Test {
 protected:
     // A 3 x 3 neighbourhood: "o" board, "#" void; the centre is always void.
     void Board3(const char* rows) {

@@ -4,7 +4,7 @@
 #include "board/level.h"
 #include "board/piece.h"
 #include "board/table.h"
-#include "board_fixture.h"
+#include "grid_fixture.h"
 #include "shell/pending.h"
 
 namespace {
@@ -25,7 +25,7 @@ const std::vector<int32_t> Hand_Level = {
     0, 1, 15, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, // boulder
 };
 
-class Level_Test : public Board_Test {
+class Level_Test : public Grid_Test {
 protected:
     // Loads bytes from a disk file; the message boxes' text is returned.
     std::string Load(const std::string& bytes, bool* ok = nullptr) {
@@ -274,7 +274,7 @@ struct Easing_Case {
     int kind, weight, failures, eased;
 };
 
-class Level_Easing : public Board_Test, public ::testing::WithParamInterface<Easing_Case> {};
+class Level_Easing : public Grid_Test, public ::testing::WithParamInterface<Easing_Case> {};
 
 TEST_P(Level_Easing, FailuresEaseTheWeights) {
     const Easing_Case& e = GetParam();
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Weights, Level_Easing,
                                            Easing_Case{12, 10, 7, 1},   // Max(10 - 14, 1)
                                            Easing_Case{12, 10, 2, 6}));
 
-TEST_F(Board_Test, PickListHoldsEachKindItsWeightTimesInKindOrder) {
+TEST_F(Grid_Test, PickListHoldsEachKindItsWeightTimesInKindOrder) {
     const int w[16] = {0, 10, 0, 10, 10, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     std::copy(std::begin(w), std::end(w), Color_Weights);
     Level_BuildColorPickList();
@@ -305,7 +305,7 @@ TEST_F(Board_Test, PickListHoldsEachKindItsWeightTimesInKindOrder) {
     for (int i = 0; i < 50; ++i) EXPECT_EQ(Color_PickList[i], kinds[i / 10]) << i;
 }
 
-TEST_F(Board_Test, PickListNeverOverrunsItsEntries) {
+TEST_F(Grid_Test, PickListNeverOverrunsItsEntries) {
     for (int& w : Color_Weights) w = 0;
     Color_Weights[1] = 300;
     Color_Weights[2] = 150;

@@ -4,14 +4,14 @@
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/tileset.h"
-#include "board_fixture.h"
+#include "grid_fixture.h"
 
 namespace {
 
-class Piece_Test : public Board_Test {
+class Piece_Test : public Grid_Test {
 protected:
     void SetUp() override {
-        Board_Test::SetUp();
+        Grid_Test::SetUp();
         Table_W = 8;
         Table_H = 8;
         Table_PrepareLevel();

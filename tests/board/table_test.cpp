@@ -6,7 +6,7 @@
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
-#include "board_fixture.h"
+#include "grid_fixture.h"
 #include "shell/frametimer.h"
 #include "shell/pending.h"
 
@@ -17,7 +17,7 @@ struct Layout_Case {
     int cell, half, pix_w, pix_h, x0, y0, off_x, off_y;
 };
 
-class Table_Layout : public Board_Test, public ::testing::WithParamInterface<Layout_Case> {};
+class Table_Layout : public Grid_Test, public ::testing::WithParamInterface<Layout_Case> {};
 
 TEST_P(Table_Layout, CellSizeOriginAndOffset) {
     const Layout_Case& c = GetParam();
@@ -53,14 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
         Layout_Case{48, 48, 12, 6, 576, 576, 49, 2, 0, 0},
         Layout_Case{19, 16, 38, 19, 722, 608, 0, 0, 23, 14})); // overhangs on both axes
 
-TEST_F(Board_Test, ZeroSizedBoardDoesNotDivideByZero) {
+TEST_F(Grid_Test, ZeroSizedBoardDoesNotDivideByZero) {
     Table_W = 0;
     Table_H = 0;
     Table_PrepareLevel();
     EXPECT_GT(Cell_W, 0);
 }
 
-TEST_F(Board_Test, ResetTouchesOnlyThePlayableState) {
+TEST_F(Grid_Test, ResetTouchesOnlyThePlayableState) {
     Table_cell& c = Table[3][0];
     c.img = 17;
     c.DelayEffect = 55;
@@ -79,7 +79,7 @@ TEST_F(Board_Test, ResetTouchesOnlyThePlayableState) {
     EXPECT_EQ(Table[47][5].autospawn, 0);
 }
 
-TEST_F(Board_Test, LowTimeThreshold) {
+TEST_F(Grid_Test, LowTimeThreshold) {
     Table_W = Table_H = 8;
     for (auto [max, threshold] : {std::pair{69999, 34999}, {70000, 60000}, {240000, 60000}}) {
         Time_Max = max;
@@ -92,7 +92,7 @@ TEST_F(Board_Test, LowTimeThreshold) {
 // The preparation calls out to the shell at three points; what each sees tells the order.
 std::vector<std::string> Prepare_Log;
 
-TEST_F(Board_Test, PreparationRunsInItsFixedOrder) {
+TEST_F(Grid_Test, PreparationRunsInItsFixedOrder) {
     Table_W = 9;
     Table_H = 9;
     Time_Max = 300000;

@@ -1,11 +1,11 @@
 #include <string>
 
 #include "board/tileset.h"
-#include "board_fixture.h"
+#include "grid_fixture.h"
 
 namespace {
 
-TEST_F(Board_Test, GemTilesetFromTheShippedList) {
+TEST_F(Grid_Test, GemTilesetFromTheShippedList) {
     ASSERT_EQ(Tilesets_Count, 1);
     EXPECT_EQ(Tilesets[0].filename, "Gem");
     EXPECT_EQ(Tilesets[0].tiles_count, 7);
@@ -18,7 +18,7 @@ TEST_F(Board_Test, GemTilesetFromTheShippedList) {
     EXPECT_EQ(Tileset_TileForColor(4)->img_count, 64);
 }
 
-TEST_F(Board_Test, HigherColoursWrapRoundTheTileset) {
+TEST_F(Grid_Test, HigherColoursWrapRoundTheTileset) {
     EXPECT_EQ(Tileset_TileForColor(8), Tileset_TileForColor(1));
     EXPECT_EQ(Tileset_TileForColor(9), Tileset_TileForColor(2));
     EXPECT_EQ(Tileset_TileForColor(15), Tileset_TileForColor(1));
@@ -31,7 +31,7 @@ struct Parse_Case {
     int i, dx, dy, count, period;
 };
 
-class Tileset_Parse : public Board_Test, public ::testing::WithParamInterface<Parse_Case> {};
+class Tileset_Parse : public Grid_Test, public ::testing::WithParamInterface<Parse_Case> {};
 
 TEST_P(Tileset_Parse, ReadsTheFirstOccurrenceOfTheKey) {
     const Parse_Case& c = GetParam();
@@ -58,19 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
         Parse_Case{"Gem6=45,45,40,20", 6, 45, 45, 40, 50},
         Parse_Case{"Gem1= 50, 47, 40, 35 \r\n", 1, 50, 47, 40, 28}));
 
-TEST_F(Board_Test, MissingKeyOrRateIsFatal) {
+TEST_F(Grid_Test, MissingKeyOrRateIsFatal) {
     Tile t;
     EXPECT_DEATH(Tileset_ParseEntry("Gem0=1,1,1,1\r\n", "Gem", 5, &t), "cant find Gem5= in tiles.txt");
     EXPECT_DEATH(Tileset_ParseEntry("Gem0=44,34,40,0\r\n", "Gem", 0, &t), "Gem0= in tiles.txt");
     EXPECT_DEATH(Tileset_ParseEntry("Gem0=44,34,40\r\n", "Gem", 0, &t), "Gem0= in tiles.txt");
 }
 
-TEST_F(Board_Test, TilesetMissingFromTheListIsFatal) {
+TEST_F(Grid_Test, TilesetMissingFromTheListIsFatal) {
     Tileset t;
     EXPECT_DEATH(Tileset_Load(&t, 7, "Crystal"), "cant find Crystal0= in tiles.txt");
 }
 
-TEST_F(Board_Test, ShadowTilesetStaysEmpty) {
+TEST_F(Grid_Test, ShadowTilesetStaysEmpty) {
     EXPECT_EQ(Shadow_Tileset.tiles_count, 0);
     EXPECT_EQ(Shadow_Tileset.tiles[0].image, nullptr);
 }

@@ -35,7 +35,7 @@ struct Level_Spec {
 };
 std::string Level_Bytes(const Level_Spec& spec);
 
-class Board_Test : public ::testing::Test {
+class Grid_Test : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -44,8 +44,8 @@ protected:
     std::string temp_dir_;
 };
 
-// Board_Test with a headless display open, for drawing read back as pixels.
-class Board_Display_Test : public Board_Test {
+// Grid_Test with a headless display open, for drawing read back as pixels.
+class Grid_Display_Test : public Grid_Test {
 protected:
     void SetUp() override;
     static uint32_t Pixel(int x, int y); // 0xRRGGBB

@@ -1,4 +1,4 @@
-#include "board_fixture.h"
+#include "grid_fixture.h"
 
 #include <unistd.h>
 
@@ -115,7 +115,7 @@ std::string Level_Bytes(const Level_Spec& spec) {
     return Ints_Bytes(ints);
 }
 
-void Board_Test::SetUp() {
+void Grid_Test::SetUp() {
     Rand_Seed(12345);
     Screen_W = 800;
     Screen_H = 600;
@@ -134,14 +134,14 @@ void Board_Test::SetUp() {
     temp_dir_ = mkdtemp(dir) ? dir : "/tmp";
 }
 
-void Board_Test::TearDown() {
+void Grid_Test::TearDown() {
     Pieces_Clear();
     if (temp_dir_ != "/tmp") std::filesystem::remove_all(temp_dir_);
 }
 
-std::string Board_Test::Temp_Path(const std::string& name) const { return temp_dir_ + "/" + name; }
+std::string Grid_Test::Temp_Path(const std::string& name) const { return temp_dir_ + "/" + name; }
 
-void Board_Display_Test::SetUp() {
+void Grid_Display_Test::SetUp() {
     Platform_SetHeadless(true);
     ASSERT_TRUE(Platform_Init());
     Video_Open(true);
@@ -153,16 +153,16 @@ void Board_Display_Test::SetUp() {
     Draw_SetViewport(0, 0, 800, 600);
     Draw_SetClearColor(0, 0, 0);
     Draw_Cls();
-    Board_Test::SetUp();
+    Grid_Test::SetUp();
 }
 
-uint32_t Board_Display_Test::Pixel(int x, int y) {
+uint32_t Grid_Display_Test::Pixel(int x, int y) {
     uint32_t p = 0;
     EXPECT_TRUE(Video_ReadPixels(x, y, 1, 1, &p));
     return p & 0xFFFFFF;
 }
 
-void Board_Display_Test::Save_Frame(const std::string& name) {
+void Grid_Display_Test::Save_Frame(const std::string& name) {
     if (const char* dir = std::getenv("SPARKVALE_TEST_FRAMES"))
         Platform_SaveBackBufferPNG(std::string(dir) + "/" + name + ".png");
 }

@@ -1,7 +1,11 @@
 #include "effects/gfx.h"
 
+#include <algorithm>
+
+#include "effects/gfx_kinds.h"
 #include "platform/draw.h"
 #include "platform/image.h"
+#include "shell/frametimer.h"
 
 void Gfx_Init() {
     Gfx_ClearAll();
@@ -9,10 +13,10 @@ void Gfx_Init() {
     Image_MidHandle(Img_Spark3);
 }
 
-void Gfx_ClearAll() {
-    while (Gfx_Obj* obj = Gfx_List.First()) Gfx_Remove(obj);
-}
+void Gfx_ClearAll() { Gfx_List.ForEach([](Gfx_Obj* obj) { Gfx_Remove(obj); }); }
 
+// The list holds the links; the object remembers its own, so removal needs no search. The link
+// stays readable until the walk that may stand on it is over (platform/list.h).
 void Gfx_Remove(Gfx_Obj* obj) {
     if (!obj || !obj->link) return;
     Gfx_List.Remove(obj->link);
@@ -38,8 +42,67 @@ Gfx_Obj* Gfx_Create(int kind, int x, int y, int delay_start, int z_order) {
 
 Gfx_Obj* Gfx_CreateSimple(int kind, int x, int y) { return Gfx_Create(kind, x, y, 0, Gfx_Layer_Mid); }
 
-void Gfx_UpdateAll() {}
-void Gfx_Draw(Gfx_Obj*) {}
+int Gfx_CountFps() { return std::clamp(Fps_Inst, 0, Gfx_Count_Fps_Max); }
+
+bool Gfx_OutsideView(int x, int y) { return x < 0 || x > View_W || y < 0 || y > View_H; }
+
+static void Update_One(Gfx_Obj* obj) {
+    // The frame in which the delay runs out does not move the object yet.
+    if (obj->delay_start > 0) {
+        obj->delay_start = int(obj->delay_start - FrameTime_Ms);
+        return;
+    }
+    switch (obj->name) {
+    case GFX_LINE_FLASH: Gfx_UpdateKind4(obj); break;
+    case GFX_DEBRIS:
+    case GFX_SMOKE:
+    case GFX_FIRE_SPARK: Gfx_UpdateKind5(obj); break;
+    case GFX_BORDER_RUN:
+    case GFX_SPARKLE: Gfx_UpdateKind6(obj); break;
+    case GFX_TRAIL_SPARK: Gfx_UpdateKind7(obj); break;
+    case GFX_STAR_3D: Gfx_UpdateKind11(obj); break;
+    case GFX_SPIRAL_3D: Gfx_UpdateKind12(obj); break;
+    case GFX_TILE_FLY: Gfx_UpdateKind14(obj); break;
+    case GFX_WIN_BANNER: Gfx_UpdateKind15(obj); break;
+    case GFX_SHARD: Gfx_UpdateKind16(obj); break;
+    case GFX_SPARK: Gfx_UpdateKind17(obj); break;
+    case GFX_GLITTER: Gfx_UpdateKind18(obj); break;
+    case GFX_MATCH_GLOW: Gfx_UpdateKind19(obj); break;
+    case GFX_CHAIN_LINK: Gfx_UpdateKind20(obj); break;
+    default: break; // kinds without an update step are left alone
+    }
+}
+
+// Objects appended by an update step are reached by the same walk.
+void Gfx_UpdateAll() { Gfx_List.ForEach(Update_One); }
+
+void Gfx_Draw(Gfx_Obj* obj) {
+    switch (obj->name) {
+    case GFX_LINE_FLASH: Gfx_DrawKind4(obj); break;
+    case GFX_DEBRIS: Gfx_DrawKind5(obj); break;
+    case GFX_BORDER_RUN: Gfx_DrawKind6(obj); break;
+    case GFX_TRAIL_SPARK: Gfx_DrawKind7(obj); break;
+    case GFX_SPARKLE: Gfx_DrawKind8(obj); break;
+    case GFX_SMOKE: Gfx_DrawKind9(obj); break;
+    case GFX_FIRE_SPARK: Gfx_DrawKind10(obj); break;
+    case GFX_STAR_3D: Gfx_DrawKind11(obj); break;
+    case GFX_SPIRAL_3D: Gfx_DrawKind12(obj); break;
+    case GFX_TILE_FLY: Gfx_DrawKind14(obj); break;
+    case GFX_WIN_BANNER: Gfx_DrawKind15(obj); break;
+    case GFX_SHARD: Gfx_DrawKind16(obj); break;
+    case GFX_SPARK: Gfx_DrawKind17(obj); break;
+    case GFX_GLITTER: Gfx_DrawKind18(obj); break;
+    case GFX_MATCH_GLOW: Gfx_DrawKind19(obj); break;
+    case GFX_CHAIN_LINK: Gfx_DrawKind20(obj); break;
+    default: break; // nothing to draw
+    }
+    // Colour and rotation are left as the kind set them, for whatever is drawn next.
+    Draw_SetScale(1, 1);
+    Draw_SetBlend(BLEND_ALPHA);
+}
+
+// Sparks shed while drawing go to the middle layer at the list's end, so a spark shed during the
+// back pass is drawn in the same frame's middle pass.
 void Gfx_DrawLayer(int z_order) {
     const float old_alpha = Draw_GetAlpha();
     Draw_SetBlend(BLEND_ALPHA);
@@ -48,6 +111,7 @@ void Gfx_DrawLayer(int z_order) {
     });
     Draw_SetAlpha(old_alpha);
 }
+
 void Gfx_DrawLayerBack() { Gfx_DrawLayer(Gfx_Layer_Back); }
 void Gfx_DrawLayerMid() { Gfx_DrawLayer(Gfx_Layer_Mid); }
 void Gfx_DrawLayerTop() { Gfx_DrawLayer(Gfx_Layer_Top); }

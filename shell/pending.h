@@ -22,3 +22,6 @@ inline int Hourglass_Flash_Active = 0;
 inline int Screen_Crt = 0;
 // Slow-PC setting: no halos, plainer effects.
 inline int Slow_Pc = 0;
+// The level end's celebration gems: a tileset and three of its tiles (the level-end screen).
+inline int Win_Tileset_Id = 0;
+inline int Win_Tiles[3] = {0, 1, 2};

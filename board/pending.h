@@ -28,3 +28,5 @@ void Hammer_AddMatchPoints();
 // Hammer queue and reset at level set-up.
 inline int Hammer_Queue_Cnt = 0;
 void Hammer_Reset();
+// The hammer icon box's top-left, where match glows fly (board/hammer.h).
+inline int Hammer_Icon_X = 705, Hammer_Icon_Y = 436;

@@ -33,6 +33,30 @@ std::string Disk_Path(const std::string& path) {
     if (Is_Embedded(Strip_Endian(path))) return {};
     return Path_Translate(path);
 }
+
+// Whole-file writes go to a temporary file beside the target (so the rename never crosses file
+// systems), carrying the old file's permissions, or the usual ones for a new file.
+int Open_Temp_Beside(const std::string& disk, std::string* temp) {
+    *temp = disk + ".tmp-XXXXXX";
+    const int fd = mkstemp(temp->data());
+    if (fd < 0) return -1;
+    struct stat st;
+    if (stat(disk.c_str(), &st) == 0) {
+        fchmod(fd, st.st_mode & 07777);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
+    return fd;
+}
+
+// Makes the temporary file the target, or removes it when anything went wrong before.
+bool Commit_Temp(const std::string& temp, const std::string& disk, bool ok) {
+    if (ok && std::rename(temp.c_str(), disk.c_str()) != 0) ok = false;
+    if (!ok) unlink(temp.c_str());
+    return ok;
+}
 } // namespace
 
 std::string Path_Translate(const std::string& path) {
@@ -53,6 +77,8 @@ struct Stream {
     long pos = 0;  // embedded only
     int mode = STREAM_READ;
     bool failed = false;
+    // STREAM_WRITE writes a temporary file that replaces the target only when closed intact.
+    std::string target, temp;
     // stdio needs a seek between a read and a write on the same stream.
     enum { NONE, READING, WRITING } last = NONE;
 };
@@ -76,8 +102,26 @@ Stream* Stream_Open(const std::string& path, int mode) {
         return s;
     }
     const std::string disk = Path_Translate(path);
-    const char* how = mode == STREAM_READ ? "rb" : mode == STREAM_WRITE ? "wb" : "r+b";
-    FILE* f = std::fopen(disk.c_str(), how);
+    if (mode == STREAM_WRITE) {
+        struct stat st;
+        if (stat(disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
+        std::string temp;
+        const int fd = Open_Temp_Beside(disk, &temp);
+        if (fd < 0) return nullptr;
+        FILE* f = fdopen(fd, "wb");
+        if (!f) {
+            close(fd);
+            unlink(temp.c_str());
+            return nullptr;
+        }
+        Stream* s = new Stream;
+        s->file = f;
+        s->mode = mode;
+        s->target = disk;
+        s->temp = temp;
+        return s;
+    }
+    FILE* f = std::fopen(disk.c_str(), mode == STREAM_READ ? "rb" : "r+b");
     if (!f) return nullptr;
     struct stat st;
     if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -92,7 +136,14 @@ Stream* Stream_Open(const std::string& path, int mode) {
 
 void Stream_Close(Stream* s) {
     if (!s) return;
-    if (s->file) std::fclose(s->file);
+    if (s->file && !s->temp.empty()) {
+        // A write that failed anywhere leaves the old file as it was.
+        bool ok = !Stream_Failed(s) && std::fflush(s->file) == 0 && fsync(fileno(s->file)) == 0;
+        ok = std::fclose(s->file) == 0 && ok;
+        Commit_Temp(s->temp, s->target, ok);
+    } else if (s->file) {
+        std::fclose(s->file);
+    }
     delete s;
 }
 
@@ -216,14 +267,9 @@ bool File_ReadText(const std::string& path, std::string* out) {
 bool File_WriteAtomic(const std::string& path, const void* data, size_t size) {
     const std::string disk = Disk_Path(path);
     if (disk.empty() || (size > 0 && !data)) return false;
-
-    // The temporary file sits beside the target so the rename never crosses file systems.
-    std::string tmpl = disk + ".tmp-XXXXXX";
-    const int fd = mkstemp(tmpl.data());
+    std::string temp;
+    const int fd = Open_Temp_Beside(disk, &temp);
     if (fd < 0) return false;
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
 
     bool ok = true;
     const unsigned char* p = static_cast<const unsigned char*>(data);
@@ -236,9 +282,7 @@ bool File_WriteAtomic(const std::string& path, const void* data, size_t size) {
     }
     if (ok && fsync(fd) != 0) ok = false;
     if (close(fd) != 0) ok = false;
-    if (ok && std::rename(tmpl.c_str(), disk.c_str()) != 0) ok = false;
-    if (!ok) unlink(tmpl.c_str());
-    return ok;
+    return Commit_Temp(temp, disk, ok);
 }
 
 bool File_WriteText(const std::string& path, const std::string& text) {

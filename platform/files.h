@@ -10,8 +10,10 @@ struct Stream;
 
 enum Stream_Mode { STREAM_READ = 1, STREAM_WRITE = 2, STREAM_UPDATE = 3 };
 
-// STREAM_READ: existing file or embedded file. STREAM_WRITE: create or truncate. STREAM_UPDATE:
-// an existing file for reading and writing, not truncated. Null on failure.
+// STREAM_READ: existing file or embedded file. STREAM_WRITE: create or replace; the bytes go to a
+// temporary file beside the target that replaces it at Stream_Close, and only when every write
+// succeeded, so a crash or a full disk mid-write leaves the old file whole. STREAM_UPDATE: an
+// existing file for reading and writing in place, not truncated. Null on failure.
 Stream* Stream_Open(const std::string& path, int mode);
 void Stream_Close(Stream* s);
 long Stream_Pos(Stream* s);

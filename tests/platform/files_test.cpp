@@ -44,6 +44,28 @@ struct Record {
 };
 } // namespace
 
+namespace {
+// Runs f with a small file size limit standing in for a full disk.
+template <typename F>
+void With_Full_Disk(F f) {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    f();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+}
+
+int Entries(const std::string& dir) {
+    int n = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++n;
+    return n;
+}
+} // namespace
+
 TEST_F(Files, LittleEndianRecordsRoundTrip) {
     const std::string path = dir + "/rec.bin";
     Stream* s = Stream_Open(path, STREAM_WRITE);
@@ -139,29 +161,49 @@ TEST_F(Files, AtomicWriteReplacesWholeAndLeavesTheOldFileOnFailure) {
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_NE(st.st_mode & S_IRGRP, 0u) << "the file should not come out private to the owner";
 
-    // The disk "fills up" mid-write (a file size limit stands in for it): the write reports
-    // failure and the old file is still whole.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool wrote = File_WriteText(path, std::string(100, 'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
-    EXPECT_FALSE(wrote);
+    // The disk fills up mid-write: the write reports failure and the old file is still whole.
+    With_Full_Disk([&] { EXPECT_FALSE(File_WriteText(path, std::string(100, 'x'))); });
     EXPECT_EQ(Read(path), "NEW=1");
 
     // The target is a folder: the rename fails and no temporary file is left behind.
     fs::create_directories(dir + "/taken");
     fs::create_directories(dir + "/taken/x");
     EXPECT_FALSE(File_WriteText(dir + "/taken", "LOST"));
-    int entries = 0;
-    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir)) ++entries;
-    EXPECT_EQ(entries, 2); // kv_config.txt and taken
+    EXPECT_EQ(Entries(dir), 2); // kv_config.txt and taken
     // Into a missing folder.
     EXPECT_FALSE(File_WriteText(dir + "/missing/f.txt", "x"));
+}
+
+TEST_F(Files, WrittenStreamsReplaceTheOldFileOnlyWhenClosedIntact) {
+    const std::string path = dir + "/kv_config.bin";
+    ASSERT_TRUE(File_WriteText(path, "old data"));
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+
+    Stream* s = Stream_Open(path, STREAM_WRITE);
+    ASSERT_NE(s, nullptr);
+    Stream_WriteInt(s, 42);
+    EXPECT_EQ(Stream_Size(s), 4);
+    EXPECT_EQ(Read(path), "old data") << "until the stream is closed the old file is there";
+    Stream_Close(s);
+    EXPECT_EQ(Read(path), std::string("\x2A\0\0\0", 4));
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the old file's permissions carry over";
+
+    // A write that runs out of disk: reported, and the file keeps its last good content.
+    With_Full_Disk([&] {
+        Stream* t = Stream_Open(path, STREAM_WRITE);
+        ASSERT_NE(t, nullptr);
+        const std::string big(100000, 'x');
+        Stream_Write(t, big.data(), big.size());
+        EXPECT_TRUE(Stream_Failed(t));
+        Stream_Close(t);
+    });
+    EXPECT_EQ(Read(path), std::string("\x2A\0\0\0", 4));
+    EXPECT_EQ(Entries(dir), 1) << "no temporary file is left behind";
+
+    EXPECT_EQ(Stream_Open(dir + "/missing/f.bin", STREAM_WRITE), nullptr);
+    EXPECT_EQ(Stream_Open(dir, STREAM_WRITE), nullptr);
 }
 
 TEST_F(Files, EmbeddedFilesAreReadOnlyStreams) {

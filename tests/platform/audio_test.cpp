@@ -565,13 +565,13 @@ TEST(AudioDeath, ARealDeviceMixesInItsOwnThread) {
     EXPECT_EXIT(
         {
             Reopen_Without_Headless("dummy");
-            std::vector<int16_t> pcm(4410, 8192); // 100 ms
-            Sound* snd = Audio_SoundFromPcm(pcm.data(), 4410, 1, 44100);
+            std::vector<int16_t> pcm(22050, 8192); // half a second, long enough to catch playing
+            Sound* snd = Audio_SoundFromPcm(pcm.data(), 22050, 1, 44100);
             Channel ch = Audio_Cue(snd);
             Audio_Resume(ch);
             bool ok = Audio_DeviceOpen() && !Audio_Headless() && Audio_Playing(ch);
-            Audio_AdvanceMs(1000.0f); // the device keeps its own time: no effect
-            for (int i = 0; i < 200 && Audio_Playing(ch); ++i) SDL_Delay(10);
+            Audio_AdvanceMs(10000.0f); // the device keeps its own time: no effect
+            for (int i = 0; i < 1000 && Audio_Playing(ch); ++i) SDL_Delay(10);
             ok = ok && !Audio_Playing(ch);
             Audio_Close();
             std::exit(ok ? 0 : 1);

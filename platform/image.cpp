@@ -412,6 +412,22 @@ Image* Image_Load(const std::string& name, int flags) {
     return img;
 }
 
+Image* Image_Create(int width, int height, int frames, int flags) {
+    if (width <= 0 || height <= 0 || width > Max_Side || height > Max_Side || frames <= 0 ||
+        frames > 4096)
+        return nullptr;
+    if (flags == IMAGE_DEFAULT) flags = IMAGE_MASKED | IMAGE_FILTERED;
+    if (flags < 0) flags = 0;
+    auto* img = new Image;
+    img->width = width;
+    img->height = height;
+    img->channels = 4;
+    img->flags = flags;
+    img->frames.assign(frames, std::vector<unsigned char>(size_t(width) * height * 4, 0));
+    Live_Images().insert(img);
+    return img;
+}
+
 void Image_Free(Image* img) {
     if (!img) return;
     Draw_FlushBatch(); // a queued quad may still name its texture

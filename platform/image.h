@@ -23,6 +23,9 @@ Image* Image_Load(const std::string& name, int flags);
 // Cells of cell_w x cell_h counted row by row from the top left; frames first .. first+count-1.
 Image* Image_LoadAnim(const std::string& name, int cell_w, int cell_h, int first, int count,
                       int flags);
+// A blank (transparent) RGBA image of `frames` cells, to be filled through Image_LockPixels;
+// null for sizes outside 1-4096.
+Image* Image_Create(int width, int height, int frames, int flags);
 void Image_Free(Image* img);
 
 int Image_Width(const Image* img);  // of one cell; 0 for null

@@ -204,3 +204,26 @@ TEST_F(Display_Test, HandlesTopLeftCentredOrSet) {
     EXPECT_EQ(Image_HandleY(img), 2);
     Image_Free(img);
 }
+
+TEST_F(Display_Test, CreatedImagesStartClearAndTakeWrittenPixels) {
+    Image* img = Image_Create(4, 4, 2, IMAGE_NONE);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(Image_Frames(img), 2);
+    EXPECT_EQ(Image_Create(0, 4, 1, 0), nullptr);
+    EXPECT_EQ(Image_Create(4, 5000, 1, 0), nullptr);
+    Draw_SetClearColor(9, 9, 9);
+    Draw_Cls();
+    Draw_Image(img, 10, 10, 1);
+    EXPECT_EQ(Pixel(11, 11), (Rgb{9, 9, 9}));
+    Pixmap_View v;
+    ASSERT_TRUE(Image_LockPixels(img, 1, &v));
+    EXPECT_EQ(v.format, PIXEL_RGBA8888);
+    for (int i = 0; i < 16; ++i) {
+        v.pixels[i * 4 + 1] = 255;
+        v.pixels[i * 4 + 3] = 255;
+    }
+    Image_UnlockPixels(img, 1);
+    Draw_Image(img, 10, 10, 1);
+    EXPECT_EQ(Pixel(11, 11), (Rgb{0, 255, 0}));
+    Image_Free(img);
+}

@@ -30,6 +30,8 @@ inline ContTile_Img ContTile_Imgs[64];        // 0 corner, 1 U, 2 cross (picture
 inline ContTile_Entry ContTile_Table[256];    // 0-8 used
 inline int ContTile_Masks[256];               // neighbour mask -> table index, -1 none
 
+// Start-up: the corner, U and cross picture sets with their dark twins.
+void ContTile_LoadImages();
 // Fills the nine table entries and the mask table.
 void ContTile_BuildSet();
 // Recomputes the contour of every void cell of the level.

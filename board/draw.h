@@ -21,6 +21,9 @@ inline Image* Img_Pumpkin = nullptr;       // bomb overlay, 10 frames of 54 x 54
 inline Image* Img_Flower_Laser = nullptr;  // laser overlay, 10 frames of 64 x 64
 inline Image* Img_Golden = nullptr;        // golden overlay
 
+// Start-up, before the display opens: the tile, piece, overlay, halo and chain pictures.
+void Board_LoadImages();
+
 void Table_Draw();
 void Pieces_Draw();
 // One chain overlay centred on the piece box at board position (x, y); the alpha in force applies.

@@ -21,7 +21,8 @@
 #include "platform/sdl_state.h"
 
 namespace {
-constexpr int Max_Side = 4096; // larger pictures are refused: no game picture comes near it
+constexpr int Max_Side = 4096;   // larger pictures are refused: no game picture comes near it
+constexpr int Max_Frames = 4096; // cells of one strip
 
 struct Image_Page {
     SDL_Texture* tex[TEX_VARIANTS] = {}; // made on first draw in a blend that needs the variant
@@ -374,7 +375,7 @@ bool Decode_File(const std::string& name, int* w, int* h, int* ch, std::vector<u
 Image* Image_LoadAnim(const std::string& name, int cell_w, int cell_h, int first, int count,
                       int flags) {
     if (cell_w <= 0 || cell_h <= 0 || cell_w > Max_Side || cell_h > Max_Side || first < 0 ||
-        count <= 0)
+        count <= 0 || count > Max_Frames || first > Max_Frames)
         return nullptr;
     int w = 0, h = 0, ch = 3;
     std::vector<unsigned char> pic;
@@ -414,7 +415,7 @@ Image* Image_Load(const std::string& name, int flags) {
 
 Image* Image_Create(int width, int height, int frames, int flags) {
     if (width <= 0 || height <= 0 || width > Max_Side || height > Max_Side || frames <= 0 ||
-        frames > 4096)
+        frames > Max_Frames)
         return nullptr;
     if (flags == IMAGE_DEFAULT) flags = IMAGE_MASKED | IMAGE_FILTERED;
     if (flags < 0) flags = 0;

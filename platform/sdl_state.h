@@ -29,6 +29,8 @@ struct Sdl_State {
     // Headless virtual clock.
     uint64_t virtual_ms = 0;
     int frame_step_ms = 16;
+    uint64_t clock_last_read = 0; // guard against loops that spin on the virtual clock
+    int clock_same_reads = 0;
 
     // Window state as of the last pump.
     bool focused = true, minimised = false, maximised = false, visible = true;

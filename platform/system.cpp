@@ -46,8 +46,18 @@ std::string System_Date() {
 }
 
 uint64_t System_Millisecs() {
-    if (Platform_Headless()) return Sdl.virtual_ms;
-    return SDL_GetTicks64();
+    if (!Platform_Headless()) return SDL_GetTicks64();
+    // A loop that waits on the clock without presenting or sleeping would never end on the
+    // virtual clock: after many readings of one instant, time moves on by a millisecond.
+    if (Sdl.virtual_ms != Sdl.clock_last_read) {
+        Sdl.clock_last_read = Sdl.virtual_ms;
+        Sdl.clock_same_reads = 0;
+    } else if (++Sdl.clock_same_reads >= 100000) {
+        Sdl.virtual_ms++;
+        Sdl.clock_last_read = Sdl.virtual_ms;
+        Sdl.clock_same_reads = 0;
+    }
+    return Sdl.virtual_ms;
 }
 
 void System_Delay(int ms) {

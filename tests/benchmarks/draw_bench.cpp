@@ -109,6 +109,8 @@ void Layer_Typical(Bench_Scene& s) {
 }
 
 void Layer_Heavy(Bench_Scene& s) {
+    Draw_SetClearColor(20, 16, 40);
+    Draw_Cls();
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetAlpha(0.7f);
     for (const auto& p : s.heavy_sprites) {
@@ -173,6 +175,9 @@ void Raw_Typical(Bench_Scene& s) {
 
 void Raw_Heavy(Bench_Scene& s) {
     SDL_Renderer* r = Sdl.renderer;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 20, 16, 40, 255);
+    SDL_RenderFillRect(r, nullptr);
     Raw_Frame sp = Raw(s.spark, 0);
     SDL_SetTextureBlendMode(sp.tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(sp.tex, 179);
@@ -207,25 +212,35 @@ void Label(benchmark::State& state) {
     state.SetLabel(info.name);
 }
 
+// SPARKVALE_BENCH_FRAMES=<folder> keeps a picture of each frame to look at.
+void Keep_Frame(const char* name) {
+    if (const char* dir = std::getenv("SPARKVALE_BENCH_FRAMES"))
+        Platform_SaveBackBufferPNG(std::string(dir) + "/" + name + ".png");
+}
+
 void BM_TypicalFrame_Layer(benchmark::State& state) {
     Bench_Scene& s = Scene();
     for (auto _ : state) Layer_Typical(s);
     Label(state);
+    Keep_Frame("typical_layer");
 }
 void BM_TypicalFrame_RawSDL(benchmark::State& state) {
     Bench_Scene& s = Scene();
     for (auto _ : state) Raw_Typical(s);
     Label(state);
+    Keep_Frame("typical_raw");
 }
 void BM_HeavyFrame_Layer(benchmark::State& state) {
     Bench_Scene& s = Scene();
     for (auto _ : state) Layer_Heavy(s);
     Label(state);
+    Keep_Frame("heavy_layer");
 }
 void BM_HeavyFrame_RawSDL(benchmark::State& state) {
     Bench_Scene& s = Scene();
     for (auto _ : state) Raw_Heavy(s);
     Label(state);
+    Keep_Frame("heavy_raw");
 }
 void BM_HeavyCallsOnly_Layer(benchmark::State& state) {
     Bench_Scene& s = Scene();

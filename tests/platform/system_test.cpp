@@ -45,3 +45,10 @@ TEST(System, MemoryIsTheResidentSize) {
     std::vector<char> block(64 << 20, 1); // touched, so resident
     EXPECT_GT(System_MemoryBytes(), before + (32 << 20));
 }
+
+TEST_F(Display_Test, WaitingOnTheVirtualClockStillEnds) {
+    uint64_t t0 = System_Millisecs();
+    while (System_Millisecs() < t0 + 3) {
+    }
+    EXPECT_EQ(System_Millisecs(), t0 + 3);
+}

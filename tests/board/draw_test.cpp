@@ -265,3 +265,25 @@ TEST_F(Draw_Test, RevealWaveFadesTilesAndPiecesButNotHaloedGems) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Draw_Test, LaserLightsUpAndGoldenShowsFaintly) {
+    Piece* p = Gem(0, 0x000000FF);
+    Slow_Pc = 1;
+    p->laser = 1;
+    Img_Flower_Laser = Solid("laser.png", 64, 64, 0xFF000080, 10); // red at half alpha, added
+    Table_Draw();
+    Pieces_Draw();
+    EXPECT_PIXEL(CX(0) + 15, CY(), 0x8000FFu);
+    p->laser = 0;
+    p->golden = 1;
+    Img_Golden = Solid("golden_overlay.png", 48, 48, 0xFFFFFFFF);
+    Table_Draw();
+    Pieces_Draw();
+    // White at 0.35 over the blue tile.
+    EXPECT_PIXEL(CX(0) + 15, CY(), 0x5959FFu);
+    Img_Flower_Laser = Img_Golden = nullptr;
+}
+
+} // namespace

@@ -1,4 +1,8 @@
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "board/conttile.h"
 #include "board/draw.h"
@@ -284,6 +288,60 @@ TEST_F(Draw_Test, LaserLightsUpAndGoldenShowsFaintly) {
     // White at 0.35 over the blue tile.
     EXPECT_PIXEL(CX(0) + 15, CY(), 0x5959FFu);
     Img_Flower_Laser = Img_Golden = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// A corner picture whose board side (right and bottom, unrotated) is a red bar.
+class Contour_Draw_Test : public Grid_Display_Test {
+protected:
+    void SetUp() override {
+        Grid_Display_Test::SetUp();
+        std::vector<uint8_t> px(48 * 48 * 4, 0);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                if (x >= 40 || y >= 40) px[(y * 48 + x) * 4] = 255, px[(y * 48 + x) * 4 + 3] = 255;
+        char path[] = "/tmp/sparkvale_corner_XXXXXX";
+        close(mkstemp(path));
+        ASSERT_TRUE(Image_WritePNG(path, 48, 48, px.data(), 48 * 4, 4));
+        Fixture_Register("incbin::test/corner.png", Read_File(path));
+        std::remove(path);
+        ContTile_Imgs[0].imgs[0] = ContTile_Imgs[0].imgs_dark[0] = Image_Load("incbin::test/corner.png", IMAGE_NONE);
+        ContTile_Imgs[0].imgs_count = 2;
+        Table_W = Table_H = 3;
+        Table_PrepareLevel();
+        RevealWave_Active = 0;
+        Table[1][1].is_void = 1;
+        Table[1][1].background = 0;
+    }
+    void TearDown() override {
+        ContTile_Imgs[0] = ContTile_Img{};
+        Grid_Display_Test::TearDown();
+    }
+    // Which sides of cell (1, 1) show the bar: "L", "R", "T", "B" in that order.
+    std::string Bars() {
+        Draw_Cls();
+        Table_Draw();
+        const int x0 = Cell_X(1), y0 = Cell_Y(1), mid = Cell_Half_W;
+        std::string sides;
+        if (Pixel(x0 + 4, y0 + mid) == 0xFF0000u) sides += "L";
+        if (Pixel(x0 + 53, y0 + mid) == 0xFF0000u) sides += "R";
+        if (Pixel(x0 + mid, y0 + 4) == 0xFF0000u) sides += "T";
+        if (Pixel(x0 + mid, y0 + 53) == 0xFF0000u) sides += "B";
+        return sides;
+    }
+};
+
+TEST_F(Contour_Draw_Test, CornersTurnClockwiseTowardsTheBoard) {
+    ASSERT_EQ(Cell_W, 57);
+    const std::pair<int, const char*> cases[] = {{0, "RB"}, {1, "RT"}, {2, "LT"}, {3, "LB"}};
+    for (auto [tile, sides] : cases) {
+        Table[1][1].ContTile = tile;
+        EXPECT_EQ(Bars(), sides) << "tile " << tile;
+    }
+    Save_Frame("contour_corner");
 }
 
 } // namespace

@@ -7,7 +7,6 @@ struct Image;
 
 // ---- drawing state the screens set -----------------------------------------------------------
 inline float Board_Alpha = 1.0f; // the alpha of the board, its pieces and the hammer icon
-inline int Dbg_Mode = 0;         // never set by the game: no debug overlay
 
 // ---- board images (loaded at start-up; tile handles top left, chain handles centred) --------
 inline Image* Img_Tile_Empty = nullptr;    // a cleared cell, 48 x 48

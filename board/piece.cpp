@@ -4,6 +4,7 @@
 
 #include "board/level.h"
 #include "board/pending.h"
+#include "board/resolve.h"
 #include "board/tileset.h"
 #include "platform/image.h"
 #include "platform/values.h"
@@ -166,6 +167,7 @@ int Color_Random() {
 
 void Piece_Remove(Piece* p) {
     if (!p || p->removed || !p->link) return;
+    Piece_ReleaseCells(p); // a piece leaving mid-fall or mid-swap strands nothing
     Pieces_List.Remove(p->link);
     p->removed = 1;
 }

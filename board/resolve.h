@@ -42,8 +42,8 @@ void Cell_RemoveBackground(int x, int y);
 void Cell_Explode(int x, int y);
 
 // Frees what a piece leaving the board still holds: the cell it was falling or sliding into,
-// and its swap (the surviving piece snaps back into the cell that holds it). Every removal
-// above calls it; code that removes a piece some other way must call it too.
+// and its swap (the surviving piece snaps back into the cell that holds it). The removals above
+// and Piece_Remove call it, so no way off the board strands a reservation or a swap.
 void Piece_ReleaseCells(Piece* p);
 // Reserves an emptied cell for ms, unless a piece is already moving into it.
 void Cell_Reserve(int x, int y, int ms);

@@ -170,3 +170,17 @@ TEST_F(Board_Test, InvariantCheckNamesWhatIsWrong) {
 }
 
 } // namespace
+
+namespace {
+
+// The first hammer takes a piece straight out of the list: that must not strand its fall.
+TEST_F(Board_Test, PieceRemovedFromTheListMidFallFreesItsDestination) {
+    Board_Build({"1", ".", "."});
+    Piece* p = Start_Falling(0, 0);
+    Piece_Remove(p);
+    Table[0][0].piece_id = nullptr;
+    EXPECT_EQ(Table[0][1].busy, nullptr);
+    EXPECT_EQ(Board_FindInconsistency(), "");
+}
+
+} // namespace

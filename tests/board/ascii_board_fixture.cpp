@@ -8,7 +8,6 @@
 #include "board/score.h"
 #include "board/table.h"
 #include "board/update.h"
-#include "effects/pending.h"
 #include "effects/revealwave.h"
 #include "effects/sound.h"
 #include "shell/frametimer.h"

@@ -184,3 +184,24 @@ TEST_F(Board_Test, PieceRemovedFromTheListMidFallFreesItsDestination) {
 }
 
 } // namespace
+
+namespace {
+
+// A rocket gives a cell a reservation time without a stand-in; when that runs out it must not
+// take the cell from a piece already on its way in.
+TEST_F(Board_Test, ReservationTimeRunningOutKeepsAMovingPiecesClaim) {
+    Board_Build({"1", ".", "."});
+    Piece* p = Start_Falling(0, 0);
+    Table[0][1].busy_delay = 20;
+    p->speed = 0;
+    p->accel_grav = 10; // slow enough to be still on its way when the time runs out
+    Board_Frame(25);
+    EXPECT_EQ(Table[0][1].busy_delay, 0);
+    ASSERT_EQ(p->falling, 1);
+    EXPECT_EQ(Table[0][1].busy, p);
+    p->accel_grav = 1500;
+    ASSERT_TRUE(Board_Settle());
+    EXPECT_EQ(Board_Picture(), (Picture{".", ".", "1"}));
+}
+
+} // namespace

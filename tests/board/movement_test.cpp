@@ -6,7 +6,6 @@
 #include "board/resolve.h"
 #include "board/table.h"
 #include "board/update.h"
-#include "effects/pending.h"
 #include "effects/revealwave.h"
 
 namespace {
@@ -243,6 +242,32 @@ TEST_F(Board_Test, AnyTwoRestingUnchainedPiecesCanSwap) {
     Selected_Cell = Point{0, 0};
     Cursor_Cell = Point{1, 0};
     EXPECT_EQ(Table_TrySwap(), 1);
+}
+
+} // namespace
+
+namespace {
+
+int Hook_Calls = 0;
+
+TEST_F(Board_Test, TutorialHooksFilterPressesAndHearMatchesAndTiles) {
+    Board_Build({"1 2 1", "3 1 3"}, {"111", "111"});
+    Hook_Calls = 0;
+    Hook_Tutorial_ClickAllowed = [] { return 0; };
+    Mouse_Press(1, 0);
+    Board_Frame();
+    EXPECT_EQ(Selected_Flag, 0) << "the filter swallowed the press";
+    Hook_Tutorial_ClickAllowed = [] { return 1; };
+    Hook_Tutorial_TurnTips = [] { Hook_Calls += 100; };
+    Hook_Tutorial_WellDoneTip = [] { Hook_Calls += 1; };
+    Mouse_Press(1, 0);
+    Board_Frame();
+    Mouse_Press(1, 1);
+    Board_Frame();
+    ASSERT_TRUE(Board_Settle());
+    EXPECT_EQ(Hook_Calls, 103) << "one scored match, three tiles broken";
+    Hook_Tutorial_TurnTips = [] {};
+    Hook_Tutorial_WellDoneTip = [] {};
 }
 
 } // namespace

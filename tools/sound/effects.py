@@ -1,0 +1,404 @@
+"""The game's sound effects, each designed for how the game plays it.
+
+Each function returns a mono float signal; generate.py levels, checks and writes them. The
+comments give the rates at which the game plays each sound and what follows from that.
+"""
+import numpy as np
+
+from synth import (SR, seconds, exp_decay, attack_decay, adsr, fade_edges, sine, partials,
+                   noise, spectral_filter, band, peak, onepole_lp, svf_bandpass, table_osc,
+                   wavetable, saw_amps, convolve, reverb_ir)
+
+
+def _room(rng, x, wet=0.18, length=0.6, decay=0.25):
+    """A little space around a dry effect, keeping its length."""
+    ir = reverb_ir(rng, length=length, decay=decay, stereo=False, bright=7000, dark=2500)
+    return x + wet * convolve(x, ir) * 3.0
+
+
+def _clink(rng, n, at, f, amp, tau):
+    """One tiny metallic or crystal strike at time `at`: a few inharmonic partials."""
+    out = np.zeros(n)
+    i = seconds(at)
+    if i >= n:
+        return out
+    m = n - i
+    ratios = [1.0, 1.47 + rng.uniform(-0.05, 0.05), 2.09 + rng.uniform(-0.08, 0.08), 2.76]
+    amps = [1.0, 0.6, 0.35, 0.2]
+    taus = [tau, tau * 0.7, tau * 0.45, tau * 0.3]
+    out[i:] = amp * partials(f, m, ratios, amps, taus, attack=0.0004,
+                             phases=rng.uniform(0, 1, 4))
+    return out
+
+
+def ding(rng):
+    """The hit chime. The game plays it at rates 0.30 to 0.78 (1.34 for a boulder), 1.7 octaves
+    down at worst and three times longer, many overlapping; so it is pitched high (2 kHz), has
+    little low content and decays quickly."""
+    n = seconds(0.28)
+    f = 2000.0
+    ratios = [1.0, 2.0, 2.76, 4.07, 5.40]
+    amps = [1.0, 0.28, 0.35, 0.14, 0.07]
+    taus = [0.075, 0.05, 0.04, 0.025, 0.018]
+    x = partials(f, n, ratios, amps, taus, attack=0.0006)
+    # a soft shimmer: a second voice a few cents off, so overlapping hits sparkle rather than buzz
+    x += 0.35 * partials(f * 1.004, n, [1.0, 2.76], [1.0, 0.3], [0.09, 0.04], attack=0.0006)
+    tick = spectral_filter(noise(rng, n), band(3000, 9000)) * exp_decay(n, 0.0025)
+    x += 0.15 * tick / np.max(np.abs(tick))
+    return fade_edges(x, 0.0005, 0.03)
+
+
+def chain_break(rng):
+    """A chain breaks: a metallic snap, then loose links jingling down. Played once per match
+    step at rate 1."""
+    n = seconds(0.5)
+    snap = spectral_filter(noise(rng, n), band(1800, 9000)) * exp_decay(n, 0.008)
+    snap /= np.max(np.abs(snap))
+    x = 0.8 * snap
+    x += 0.7 * partials(1250.0, n, [1.0, 2.41, 3.93, 5.62], [1.0, 0.7, 0.45, 0.3],
+                        [0.06, 0.04, 0.03, 0.02], attack=0.0003)
+    times = np.sort(rng.uniform(0.05, 0.36, 9))
+    for j, at in enumerate(times):
+        amp = 0.55 * (1.0 - j / 12) * rng.uniform(0.6, 1.0)
+        x += _clink(rng, n, at, rng.uniform(2300, 4200), amp, rng.uniform(0.02, 0.04))
+    return fade_edges(_room(rng, x, wet=0.12), 0.0004, 0.04)
+
+
+def time_alarm(rng):
+    """The time warning: a friendly, urgent double "bloop" with a bell tick. It repeats, the last
+    ten one second apart, so it is short (0.45 s)."""
+    n = seconds(0.45)
+    x = np.zeros(n)
+    for at, f0, f1 in ((0.0, 520.0, 1040.0), (0.17, 640.0, 1300.0)):
+        i = seconds(at)
+        m = seconds(0.16)
+        t = np.arange(m) / SR
+        # a bubble: a sine whose pitch rises quickly as it "pops"
+        freq = f0 + (f1 - f0) * (1 - np.exp(-t / 0.03))
+        blip = np.sin(2 * np.pi * np.cumsum(freq) / SR) * attack_decay(m, 0.002, 0.05)
+        blip += 0.3 * np.sin(2 * np.pi * np.cumsum(2 * freq) / SR) * attack_decay(m, 0.002, 0.03)
+        x[i:i + m] += blip
+        # a bright bell tick on each bloop
+        x[i:] += 0.35 * partials(f1 * 2, n - i, [1.0, 2.76, 5.4], [1.0, 0.4, 0.15],
+                                 [0.07, 0.04, 0.02], attack=0.0005)
+    return fade_edges(x, 0.0008, 0.04)
+
+
+def explosion(rng):
+    """Bombs (at 0.3 of the effects volume) and launchers (0.5): a noise burst with a low thump
+    and a short rumble, with a whoosh at the front so it also passes as a rocket launch."""
+    n = seconds(1.0)
+    t = np.arange(n) / SR
+    # thump: a falling sine
+    freq = 45 + 95 * np.exp(-t / 0.06)
+    thump = np.sin(2 * np.pi * np.cumsum(freq) / SR) * attack_decay(n, 0.002, 0.16)
+    # burst: noise whose brightness falls as it dies away
+    burst = onepole_lp(noise(rng, n), 300 + 7000 * np.exp(-t / 0.08)) * attack_decay(n, 0.001, 0.12)
+    burst /= np.max(np.abs(burst))
+    # rumble: dark noise lingering on
+    rumble = spectral_filter(noise(rng, n), band(30, 260)) * attack_decay(n, 0.03, 0.32)
+    rumble /= np.max(np.abs(rumble))
+    # crackle: sparse bright grains in the tail
+    crackle = np.zeros(n)
+    for at in rng.uniform(0.05, 0.6, 25):
+        i = seconds(at)
+        m = seconds(0.006)
+        if i + m < n:
+            crackle[i:i + m] += rng.standard_normal(m) * np.exp(-np.arange(m) / 60) * rng.uniform(0.1, 0.35)
+    crackle = spectral_filter(crackle, band(1500, 8000))
+    x = 1.0 * thump + 0.8 * burst + 0.55 * rumble + 0.6 * crackle
+    return fade_edges(x, 0.0008, 0.12)
+
+
+def error(rng):
+    """A refused action: a short, low, soft double "bonk". It plays at full volume whatever the
+    effects level, so it is kept gentle."""
+    n = seconds(0.3)
+    x = np.zeros(n)
+    for at, f in ((0.0, 233.0), (0.13, 196.0)):
+        i = seconds(at)
+        m = min(n - i, seconds(0.16))
+        t = np.arange(m) / SR
+        freq = f * (1 + 0.08 * np.exp(-t / 0.015))
+        ph = np.cumsum(freq) / SR
+        tone = (np.sin(2 * np.pi * ph) + 0.5 * np.sin(4 * np.pi * ph) + 0.25 * np.sin(6 * np.pi * ph)
+                + 0.12 * np.sin(8 * np.pi * ph))
+        x[i:i + m] += tone * attack_decay(m, 0.002, 0.045)
+    x = onepole_lp(x, 1800)
+    return fade_edges(x, 0.0008, 0.03)
+
+
+def triangle(rng):
+    """A triangle-instrument ping (loaded by the game, never played)."""
+    n = seconds(0.9)
+    x = partials(2640.0, n, [1.0, 2.0, 3.01, 4.03, 5.06, 6.1], [1.0, 0.5, 0.6, 0.3, 0.25, 0.15],
+                 [0.35, 0.3, 0.25, 0.2, 0.15, 0.1], attack=0.0005)
+    return fade_edges(x, 0.0005, 0.08)
+
+
+def _brass(freq, n, attack=0.03, brightness=1.0, vibrato=0.0):
+    """A brass-like synth voice: a band-limited saw whose brightness swells with the attack."""
+    t = np.arange(n) / SR
+    f = freq * (1 + vibrato * np.sin(2 * np.pi * 5.5 * t) * np.minimum(t / 0.3, 1))
+    dark = table_osc(wavetable(saw_amps(freq, 0.35 * brightness, 9000)), f, n)
+    bright = table_osc(wavetable(saw_amps(freq, 1.2 * brightness, 9000)), f, n)
+    mix = np.minimum(t / (attack * 3), 1.0)
+    return dark * (1 - mix) * 0.6 + bright * mix * 0.5
+
+
+def _bell(freq, n, amp=1.0, tau=0.6):
+    return amp * partials(freq, n, [1.0, 2.0, 2.76, 4.07, 5.4], [1.0, 0.5, 0.45, 0.2, 0.1],
+                          [tau, tau * 0.6, tau * 0.45, tau * 0.3, tau * 0.2], attack=0.0008)
+
+
+def win_level(rng):
+    """Level won: a bright, triumphant jingle of bells and brass, 3.5 s."""
+    n = seconds(3.5)
+    x = np.zeros(n)
+    # rising run of bells (C major): C6 E6 G6 C7 E7
+    notes = [1046.5, 1318.5, 1568.0, 2093.0, 2637.0]
+    for j, f in enumerate(notes):
+        i = seconds(0.09 * j)
+        x[i:] += _bell(f, n - i, 0.45, 0.5)
+    # brass: a quick pickup G4 then the big C major chord
+    i = seconds(0.46)
+    m = seconds(0.18)
+    x[i:i + m] += 0.5 * _brass(392.0, m) * adsr(m, 0.015, 0.05, 0.8, 0.05)
+    i = seconds(0.64)
+    m = n - i
+    env = adsr(m, 0.03, 0.3, 0.65, 1.2)
+    for f, a in ((523.25, 0.5), (659.25, 0.38), (783.99, 0.38), (1046.5, 0.25)):
+        x[i:] += a * _brass(f, m, vibrato=0.004) * env
+    # sparkle: high bells scattered over the chord
+    for at in np.sort(rng.uniform(0.7, 2.4, 12)):
+        f = rng.choice([2093.0, 2349.3, 2637.0, 3136.0, 3520.0])
+        k = seconds(at)
+        x[k:] += _bell(f, n - k, 0.12 * rng.uniform(0.6, 1.0), 0.35)
+    # a timpani-like low hit under the chord
+    m = n - i
+    t = np.arange(m) / SR
+    x[i:] += 0.5 * np.sin(2 * np.pi * np.cumsum(130.8 * (1 + 0.05 * np.exp(-t / 0.05))) / SR) * exp_decay(m, 0.4)
+    return fade_edges(_room(rng, x, wet=0.2, length=1.2, decay=0.5), 0.0008, 0.3)
+
+
+def game_over(rng):
+    """Time out: a sad "wah-wah-waaah". The game starts it at rate 0.75 and slides it down to 0.2
+    over 3.7 s, then plays the rest at 0.2; so the tones are clean and pitched high enough to read
+    2.3 octaves down, and the source is 2.1 s long (about 6 s as heard)."""
+    n = seconds(2.1)
+    x = np.zeros(n)
+    # source pitches: E6, D#6, D6, then C#6 held (heard well over an octave lower as it slides)
+    plan = [(0.0, 0.42, 1318.5), (0.45, 0.42, 1244.5), (0.9, 0.42, 1174.7), (1.35, 0.75, 1108.7)]
+    for at, dur, f in plan:
+        i = seconds(at)
+        m = min(n - i, seconds(dur))
+        t = np.arange(m) / SR
+        vib = 1 + (0.006 * np.sin(2 * np.pi * 5.0 * t) * np.minimum(t / 0.25, 1) if dur > 0.5 else 0)
+        freq = f * vib
+        # the "wah": brightness opens and closes within each note
+        wah = np.sin(np.pi * np.minimum(t / dur, 1.0)) ** 0.7
+        dark = table_osc(wavetable([1.0, 0.25, 0.08]), freq, m)
+        bright = table_osc(wavetable([1.0, 0.6, 0.45, 0.3, 0.18, 0.1]), freq, m)
+        tone = dark * (1 - wah) + bright * wah
+        env = adsr(m, 0.02, 0.08, 0.8, 0.08 if dur < 0.5 else 0.35)
+        x[i:i + m] += tone * env
+    return fade_edges(_room(rng, x, wet=0.15, length=0.8, decay=0.35), 0.001, 0.08)
+
+
+def glass(rng):
+    """A tile layer breaks: a crisp crystal shatter with a tinkling tail. Many copies often start
+    in the same frame and add up in phase, so it is mastered at -12 dBFS peak: three at once stay
+    under the mixer's limiter."""
+    n = seconds(0.65)
+    t = np.arange(n) / SR
+    crack = spectral_filter(noise(rng, n), band(2500, 12000)) * attack_decay(n, 0.0005, 0.012)
+    crack /= np.max(np.abs(crack))
+    body = spectral_filter(noise(rng, n), peak(5200, 1.5)) * attack_decay(n, 0.001, 0.06)
+    body /= np.max(np.abs(body))
+    x = 0.65 * crack + 0.45 * body
+    # shards: many tiny crystal pings, dense at first and thinning out
+    count = 40
+    times = np.sort(0.38 * rng.uniform(0, 1, count) ** 1.8)
+    for j, at in enumerate(times):
+        f = rng.uniform(2800, 7500)
+        amp = 0.35 * rng.uniform(0.4, 1.0) * (1 - 0.6 * j / count)
+        x += _clink(rng, n, at + 0.004, f, amp, rng.uniform(0.015, 0.05))
+    x *= 1 - 0.3 * np.minimum(t / 0.65, 1)
+    # saturate the crack a little: a lower peak for the same loudness, since copies stack
+    x = np.tanh(2.5 * x / np.max(np.abs(x)))
+    return fade_edges(x, 0.0004, 0.06)
+
+
+def hammer1(rng):
+    """The first hammer: a single dry knock, 0.4 s."""
+    n = seconds(0.4)
+    t = np.arange(n) / SR
+    freq = 95 + 90 * np.exp(-t / 0.02)
+    thump = np.sin(2 * np.pi * np.cumsum(freq) / SR) * attack_decay(n, 0.001, 0.06)
+    knock = spectral_filter(noise(rng, n), peak(1100, 1.2)) * attack_decay(n, 0.0005, 0.015)
+    knock /= np.max(np.abs(knock))
+    wood = partials(420.0, n, [1.0, 2.3, 4.1], [1.0, 0.6, 0.3], [0.045, 0.03, 0.02], attack=0.0005)
+    x = 0.9 * thump + 0.6 * knock + 0.45 * wood
+    return fade_edges(_room(rng, x, wet=0.1, length=0.35, decay=0.15), 0.0005, 0.05)
+
+
+def hammer2(rng):
+    """The second and third hammers: a heavier smash with a metallic ring, 0.8 s."""
+    n = seconds(0.8)
+    t = np.arange(n) / SR
+    freq = 60 + 110 * np.exp(-t / 0.03)
+    thump = np.sin(2 * np.pi * np.cumsum(freq) / SR) * attack_decay(n, 0.001, 0.12)
+    crunch = onepole_lp(noise(rng, n), 600 + 6000 * np.exp(-t / 0.03)) * attack_decay(n, 0.0005, 0.05)
+    crunch /= np.max(np.abs(crunch))
+    ring = partials(523.0, n, [1.0, 2.64, 4.72, 7.45], [1.0, 0.7, 0.45, 0.25],
+                    [0.32, 0.22, 0.14, 0.08], attack=0.001)
+    debris = np.zeros(n)
+    for at in rng.uniform(0.04, 0.4, 14):
+        debris += _clink(rng, n, at, rng.uniform(900, 2600), rng.uniform(0.05, 0.18), 0.02)
+    x = 1.0 * thump + 0.75 * crunch + 0.35 * ring + debris
+    return fade_edges(_room(rng, x, wet=0.15, length=0.6, decay=0.3), 0.0005, 0.1)
+
+
+def gem_move(rng):
+    """A swap starts (it lasts about 0.15-0.25 s): a soft swish rising through the band."""
+    n = seconds(0.24)
+    t = np.arange(n) / SR
+    center = 700 * (4.5 ** (t / 0.24))
+    x = svf_bandpass(noise(rng, n), center, q=1.6)
+    env = np.sin(np.pi * np.minimum(t / 0.24, 1)) ** 1.5
+    env = np.maximum(env, np.minimum(t / 0.003, 1) * 0.2 * np.exp(-t / 0.03))
+    return fade_edges(x * env, 0.001, 0.02)
+
+
+def click_gem(rng):
+    """A gem is selected: a short crystalline tick, 0.08 s."""
+    n = seconds(0.08)
+    x = partials(3300.0, n, [1.0, 1.53, 2.24], [1.0, 0.6, 0.35], [0.018, 0.012, 0.008],
+                 attack=0.0003)
+    tick = spectral_filter(noise(rng, n), band(2500, 9000)) * exp_decay(n, 0.0015)
+    x += 0.4 * tick / np.max(np.abs(tick))
+    return fade_edges(x, 0.0008, 0.015)
+
+
+def four_gem(rng):
+    """A match of four or more: a rising magic shimmer, played at rate 2.0 (four), 1.5 (five) and
+    1.0 (six or more); so its content stays below 8 kHz and it lasts 0.9 s."""
+    n = seconds(0.9)
+    t = np.arange(n) / SR
+    x = np.zeros(n)
+    # a rising pentatonic run of chimes
+    notes = [523.25, 587.33, 659.25, 783.99, 880.0, 1046.5, 1174.7, 1318.5, 1568.0]
+    for j, f in enumerate(notes):
+        i = seconds(0.045 * j)
+        x[i:] += _bell(f, n - i, 0.35 + 0.05 * j, 0.3) * 0.8
+    # a shimmering swell of band noise that opens upward
+    sh = svf_bandpass(noise(rng, n), 1500 * (3 ** np.minimum(t / 0.5, 1)), q=4)
+    sh *= np.sin(np.pi * np.minimum(t / 0.75, 1)) ** 2
+    x += 0.35 * sh / np.max(np.abs(sh))
+    x = spectral_filter(x, band(None, 8000, order=3))
+    return fade_edges(_room(rng, x, wet=0.2, length=0.5, decay=0.25), 0.0008, 0.1)
+
+
+def boulder(rng):
+    """Boulders in a swap match: a stone thud and grind. The game plays it at rate 0.5, an octave
+    down, often three copies at once, so it is pitched up here and kept to 0.5 s."""
+    n = seconds(0.5)
+    t = np.arange(n) / SR
+    freq = 150 + 120 * np.exp(-t / 0.03)
+    thud = np.sin(2 * np.pi * np.cumsum(freq) / SR) * attack_decay(n, 0.001, 0.07)
+    grind = spectral_filter(noise(rng, n), band(900, 5000))
+    # grainy amplitude: stone scraping on stone
+    grains = np.repeat(rng.uniform(0.2, 1.0, n // 220 + 1), 220)[:n]
+    grind *= grains * attack_decay(n, 0.01, 0.16)
+    grind /= np.max(np.abs(grind))
+    crunch = spectral_filter(noise(rng, n), band(400, 3000)) * attack_decay(n, 0.0005, 0.02)
+    crunch /= np.max(np.abs(crunch))
+    x = 1.0 * thud + 0.45 * grind + 0.5 * crunch
+    return fade_edges(x, 0.0005, 0.06)
+
+
+def get_hammer(rng):
+    """A hammer is earned: a triumphant "ta-daa" with sparkle, 1.3 s. The game plays it at rates
+    1.0, 0.9 and 0.75 (lower for the stronger hammers), so it stays under 2 s as heard."""
+    n = seconds(1.3)
+    x = np.zeros(n)
+    m = seconds(0.12)
+    x[:m] += 0.5 * (_brass(784.0, m) + 0.5 * _brass(1046.5, m)) * adsr(m, 0.006, 0.03, 0.8, 0.03)
+    i = seconds(0.15)
+    m = n - i
+    env = adsr(m, 0.02, 0.25, 0.6, 0.55)
+    for f, a in ((1046.5, 0.45), (1318.5, 0.32), (1568.0, 0.32), (2093.0, 0.18)):
+        x[i:] += a * _brass(f, m, brightness=0.8, vibrato=0.004) * env
+    for j, f in enumerate([2093.0, 2637.0, 3136.0, 4186.0]):
+        k = seconds(0.17 + 0.06 * j)
+        x[k:] += _bell(f, n - k, 0.18, 0.3)
+    for at in np.sort(rng.uniform(0.3, 0.9, 7)):
+        k = seconds(at)
+        x[k:] += _bell(rng.choice([3136.0, 3520.0, 4186.0]), n - k, 0.07, 0.2)
+    return fade_edges(_room(rng, x, wet=0.18, length=0.7, decay=0.3), 0.0008, 0.25)
+
+
+def click(rng):
+    """Image buttons: a tiny dry click, 0.05 s. Hover plays it at rate 2.0 (an octave up, so its
+    content stays below 9 kHz) and a push at 0.5 (an octave down, 0.1 s)."""
+    n = seconds(0.05)
+    x = partials(1700.0, n, [1.0, 2.3, 3.9], [1.0, 0.45, 0.2], [0.008, 0.005, 0.003], attack=0.0002)
+    tick = spectral_filter(noise(rng, n), band(1500, 7000)) * exp_decay(n, 0.0008)
+    x += 0.5 * tick / np.max(np.abs(tick))
+    return fade_edges(x, 0.0002, 0.01)
+
+
+def ambience(rng, length=30.0):
+    """The ambience bed (stereo): a soft breeze, faint water, distant birds and a quiet shimmering
+    pad, with no pulse or melody. Its noise is filtered circularly and its movements repeat a whole
+    number of times per loop, so the loop is seamless; the game restarts it with a gap of up to a
+    frame and a buffer, so it still fades over 25 ms at both ends."""
+    n = seconds(length)
+    t = np.arange(n) / SR
+
+    def loop_lfo(cycles, phase):
+        return 0.5 + 0.5 * np.sin(2 * np.pi * (cycles * t / length + phase))
+
+    out = np.zeros((n, 2))
+    for ch in range(2):
+        # breeze: two bands of noise that swell slowly, a little differently on each side
+        w1 = spectral_filter(noise(rng, n), peak(500, 1.6))
+        w2 = spectral_filter(noise(rng, n), peak(1300, 1.2))
+        w1 /= np.std(w1)
+        w2 /= np.std(w2)
+        breeze = (w1 * (0.25 + 0.75 * loop_lfo(3, 0.1 + 0.3 * ch) ** 2)
+                  + 0.5 * w2 * (0.2 + 0.8 * loop_lfo(5, 0.6 - 0.2 * ch) ** 3))
+        # water: faint high bubbling trickle
+        wat = spectral_filter(noise(rng, n), peak(3200, 1.0))
+        wat /= np.std(wat)
+        wat *= 0.12 * (0.5 + 0.5 * loop_lfo(7, 0.3 * ch))
+        out[:, ch] = 0.5 * breeze + wat
+    # shimmer pad: soft high sines beating slowly (periods that fit the loop)
+    for k, (f, a) in enumerate(((523.25, 0.05), (659.25, 0.04), (783.99, 0.035), (1046.5, 0.025))):
+        beat = f + 1.0 / length * (2 + k)  # a whole number of cycles of drift per loop
+        for ch in range(2):
+            fr = f if ch == 0 else beat
+            cycles = round(fr * length)
+            out[:, ch] += a * np.sin(2 * np.pi * cycles * t / length) * (0.3 + 0.7 * loop_lfo(2 + k, 0.25 * k))
+    # distant birds: short chirps and trills, placed well inside the loop
+    for _ in range(9):
+        at = rng.uniform(0.8, length - 2.0)
+        pan = rng.uniform(-0.8, 0.8)
+        chirps = rng.integers(2, 6)
+        base = rng.uniform(2600, 4200)
+        amp = rng.uniform(0.05, 0.11)
+        for c in range(chirps):
+            i = seconds(at + c * rng.uniform(0.09, 0.15))
+            m = seconds(rng.uniform(0.05, 0.09))
+            if i + m >= n:
+                break
+            tt = np.arange(m) / SR
+            sweep = base * (1 + rng.uniform(0.15, 0.4) * np.sin(np.pi * tt / (m / SR)))
+            chirp = np.sin(2 * np.pi * np.cumsum(sweep) / SR) * np.sin(np.pi * tt / (m / SR)) ** 2
+            out[i:i + m, 0] += amp * chirp * min(1, 1 - pan)
+            out[i:i + m, 1] += amp * chirp * min(1, 1 + pan)
+    # a little distance on the birds and pad
+    ir = reverb_ir(rng, length=1.5, decay=0.7, bright=5000, dark=1500)
+    from synth import convolve_circular
+    out = out + 0.35 * convolve_circular(out, ir)
+    return fade_edges(out, 0.025, 0.025)

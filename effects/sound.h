@@ -92,6 +92,8 @@ inline ManyPiecesOneSound Sound_Accum[Sfx_Table_Size];
 // Start-up, once: fills the effect table, empties the queues and the accumulators, and allocates
 // the ambience and music channels.
 void Sound_LoadAll();
+// Start-up, once: loads the eight sounds kept in globals.
+void Sound_LoadOwnSounds();
 
 // Plays table slot `index`. Note the order: pan before volume and rate.
 void Sound_Play(int index, float pan, float volume, float rate, float depth);

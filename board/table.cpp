@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/conttile.h"
 #include "board/level.h"
 #include "board/pending.h"
 #include "board/piece.h"
@@ -81,6 +82,14 @@ void Table_ComputeOrigin() {
 }
 
 void View_ResetScroll() { View_Scroll_Flags = 0; }
+
+void Cell_SetVoid(int x, int y, int flag) {
+    if (x < 0 || y < 0 || x >= Table_Max || y >= Table_Max) return;
+    flag = flag ? 1 : 0;
+    if (Table[x][y].is_void == flag) return;
+    Table[x][y].is_void = flag;
+    Table_BuildContours();
+}
 
 // The per-level reset, in this order: later steps rely on earlier ones (the clock on the
 // geometry's Time_Max, the piece clear on the cell reset).

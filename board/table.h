@@ -74,6 +74,8 @@ void Table_PrepareLevel();
 void Table_ComputeCellSize();
 void Table_ComputeOrigin();
 void View_ResetScroll();
+// Makes a cell a hole (flag 1) or board (0); the contours are rebuilt when it changed.
+void Cell_SetVoid(int x, int y, int flag);
 
 // True when (x, y) lies on the level's part of the grid.
 inline bool Table_Inside(int x, int y) { return x >= 0 && y >= 0 && x < Table_W && y < Table_H; }

@@ -103,6 +103,18 @@ TEST_F(Contour_Test, BoardEdgeCountsAsNotBoard) {
     EXPECT_EQ(Table[0][0].ContTile, 0);
 }
 
+TEST_F(Contour_Test, SettingAHoleRebuildsTheContoursAround) {
+    Table_W = Table_H = 3;
+    Table_Reset();
+    Cell_SetVoid(0, 0, 1);
+    EXPECT_EQ(Table[0][0].ContTile, 0);
+    Cell_SetVoid(1, 0, 1); // two holes side by side along the top edge
+    EXPECT_EQ(Table[0][0].ContTile, -1); // board only below: a straight edge, no tile
+    EXPECT_EQ(Table[1][0].ContTile, 0);  // board below and right: the corner moved along
+    Cell_SetVoid(1, 0, 0);
+    EXPECT_EQ(Table[0][0].ContTile, 0);
+}
+
 TEST_F(Contour_Test, ShadeCountsTiledAgainstClearedNeighbours) {
     // Three cleared, two tiled, the rest void or off the board: -1, dark.
     Table_W = Table_H = 3;

@@ -8,7 +8,6 @@
 #include "board/score.h"
 #include "board/table.h"
 #include "effects/gfx.h"
-#include "effects/pending.h"
 #include "effects/sound.h"
 #include "shell/frametimer.h"
 #include "shell/pending.h"

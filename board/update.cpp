@@ -9,7 +9,6 @@
 #include "board/resolve.h"
 #include "board/score.h"
 #include "board/table.h"
-#include "effects/pending.h"
 #include "effects/revealwave.h"
 #include "effects/sound.h"
 #include "shell/frametimer.h"

@@ -5,7 +5,10 @@
 #include "board/resolve.h"
 #include "board/score.h"
 #include "board/table.h"
+#include "effects/sound.h"
 #include "shell/pending.h"
+
+#include <vector>
 
 namespace {
 
@@ -19,8 +22,17 @@ TEST_F(Board_Test, PlainMatchOnGoldenTiles) {
     Board_Build({"1 1 1", "2 3 2"}, {"111", "000"});
     Match_FindAt(0, 0, 1, 0);
     ASSERT_EQ(Match_Count, 3);
+    std::vector<const Snd_Delayed*> queued_before;
+    Snd_Delayed_List.ForEach([&](const Snd_Delayed* d) { queued_before.push_back(d); });
     Matches_Process();
     EXPECT_EQ(Match_Score, 30);
+    // One hit sound per gem, each 62 + 16 ms after the last (a delay of 0 is queued as 1).
+    std::vector<int> delays;
+    size_t i = 0;
+    Snd_Delayed_List.ForEach([&](const Snd_Delayed* d) {
+        if (i++ >= queued_before.size() && d->snd == SFX_HIT) delays.push_back(d->delay_play);
+    });
+    EXPECT_EQ(delays, (std::vector<int>{1, 78, 156}));
     EXPECT_EQ(Board_Picture(), (Picture{". . .", "2 3 2"}));
     EXPECT_EQ(Board_Tiles(), (Picture{"000", "000"}));
     // Each hit on a tile delays the next hit sound by 62 + 16 ms: sounds at 0, 78 and 156.

@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unordered_set>
 #include <vector>
@@ -211,6 +212,11 @@ void Font_DrawText(const std::string& text, float x, float y) {
     SDL_Color color = Draw_ModColor();
     float sx, sy, deg;
     Draw_TextTransform(&sx, &sy, &deg);
+    // Upright text at its own size lands on whole pixels, so filtering never blurs the glyphs.
+    if (sx == 1 && sy == 1 && deg == 0) {
+        x = std::floor(x + 0.5f);
+        y = std::floor(y + 0.5f);
+    }
     int pen = 0;
     for (unsigned char c : text) {
         const Glyph& g = f->glyphs[c];

@@ -89,6 +89,8 @@ void Video_Open(bool windowed) {
                                             SDL_TEXTUREACCESS_TARGET, Logical_W, Logical_H);
         if (!Sdl.back_buffer) System_Fatal(std::string("cannot create the back buffer: ") + SDL_GetError());
         SDL_SetTextureBlendMode(Sdl.back_buffer, SDL_BLENDMODE_NONE);
+        // Smooth when full screen stretches the picture; a window shows it pixel for pixel.
+        SDL_SetTextureScaleMode(Sdl.back_buffer, SDL_ScaleModeLinear);
         SDL_SetRenderTarget(Sdl.renderer, Sdl.back_buffer);
         SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
         SDL_RenderClear(Sdl.renderer);

@@ -344,3 +344,55 @@ TEST_F(Level_Test, ResumedSnapshotsAreEasedAgainButStayInTheList) {
 }
 
 } // namespace
+
+namespace {
+
+// Damaged files of every shape: whatever the bytes, the board stays within what it can hold.
+TEST_F(Level_Test, RandomBytesNeverLeaveTheBoardOutOfRange) {
+    Rand_Seed(2024);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<int32_t> v = Bytes_Ints(Ints_Bytes(Hand_Level));
+        if (round % 3 == 0) v.resize(Rand(0, static_cast<int>(v.size())));
+        const int flips = Rand(1, 12);
+        for (int i = 0; i < flips && !v.empty(); ++i) {
+            int32_t& f = v[Rand(0, static_cast<int>(v.size()) - 1)];
+            switch (Rand(0, 3)) {
+            case 0: f = Rand(-1000000, 1000000); break;
+            case 1: f = -f - 1; break;
+            case 2: f = Rand(-3, 300); break;
+            default: f = static_cast<int32_t>(Rand(0, 1 << 30)) * 2; break;
+            }
+        }
+        std::string bytes = Ints_Bytes(v);
+        if (round % 5 == 0 && !bytes.empty()) bytes.resize(bytes.size() - Rand(0, 3));
+        bool ok = false;
+        Load(bytes, &ok);
+        ASSERT_GE(Table_W, 1);
+        ASSERT_LE(Table_W, Table_Max);
+        ASSERT_GE(Table_H, 1);
+        ASSERT_LE(Table_H, Table_Max);
+        ASSERT_GT(Cell_W, 0);
+        ASSERT_LE(Color_PickCnt, Color_PickList_Max);
+        ASSERT_GT(Color_PickCnt, 0);
+        for (int x = 0; x < Table_W; ++x)
+            for (int y = 0; y < Table_H; ++y) {
+                const Table_cell& c = Table[x][y];
+                ASSERT_GE(c.ContTile, -1);
+                ASSERT_LE(c.ContTile, 8);
+                ASSERT_GE(c.background, 0);
+                ASSERT_LE(c.background, 2);
+                if (c.piece_id) {
+                    ASSERT_GE(c.piece_id->color, 1);
+                    ASSERT_LE(c.piece_id->color, 15);
+                    ASSERT_LE(c.piece_id->shields_count, 2);
+                    ASSERT_FALSE(c.is_void);
+                }
+            }
+        for (int i = 0; i < 5; ++i) {
+            const int k = Color_Random();
+            ASSERT_TRUE(k >= 1 && k <= 15) << k;
+        }
+    }
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "board/conttile.h"
@@ -15,9 +16,17 @@
 
 namespace {
 
+// Test pictures, kept for the whole run (and reachable, for the leak checker).
+std::map<std::string, Image*> Test_Images;
+
 Image* Solid(const std::string& name, int w, int h, uint32_t rgba, int frames = 1) {
-    Fixture_RegisterPng("incbin::test/" + name, w * frames, h, rgba);
-    return Image_LoadAnim("incbin::test/" + name, w, h, 0, frames, IMAGE_NONE);
+    Image*& img = Test_Images[name];
+    if (!img) {
+        Fixture_RegisterPng("incbin::test/" + name, w * frames, h, rgba);
+        img = Image_LoadAnim("incbin::test/" + name, w, h, 0, frames, IMAGE_NONE);
+    }
+    Image_SetHandle(img, 0, 0);
+    return img;
 }
 
 bool Near(uint32_t got, uint32_t want) {
@@ -308,7 +317,10 @@ protected:
         ASSERT_TRUE(Image_WritePNG(path, 48, 48, px.data(), 48 * 4, 4));
         Fixture_Register("incbin::test/corner.png", Read_File(path));
         std::remove(path);
-        ContTile_Imgs[0].imgs[0] = ContTile_Imgs[0].imgs_dark[0] = Image_Load("incbin::test/corner.png", IMAGE_NONE);
+        Image*& corner = Test_Images["corner.png"];
+        if (!corner) corner = Image_Load("incbin::test/corner.png", IMAGE_NONE);
+        Image_SetHandle(corner, 0, 0);
+        ContTile_Imgs[0].imgs[0] = ContTile_Imgs[0].imgs_dark[0] = corner;
         ContTile_Imgs[0].imgs_count = 2;
         Table_W = Table_H = 3;
         Table_PrepareLevel();

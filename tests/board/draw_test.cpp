@@ -17,7 +17,7 @@
 namespace {
 
 // Test pictures, kept for the whole run (and reachable, for the leak checker).
-std::map<std::string, Image*> Test_Images;
+std::map<std::string, Image*>& Test_Images = *new std::map<std::string, Image*>;
 
 Image* Solid(const std::string& name, int w, int h, uint32_t rgba, int frames = 1) {
     Image*& img = Test_Images[name];

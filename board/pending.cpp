@@ -20,3 +20,6 @@ void MoveHint_Update(int, int, int) {}
 void Hammer_Update() {}
 void Hammer_AddMatchPoints() {}
 void Hammer_Reset() {}
+void Hammer_StrikeStep() {}
+void Hammer_DrawCursor() {}
+void AutoPlay_Update() {}

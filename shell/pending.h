@@ -1,13 +1,13 @@
 // Stand-ins for shell state not built yet; each owner deletes its stand-in when the real one lands.
 #pragma once
+#include <string>
+#include "shell/config.h"  // Player_Crt, Player_Vol_Fx, Slow_Pc: the real ones
+#include "shell/screens.h" // Screen_Crt: the real one
 
 // Level clock (the level timer).
 inline int Time_Left = 0; // ms left on the level clock
 // The player's failures on the level being played, set when play begins.
 inline int Easyness = 0;
-// Current player and their effects volume (the configuration).
-inline int Player_Crt = 0;
-inline float Player_Vol_Fx[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 // The current level, counted from 1.
 inline int Level_Crt = 1;
 // Level timer flags and values reset when a level is prepared.
@@ -18,10 +18,41 @@ inline int LowTime_Threshold = 0; // Time_Left at which buying time is offered
 inline int Score_Start_Level = 0; // Match_Score when the level began
 // Hourglass (the HUD).
 inline int Hourglass_Flash_Active = 0;
-// Screen state, 0-8 (1 = play).
-inline int Screen_Crt = 0;
-// Slow-PC setting: no halos, plainer effects.
-inline int Slow_Pc = 0;
 // The level end's celebration gems: a tileset and three of its tiles (the level-end screen).
 inline int Win_Tileset_Id = 0;
 inline int Win_Tiles[3] = {0, 1, 2};
+
+// Level result of the last finished level: 1 won, 2 lost (the level flow).
+inline int Level_Result = 0;
+// The level timer: one step of the clock, and the instant win it ends in.
+void Level_UpdateTimer();
+void Level_Won();
+// Hourglass and HUD.
+void Sand_Update();
+void HUD_Draw();
+// Tip box and tutorial hints.
+inline int TipBox_Visible = 0;     // 1 while a tip is shown
+inline int TipBox_PausesBoard = 0; // 1 when the shown tip holds the board
+void TipBox_Reset();
+void TipBox_ReminderTick();
+void TipBox_Draw();
+// The modal dialog slot.
+inline int Dialog_Active = 0;
+void Dialog_Update();
+void Dialog_Draw();
+void Dialog_CreateYesNo();
+// Highscores.
+void Highscores_Init();
+// Text drawing: centred on (x, y) in the selected font; the level info of the developer keys.
+void DrawText_Centered(const std::string& text, float x, float y);
+void Debug_DrawLevelInfo();
+// The screens' widgets, built once after the display opens.
+inline int Options_Windowed = 0; // the options screen's windowed toggle
+void LevelMap_CreateThumbnails();
+void LevelMap_CreateLevelButtons();
+void LevelMap_CreateButtons();
+void Texts_Init();
+void MainMenu_CreateButtons();
+void Players_CreateButtons();
+void Options_CreateWidgets();
+void InGame_CreateButtons();

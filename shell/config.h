@@ -1,0 +1,87 @@
+// The players' files in the program's folder: the settings in the text file "kv_config.txt"
+// (lines of KEY=value joined by CR LF) and every player's progress in the binary file
+// "kv_config.bin" (18 fixed sections, 62288 bytes, little-endian int32 and float32).
+#pragma once
+#include <cstdint>
+#include <string>
+
+inline constexpr int Players_Max = 10;  // player slots 0-9
+inline constexpr int Levels_Max = 211;  // per-level tables: index = level number, 0 unused
+inline constexpr int Tips_Max = 51;     // tip numbers 0-50
+inline constexpr int Config_SectionCount = 18;
+inline constexpr int Config_BinSize = 62288; // the progress file's length
+inline constexpr int Config_TextMaxBytes = 1 << 20; // a larger settings file is not ours
+
+// ---- files -------------------------------------------------------------------------------------
+inline std::string Data_Dir;        // the program's folder, '/' separators, no trailing separator
+inline std::string Config_TextPath; // Data_Dir + "/kv_config.txt"
+inline std::string Config_BinPath;  // Data_Dir + "/kv_config.bin"
+// 0 when the progress file exists but cannot be written (read-only, locked, unreadable): the run
+// then keeps its progress in memory rather than risk the players' data on disk.
+inline int Config_BinWritable = 1;
+
+// ---- the text settings -------------------------------------------------------------------------
+inline std::string Player_Names[Players_Max]; // "Anonymous" when the file has none
+inline int Player_Crt = 0;      // current player, 0-9
+inline int Levels_Count = 150;  // levels shipped; start-up fixes it at 150 whatever the file says
+inline int Users_Count = 10;    // read and kept, used nowhere
+inline int Slow_Pc = 0;         // 1: no halos, plainer effects
+inline float Bg_Light = 1.0f;   // background brightness 0-1
+// Windowed_Mode (WINDOWED_MODE) lives with the display: shell/graphics.h.
+
+// ---- the progress file's tables (all ten players) ----------------------------------------------
+inline int Player_MapPage[Players_Max] = {};      // level-map page of the normal levels, 0-4
+inline int Player_MapBonusPage[Players_Max] = {}; // level-map page of the bonus levels; stays 0
+inline int Player_MapSlots[Players_Max][Levels_Max] = {}; // level-map slot states
+inline int Player_LevelCrt[Players_Max] = {};     // the level each player is at
+inline int Player_LevelSkipped[Players_Max][Levels_Max] = {}; // 1 = skipped; never set
+inline int Player_LevelState[Players_Max][Levels_Max] = {};   // 0 locked, -1 open, 1 completed
+inline int Player_LevelPlays[Players_Max + 1][Levels_Max] = {}; // times started; row 10 not stored
+inline int Player_BestTime[Players_Max][Levels_Max] = {};  // best winning time in ms, 0 = none
+inline int Player_BestScore[Players_Max][Levels_Max] = {}; // stays 0
+inline int Level_TotalTime[Levels_Max] = {};               // ms played per level, all players
+inline int Player_SkipsLeft[Players_Max + 1] = {};         // level skips left; entry 10 not stored
+// Volumes 0-1. Full until the files are read, so code run before start-up (tests) is audible.
+inline float Player_Vol_Fx[Players_Max] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+inline float Player_Vol_Music[Players_Max] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+inline float Player_Vol_Ambient[Players_Max] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+inline int Tips_Seen[Players_Max][Tips_Max] = {};          // 1 = tip already shown
+inline int Player_LevelFails[Players_Max][Levels_Max] = {}; // failures since the last win
+inline constexpr int Level_Fails_Max = 999; // a larger count in the file is damage
+
+// ---- derived at load ---------------------------------------------------------------------------
+inline int First_Run = 0; // 1 when the progress file did not exist at this start
+// The volumes a new or reset player slot gets: the current player's at start-up.
+inline float Default_Vol_Music = 0.8f;
+inline float Default_Vol_Fx = 0.8f;
+inline float Default_Vol_Ambient = 0.7f;
+// Section i of the progress file: [i][0] byte offset, [i][1] byte size. Rows 0-17 are used.
+inline int Config_Sections[32][2] = {};
+
+// ---- the text file -----------------------------------------------------------------------------
+// Start-up, before the display opens: the text settings, then the progress file.
+void Config_Load();
+// The value of `key` in `text`: from after "KEY=" at the start of a line to the line's end;
+// empty when the key is absent.
+std::string Config_GetValue(const std::string& text, const std::string& key);
+// Replaces (or appends) one setting and rewrites the file at once. False when it could not be saved.
+bool Config_SetValue(const std::string& key, const std::string& value);
+// The first-start text: ten "New Player" names and the default settings (339 bytes).
+std::string Config_DefaultText();
+bool Config_CreateDefaultText();
+// Reals as the file keeps them: nine significant digits of the single-precision value.
+std::string Config_FormatReal(float v);
+
+// ---- the progress file -------------------------------------------------------------------------
+void Config_BuildSectionTable();
+void Config_LoadBinary();
+// Writes all 62288 bytes in one go. False, with a message on standard error, when it failed.
+bool Config_SaveBinary();
+void Config_DefaultProgress();
+// The storage of section i's table and the whole file image built from every table.
+void* Config_SectionData(int i);
+std::string Config_BinaryImage();
+// Reads section i from a file image; bytes the image lacks leave the table as it was.
+void Config_ReadSection(const std::string& image, int i, void* data);
+// Puts section i of the tables into a file image of Config_BinSize bytes.
+void Config_WriteSection(std::string* image, int i, const void* data);

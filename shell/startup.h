@@ -1,0 +1,41 @@
+// Start-up: from the program's entry to the first pass of the main loop. Every step runs once, in
+// a fixed order: embedded files, tables and resources, title and seed, desktop and settings, the
+// windowed-start check, the display, the screens' widgets, the level counts, the initialisers of
+// every area, the developer's level refresh, the two splash screens and the menu music.
+#pragma once
+#include <string>
+
+// The level refresh marker, looked for in the program's folder only.
+inline const char* const Refresh_Levels_Name = "levels/refresh_levels";
+inline std::string Refresh_Levels_Path; // Data_Dir + "/" + Refresh_Levels_Name
+
+// Level counts fixed at start-up (read by the level map and the level flow).
+inline int Level_Last = 150;       // the last playable level
+inline int LevelMap_PageLast = 4;  // (Levels_Count - 1) div 30: 30 levels a page
+inline int LevelMap_BonusPageFirst = 0;
+inline int LevelMap_BonusPageLast = 0;
+
+// The splash screens' minimum times and the bounds they are tested against, in ms.
+inline constexpr int Splash1_Bound = 3000, Splash1_Hold = 2500;
+inline constexpr int Splash2_Bound = 3000, Splash2_Hold = 3000;
+
+// The program's entry: runs its body once; Game_Main never returns.
+int Program_Entry();
+[[noreturn]] void Game_Main();
+
+// The steps of start-up, each callable on its own (tests run them in order without the loop).
+void Startup_LoadResources();  // step 2: tables, sounds, pictures, contour sets, fonts, thumbnails
+void Startup_ReadSettings();   // steps 3-4: title, seed, desktop size, Config_Load
+// Step 5: a windowed start on a desktop of 800x600 or less is refused; the next start is full
+// screen. True when the program must end (exit code 0).
+bool Startup_RefuseSmallDesktop();
+void Startup_OpenDisplay();    // steps 6-7
+void Startup_BuildScreens();   // step 8
+void Startup_SetLevelCounts(); // step 9
+void Startup_InitAreas();      // step 10
+// Step 11: with the marker present, rewrites the loose level files 1..Levels_Count in the program's
+// folder with recomputed contour tiles. Returns the number of files rewritten.
+int Startup_RefreshLevels();
+void Startup_ShowSplashes();   // steps 12-13
+void Startup_StartMusic();     // step 14
+void Startup_Run();            // steps 1-15; ends the process when a windowed start is refused

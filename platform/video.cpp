@@ -1,6 +1,7 @@
 #include "platform/video.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -196,13 +197,17 @@ void Video_HandleEvent(const SDL_Event& e) {
     }
 }
 
+void Video_WindowToLogicalPoint(int win_w, int win_h, int wx, int wy, int* lx, int* ly) {
+    SDL_Rect box = Letterbox(win_w, win_h);
+    if (box.w <= 0 || box.h <= 0) box = {0, 0, Logical_W, Logical_H};
+    *lx = int(std::floor((wx - box.x) * double(Logical_W) / box.w));
+    *ly = int(std::floor((wy - box.y) * double(Logical_H) / box.h));
+}
+
 void Video_WindowToLogical(int wx, int wy, int* lx, int* ly) {
     int ww = Logical_W, wh = Logical_H;
     if (Sdl.window && !Sdl.headless) SDL_GetWindowSize(Sdl.window, &ww, &wh);
-    SDL_Rect box = Letterbox(ww, wh);
-    if (box.w <= 0 || box.h <= 0) box = {0, 0, Logical_W, Logical_H};
-    *lx = int((wx - box.x) * double(Logical_W) / box.w);
-    *ly = int((wy - box.y) * double(Logical_H) / box.h);
+    Video_WindowToLogicalPoint(ww, wh, wx, wy, lx, ly);
 }
 
 bool Video_Minimised() { return Sdl.minimised; }

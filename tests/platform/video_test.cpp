@@ -78,3 +78,25 @@ TEST_F(Display_Test, BackBufferSavesAsPng) {
     std::remove(path.c_str());
     EXPECT_FALSE(Platform_SaveBackBufferPNG("/no/such/folder/shot.png"));
 }
+
+TEST(Video, WindowPointsMapThroughTheLetterbox) {
+    struct Case {
+        int win_w, win_h, wx, wy, lx, ly;
+    };
+    const Case cases[] = {
+        {800, 600, 0, 0, 0, 0},         {800, 600, 799, 599, 799, 599},
+        {1600, 1200, 1599, 1199, 799, 599}, {1600, 1200, 801, 3, 400, 1},
+        {1920, 1080, 240, 0, 0, 0},     // 1440 x 1080 centred: 240-pixel bars at the sides
+        {1920, 1080, 1679, 1079, 799, 599},
+        {1920, 1080, 100, 540, -78, 300}, // on the left bar
+        {800, 1000, 400, 200, 400, 0},  // 800 x 600 centred: 200-pixel bars above and below
+        {800, 1000, 400, 100, 400, -100},
+        {0, 0, 5, 6, 5, 6},             // no size yet: as is
+    };
+    for (const Case& c : cases) {
+        int lx = 0, ly = 0;
+        Video_WindowToLogicalPoint(c.win_w, c.win_h, c.wx, c.wy, &lx, &ly);
+        EXPECT_EQ(lx, c.lx) << c.win_w << "x" << c.win_h << " at " << c.wx << "," << c.wy;
+        EXPECT_EQ(ly, c.ly) << c.win_w << "x" << c.win_h << " at " << c.wx << "," << c.wy;
+    }
+}

@@ -152,6 +152,7 @@ def main():
         jobs.append((name, gen, target, pk, weighted_rms, MUSIC_OGG_QUALITY, rng_len))
 
     failures = []
+    beds = []
     print(f"{'file':22} {'len s':>7} {'peak dB':>8} {'loud dB':>8} {'first':>7} {'last':>7} "
           f"{'onset ms':>8} {'KiB':>6}")
     for name, gen, target, pk, measure, quality, (lo, hi) in jobs:
@@ -173,6 +174,20 @@ def main():
             failures.append(f"{name}: starts or ends off zero ({first:.4f}, {last:.4f})")
         if measure is loud_window_rms and onset > 5.0:
             failures.append(f"{name}: {onset:.1f} ms of leading silence")
+        if measure is weighted_rms:
+            beds.append((name, y))
+    # Loops: how softly each opens, and how it sounds across the restart (end, then start).
+    for name, y in beds:
+        mono = y.mean(axis=1)
+        rms = lambda a: db(float(np.sqrt(np.mean(a ** 2))))
+        opening = rms(mono[: SR // 2]) - rms(mono)
+        seam = float(np.max(np.abs(y[0] - y[-1])))
+        print(f"{name:22} opening 0.5 s {opening:6.1f} dB, last s {rms(mono[-SR:]) - rms(mono):6.1f} dB, "
+              f"first s {rms(mono[:SR]) - rms(mono):6.1f} dB, seam step {seam:.4f}")
+        if name.startswith("qz") and opening > -15:
+            failures.append(f"{name}: opens at {opening:.1f} dB, not near silence")
+        if seam > 0.01:
+            failures.append(f"{name}: a step of {seam:.4f} across the loop")
     if failures:
         print("\n".join(failures), file=sys.stderr)
         sys.exit(1)

@@ -194,7 +194,9 @@ class Song:
 
     def note(self, inst, beat, midi, beats=1.0, vel=0.7, pan=0.0, wet=0.3):
         x = self.render(inst, midi, beats * self.beat) * vel
-        start = seconds(beat * self.beat) % self.n
+        # a player is never exactly on the grid: a few milliseconds either way, never early on 0
+        jitter = self.rng.normal(0, 0.004) if beat > 0 else 0.0
+        start = seconds(beat * self.beat + jitter) % self.n
         gl, gr = np.cos((pan + 1) * np.pi / 4) * np.sqrt(2), np.sin((pan + 1) * np.pi / 4) * np.sqrt(2)
         self._add(self.dry, start, x, gl, gr)
         if wet:
@@ -270,7 +272,8 @@ class Composer:
         out = []
         for b in range(bars):
             if cadence and b == bars - 1:
-                cell = [2, 2] if self.rng.uniform() < 0.5 else [1, 3]
+                options = [[2, 2], [3, 1], [1, 1, 2]]
+                cell = options[int(self.rng.integers(0, len(options)))]
             else:
                 cell = cells[int(self.rng.integers(0, len(cells)))]
             out.append(list(cell))
@@ -302,7 +305,7 @@ class Composer:
                     cands = [d + 7 * o for d in target for o in range(-2, 3)]
                     cands = [c for c in cands if self.low <= c <= self.high]
                     ahead = [c for c in cands if (c - cur) * direction >= 0] or cands
-                    cur = min(ahead, key=lambda c: (abs(c - cur) if c != cur else 1.5))
+                    cur = min(ahead, key=lambda c: (abs(c - cur) if c != cur else 2.5))
                 if cur > self.high - 1:
                     direction = -1
                 elif cur < self.low + 1:
@@ -367,6 +370,19 @@ def arpeggio(song, inst, bar0, chords, key, pattern, step=0.5, center=62, vel=0.
             song.note(inst, beat, tones[idx % len(tones)], step, v, p, wet)
 
 
+def guide_line(song, inst, bar0, chords, key, center=64, vel=0.15, pan=0.0, wet=0.5):
+    """A slow counter-line: two notes a bar, each the chord tone nearest the one before, so the
+    line moves by steps through the harmony."""
+    cur = center
+    for b, root in enumerate(chords):
+        for half in range(2):
+            tones = [m + 12 * o for m in chord_tones_near(key, root, center) for o in (-1, 0, 1)]
+            tones = [m for m in tones if abs(m - center) <= 7]
+            moved = [m for m in tones if m != cur] if half else tones
+            cur = min(moved, key=lambda m: abs(m - cur))
+            song.note(inst, (bar0 + b) * song.bpb + 2 * half, cur, 2 * 0.97, vel, pan, wet)
+
+
 def finish(song, reverb_len, reverb_decay, swell=1.2):
     out = song.mix(reverb_len, reverb_decay, swell)
     out = soft_limit(out / (np.max(np.abs(out)) + 1e-9) * 0.9, -1.0)
@@ -394,20 +410,26 @@ def track_menu(rng):
     # intro: pad swell, then the harp
     pad_chords(song, pad, 0, [0, 4], key, center=60, vel=0.22, bass_inst=bass, bass_vel=0.25)
     arpeggio(song, harp, 1, [4], key, arp, center=58, vel=0.3)
-    sections = [(2, A, (a1, a2), flute, 1.0), (10, B, (b1, b2), flute, 1.0),
-                (18, A, (a1, a2), flute, 1.0), (26, C, (c1, c2), celesta, 1.0),
-                (34, A, (a1, a2), flute, 1.0)]
-    for bar0, chords, (p1, p2), lead, _ in sections:
-        pad_chords(song, pad, bar0, chords, key, center=60, vel=0.22, bass_inst=bass, bass_vel=0.3)
-        arpeggio(song, harp, bar0, chords, key, arp, center=58, vel=0.3, pan=-0.25)
+    # (first bar, chords, phrases, lead, level, counter-line)
+    sections = [(2, A, (a1, a2), flute, 0.85, False), (10, B, (b1, b2), flute, 1.0, False),
+                (18, A, (a1, a2), flute, 0.95, True), (26, C, (c1, c2), celesta, 0.8, False),
+                (34, A, (a1, a2), flute, 1.05, True)]
+    for bar0, chords, (p1, p2), lead, lv, counter in sections:
+        pad_chords(song, pad, bar0, chords, key, center=60, vel=0.22 * lv, bass_inst=bass,
+                   bass_vel=0.3 * lv)
+        arpeggio(song, harp, bar0, chords, key, arp, center=58, vel=0.3 * lv, pan=-0.25)
         if lead is celesta:
-            play_phrase(song, celesta, bar0, p1, key, octave=1, vel=0.3, pan=0.2, wet=0.5, legato=1.0)
-            play_phrase(song, celesta, bar0 + 4, p2, key, octave=1, vel=0.3, pan=0.2, wet=0.5, legato=1.0)
-            play_phrase(song, strings, bar0, p1, key, octave=-1, vel=0.12, pan=-0.3, wet=0.5)
-            play_phrase(song, strings, bar0 + 4, p2, key, octave=-1, vel=0.12, pan=-0.3, wet=0.5)
+            # the middle section: the tune on celesta, shadowed low by the strings
+            for k, ph in enumerate((p1, p2)):
+                play_phrase(song, celesta, bar0 + 4 * k, ph, key, octave=1, vel=0.3 * lv, pan=0.2,
+                            wet=0.5, legato=1.0)
+                play_phrase(song, strings, bar0 + 4 * k, ph, key, octave=-1, vel=0.12 * lv,
+                            pan=-0.3, wet=0.5)
         else:
-            play_phrase(song, lead, bar0, p1, key, vel=0.32, pan=0.15, wet=0.4)
-            play_phrase(song, lead, bar0 + 4, p2, key, vel=0.32, pan=0.15, wet=0.4)
+            play_phrase(song, lead, bar0, p1, key, vel=0.32 * lv, pan=0.15, wet=0.4)
+            play_phrase(song, lead, bar0 + 4, p2, key, vel=0.32 * lv, pan=0.15, wet=0.4)
+        if counter:
+            guide_line(song, strings, bar0, chords, key, center=62, vel=0.1 * lv, pan=-0.4)
         if chords is B:
             arpeggio(song, celesta, bar0, chords, key, [4, None, None, 2, None, None, 3, None],
                      center=72, vel=0.12, pan=0.4, wet=0.6)
@@ -433,22 +455,27 @@ def track_flow(rng):
     ost = [0, 2, 1, 3, 2, 4, 3, 1]
     pad_chords(song, pad, 0, [0, 0], key, center=60, vel=0.18)
     arpeggio(song, marimba, 1, [0], key, ost, center=62, vel=0.28, pan=-0.3, pan_move=0.3)
-    plan = [(2, A, (a1, a2), True), (10, A, (a1, a2), False), (18, B, (b1, b2), True),
-            (26, A, (a1, a2), True), (34, B, (b1, b2), False), (42, A, (a1, a2), True)]
-    for bar0, chords, (p1, p2), tune in plan:
-        pad_chords(song, pad, bar0, chords, key, center=60, vel=0.16)
-        arpeggio(song, marimba, bar0, chords, key, ost, center=62, vel=0.28, pan=-0.3, pan_move=0.3)
+    # (first bar, chords, phrases, tune on vibraphone (else flute), level, counter-line)
+    plan = [(2, A, (a1, a2), True, 0.85, False), (10, A, (a1, a2), False, 0.9, True),
+            (18, B, (b1, b2), True, 1.0, False), (26, A, (a1, a2), True, 1.0, True),
+            (34, B, (b1, b2), False, 0.85, False), (42, A, (a1, a2), True, 1.0, True)]
+    for bar0, chords, (p1, p2), tune, lv, counter in plan:
+        pad_chords(song, pad, bar0, chords, key, center=60, vel=0.16 * lv)
+        arpeggio(song, marimba, bar0, chords, key, ost, center=62, vel=0.28 * lv, pan=-0.3,
+                 pan_move=0.3)
         for b, root in enumerate(chords):
             r = key.pitch(root % 7) - 24
-            song.note(pizz, (bar0 + b) * 4, r, 1, 0.45, 0.1, 0.25)
-            song.note(pizz, (bar0 + b) * 4 + 2, r + 7, 1, 0.35, 0.1, 0.25)
-            song.note(pizz, (bar0 + b) * 4 + 3, r + 12, 0.5, 0.25, 0.1, 0.25)
+            song.note(pizz, (bar0 + b) * 4, r, 1, 0.45 * lv, 0.1, 0.25)
+            song.note(pizz, (bar0 + b) * 4 + 2, r + 7, 1, 0.35 * lv, 0.1, 0.25)
+            song.note(pizz, (bar0 + b) * 4 + 3, r + 12, 0.5, 0.25 * lv, 0.1, 0.25)
         if tune:
-            play_phrase(song, vibes, bar0, p1, key, octave=1, vel=0.24, pan=0.25, wet=0.45)
-            play_phrase(song, vibes, bar0 + 4, p2, key, octave=1, vel=0.24, pan=0.25, wet=0.45)
+            play_phrase(song, vibes, bar0, p1, key, octave=1, vel=0.24 * lv, pan=0.25, wet=0.45)
+            play_phrase(song, vibes, bar0 + 4, p2, key, octave=1, vel=0.24 * lv, pan=0.25, wet=0.45)
         else:
-            play_phrase(song, flute, bar0, p1, key, vel=0.18, pan=0.3, wet=0.4)
-            play_phrase(song, flute, bar0 + 4, p2, key, vel=0.18, pan=0.3, wet=0.4)
+            play_phrase(song, flute, bar0, p1, key, vel=0.18 * lv, pan=0.3, wet=0.4)
+            play_phrase(song, flute, bar0 + 4, p2, key, vel=0.18 * lv, pan=0.3, wet=0.4)
+        if counter:
+            guide_line(song, strings, bar0, chords, key, center=66, vel=0.08 * lv, pan=-0.35)
     pad_chords(song, pad, 50, [3, 4], key, center=60, vel=0.16)
     arpeggio(song, marimba, 50, [3, 4], key, ost, center=62, vel=0.22, pan=-0.3)
     return finish(song, 2.2, 0.8, swell=1.0)
@@ -469,18 +496,24 @@ def track_modal(rng):
     ost = [0, 2, 4, 2, 1, 2, 4, 5]
     pad_chords(song, strings, 0, [0, 0], key, center=57, vel=0.16, bass_inst=bass, bass_vel=0.22)
     arpeggio(song, harp, 1, [0], key, ost, center=50, vel=0.3, pan=-0.2)
-    plan = [(2, A, (a1, a2), clarinet), (10, B, (b1, b2), flute), (18, A, (a1, a2), oboe),
-            (26, B, (b1, b2), clarinet), (34, A, (a1, a2), flute)]
-    for bar0, chords, (p1, p2), lead in plan:
-        pad_chords(song, strings, bar0, chords, key, center=57, vel=0.15, bass_inst=bass, bass_vel=0.26)
-        arpeggio(song, harp, bar0, chords, key, ost, center=50, vel=0.28, pan=-0.2)
+    # (first bar, chords, phrases, lead, level, counter-line)
+    plan = [(2, A, (a1, a2), clarinet, 0.85, False), (10, B, (b1, b2), flute, 0.95, True),
+            (18, A, (a1, a2), oboe, 1.0, True), (26, B, (b1, b2), clarinet, 0.85, False),
+            (34, A, (a1, a2), flute, 1.05, True)]
+    for bar0, chords, (p1, p2), lead, lv, counter in plan:
+        pad_chords(song, strings, bar0, chords, key, center=57, vel=0.15 * lv, bass_inst=bass,
+                   bass_vel=0.26 * lv)
+        arpeggio(song, harp, bar0, chords, key, ost, center=50, vel=0.28 * lv, pan=-0.2)
         octv = 1 if lead is flute else 0
-        play_phrase(song, lead, bar0, p1, key, octave=octv, vel=0.28, pan=0.2, wet=0.45)
-        play_phrase(song, lead, bar0 + 4, p2, key, octave=octv, vel=0.28, pan=0.2, wet=0.45)
+        play_phrase(song, lead, bar0, p1, key, octave=octv, vel=0.28 * lv, pan=0.2, wet=0.45)
+        play_phrase(song, lead, bar0 + 4, p2, key, octave=octv, vel=0.28 * lv, pan=0.2, wet=0.45)
+        if counter:
+            guide_line(song, clarinet if lead is not clarinet else oboe, bar0, chords, key,
+                       center=64, vel=0.1 * lv, pan=-0.35)
         for b in range(8):
             for beat, v in ((0, 0.22), (1.5, 0.1), (2.5, 0.12), (3, 0.08)):
                 song.note(clave if beat == 0 else shaker, (bar0 + b) * 4 + beat, 0, 0.25,
-                          v * 0.6, 0.35, 0.2)
+                          v * 0.6 * lv, 0.35, 0.2)
     # a quiet close: the theme's first bar on celesta over the tonic, ringing into the loop
     for bar0 in (42, 44):
         pad_chords(song, strings, bar0, [0, 6], key, center=57, vel=0.13, bass_inst=bass, bass_vel=0.2)
@@ -536,6 +569,8 @@ def track_bright(rng):
                 song.note(bass, (bar0 + b) * 4 + beat, r + off, 0.45, v, 0.0, 0.1)
         groove(bar0, 8, full)
         vel = 0.2 if lead is bell else 0.26
+        if full:
+            guide_line(song, strings, bar0, chords, key, center=64, vel=0.07, pan=0.35)
         play_phrase(song, lead, bar0, p1, key, octave=1 if lead is not bell else 0, vel=vel, pan=-0.15, wet=0.4)
         play_phrase(song, lead, bar0 + 4, p2, key, octave=1 if lead is not bell else 0, vel=vel, pan=-0.15, wet=0.4)
     pad_chords(song, pad, 58, [3, 4], key, center=62, vel=0.12)

@@ -1,0 +1,2 @@
+#include "tools/levels/design.h"
+int Prove_Levels(const std::string&, int, int, int) { return 1; }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 #include "board/table.h"
@@ -389,9 +390,16 @@ TEST_F(Sound_Test, NoEffectClipsAtTheRatesTheGamePlaysIt) {
 TEST_F(Sound_Test, ScriptedCascadeStaysCleanAndPlacesItsSounds) {
     Table_X0 = 145, Cell_W = 48;
     std::vector<float> mix, first, second;
+    std::set<Snd_Delayed*> started;
     auto run = [&](int frames, std::vector<float>& part) {
         for (int f = 0; f < frames; ++f) {
             const std::vector<float> out = Frame();
+            // each hit sound starts on its channel with the rate and pan it was queued with
+            Snd_Delayed_List.ForEach([&](Snd_Delayed* d) {
+                if (!d->channel || !started.insert(d).second) return; // waiting, or checked already
+                EXPECT_FLOAT_EQ(Audio_GetPan(d->channel), d->pan);
+                if (d->rate > 0) EXPECT_FLOAT_EQ(Audio_GetRate(d->channel), d->rate);
+            });
             mix.insert(mix.end(), out.begin(), out.end());
             part.insert(part.end(), out.begin(), out.end());
         }
@@ -426,6 +434,7 @@ TEST_F(Sound_Test, ScriptedCascadeStaysCleanAndPlacesItsSounds) {
     }
     run(90, second);
 
+    EXPECT_EQ(started.size(), 7u);
     const Levels m = Measure(mix);
     size_t at = 0;
     for (size_t i = 0; i < mix.size(); ++i)

@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""Regenerates every picture of the game into assets/ (the same bytes on every run) and writes a
+contact sheet to tools/art/preview/contact.png. Run tools/art/install.sh once first."""
+import os
+import sys
+
+try:
+    import cairo  # noqa: F401
+except ImportError:
+    # Debian's python3-cairo lives with the system interpreter
+    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    raise
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import lib  # noqa: E402
+import gems, tiles, pieces, sparks, hourglass, hud, ui, scenery  # noqa: E402,E401
+import contact  # noqa: E402
+
+
+def main():
+    only = set(sys.argv[1:])
+    for mod in (gems, tiles, pieces, sparks, hourglass, hud, ui, scenery):
+        name = mod.__name__
+        if only and name not in only:
+            continue
+        print(f"art: {name}", flush=True)
+        mod.generate()
+    contact.write(lib.WRITTEN)
+    print(f"art: {len(lib.WRITTEN)} files written")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,457 @@
+"""Landscapes: the eighteen level backgrounds (themes A-F, three variants each), the main-menu
+valley with and without its castle, the castle-only crop, the loading picture, the title and the
+particle maps of the castle and the title."""
+import math
+
+import cairo
+import numpy as np
+from PIL import Image
+
+from lib import (mix, poly, rounded_rect, radial_glow, flare, render, save_png, save_jpg,
+                 surface, to_array, from_array, paint_array, blur, blur_rgb, fancy_text,
+                 FONT_SQUEALER)
+
+
+def ridge(rnd, w, base, amp, rough=1.0, octaves=5):
+    x = np.arange(w + 1, dtype=np.float64)
+    y = np.full(w + 1, float(base))
+    f = 1.0 / 260
+    a = amp
+    for _ in range(octaves):
+        ph = rnd.uniform(0, 2 * math.pi)
+        y += a * np.sin(x * f * 2 * math.pi + ph)
+        ph2 = rnd.uniform(0, 2 * math.pi)
+        y += a * 0.5 * np.sin(x * f * 2 * math.pi * 1.7 + ph2)
+        f *= 2.1
+        a *= 0.45 * rough
+    return y
+
+
+def fill_ridge(c, ys, bottom, col_top, col_bottom, alpha=1.0):
+    w = len(ys) - 1
+    c.move_to(0, bottom)
+    for i, y in enumerate(ys):
+        c.line_to(i, y)
+    c.line_to(w, bottom)
+    c.close_path()
+    top = float(ys.min())
+    g = cairo.LinearGradient(0, top, 0, bottom)
+    g.add_color_stop_rgba(0, *col_top, alpha)
+    g.add_color_stop_rgba(1, *col_bottom, alpha)
+    c.set_source(g)
+    c.fill()
+
+
+def pines(c, rnd, ys, count, size, col, spacing=None):
+    w = len(ys) - 1
+    xs = np.sort(rnd.uniform(0, w, count))
+    for x in xs:
+        y = ys[int(x)] + 2
+        s = size * rnd.uniform(0.6, 1.2)
+        for k in range(3):
+            yy = y - k * s * 0.45
+            poly(c, [(x - s * 0.32 * (1 - k * 0.2), yy), (x, yy - s * 0.7), (x + s * 0.32 * (1 - k * 0.2), yy)])
+        c.set_source_rgb(*col)
+        c.fill()
+
+
+def round_trees(c, rnd, ys, count, size, col):
+    w = len(ys) - 1
+    for x in np.sort(rnd.uniform(0, w, count)):
+        y = ys[int(x)] + 3
+        s = size * rnd.uniform(0.6, 1.2)
+        c.rectangle(x - s * 0.06, y - s * 0.5, s * 0.12, s * 0.5)
+        c.set_source_rgb(*mix(col, (0, 0, 0), 0.3))
+        c.fill()
+        c.arc(x, y - s * 0.7, s * 0.36, 0, 2 * math.pi)
+        c.set_source_rgb(*col)
+        c.fill()
+        c.arc(x - s * 0.1, y - s * 0.8, s * 0.2, 0, 2 * math.pi)
+        c.set_source_rgba(*mix(col, (1, 1, 0.8), 0.25), 0.6)
+        c.fill()
+
+
+def clouds(w, h, rnd, n, col, alpha, y0, y1, scale=1.0):
+    s, c = surface(w, h)
+    for _ in range(n):
+        cx, cy = rnd.uniform(-50, w + 50), rnd.uniform(y0, y1)
+        for k in range(6):
+            rx = rnd.uniform(30, 80) * scale
+            ry = rx * rnd.uniform(0.3, 0.5)
+            c.save()
+            c.translate(cx + rnd.uniform(-70, 70) * scale, cy + rnd.uniform(-10, 10) * scale)
+            c.scale(rx, ry)
+            c.arc(0, 0, 1, 0, 2 * math.pi)
+            c.restore()
+            c.set_source_rgba(*col, alpha)
+            c.fill()
+    return blur(to_array(s), 9)
+
+
+THEMES = {
+    # sky top, sky horizon, sun (x, y, colour) or None, layers far to near, haze
+    "A": dict(sky=((0.30, 0.55, 0.90), (0.80, 0.90, 0.98)), sun=(0.75, 0.2, (1, 1, 0.9)),
+              layers=[(0.55, 0.68, 0.80), (0.40, 0.62, 0.45), (0.28, 0.52, 0.25), (0.20, 0.42, 0.16)],
+              trees="round", cloud=(1, 1, 1)),
+    "B": dict(sky=((0.45, 0.55, 0.85), (1.0, 0.82, 0.58)), sun=(0.25, 0.35, (1, 0.85, 0.5)),
+              layers=[(0.65, 0.55, 0.60), (0.72, 0.45, 0.22), (0.62, 0.30, 0.10), (0.42, 0.20, 0.08)],
+              trees="round_autumn", cloud=(1, 0.92, 0.85)),
+    "C": dict(sky=((0.20, 0.50, 0.80), (0.75, 0.92, 0.95)), sun=(0.6, 0.18, (1, 1, 0.95)),
+              layers=[(0.55, 0.70, 0.75), (0.45, 0.60, 0.55)], sea=True, trees=None,
+              cloud=(1, 1, 1)),
+    "D": dict(sky=((0.35, 0.48, 0.75), (0.85, 0.90, 0.97)), sun=(0.3, 0.22, (1, 1, 1)),
+              layers=[(0.80, 0.85, 0.93), (0.62, 0.70, 0.84), (0.45, 0.55, 0.70), (0.30, 0.40, 0.52)],
+              trees="pine_snow", snow=True, cloud=(1, 1, 1)),
+    "E": dict(sky=((0.45, 0.25, 0.50), (1.0, 0.62, 0.35)), sun=(0.55, 0.42, (1, 0.8, 0.4)),
+              layers=[(0.75, 0.45, 0.40), (0.70, 0.35, 0.22), (0.55, 0.25, 0.15), (0.38, 0.16, 0.12)],
+              trees=None, mesa=True, cloud=(1, 0.75, 0.6)),
+    "F": dict(sky=((0.05, 0.05, 0.18), (0.25, 0.20, 0.45)), moon=(0.72, 0.2),
+              layers=[(0.22, 0.22, 0.40), (0.15, 0.16, 0.32), (0.10, 0.12, 0.25), (0.07, 0.09, 0.18)],
+              trees="pine", stars=True, aurora=True, cloud=(0.5, 0.45, 0.7)),
+}
+
+# variant tints: 1 as is, 2 warmer (afternoon), 3 cooler and dimmer (evening)
+VARIANT = {1: (0.0, (1, 1, 1)), 2: (0.12, (1.0, 0.85, 0.6)), 3: (0.18, (0.55, 0.5, 0.85))}
+
+
+def landscape(theme, variant, w=800, h=600, seed=0, horizon=None):
+    th = THEMES[theme]
+    rnd = np.random.default_rng(seed)
+    tint_k, tint = VARIANT[variant]
+
+    def tinted(col, k=1.0):
+        return mix(col, tuple(col[i] * tint[i] for i in range(3)), tint_k * 2.2 * k)
+
+    s, c = surface(w, h)
+    # sky
+    top, hor = th["sky"]
+    g = cairo.LinearGradient(0, 0, 0, h * 0.75)
+    g.add_color_stop_rgb(0, *tinted(top))
+    g.add_color_stop_rgb(1, *tinted(hor))
+    c.rectangle(0, 0, w, h)
+    c.set_source(g)
+    c.fill()
+    if th.get("stars"):
+        for x, y, b in rnd.uniform((0, 0, 0.3), (w, h * 0.6, 1.0), (260, 3)):
+            c.arc(x, y, 0.6 + b * 0.9, 0, 2 * math.pi)
+            c.set_source_rgba(1, 1, 0.95, b * 0.8)
+            c.fill()
+    if th.get("aurora"):
+        for k in range(3):
+            ys = ridge(rnd, w, 110 + k * 30, 30)
+            c.move_to(0, ys[0])
+            for i in range(0, w + 1, 4):
+                c.line_to(i, ys[i])
+            for i in range(w, -1, -4):
+                c.line_to(i, ys[i] + 90)
+            c.close_path()
+            g = cairo.LinearGradient(0, 80, 0, 260)
+            col = [(0.3, 1.0, 0.6), (0.4, 0.7, 1.0), (0.8, 0.4, 1.0)][(k + variant) % 3]
+            g.add_color_stop_rgba(0, *col, 0.0)
+            g.add_color_stop_rgba(0.4, *col, 0.22)
+            g.add_color_stop_rgba(1, *col, 0.0)
+            c.set_source(g)
+            c.fill()
+    sun = th.get("sun")
+    if sun:
+        sx = w * ((sun[0] + 0.2 * (variant - 1)) % 1.0)
+        sy = h * (sun[1] + 0.08 * (variant - 1))
+        radial_glow(c, sx, sy, 260, tinted(sun[2]), 0.55, stops=((0, 1), (0.15, 0.6), (1, 0)))
+        radial_glow(c, sx, sy, 34, (1, 1, 0.95), 0.95, stops=((0, 1), (0.7, 1), (1, 0)))
+    moon = th.get("moon")
+    if moon:
+        mx, my = w * (moon[0] - 0.25 * (variant - 1)), h * moon[1]
+        radial_glow(c, mx, my, 140, (0.7, 0.7, 1.0), 0.35)
+        c.arc(mx, my, 30, 0, 2 * math.pi)
+        c.set_source_rgb(0.95, 0.95, 0.88)
+        c.fill()
+        c.arc(mx + 12, my - 8, 28, 0, 2 * math.pi)
+        c.set_source_rgba(*tinted(top), 0.0)
+        c.fill()
+        for dx, dy, r in ((-8, 6, 5), (6, 10, 3), (-2, -10, 4)):
+            c.arc(mx + dx, my + dy, r, 0, 2 * math.pi)
+            c.set_source_rgba(0.75, 0.75, 0.72, 0.5)
+            c.fill()
+    base_img = to_array(s)
+    cl = clouds(w, h, rnd, 5, th["cloud"], 0.55, 40, h * 0.35)
+    s = from_array(base_img)
+    c = cairo.Context(s)
+    paint_array(c, cl, 0, 0)
+
+    layers = th["layers"]
+    n = len(layers)
+    hz = horizon if horizon is not None else h * 0.52
+    haze = tinted(hor)
+    for k, col in enumerate(layers):
+        depth = k / max(n - 1, 1)
+        base = hz + depth * h * 0.28 - 40
+        amp = 55 * (1 - depth * 0.5)
+        if th.get("mesa") and k < 2:
+            ys = ridge(rnd, w, base, amp * 0.4, 0.6)
+            ys = np.where(ys < base - 5, base - amp * 0.9, ys)
+        else:
+            ys = ridge(rnd, w, base, amp, 1.0 + (0.2 if th.get("snow") and k < 2 else 0))
+        ctop = mix(tinted(col), haze, 0.35 * (1 - depth))
+        fill_ridge(c, ys, h, ctop, mix(ctop, (0, 0, 0), 0.25), 1.0)
+        if th.get("snow") and k < 2:
+            # snow caps on the high ridges
+            c.save()
+            c.move_to(0, h)
+            for i, y in enumerate(ys):
+                c.line_to(i, y)
+            c.line_to(w, h)
+            c.close_path()
+            c.clip()
+            c.rectangle(0, 0, w, ys.min() + 28)
+            c.set_source_rgba(1, 1, 1, 0.75)
+            c.fill()
+            c.restore()
+        if th.get("sea") and k == n - 1:
+            pass
+        trees = th.get("trees")
+        if trees and k >= n - 2:
+            tcol = mix(ctop, (0, 0, 0), 0.3)
+            if trees == "round":
+                round_trees(c, rnd, ys, 14 + 10 * k, 26 + 10 * depth, mix(tcol, (0.1, 0.35, 0.1), 0.4))
+            elif trees == "round_autumn":
+                round_trees(c, rnd, ys, 14 + 10 * k, 26 + 10 * depth,
+                            mix(tcol, (0.85, 0.35, 0.05), 0.45))
+            elif trees in ("pine", "pine_snow"):
+                pines(c, rnd, ys, 30 + 14 * k, 30 + 14 * depth, tcol)
+    if th.get("sea"):
+        sea_y = hz + 30
+        g = cairo.LinearGradient(0, sea_y, 0, h)
+        g.add_color_stop_rgb(0, *tinted((0.35, 0.62, 0.78)))
+        g.add_color_stop_rgb(1, *tinted((0.08, 0.28, 0.45)))
+        c.rectangle(0, sea_y, w, h - sea_y)
+        c.set_source(g)
+        c.fill()
+        for k in range(160):
+            y = sea_y + (k / 160) ** 1.6 * (h - sea_y)
+            x = rnd.uniform(0, w)
+            ln = 8 + 40 * (y - sea_y) / (h - sea_y)
+            c.move_to(x, y); c.line_to(x + ln, y)
+            c.set_source_rgba(1, 1, 1, 0.18)
+            c.set_line_width(1.2)
+            c.stroke()
+        # a cliff with grass at the right
+        ys = ridge(rnd, w, h * 0.75, 30)
+        ys = ys + np.clip((np.arange(w + 1) - 560) * -0.9, 0, 400)
+        fill_ridge(c, ys, h, tinted((0.45, 0.62, 0.30)), tinted((0.30, 0.28, 0.22)))
+    # vignette
+    g = cairo.RadialGradient(w / 2, h / 2, h * 0.35, w / 2, h / 2, h * 0.85)
+    g.add_color_stop_rgba(0, 0, 0, 0, 0)
+    g.add_color_stop_rgba(1, 0, 0, 0, 0.35)
+    c.rectangle(0, 0, w, h)
+    c.set_source(g)
+    c.fill()
+    return to_array(s)[..., :3]
+
+
+def no_black(rgb, floor=14):
+    """Masked loading turns pure black transparent: keep every channel clear of it."""
+    return np.maximum(rgb, floor).astype(np.uint8)
+
+
+# ---------------------------------------------------------------- the castle
+
+def castle_layer():
+    """The castle on its crag, drawn in a 340 x 315 box (map_castle at 2.5x). Nothing is drawn
+    in the outer 5 px so the 8x8 blocks holding castle pixels stay inside the box."""
+    W, H = 340, 315
+    s, c = surface(W, H)
+    rnd = np.random.default_rng(42)
+    stone = ((0.38, 0.36, 0.42), (0.70, 0.68, 0.72), (0.92, 0.90, 0.88))
+    roof = ((0.12, 0.10, 0.35), (0.30, 0.28, 0.70), (0.60, 0.60, 0.95))
+
+    def wall(x, y, w, h, shade=1.0):
+        g = cairo.LinearGradient(x, 0, x + w, 0)
+        g.add_color_stop_rgb(0, *mix(stone[2], stone[1], 0.3 * shade))
+        g.add_color_stop_rgb(0.6, *mix(stone[1], stone[0], 0.2 * shade))
+        g.add_color_stop_rgb(1, *stone[0])
+        c.rectangle(x, y, w, h)
+        c.set_source(g)
+        c.fill()
+        # masonry lines
+        for yy in np.arange(y + 7, y + h, 8):
+            c.move_to(x, yy); c.line_to(x + w, yy)
+        c.set_source_rgba(0.2, 0.18, 0.25, 0.25)
+        c.set_line_width(0.8)
+        c.stroke()
+
+    def battlements(x, y, w, step=9):
+        for k in range(int(w // step)):
+            c.rectangle(x + k * step, y - 7, step * 0.55, 7)
+        c.set_source_rgb(*stone[1])
+        c.fill()
+
+    def tower(x, y, w, h, roof_h):
+        wall(x, y, w, h)
+        # cone roof
+        poly(c, [(x - 5, y), (x + w / 2, y - roof_h), (x + w + 5, y)])
+        g = cairo.LinearGradient(x - 5, 0, x + w + 5, 0)
+        g.add_color_stop_rgb(0, *roof[2])
+        g.add_color_stop_rgb(0.45, *roof[1])
+        g.add_color_stop_rgb(1, *roof[0])
+        c.set_source(g)
+        c.fill()
+        c.rectangle(x - 5, y - 2, w + 10, 4)
+        c.set_source_rgb(*stone[0])
+        c.fill()
+        # flag
+        fx, fy = x + w / 2, y - roof_h
+        c.move_to(fx, fy); c.line_to(fx, fy - 16)
+        c.set_source_rgb(0.25, 0.2, 0.15)
+        c.set_line_width(1.5)
+        c.stroke()
+        c.move_to(fx, fy - 16); c.curve_to(fx + 6, fy - 18, fx + 10, fy - 12, fx + 16, fy - 13)
+        c.line_to(fx + 14, fy - 9); c.curve_to(fx + 9, fy - 8, fx + 5, fy - 11, fx, fy - 9)
+        c.close_path()
+        c.set_source_rgb(0.85, 0.12, 0.15)
+        c.fill()
+        # windows, lit
+        for k in range(int(h // 34)):
+            wy = y + 14 + k * 34
+            if wy + 12 > y + h - 6:
+                break
+            window(x + w / 2, wy)
+
+    def window(x, y, wdt=6, hgt=11):
+        c.move_to(x - wdt / 2, y + hgt)
+        c.line_to(x - wdt / 2, y + wdt / 2)
+        c.arc(x, y + wdt / 2, wdt / 2, math.pi, 2 * math.pi)
+        c.line_to(x + wdt / 2, y + hgt)
+        c.close_path()
+        c.set_source_rgb(1.0, 0.78, 0.3)
+        c.fill()
+        radial_glow(c, x, y + hgt / 2, 9, (1.0, 0.75, 0.3), 0.35)
+
+    # crag
+    pts = [(8, 314)]
+    for k in range(0, 13):
+        x = 8 + k * 27
+        y = 236 + 18 * math.sin(k * 1.3) + rnd.uniform(-6, 6) - (14 if 3 < k < 10 else 0)
+        pts.append((min(x, 332), y))
+    pts.append((332, 314))
+    poly(c, pts)
+    g = cairo.LinearGradient(0, 220, 0, 314)
+    g.add_color_stop_rgb(0, 0.42, 0.40, 0.36)
+    g.add_color_stop_rgb(1, 0.22, 0.22, 0.24)
+    c.set_source(g)
+    c.fill()
+    for k in range(30):
+        x, y = rnd.uniform(20, 320), rnd.uniform(250, 305)
+        c.move_to(x, y); c.line_to(x + rnd.uniform(-14, 14), y + rnd.uniform(6, 16))
+    c.set_source_rgba(0.15, 0.13, 0.12, 0.5)
+    c.set_line_width(1.2)
+    c.stroke()
+    # grass on the crag
+    for k in range(0, 320, 3):
+        c.move_to(10 + k, 244 + 14 * math.sin(k * 0.05) + 6)
+        c.line_to(10 + k + 1, 236 + 14 * math.sin(k * 0.05) + 6 - rnd.uniform(0, 5))
+    c.set_source_rgba(0.28, 0.5, 0.2, 0.8)
+    c.set_line_width(1.5)
+    c.stroke()
+
+    # back towers
+    tower(48, 112, 34, 130, 52)
+    tower(250, 100, 36, 142, 58)
+    # curtain wall
+    wall(30, 170, 280, 80)
+    battlements(30, 170, 280)
+    # gate
+    c.move_to(150, 250); c.line_to(150, 214); c.arc(170, 214, 20, math.pi, 2 * math.pi)
+    c.line_to(190, 250); c.close_path()
+    c.set_source_rgb(0.18, 0.12, 0.1)
+    c.fill()
+    for x in range(154, 190, 6):
+        c.move_to(x, 200); c.line_to(x, 250)
+    c.set_source_rgba(0.5, 0.45, 0.4, 0.8)
+    c.set_line_width(1.4)
+    c.stroke()
+    # keep
+    wall(112, 80, 116, 92, 0.6)
+    battlements(112, 80, 116, 10)
+    for x in (135, 170, 205):
+        window(x, 104, 8, 15)
+    # central tall tower
+    tower(148, 36, 44, 50, 64)
+    # front small towers by the gate
+    tower(100, 150, 30, 100, 40)
+    tower(210, 150, 30, 100, 40)
+    for x in (60, 90, 250, 280):
+        window(x, 196)
+    return to_array(s)
+
+
+CASTLE_BOX = (0, 27)  # where the castle layer sits on the menu picture
+
+
+def menu_landscape():
+    """The valley of the main menu, castle-free."""
+    img = landscape("A", 2, seed=1234, horizon=330)
+    # a lake at the lower right beneath the buttons, calm and dim
+    return img
+
+
+def title_art():
+    """The title lettering at 432 x 112; the right 12 columns stay empty (drawn at x = 380)."""
+    def draw(c):
+        fancy_text(c, "Sparkvale", FONT_SQUEALER, 84, 210, 84, (1.0, 0.97, 0.62), (0.98, 0.52, 0.06),
+                   outline=(0.25, 0.07, 0.0), outline_w=3.2, shadow=0.55, glow=(1.0, 0.8, 0.3))
+        # a sparkle on the dot-less letters: a gem star above the k
+        flare(c, 282, 22, 16, (1, 1, 0.9), 0.95, rays=4)
+        flare(c, 60, 30, 10, (1, 1, 0.9), 0.8, rays=4, rot=0.4)
+    img = render(432, 112, draw)
+    img[:, 420:] = 0
+    return img
+
+
+def half_map(rgba, size):
+    """A picture shrunk to a particle map: colours on black, red above 0 wherever it is lit."""
+    a = rgba.astype(np.float32)
+    pm = a[..., :3] * (a[..., 3:4] / 255.0)
+    small = np.asarray(Image.fromarray(np.clip(pm, 0, 255).astype(np.uint8)).resize(size, Image.BOX))
+    al = np.asarray(Image.fromarray(rgba[..., 3]).resize(size, Image.BOX))
+    out = small.copy()
+    lit = al > 90
+    out[~lit] = 0
+    out[..., 0][lit] = np.maximum(out[..., 0][lit], 50)
+    return out
+
+
+def generate():
+    # level backgrounds
+    for th_i, theme in enumerate("ABCDEF"):
+        for v in (1, 2, 3):
+            img = landscape(theme, v, seed=100 * th_i + v)
+            save_jpg(f"images/bckg{theme}{v}.jpg", no_black(img), quality=86)
+    # main menu trio: identical pixels outside the castle, the crop equal to the full picture
+    land = menu_landscape()
+    castle = castle_layer()
+    full = np.dstack([land, np.full(land.shape[:2], 255, np.uint8)])
+    from lib import over
+    full = over(full, castle, *CASTLE_BOX)[..., :3]
+    save_jpg("images/interface/bckg_main_menu_nocastle.jpg", no_black(land), quality=90)
+    save_jpg("images/interface/bckg_main_menu.jpg", no_black(full), quality=90)
+    save_jpg("images/interface/bckg_main_menu_onlycastle.jpg", no_black(full)[:352, :352], quality=90)
+    save_png("images/map_castle.png", half_map(castle, (136, 126)))
+    title = title_art()
+    save_png("images/interface/title.png", title)
+    save_png("images/map_title.png", half_map(title, (216, 56)))
+    # loading picture: the valley, dimmed, with the title and a row of gems
+    load = landscape("F", 1, seed=77)
+    s = from_array(np.dstack([load, np.full(load.shape[:2], 255, np.uint8)]))
+    c = cairo.Context(s)
+    c.save(); c.translate(400 - 432 * 0.85, 170); c.scale(1.7, 1.7)
+    paint_array(c, title, 0, 0)
+    c.restore()
+    import gems
+    x = 400 - 7 * 56 / 2
+    for k in range(7):
+        name, w, h, n, fps = gems.GEMS[k]
+        g = gems.gem_cell(k)[:, :w]
+        c.save(); c.translate(x + k * 56 + 28 - w * 0.7, 380 - h * 0.7); c.scale(1.4, 1.4)
+        paint_array(c, g, 0, 0)
+        c.restore()
+    save_jpg("images/interface/loading_logo.jpg", no_black(to_array(s)[..., :3]), quality=88)

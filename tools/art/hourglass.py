@@ -188,8 +188,8 @@ def hourglass_map():
 def generate():
     save_png("images/hourglass/hourglass_back.png", render(116, 116, back))
     save_png("images/hourglass/hourglass_front.png", render(116, 116, front))
-    save_png("images/hourglass/sand_anim_up.png", strip(116, 58, 44, sand_up))
-    save_png("images/hourglass/sand_anim_down.png", strip(116, 41, 44, sand_down))
+    save_png("images/hourglass/sand_anim_up.png", strip(116, 58, 44, sand_up, cols=11))
+    save_png("images/hourglass/sand_anim_down.png", strip(116, 41, 44, sand_down, cols=11))
     save_png("images/hourglass/sand_part.png", strip(6, 6, 20, grain))
     save_png("images/hourglass/halo_hourglass_warning.png", render(101, 148, warning_halo))
     save_png("images/map_hourglass.png", hourglass_map())

@@ -13,7 +13,7 @@ ASSETS = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "a
 
 # The game's three faces, resolved by fontconfig to the same files cmake/fonts.cmake embeds.
 FONT_SQUEALER = "Leckerli One"
-FONT_MAIN = "DejaVu Sans Condensed"
+FONT_MAIN = "Linux Biolinum O"
 FONT_SERIF = "Linux Libertine O"
 
 WRITTEN = []  # (relative path, kind) of every file written, for the contact sheet
@@ -69,10 +69,16 @@ def render(w, h, draw, *args):
     return to_array(s)
 
 
-def strip(w, h, count, draw):
-    """A single-row strip of count cells, draw(ctx, i, t) with t = i / count."""
+def strip(w, h, count, draw, cols=None):
+    """Count cells laid row by row (one row unless cols is given), draw(ctx, i, t), t = i / count.
+    The game's loader refuses pictures over 4096 pixels on a side, so long strips fold."""
     cells = [render(w, h, draw, i, i / count) for i in range(count)]
-    return np.concatenate(cells, axis=1)
+    cols = cols or count
+    rows = (count + cols - 1) // cols
+    out = np.zeros((rows * h, cols * w, 4), np.uint8)
+    for i, cell in enumerate(cells):
+        out[(i // cols) * h:(i // cols + 1) * h, (i % cols) * w:(i % cols + 1) * w] = cell
+    return out
 
 
 # ---------------------------------------------------------------- filters

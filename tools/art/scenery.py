@@ -381,7 +381,17 @@ def castle_layer():
     tower(210, 150, 30, 100, 40)
     for x in (60, 90, 250, 280):
         window(x, 196)
-    return to_array(s)
+    img = to_array(s)
+    # Keep every castle pixel inside the 8x8 JPEG blocks of the screen box (0..340, 27..342), so
+    # the pictures with and without the castle agree everywhere else; the crag fades into the
+    # ground below.
+    a = img[..., 3].astype(np.float32)
+    rows = np.arange(H)[:, None] + CASTLE_BOX[1]
+    a *= np.clip((336 - rows) / 40.0, 0, 1)
+    a[rows[:, 0] < 32, :] = 0
+    a[:, 336 - CASTLE_BOX[0]:] = 0
+    img[..., 3] = np.rint(a).astype(np.uint8)
+    return img
 
 
 CASTLE_BOX = (0, 27)  # where the castle layer sits on the menu picture

@@ -283,8 +283,8 @@ def credits(c):
         ("Pictures", "drawn by our own generator"),
         ("Music and sounds", "synthesised in house"),
         ("Levels", "built by our level tools"),
-        ("Fonts", "DejaVu Sans, Linux Libertine,"),
-        ("", "Leckerli One"),
+        ("Fonts", "Linux Biolinum, Linux Libertine"),
+        ("", "and Leckerli One"),
     ]
     y = 100
     for head, body in lines:
@@ -331,10 +331,10 @@ HELP_PAGES = [
 def wrapped_line_tops(lines, width=280, size=11):
     """Top of each text line (relative to the text origin) as the game's word wrap lays it out
     in the small font, so the icons sit beside their paragraphs."""
-    f = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", size,
+    f = ImageFont.truetype("/usr/share/fonts/opentype/linux-libertine/LinBiolinum_R.otf", size,
                            layout_engine=ImageFont.Layout.BASIC)
     adv = {ch: int(round(f.getlength(ch))) for ch in map(chr, range(32, 256))}
-    lh = 13
+    lh = f.font.height
     text = "\r\n".join(lines)
     tops = []
     pen = 0

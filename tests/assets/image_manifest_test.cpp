@@ -1,0 +1,409 @@
+// Every picture and font the game loads exists among the embedded files, decodes with the game's
+// own loader, and has the size, cell grid and pixel format its drawing code relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int None = IMAGE_NONE, Filtered = IMAGE_FILTERED, Mip = IMAGE_MIPMAPPED,
+              Default = IMAGE_DEFAULT;
+
+struct Pic {
+    const char* name;    // after "incbin::images/"
+    int cell_w, cell_h;  // 0: the whole picture is one frame
+    int frames;
+    int flags;
+    int pic_w, pic_h;    // expected picture size, 0 = not fixed by the game
+};
+
+// The start-up image table, the gem strips, the contour tiles and the bacteria strip.
+const Pic Pictures[] = {
+    {"interface/logo_small_vellmark.png", 0, 0, 1, Filtered, 0, 0},
+    {"interface/loading_logo.jpg", 0, 0, 1, None, 800, 600},
+    {"tile_empty.png", 0, 0, 1, Default, 48, 48},
+    {"tile_1x40.png", 48, 48, 40, Filtered, 0, 0},
+    {"tile_selected.png", 0, 0, 1, Default, 48, 48},
+    {"tile_2x40.png", 48, 48, 40, Default, 0, 0},
+    {"multicolor.png", 56, 56, 16, Default, 0, 0},
+    {"tar.png", 32, 32, 64, Filtered, 0, 0},
+    {"launcher.png", 48, 48, 20, Default, 0, 0},
+    {"rocket.png", 48, 48, 20, Default, 0, 0},
+    {"new1.png", 0, 0, 1, None, 0, 0},
+    {"new2.png", 0, 0, 1, None, 0, 0},
+    {"new3.png", 0, 0, 1, None, 0, 0},
+    {"pumpkinx9.png", 54, 54, 10, Default, 0, 0},
+    {"flower_laser.png", 64, 64, 10, Default, 0, 0},
+    {"golden.png", 0, 0, 1, Default, 0, 0},
+    {"pieces/halo0.png", 0, 0, 1, Default, 64, 64},
+    {"pieces/halo1.png", 0, 0, 1, Default, 64, 64},
+    {"pieces/halo2.png", 0, 0, 1, Default, 64, 64},
+    {"pieces/halo3.png", 0, 0, 1, Default, 64, 64},
+    {"pieces/halo4.png", 0, 0, 1, Default, 64, 64},
+    {"pieces/halo5.png", 0, 0, 1, Default, 64, 64},
+    {"pieces/halo6.png", 0, 0, 1, Default, 64, 64},
+    {"chain1.png", 64, 64, 32, Default, 0, 0},
+    {"chain2.png", 64, 64, 32, Default, 0, 0},
+    {"maillon_28x20_15.png", 28, 20, 15, Mip, 0, 0},
+    {"interface/Fond_Game_Datas.png", 0, 0, 1, None, 512, 110},
+    {"spark1.png", 0, 0, 1, None, 0, 0},
+    {"spark2.png", 0, 0, 1, None, 0, 0},
+    {"spark3.png", 0, 0, 1, None, 0, 0},
+    {"spark4.png", 0, 0, 1, None, 0, 0},
+    {"spark5.png", 0, 0, 1, None, 0, 0},
+    {"interface/arrow_yellow.png", 0, 0, 1, Filtered, 172, 34},
+    {"hourglass/hourglass_front.png", 0, 0, 1, Default, 116, 116},
+    {"hourglass/hourglass_back.png", 0, 0, 1, Default, 116, 116},
+    {"hourglass/sand_anim_up.png", 116, 58, 44, Default, 0, 0},
+    {"hourglass/sand_anim_down.png", 116, 41, 44, Default, 0, 0},
+    {"hourglass/sand_part.png", 6, 6, 20, Default, 0, 0},
+    {"hourglass/halo_hourglass_warning.png", 0, 0, 1, Default, 101, 148},
+    {"interface/button_Choose_Level.png", 80, 60, 5, Default, 0, 0},
+    {"interface/button_kv_on.png", 140, 41, 16, Default, 0, 0},
+    {"interface/button_kv_off.png", 140, 41, 16, Default, 0, 0},
+    {"interface/button_kv_glow.png", 0, 0, 1, Default, 152, 55},
+    {"interface/button_kv_selected.png", 0, 0, 1, Default, 140, 41},
+    {"interface/button_kv_play_off.png", 112, 74, 16, Default, 1792, 77},
+    {"interface/button_kv_play_on.png", 112, 74, 16, Default, 1792, 77},
+    {"interface/button_kv_play_glow.png", 0, 0, 1, Default, 120, 88},
+    {"interface/chain_kv.png", 0, 0, 1, Default, 220, 453},
+    {"interface/title.png", 0, 0, 1, Default, 432, 112},
+    {"interface/hammer.png", 70, 84, 16, Default, 0, 0},
+    {"interface/hammer2.png", 64, 101, 16, Default, 0, 0},
+    {"interface/hammer3.png", 76, 108, 16, Default, 0, 0},
+    {"interface/ovale_hammer2.png", 103, 115, 16, Default, 0, 0},
+    {"interface/ovale_hammer3.png", 103, 115, 16, Default, 0, 0},
+    {"interface/button_anim2_on.png", 90, 26, 16, Default, 0, 0},
+    {"interface/button_anim2_off.png", 90, 26, 16, Default, 0, 0},
+    {"interface/button_anim2_glow.png", 0, 0, 1, Default, 97, 35},
+    {"interface/ingame_interface.png", 0, 0, 1, Default, 119, 571},
+    {"interface/frame.png", 0, 0, 1, Default, 400, 460},
+    {"interface/opt_settings.png", 0, 0, 1, Default, 400, 460},
+    {"interface/opt_cursor.png", 49, 35, 2, Default, 0, 0},
+    {"interface/opt_check.png", 34, 25, 2, Default, 0, 0},
+    {"interface/opt_arrow_left.png", 68, 48, 2, Default, 0, 0},
+    {"interface/opt_arrow_right.png", 68, 48, 2, Default, 0, 0},
+    {"interface/opt_credits.png", 0, 0, 1, Default, 285, 360},
+    {"interface/Help01.png", 0, 0, 1, Default, 87, 400},
+    {"interface/Help02.png", 0, 0, 1, Default, 87, 400},
+    {"interface/Help03.png", 0, 0, 1, Default, 87, 400},
+    {"interface/youwin.png", 0, 0, 1, Filtered, 404, 95},
+    {"interface/gameover.png", 0, 0, 1, Filtered, 480, 98},
+    {"interface/bckg_main_menu.jpg", 0, 0, 1, None, 800, 600},
+    {"interface/bckg_main_menu_nocastle.jpg", 0, 0, 1, None, 800, 600},
+    {"interface/bckg_main_menu_onlycastle.jpg", 0, 0, 1, None, 0, 0},
+    {"interface/highscores.png", 0, 0, 1, Default, 552, 312},
+    {"spark6.png", 20, 20, 32, Mip, 0, 0},
+    {"spark7.png", 0, 0, 1, Default, 0, 0},
+    {"spark8.png", 8, 8, 32, Filtered, 0, 0},
+    {"spark9.png", 16, 16, 32, Filtered, 0, 0},
+    {"map_castle.png", 0, 0, 1, IMAGE_DYNAMIC, 136, 126},
+    {"map_title.png", 0, 0, 1, IMAGE_DYNAMIC, 216, 56},
+    {"map_hourglass.png", 0, 0, 1, IMAGE_DYNAMIC, 116, 116},
+    {"interface/map_hammer.png", 0, 0, 1, IMAGE_DYNAMIC, 66, 84},
+    {"interface/map_hammer2.png", 0, 0, 1, IMAGE_DYNAMIC, 64, 104},
+    {"interface/map_hammer3.png", 0, 0, 1, IMAGE_DYNAMIC, 60, 79},
+    {"tile_part1.png", 24, 24, 20, Mip, 0, 0},
+    {"ContTile_corner1.png", 0, 0, 1, None, 48, 48},
+    {"ContTile_corner2.png", 0, 0, 1, None, 48, 48},
+    {"ContTile_corner1_dark.png", 0, 0, 1, None, 48, 48},
+    {"ContTile_corner2_dark.png", 0, 0, 1, None, 48, 48},
+    {"ContTile_U1.png", 0, 0, 1, None, 48, 48},
+    {"ContTile_U2.png", 0, 0, 1, None, 48, 48},
+    {"ContTile_U1_dark.png", 0, 0, 1, None, 48, 48},
+    {"ContTile_U2_dark.png", 0, 0, 1, None, 48, 48},
+    {"ContTile_Cross.png", 0, 0, 1, None, 48, 48},
+    {"ContTile_Cross_dark.png", 0, 0, 1, None, 48, 48},
+    {"pieces/Gem0.png", 44, 34, 40, Filtered, 1760, 34},
+    {"pieces/Gem1.png", 50, 47, 40, Filtered, 2000, 47},
+    {"pieces/Gem2.png", 40, 44, 32, Filtered, 1280, 44},
+    {"pieces/Gem3.png", 36, 42, 64, Filtered, 2304, 42},
+    {"pieces/Gem4.png", 36, 38, 64, Filtered, 2304, 38},
+    {"pieces/Gem5.png", 45, 45, 40, Filtered, 1800, 45},
+    {"pieces/Gem6.png", 45, 45, 40, Filtered, 1800, 45},
+    {"bacteria.png", 48, 48, 16, Default, 0, 0},
+};
+
+std::string Full(const char* name) { return std::string("incbin::images/") + name; }
+
+bool Is_Jpeg(const std::string& name) { return name.size() > 4 && name.substr(name.size() - 4) == ".jpg"; }
+
+struct Pixels {
+    int w = 0, h = 0, channels = 0;
+    std::vector<unsigned char> data;
+    const unsigned char* at(int x, int y) const { return &data[(size_t(y) * w + x) * channels]; }
+    int alpha(int x, int y) const { return channels == 4 ? at(x, y)[3] : 255; }
+};
+
+// The decoded pixels of one frame, copied out so the image can be freed.
+Pixels Read(const std::string& name, int frame = 0, int cell_w = 0, int cell_h = 0, int count = 1) {
+    Image* img = cell_w ? Image_LoadAnim(name, cell_w, cell_h, 0, count, IMAGE_NONE)
+                        : Image_Load(name, IMAGE_NONE);
+    Pixels p;
+    Pixmap_View v;
+    if (img && Image_LockPixels(img, frame, &v)) {
+        p.w = v.width;
+        p.h = v.height;
+        p.channels = v.format == PIXEL_RGB888 ? 3 : 4;
+        p.data.resize(size_t(p.w) * p.h * p.channels);
+        for (int y = 0; y < p.h; ++y)
+            std::copy_n(v.pixels + size_t(y) * v.pitch, size_t(p.w) * p.channels,
+                        &p.data[size_t(y) * p.w * p.channels]);
+    }
+    Image_Free(img);
+    return p;
+}
+
+int Count_Lit(const Pixels& p) {
+    int n = 0;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) n += p.at(x, y)[0] > 0;
+    return n;
+}
+
+} // namespace
+
+TEST(ImageManifest, EveryPictureDecodesWithItsSizeGridAndFormat) {
+    for (const Pic& pic : Pictures) {
+        SCOPED_TRACE(pic.name);
+        const std::string name = Full(pic.name);
+        ASSERT_NE(Embed_Find(name), nullptr) << "not embedded";
+        Image* whole = Image_Load(name, IMAGE_NONE);
+        ASSERT_NE(whole, nullptr) << "does not decode";
+        const int W = Image_Width(whole), H = Image_Height(whole);
+        Pixmap_View v;
+        ASSERT_TRUE(Image_LockPixels(whole, 0, &v));
+        const int format = v.format;
+        Image_Free(whole);
+
+        if (pic.pic_w) {
+            EXPECT_EQ(W, pic.pic_w);
+            EXPECT_EQ(H, pic.pic_h);
+        }
+        if (Is_Jpeg(name) || pic.flags == IMAGE_DYNAMIC)
+            EXPECT_EQ(format, PIXEL_RGB888) << "particle maps and photos carry no alpha";
+        else
+            EXPECT_EQ(format, PIXEL_RGBA8888) << "sprites need a real alpha channel";
+
+        if (pic.cell_w) {
+            // equal cells row by row; the play buttons keep three unused rows below their cells
+            EXPECT_EQ(W % pic.cell_w, 0);
+            EXPECT_GE((W / pic.cell_w) * (H / pic.cell_h), pic.frames);
+            Image* anim = Image_LoadAnim(name, pic.cell_w, pic.cell_h, 0, pic.frames, pic.flags);
+            ASSERT_NE(anim, nullptr);
+            EXPECT_EQ(Image_Width(anim), pic.cell_w);
+            EXPECT_EQ(Image_Height(anim), pic.cell_h);
+            EXPECT_EQ(Image_Frames(anim), pic.frames);
+            // an animation strip must really change over its cycle
+            Pixmap_View a, b;
+            ASSERT_TRUE(Image_LockPixels(anim, 0, &a));
+            bool changes = false;
+            for (int f = 1; f < pic.frames && !changes; ++f) {
+                ASSERT_TRUE(Image_LockPixels(anim, f, &b));
+                changes = !std::equal(a.pixels, a.pixels + size_t(a.pitch) * a.height, b.pixels);
+            }
+            EXPECT_TRUE(changes) << "every frame is the same";
+            Image_Free(anim);
+        } else {
+            Image* img = Image_Load(name, pic.flags);
+            ASSERT_NE(img, nullptr);
+            Image_Free(img);
+        }
+    }
+}
+
+TEST(ImageManifest, BackgroundsAreFullScreenAndFreeOfPureBlack) {
+    // Loaded masked, so a pure black pixel would let the previous frame show through.
+    for (char theme = 'A'; theme <= 'F'; ++theme)
+        for (int v = 1; v <= 3; ++v) {
+            const std::string name = std::string("incbin::images/bckg") + theme + char('0' + v) + ".jpg";
+            SCOPED_TRACE(name);
+            Pixels p = Read(name);
+            ASSERT_EQ(p.w, 800);
+            ASSERT_EQ(p.h, 600);
+            ASSERT_EQ(p.channels, 3);
+            int black = 0;
+            for (int y = 0; y < p.h; ++y)
+                for (int x = 0; x < p.w; ++x) {
+                    const unsigned char* c = p.at(x, y);
+                    black += c[0] == 0 && c[1] == 0 && c[2] == 0;
+                }
+            EXPECT_EQ(black, 0);
+        }
+}
+
+TEST(ImageManifest, MenuPicturesAgreeWhereTheyOverlap) {
+    Pixels full = Read("incbin::images/interface/bckg_main_menu.jpg");
+    Pixels bare = Read("incbin::images/interface/bckg_main_menu_nocastle.jpg");
+    Pixels only = Read("incbin::images/interface/bckg_main_menu_onlycastle.jpg");
+    ASSERT_EQ(full.w, 800);
+    ASSERT_EQ(bare.w, 800);
+    // the castle crop fades in over the menu: it must cover the castle and stay left of the chain
+    ASSERT_GE(only.w, 340);
+    ASSERT_GE(only.h, 342);
+    EXPECT_LT(only.w, 490);
+    int crop_diff = 0, outside_diff = 0, castle_diff = 0;
+    for (int y = 0; y < only.h; ++y)
+        for (int x = 0; x < only.w; ++x)
+            crop_diff += !std::equal(only.at(x, y), only.at(x, y) + 3, full.at(x, y));
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const bool in_castle = x <= 340 && y >= 27 && y <= 342;
+            const bool same = std::equal(bare.at(x, y), bare.at(x, y) + 3, full.at(x, y));
+            (in_castle ? castle_diff : outside_diff) += !same;
+        }
+    EXPECT_EQ(crop_diff, 0);
+    EXPECT_EQ(outside_diff, 0) << "the landscape differs outside the castle";
+    EXPECT_GT(castle_diff, 20000) << "no castle painted";
+
+    // the particle castle, 2.5x at (0, 27), lands on the painted castle
+    Pixels map = Read("incbin::images/map_castle.png");
+    int lit = 0, on_castle = 0;
+    for (int y = 0; y < map.h; ++y)
+        for (int x = 0; x < map.w; ++x) {
+            if (map.at(x, y)[0] == 0) continue;
+            ++lit;
+            const int sx = int(x * 2.5 + 1.25), sy = int(27 + y * 2.5 + 1.25);
+            on_castle += !std::equal(bare.at(sx, sy), bare.at(sx, sy) + 3, full.at(sx, sy));
+        }
+    EXPECT_GT(lit, 3000);
+    EXPECT_GT(on_castle, lit * 9 / 10);
+}
+
+TEST(ImageManifest, ParticleMapsLineUpWithTheirPictures) {
+    // title.png is map_title.png enlarged twice; its right 12 columns stay clear of the screen edge
+    Pixels title = Read("incbin::images/interface/title.png");
+    Pixels tmap = Read("incbin::images/map_title.png");
+    ASSERT_EQ(title.w, 2 * tmap.w);
+    ASSERT_EQ(title.h, 2 * tmap.h);
+    for (int y = 0; y < title.h; ++y)
+        for (int x = title.w - 12; x < title.w; ++x) {
+            ASSERT_EQ(title.alpha(x, y), 0);
+        }
+    int lit = 0, agree = 0;
+    for (int y = 0; y < tmap.h; ++y)
+        for (int x = 0; x < tmap.w; ++x) {
+            if (tmap.at(x, y)[0] == 0) continue;
+            ++lit;
+            agree += title.alpha(2 * x, 2 * y) + title.alpha(2 * x + 1, 2 * y + 1) > 128;
+        }
+    EXPECT_GT(lit, 1500);
+    EXPECT_GT(agree, lit * 9 / 10);
+
+    // the hourglass map has the shape of the HUD glass drawn at the same place
+    Pixels back = Read("incbin::images/hourglass/hourglass_back.png");
+    Pixels hmap = Read("incbin::images/map_hourglass.png");
+    ASSERT_EQ(hmap.w, back.w);
+    lit = agree = 0;
+    for (int y = 0; y < hmap.h; ++y)
+        for (int x = 0; x < hmap.w; ++x) {
+            if (hmap.at(x, y)[0] == 0) continue;
+            ++lit;
+            agree += back.alpha(x, y) > 0;
+        }
+    EXPECT_GT(lit, 2000);
+    EXPECT_GT(agree, lit * 95 / 100);
+
+    // each hammer map is centred on the panel centre like its hammer picture
+    struct H { const char* pic; const char* map; int w, h; } hammers[] = {
+        {"interface/hammer.png", "interface/map_hammer.png", 70, 84},
+        {"interface/hammer2.png", "interface/map_hammer2.png", 64, 101},
+        {"interface/hammer3.png", "interface/map_hammer3.png", 76, 108},
+    };
+    for (const H& h : hammers) {
+        SCOPED_TRACE(h.map);
+        Pixels pic = Read(Full(h.pic), 0, h.w, h.h, 16);
+        Pixels m = Read(Full(h.map));
+        ASSERT_EQ(m.channels, 3);
+        const int dx = int(734 - m.w / 2.0) - int(734 - h.w / 2.0);
+        const int dy = int(471 - m.h / 2.0) - int(471 - h.h / 2.0);
+        lit = agree = 0;
+        for (int y = 0; y < m.h; ++y)
+            for (int x = 0; x < m.w; ++x) {
+                if (m.at(x, y)[0] == 0) continue;
+                ++lit;
+                const int px = x + dx, py = y + dy;
+                agree += px >= 0 && py >= 0 && px < pic.w && py < pic.h && pic.alpha(px, py) > 0;
+            }
+        EXPECT_GT(lit, 300);
+        EXPECT_GT(agree, lit * 95 / 100);
+        EXPECT_LT(lit, m.w * m.h) << "no background left to keep dark";
+    }
+    for (const char* name : {"map_castle.png", "map_title.png", "map_hourglass.png"}) {
+        Pixels p = Read(Full(name));
+        EXPECT_GT(Count_Lit(p), 0) << name;
+        EXPECT_LT(Count_Lit(p), p.w * p.h) << name;
+    }
+}
+
+TEST(ImageManifest, FirstHammerFitsItsChargeBox) {
+    // The charge clip is 66 x 77 from the icon's second column: ink outside it would always show.
+    Pixels p = Read("incbin::images/interface/hammer.png", 0, 70, 84, 16);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (x < 2 || x > 67 || y > 76) {
+                ASSERT_EQ(p.alpha(x, y), 0) << x << "," << y;
+            }
+}
+
+TEST(ImageManifest, TileListHasTheGemLinesFirstWithCrLf) {
+    const Embedded_File* f = Embed_Find("incbin::images/pieces/tiles.txt");
+    ASSERT_NE(f, nullptr);
+    const std::string text(reinterpret_cast<const char*>(f->data), f->size);
+    const std::string expected_gems =
+        "Gem0=44,34,40,15\r\nGem1=50,47,40,35\r\nGem2=40,44,32,15\r\nGem3=36,42,64,30\r\n"
+        "Gem4=36,38,64,30\r\nGem5=45,45,40,15\r\nGem6=45,45,40,20\r\n";
+    EXPECT_EQ(text.substr(0, expected_gems.size()), expected_gems);
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at " << i;
+        }
+    }
+    EXPECT_NE(text.find("ShadowGem6="), std::string::npos);
+}
+
+TEST(ImageManifest, FontsLoadCoverLatin1AndFitTheirLayouts) {
+    struct F { const char* name; int size; } fonts[] = {
+        {"incbin::.\\fonts\\l_10646.ttf", 16}, {"incbin::.\\fonts\\libertyn.ttf", 32},
+        {"incbin::.\\fonts\\l_10646.ttf", 11}, {"incbin::.\\fonts\\squealer.ttf", 16},
+        {"incbin::.\\fonts\\squealer.ttf", 14}, {"incbin::.\\fonts\\squealer.ttf", 20},
+    };
+    std::vector<Font*> loaded;
+    for (const F& f : fonts) {
+        SCOPED_TRACE(f.name);
+        ASSERT_NE(Embed_Find(f.name), nullptr);
+        Font* font = Font_Load(f.name, f.size);
+        ASSERT_NE(font, nullptr);
+        Font_Select(font);
+        // accented letters have their own glyphs, as wide as the plain ones (a missing glyph
+        // would take the box's width)
+        EXPECT_EQ(Text_Width("\xE9"), Text_Width("e"));
+        EXPECT_EQ(Text_Width("\xDC"), Text_Width("U"));
+        EXPECT_EQ(Text_Width("\xF1"), Text_Width("n"));
+        EXPECT_GT(Text_Width("\xDF\xE6\xF8"), 0);
+        EXPECT_GT(Text_Height(), 0);
+        loaded.push_back(font);
+    }
+    Font_Select(loaded[3]);
+    EXPECT_LT(Text_Width("Replay Level"), 140 - 16);
+    EXPECT_LT(Text_Width("Resume Game"), 140 - 16);
+    Font_Select(loaded[4]);
+    EXPECT_LT(Text_Width("Main Menu"), 90 - 8);
+    Font_Select(loaded[1]);
+    EXPECT_LT(Text_Width("Congratulations! You completed all levels !"), 800);
+    // the tip box is sized with the display face and drawn with the plain one
+    const char* tip = "Make matches over the golden tiles to remove them from the board before "
+                      "the sand of the hourglass runs down.";
+    Font_Select(loaded[3]);
+    const int measured = Text_Width(tip);
+    Font_Select(loaded[0]);
+    EXPECT_LE(Text_Width(tip), measured);
+    Font_Select(nullptr);
+}

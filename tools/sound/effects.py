@@ -374,7 +374,7 @@ def ambience(rng, length=30.0):
         wat *= 0.12 * (0.5 + 0.5 * loop_lfo(7, 0.3 * ch))
         out[:, ch] = 0.5 * breeze + wat
     # shimmer pad: soft high sines beating slowly (periods that fit the loop)
-    for k, (f, a) in enumerate(((523.25, 0.05), (659.25, 0.04), (783.99, 0.035), (1046.5, 0.025))):
+    for k, (f, a) in enumerate(((523.25, 0.09), (659.25, 0.07), (783.99, 0.06), (1046.5, 0.045))):
         beat = f + 1.0 / length * (2 + k)  # a whole number of cycles of drift per loop
         for ch in range(2):
             fr = f if ch == 0 else beat
@@ -386,7 +386,7 @@ def ambience(rng, length=30.0):
         pan = rng.uniform(-0.8, 0.8)
         chirps = rng.integers(2, 6)
         base = rng.uniform(2600, 4200)
-        amp = rng.uniform(0.05, 0.11)
+        amp = rng.uniform(0.22, 0.4)
         for c in range(chirps):
             i = seconds(at + c * rng.uniform(0.09, 0.15))
             m = seconds(rng.uniform(0.05, 0.09))

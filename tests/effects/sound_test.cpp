@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -389,6 +391,9 @@ TEST_F(Sound_Test, NoEffectClipsAtTheRatesTheGamePlaysIt) {
 // tiles next to a chained gem, and a cascade match of four follows. Printed for the record.
 TEST_F(Sound_Test, ScriptedCascadeStaysCleanAndPlacesItsSounds) {
     Table_X0 = 145, Cell_W = 48;
+    // SPARKVALE_TEST_SOUNDS names a folder to keep the mix in, for a listen.
+    const char* keep = std::getenv("SPARKVALE_TEST_SOUNDS");
+    if (keep) Audio_CaptureStart(std::string(keep) + "/cascade.wav");
     std::vector<float> mix, first, second;
     std::set<Snd_Delayed*> started;
     auto run = [&](int frames, std::vector<float>& part) {
@@ -434,6 +439,7 @@ TEST_F(Sound_Test, ScriptedCascadeStaysCleanAndPlacesItsSounds) {
     }
     run(90, second);
 
+    if (keep) Audio_CaptureStop();
     EXPECT_EQ(started.size(), 7u);
     const Levels m = Measure(mix);
     size_t at = 0;

@@ -24,7 +24,7 @@ GEMS = [
 # dark, base, light per colour (matches the match-glow colours of the game: white, red, orange,
 # yellow, green, blue, purple)
 PALETTE = [
-    ((0.36, 0.44, 0.60), (0.80, 0.86, 0.95), (1.00, 1.00, 1.00)),
+    ((0.22, 0.30, 0.48), (0.70, 0.78, 0.92), (1.00, 1.00, 1.00)),
     ((0.32, 0.00, 0.05), (0.86, 0.06, 0.12), (1.00, 0.62, 0.58)),
     ((0.45, 0.12, 0.00), (1.00, 0.48, 0.04), (1.00, 0.86, 0.52)),
     ((0.50, 0.34, 0.00), (1.00, 0.84, 0.08), (1.00, 1.00, 0.72)),
@@ -93,7 +93,7 @@ def draw_gem(c, w, h, col, t, shape, turn=False, margin=1.2):
         dx, dy = px - cx, py - cy
         d = math.hypot(dx, dy) or 1
         ndot = (dx / d) * L[0] + (dy / d) * L[1]
-        b = 0.5 + 0.42 * ndot * tilt + jitter
+        b = 0.5 + (0.55 if col == 0 else 0.42) * ndot * tilt + jitter * (2.0 if col == 0 else 1.0)
         b = max(0.0, min(1.0, b))
         if b < 0.5:
             return mix(dark, base, b / 0.5)

@@ -28,6 +28,7 @@ def main():
         print(f"art: {name}", flush=True)
         mod.generate()
     contact.write(lib.WRITTEN)
+    contact.write_mockups()
     print(f"art: {len(lib.WRITTEN)} files written")
 
 

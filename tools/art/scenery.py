@@ -111,7 +111,35 @@ THEMES = {
 }
 
 # variant tints: 1 as is, 2 warmer (afternoon), 3 cooler and dimmer (evening)
-VARIANT = {1: (0.0, (1, 1, 1)), 2: (0.12, (1.0, 0.85, 0.6)), 3: (0.18, (0.55, 0.5, 0.85))}
+VARIANT = {1: (0.0, (1, 1, 1)), 2: (0.16, (1.0, 0.78, 0.55)), 3: (0.27, (0.58, 0.55, 0.95))}
+
+
+def distant_castle(c, x, y, col, s=1.0):
+    """A small far-off castle silhouette standing on a ridge."""
+    for dx, w, h, roof in ((-22, 10, 26, 12), (-10, 20, 18, 0), (12, 9, 30, 14), (24, 8, 20, 9)):
+        c.rectangle(x + dx * s, y - h * s, w * s, h * s + 4)
+        if roof:
+            poly(c, [(x + dx * s - 2 * s, y - h * s), (x + (dx + w / 2) * s, y - (h + roof) * s),
+                     (x + (dx + w + 2) * s, y - h * s)])
+    c.set_source_rgb(*col)
+    c.fill()
+
+
+def lake(c, rnd, w, y0, y1, sky_col, deep_col):
+    g = cairo.LinearGradient(0, y0, 0, y1)
+    g.add_color_stop_rgb(0, *sky_col)
+    g.add_color_stop_rgb(1, *deep_col)
+    c.rectangle(0, y0, w, y1 - y0)
+    c.set_source(g)
+    c.fill()
+    for k in range(90):
+        y = y0 + (k / 90) ** 1.5 * (y1 - y0)
+        x = rnd.uniform(0, w)
+        ln = 6 + 30 * (y - y0) / (y1 - y0)
+        c.move_to(x, y); c.line_to(x + ln, y)
+        c.set_source_rgba(1, 1, 1, 0.22)
+        c.set_line_width(1)
+        c.stroke()
 
 
 def landscape(theme, variant, w=800, h=600, seed=0, horizon=None):
@@ -131,8 +159,8 @@ def landscape(theme, variant, w=800, h=600, seed=0, horizon=None):
     c.rectangle(0, 0, w, h)
     c.set_source(g)
     c.fill()
-    if th.get("stars"):
-        for x, y, b in rnd.uniform((0, 0, 0.3), (w, h * 0.6, 1.0), (260, 3)):
+    if th.get("stars") or variant == 3:
+        for x, y, b in rnd.uniform((0, 0, 0.3), (w, h * 0.45, 1.0), (260 if th.get("stars") else 90, 3)):
             c.arc(x, y, 0.6 + b * 0.9, 0, 2 * math.pi)
             c.set_source_rgba(1, 1, 0.95, b * 0.8)
             c.fill()
@@ -153,9 +181,12 @@ def landscape(theme, variant, w=800, h=600, seed=0, horizon=None):
             c.set_source(g)
             c.fill()
     sun = th.get("sun")
+    if sun and variant == 3:
+        th = dict(th, moon=(sun[0], 0.16))
+        sun = None
     if sun:
         sx = w * ((sun[0] + 0.2 * (variant - 1)) % 1.0)
-        sy = h * (sun[1] + 0.08 * (variant - 1))
+        sy = h * (sun[1] + (0.16 if variant == 2 else 0.0))
         radial_glow(c, sx, sy, 260, tinted(sun[2]), 0.55, stops=((0, 1), (0.15, 0.6), (1, 0)))
         radial_glow(c, sx, sy, 34, (1, 1, 0.95), 0.95, stops=((0, 1), (0.7, 1), (1, 0)))
     moon = th.get("moon")
@@ -182,6 +213,7 @@ def landscape(theme, variant, w=800, h=600, seed=0, horizon=None):
     n = len(layers)
     hz = horizon if horizon is not None else h * 0.52
     haze = tinted(hor)
+    lake_shift = 0
     for k, col in enumerate(layers):
         depth = k / max(n - 1, 1)
         base = hz + depth * h * 0.28 - 40
@@ -192,7 +224,16 @@ def landscape(theme, variant, w=800, h=600, seed=0, horizon=None):
         else:
             ys = ridge(rnd, w, base, amp, 1.0 + (0.2 if th.get("snow") and k < 2 else 0))
         ctop = mix(tinted(col), haze, 0.35 * (1 - depth))
+        ys = ys + lake_shift
+        if variant == 2 and k == n - 2 and not th.get("sea"):
+            lake(c, rnd, w, float(ys.min()) + 70, h, mix(haze, tinted(top), 0.3),
+                 mix(tinted(top), (0.05, 0.1, 0.2), 0.4))
+            lake_shift = 120
+            ys = ys + lake_shift
         fill_ridge(c, ys, h, ctop, mix(ctop, (0, 0, 0), 0.25), 1.0)
+        if variant == 3 and k == 1:
+            xi = int(w * (0.3 + 0.4 * ((ord(theme) * 7) % 10) / 10))
+            distant_castle(c, xi, ys[xi] + 3, mix(ctop, (0, 0, 0), 0.12), 1.3)
         if th.get("snow") and k < 2:
             # snow caps on the high ridges
             c.save()
@@ -400,8 +441,41 @@ CASTLE_BOX = (0, 27)  # where the castle layer sits on the menu picture
 def menu_landscape():
     """The valley of the main menu, castle-free."""
     img = landscape("A", 2, seed=1234, horizon=330)
-    # a lake at the lower right beneath the buttons, calm and dim
-    return img
+    s = from_array(np.dstack([img, np.full(img.shape[:2], 255, np.uint8)]))
+    c = cairo.Context(s)
+    rnd = np.random.default_rng(99)
+    # the green hill the castle stands on, sloping down towards the middle of the valley
+    c.move_to(0, 600)
+    c.line_to(0, 292)
+    c.curve_to(120, 276, 260, 280, 340, 296)
+    c.curve_to(400, 310, 430, 360, 470, 420)
+    c.curve_to(500, 470, 520, 540, 560, 600)
+    c.close_path()
+    g = cairo.LinearGradient(0, 280, 0, 600)
+    g.add_color_stop_rgb(0, 0.40, 0.62, 0.28)
+    g.add_color_stop_rgb(0.4, 0.26, 0.48, 0.18)
+    g.add_color_stop_rgb(1, 0.14, 0.32, 0.10)
+    c.set_source(g)
+    c.fill()
+    # a path winding up to the gate
+    c.move_to(170, 300)
+    c.curve_to(200, 360, 120, 420, 180, 480)
+    c.curve_to(220, 530, 200, 570, 230, 600)
+    c.set_source_rgba(0.78, 0.68, 0.48, 0.85)
+    c.set_line_width(9)
+    c.stroke()
+    from scenery import round_trees as _rt
+    ys = np.array([292 + max(0, (x - 340)) * 0.9 for x in range(801)], dtype=float)
+    ys = np.minimum(ys, 600)
+    for x in (20, 48, 300, 330, 372, 410, 445):
+        y = 300 + max(0, x - 340) * 1.05
+        c.arc(x, y + 10, 14, 0, 2 * math.pi)
+        c.set_source_rgb(0.12, 0.32, 0.10)
+        c.fill()
+        c.arc(x - 4, y + 6, 7, 0, 2 * math.pi)
+        c.set_source_rgba(0.4, 0.65, 0.3, 0.6)
+        c.fill()
+    return to_array(s)[..., :3]
 
 
 def title_art():

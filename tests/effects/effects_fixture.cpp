@@ -166,12 +166,12 @@ void Effects_Test::Load_Sprites() {
     static Image *s1, *s2, *s4, *s5, *s6, *s7, *s9, *part, *link;
     if (!loaded) {
         loaded = true;
-        s1 = Image_Load(Register_Glow("spark1.png", 64, 1), IMAGE_NONE);
-        s2 = Image_Load(Register_Glow("spark2.png", 32, 1), IMAGE_NONE);
+        s1 = Image_Load(Register_Glow("spark1.png", 20, 1), IMAGE_NONE);
+        s2 = Image_Load(Register_Glow("spark2.png", 14, 1), IMAGE_NONE);
         s4 = Image_Load(Register_Glow("spark4.png", 64, 1), IMAGE_NONE);
         s5 = Image_Load(Register_Glow("spark5.png", 16, 1), IMAGE_NONE);
         s6 = Image_LoadAnim(Register_Glow("spark6.png", 20, 32), 20, 20, 0, 32, IMAGE_NONE);
-        s7 = Image_Load(Register_Glow("spark7.png", 24, 1), IMAGE_NONE);
+        s7 = Image_Load(Register_Glow("spark7.png", 8, 1), IMAGE_NONE);
         s9 = Image_LoadAnim(Register_Glow("spark9.png", 16, 32), 16, 16, 0, 32, IMAGE_NONE);
         part = Image_LoadAnim(Register_Glow("tile_part1.png", 24, 20), 24, 24, 0, 20, IMAGE_NONE);
         link = Image_LoadAnim(Register_Glow("maillon.png", 28, 15), 28, 20, 0, 15, IMAGE_NONE);

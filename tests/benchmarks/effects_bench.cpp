@@ -1,0 +1,313 @@
+// The busiest effect scenes, a frame at a time, with a fixed seed and a fixed 16-ms frame:
+//   hammer strike: a level-3 hammer blasting 44 gems of one colour, a blow every 50 ms, each
+//                  blow a blast (fragments, glitter) and a double tile break (shards, sparks,
+//                  glitter) - thousands of live objects;
+//   bomb chain:    bombs going off two frames apart, each clearing its cell and four neighbours,
+//                  with two rockets sweeping their row and leaving a trail;
+//   particles:     the pool full at 10000, every particle moving, fading and drawn.
+// Each scene reports, per frame, the update (our logic: Gfx_UpdateAll or the particle logic) and
+// the draw (our calls plus the renderer: the layers and the present) separately, as counters
+// update_us and draw_us. Scale 2 doubles the objects, for the aim that the cost at most doubles.
+// The closed-loop runs feed each frame's measured time back as the frame rate, as the game does,
+// and report the frame rate the scene settles at and the low-detail class it would set.
+//
+// Software renderer:  SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen build/effects_bench
+// OpenGL under Xvfb:  SDL_RENDER_DRIVER=opengl xvfb-run -a build/effects_bench
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "board/table.h"
+#include "effects/gfx.h"
+#include "effects/particles.h"
+#include "platform/platform.h"
+#include "shell/frametimer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Us_Since(Clock::time_point t) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - t).count();
+}
+
+void Fill(Image* img, int frames, int size_w, int size_h, int r, int g, int b) {
+    for (int f = 0; f < frames; f++) {
+        Pixmap_View v;
+        if (!Image_LockPixels(img, f, &v)) continue;
+        for (int y = 0; y < v.height; y++)
+            for (int x = 0; x < v.width; x++) {
+                const float dx = (x + 0.5f) / size_w * 2 - 1, dy = (y + 0.5f) / size_h * 2 - 1;
+                const float k = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy));
+                unsigned char* p = v.pixels + y * v.pitch + x * 4;
+                p[0] = uint8_t(r), p[1] = uint8_t(g), p[2] = uint8_t(b), p[3] = uint8_t(255 * k * k);
+            }
+        Image_UnlockPixels(img, f);
+    }
+}
+
+Image* Sprite(int w, int h, int frames, int r = 255, int g = 255, int b = 255) {
+    Image* img = Image_Create(w, h, frames, IMAGE_FILTERED);
+    Fill(img, frames, w, h, r, g, b);
+    Image_MidHandle(img);
+    return img;
+}
+
+void Setup_Once() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (!Platform_Init()) std::abort();
+    Video_Open(true);
+    Video_SetPacing(false);
+    Img_Spark1 = Sprite(20, 20, 1);
+    Img_Spark2 = Sprite(14, 14, 1, 255, 200, 255);
+    Img_Spark6 = Sprite(20, 20, 32, 255, 230, 160);
+    Img_Spark7 = Sprite(8, 8, 1);
+    Img_Spark9 = Sprite(16, 16, 32);
+    Img_Tile_Part1 = Sprite(24, 24, 20, 230, 200, 90);
+    Img_Maillon = Sprite(28, 20, 15, 180, 180, 190);
+    Particles_Init();
+    Gfx_Init();
+}
+
+// An 18 x 17 board filling the board area, as in the largest levels.
+void Board_Geometry() {
+    Table_W = 18, Table_H = 17;
+    Cell_W = Cell_H = 32, Cell_Half_W = Cell_Half_H = 16;
+    Table_Pix_W = 18 * 32, Table_Pix_H = 17 * 32;
+    Table_X0 = 50, Table_Y0 = 18;
+    View_W = 675, View_H = 580;
+    View_Offset_X = View_Offset_Y = 0;
+    Board_Scale_X = Board_Scale_Y = 32.0f / 48;
+}
+
+void Fixed_Frame(float ms) {
+    FrameTime_Ms = ms;
+    FrameTime_Sec = ms / 1000;
+    Fps_Inst = int(1000 / ms);
+}
+
+int Centre_X(int x) { return Table_X0 + x * Cell_W + Cell_Half_W; }
+int Centre_Y(int y) { return Table_Y0 + y * Cell_H + Cell_Half_H; }
+
+// What one blast of a piece on a tiled cell throws, as the board rules call it.
+void Blast_Cell(int x, int y, bool tile_breaks) {
+    Gfx_Debris(float(Table_X0 + x * Cell_W), float(Table_Y0 + y * Cell_H), 0.1f);
+    Gfx_Glitter(Centre_X(x), Centre_Y(y));
+    if (tile_breaks) {
+        Gfx_Explosion(Centre_X(x), Centre_Y(y));
+        Gfx_Glitter(Centre_X(x), Centre_Y(y));
+    }
+}
+
+// ---- scenes: one call advances the scene's own script by a frame -------------------------------
+
+struct Scene {
+    int frame = 0;
+    int scale = 1;
+    virtual ~Scene() = default;
+    virtual void Script() = 0; // the board's calls this frame
+};
+
+// A blow every 50 ms (every third frame at 16 ms), each on the next gem of the colour; the strike
+// starts over once its 44 gems are done, so the scene stays at its peak.
+struct Hammer_Strike : Scene {
+    void Script() override {
+        if (frame % 3 == 0)
+            for (int k = 0; k < scale; k++) {
+                const int blow = (frame / 3 * scale + k) % 44;
+                const int x = (blow * 7) % 18, y = 16 - (blow * 5) % 17;
+                Blast_Cell(x, y, true);  // the blast and the first layer
+                Gfx_Explosion(Centre_X(x), Centre_Y(y)); // the second layer of a silver tile
+            }
+    }
+};
+
+// A chain of bombs going off 100 ms apart (every sixth frame), each clearing its cell and its
+// four neighbours with their tiles, and two rockets from a launcher sweeping their row both ways,
+// blasting each piece they reach (a cell every fourth frame) and trailing a fragment a frame.
+struct Bomb_Chain : Scene {
+    void Script() override {
+        for (int k = 0; k < scale; k++) {
+            if (frame % 6 == 0) {
+                const int bomb = frame / 6 * scale + k;
+                const int bx = 1 + (bomb * 5) % 16, by = 1 + (bomb * 3) % 15;
+                const int nx[5] = {0, -1, 1, 0, 0}, ny[5] = {0, 0, 0, -1, 1};
+                for (int i = 0; i < 5; i++) Blast_Cell(bx + nx[i], by + ny[i], true);
+            }
+            const int row = (frame / 36 * 5 + k * 7) % 17;
+            const int reach = (frame % 36) / 4; // a launch every 36 frames, 9 cells each way
+            for (int side : {-1, 1}) {
+                const int cx = 9 + side * reach;
+                Gfx_Debris(float(Table_X0 + cx * Cell_W), float(Table_Y0 + row * Cell_H), 0.005f);
+                if (frame % 4 == 0) Blast_Cell(cx, row, false);
+            }
+        }
+    }
+};
+
+void Play_Frame(Scene& s, double* update_us, double* draw_us) {
+    auto t0 = Clock::now();
+    s.Script();
+    Gfx_UpdateAll();
+    *update_us = Us_Since(t0);
+    t0 = Clock::now();
+    Draw_SetBlend(BLEND_SOLID);
+    Draw_Cls();
+    Gfx_DrawLayerBack();
+    Gfx_DrawLayerMid();
+    Draw_SetRotation(0);
+    Gfx_DrawLayerTop();
+    Video_Flip();
+    *draw_us = Us_Since(t0);
+    s.frame++;
+}
+
+template <class S> void BM_Scene(benchmark::State& state) {
+    Setup_Once();
+    Board_Geometry();
+    Rand_Seed(1);
+    Gfx_ClearAll();
+    Fixed_Frame(16);
+    S scene;
+    scene.scale = int(state.range(0));
+    double u = 0, d = 0;
+    for (int i = 0; i < 150; i++) Play_Frame(scene, &u, &d); // up to its steady peak
+    double total_u = 0, total_d = 0, objects = 0;
+    for (auto _ : state) {
+        Play_Frame(scene, &u, &d);
+        total_u += u;
+        total_d += d;
+        objects += double(Gfx_List.Count());
+        state.SetIterationTime((u + d) / 1e6);
+    }
+    const double n = double(state.iterations());
+    state.counters["update_us"] = total_u / n;
+    state.counters["draw_us"] = total_d / n;
+    state.counters["objects"] = objects / n;
+    state.counters["update_ns_per_obj"] = total_u * 1000 / objects;
+    Gfx_ClearAll();
+}
+BENCHMARK_TEMPLATE(BM_Scene, Hammer_Strike)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Scene, Bomb_Chain)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same scenes with the frame rate fed back from the measured frame, as the game's frame timer
+// does: a slow frame makes the next bursts smaller. The scene first builds up to its peak at a
+// fixed 60 frames per second; then each frame's time becomes the next frame's. Reports the frame
+// rate at the peak, over the first 39-frame window, where it settles, and the low-detail class
+// that window would set if it were the level's first.
+template <class S> void BM_Scene_ClosedLoop(benchmark::State& state) {
+    Setup_Once();
+    Board_Geometry();
+    for (auto _ : state) {
+        Rand_Seed(1);
+        Gfx_ClearAll();
+        Fixed_Frame(16);
+        S scene;
+        scene.scale = int(state.range(0));
+        double u = 0, d = 0;
+        for (int f = 0; f < 150; f++) Play_Frame(scene, &u, &d);
+        double window_ms = 0, settled_ms = 0, peak_ms = 0, last_ms = 16;
+        int low_fps_mode = 0;
+        for (int f = 0; f < 240; f++) {
+            Fixed_Frame(float(std::clamp(last_ms, 5.0, 200.0)));
+            Play_Frame(scene, &u, &d);
+            const double ms = (u + d) / 1000;
+            if (f == 0) peak_ms = ms;
+            if (f < 39) window_ms += ms;
+            if (f == 38) {
+                const int avg = int(38000 / std::max(window_ms, 1.0));
+                low_fps_mode = avg > 40 ? 0 : (1000 / std::max(ms, 1.0) <= 30 ? 2 : 1);
+            }
+            if (f >= 180) settled_ms += ms;
+            last_ms = ms;
+        }
+        state.counters["peak_fps"] = 1000 / std::max(peak_ms, 0.001);
+        state.counters["window_fps"] = 39000 / window_ms;
+        state.counters["settled_fps"] = 1000 / (settled_ms / 60);
+        state.counters["low_fps_mode"] = low_fps_mode;
+        state.counters["objects_settled"] = double(Gfx_List.Count());
+    }
+    Gfx_ClearAll();
+}
+BENCHMARK_TEMPLATE(BM_Scene_ClosedLoop, Hammer_Strike)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Scene_ClosedLoop, Bomb_Chain)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- the particle pool full --------------------------------------------------------------------
+
+// A hammer-burst-like particle that never finishes: flies along its angle under gravity, fading
+// and wrapping round the screen, so the pool stays full.
+void Particle_Logic(Particle* p) {
+    Particle_MoveAlongAngle(p);
+    p->speed += p->accel * FrameTime_Sec;
+    p->Gravity += p->Gravity_accel * FrameTime_Sec;
+    p->y += p->Gravity * FrameTime_Sec;
+    p->alpha -= p->alpha_inc_speed * FrameTime_Sec;
+    if (p->alpha < 0.2f) p->alpha = 1;
+    if (p->y > 620) p->y -= 640, p->Gravity = 0;
+    if (p->x < -20) p->x += 840;
+    if (p->x > 820) p->x -= 840;
+}
+void Particle_Full(Particle* p) {
+    Particle_Logic(p);
+    Particle_Draw(p);
+}
+
+Particle* Spawn_Burst(int px, int py) {
+    Particle* p = Particles_Acquire(px, py);
+    if (!p) return nullptr;
+    p->alpha = 1;
+    p->alpha_inc_speed = float(Rnd(0.2, 0.6));
+    p->speed = float(Rnd(20, 120));
+    p->angle = float(Rand(0, 359));
+    p->accel = -5;
+    p->Gravity_accel = 40;
+    return p;
+}
+
+void Fill_Pool(Particle_Update_Fn fn) {
+    static Image* source = nullptr;
+    if (!source) {
+        // A 100 x 100 red picture, 24-bit as the pool wants it: every pixel a particle.
+        std::vector<unsigned char> rgb(100 * 100 * 3, 0);
+        for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 255;
+        const std::string path = "/tmp/sparkvale_effects_bench_source.png";
+        Image_WritePNG(path, 100, 100, rgb.data(), 300, 3);
+        source = Image_Load(path, IMAGE_DYNAMIC);
+    }
+    Particles_Clear();
+    Particles_FromImage(source, nullptr, Spawn_Burst, fn, 1, 150, 50, 5, Img_Spark6, 32, 0.6f, 30);
+}
+
+// Our logic alone: the pass over 10000 slots with the particles' motion and fading.
+void BM_ParticlePool_Update(benchmark::State& state) {
+    Setup_Once();
+    Rand_Seed(1);
+    Fixed_Frame(16);
+    Fill_Pool(Particle_Logic);
+    for (auto _ : state) Particles_UpdateDraw();
+    state.counters["particles"] = Particles_Count;
+}
+BENCHMARK(BM_ParticlePool_Update)->Unit(benchmark::kMicrosecond);
+
+// The same with every particle drawn and the frame presented: update plus draw.
+void BM_ParticlePool_UpdateDraw(benchmark::State& state) {
+    Setup_Once();
+    Rand_Seed(1);
+    Fixed_Frame(16);
+    Fill_Pool(Particle_Full);
+    for (auto _ : state) {
+        Draw_SetBlend(BLEND_SOLID);
+        Draw_Cls();
+        Particles_UpdateDraw();
+        Video_Flip();
+    }
+    state.counters["particles"] = Particles_Count;
+}
+BENCHMARK(BM_ParticlePool_UpdateDraw)->Unit(benchmark::kMillisecond);
+
+} // namespace

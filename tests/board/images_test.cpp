@@ -1,6 +1,7 @@
 #include "board/conttile.h"
 #include "board/draw.h"
 #include "board/piece.h"
+#include "board/tileset.h"
 #include "grid_fixture.h"
 
 namespace {
@@ -37,6 +38,27 @@ TEST_F(Grid_Test, BoardPicturesLoadWithTheirCellsAndHandles) {
     EXPECT_FLOAT_EQ(Image_HandleX(Img_Tile_Empty), 0);
     EXPECT_EQ(ContTile_Imgs[2].imgs_count, 1);
     EXPECT_EQ(ContTile_Imgs[2].imgs[1], nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped tile list reads as the gem strips are cut, and the strips have that many frames.
+TEST_F(Grid_Test, ShippedTileListMatchesTheGemStrips) {
+    Embed_RegisterAll();
+    if (!Embed_Find("incbin::images/pieces/Gem0.png")) GTEST_SKIP() << "the gem pictures are not in this build";
+    Tilesets_Init();
+    const int periods[7] = {66, 28, 66, 33, 33, 66, 50};
+    for (int c = 1; c <= 7; ++c) {
+        const Tile* t = Tileset_TileForColor(c);
+        ASSERT_NE(t->image, nullptr) << c;
+        EXPECT_EQ(t->anim_period, periods[c - 1]) << c;
+        EXPECT_EQ(Image_Width(t->image), t->img_dx) << c;
+        EXPECT_EQ(Image_Height(t->image), t->img_dy) << c;
+        EXPECT_EQ(Image_Frames(t->image), t->img_count) << c;
+    }
+    Fixture_Register(Tiles_List_Name, Fixture_Tiles_Txt);
 }
 
 } // namespace

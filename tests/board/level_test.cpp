@@ -4,6 +4,7 @@
 #include "board/level.h"
 #include "board/piece.h"
 #include "board/table.h"
+#include "board/tileset.h"
 #include "grid_fixture.h"
 #include "shell/pending.h"
 
@@ -393,6 +394,26 @@ TEST_F(Level_Test, RandomBytesNeverLeaveTheBoardOutOfRange) {
             ASSERT_TRUE(k >= 1 && k <= 15) << k;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The shipped levels are within every range the reader checks: no warning on any of them.
+TEST_F(Level_Test, ShippedLevelsLoadWithoutCorrections) {
+    Embed_RegisterAll();
+    if (!Embed_Find(Level_FileName(1))) GTEST_SKIP() << "no levels in this build";
+    for (int level = 1; level <= 150; ++level) {
+        Level_Crt = level;
+        testing::internal::CaptureStderr();
+        Level_LoadCurrent();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << level;
+        EXPECT_EQ(Level_File_Path, Level_FileName(level));
+        EXPECT_GT(Pieces_List.Count(), 0u) << level;
+    }
+    Level_Crt = 1;
+    Fixture_Register(Tiles_List_Name, Fixture_Tiles_Txt);
 }
 
 } // namespace

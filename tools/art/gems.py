@@ -1,7 +1,7 @@
 """The seven gem strips, their halos, the tile list and the pearl.
 
 Each colour has its own cut and silhouette so the colours can be told apart by shape alone:
-white marquise, red round brilliant, orange tall hexagon, yellow trillion, green emerald (step
+white side-view diamond, red round brilliant, orange tall hexagon, yellow trillion, green emerald (step
 cut), blue rhombus, purple heart.
 """
 import math
@@ -68,7 +68,7 @@ def outline(kind, n_round=16):
     return pts
 
 
-SHAPES = ["marquise", "round", "tallhex", "trillion", "emerald", "rhombus", "heart"]
+SHAPES = ["diamond", "round", "tallhex", "trillion", "emerald", "rhombus", "heart"]
 
 
 def draw_gem(c, w, h, col, t, shape, turn=False, margin=1.2):
@@ -205,12 +205,89 @@ def draw_gem(c, w, h, col, t, shape, turn=False, margin=1.2):
               alpha=0.95 * tw, rays=4, rot=math.pi / 4 * u)
 
 
+def draw_diamond(c, w, h, col, t, margin=1.2):
+    """The white stone seen from the side: a flat table, a crown of facets and a pointed
+    pavilion. The facet lights run round the stone as if it turned."""
+    dark, base, light = PALETTE[col]
+    cx, cy = w / 2, h / 2
+    sx, sy = w / 2 - margin, h / 2 - margin
+    X = lambda x: cx + x * sx
+    Y = lambda y: cy + y * sy
+    gy = -0.38
+    top = [(-0.56 + 1.12 * k / 4, -1.0) for k in range(5)]
+    gird = [(-1.0 + 2.0 * k / 6, gy) for k in range(7)]
+    bottom = (0.0, 1.0)
+    outline_pts = [top[0], top[-1], gird[-1], bottom, gird[0]]
+    phase = t * 2 * math.pi
+
+    def shade(k, kind):
+        b = 0.5 + 0.42 * math.cos(k * 1.25 + phase * (1 if kind == 0 else -1)) + (0.08 if kind == 0 else -0.05)
+        b = max(0.0, min(1.0, b))
+        return mix(dark, base, b / 0.5) if b < 0.5 else mix(base, light, (b - 0.5) / 0.5)
+
+    P = lambda p: (X(p[0]), Y(p[1]))
+    poly(c, [P(p) for p in outline_pts])
+    c.set_source_rgb(*mix(dark, (0, 0, 0), 0.4))
+    c.set_line_width(1.6)
+    c.set_line_join(cairo.LINE_JOIN_ROUND)
+    c.stroke()
+    # crown: triangles between the table edge and the girdle
+    k = 0
+    for i in range(6):
+        a, b2 = gird[i], gird[i + 1]
+        tp = top[min(4, max(0, round((i + 0.5) * 4 / 6)))]
+        poly(c, [P(a), P(b2), P(tp)])
+        c.set_source_rgb(*shade(k, 0)); c.fill(); k += 1
+    for i in range(4):
+        g = gird[min(6, round((i + 1) * 6 / 4 - 0.5))]
+        poly(c, [P(top[i]), P(top[i + 1]), P(g)])
+        c.set_source_rgb(*shade(k, 0)); c.fill(); k += 1
+    poly(c, [P(top[0]), P(gird[0]), P(gird[1])])
+    c.set_source_rgb(*shade(k, 0)); c.fill()
+    poly(c, [P(top[4]), P(gird[6]), P(gird[5])])
+    c.set_source_rgb(*shade(k + 1, 0)); c.fill()
+    # pavilion: long triangles down to the point
+    for i in range(6):
+        poly(c, [P(gird[i]), P(gird[i + 1]), P(bottom)])
+        c.set_source_rgb(*shade(i * 2 + 1, 1)); c.fill()
+    # facet edges
+    c.set_line_width(0.6)
+    c.set_source_rgba(1, 1, 1, 0.45)
+    for g in gird[1:-1]:
+        c.move_to(*P(g)); c.line_to(*P(bottom))
+    c.move_to(*P(gird[0])); c.line_to(*P(gird[-1]))
+    c.stroke()
+    # highlights
+    poly(c, [P(p) for p in outline_pts])
+    c.save()
+    c.clip()
+    hx, hy = X(-0.45), Y(-0.7)
+    g = cairo.RadialGradient(hx, hy, 0, hx, hy, sx * 0.6)
+    g.add_color_stop_rgba(0, 1, 1, 1, 0.8)
+    g.add_color_stop_rgba(1, 1, 1, 1, 0)
+    c.set_source(g)
+    c.paint()
+    c.restore()
+    poly(c, [P(p) for p in outline_pts])
+    c.set_source_rgba(1, 1, 1, 0.6)
+    c.set_line_width(0.8)
+    c.stroke()
+    u = t % 1.0
+    tw = max(0.0, 1 - abs(u - 0.3) / 0.1)
+    if tw > 0:
+        flare(c, X(0.3), Y(-0.7), max(sx, sy) * 0.8 * tw + 1, (1, 1, 1), 0.95 * tw, rays=4,
+              rot=math.pi / 4 * u)
+
+
 def gem_cell(col):
     name, w, h, n, fps = GEMS[col]
     shape = SHAPES[col]
 
     def draw(c, i, t):
-        draw_gem(c, w, h, col, t, shape, turn=(shape == "round"))
+        if shape == "diamond":
+            draw_diamond(c, w, h, col, t)
+        else:
+            draw_gem(c, w, h, col, t, shape, turn=(shape == "round"))
     return strip(w, h, n, draw)
 
 

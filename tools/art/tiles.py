@@ -7,7 +7,7 @@ import cairo
 from lib import mix, rounded_rect, radial_glow, flare, render, save_png, strip, lighten, darken
 
 GOLD = ((0.50, 0.30, 0.02), (0.93, 0.70, 0.16), (1.00, 0.95, 0.62))
-SILVER = ((0.38, 0.42, 0.50), (0.76, 0.80, 0.87), (0.98, 1.00, 1.00))
+SILVER = ((0.28, 0.32, 0.42), (0.60, 0.65, 0.75), (0.92, 0.95, 1.00))
 
 
 def floor(c):
@@ -53,6 +53,14 @@ def metal_tile(c, pal, t, shimmer=True, engraving=True):
     c.set_line_width(1)
     c.set_source_rgba(*dark, 0.6)
     c.stroke()
+    # the warm glow of the metal, strongest in the middle of the plate
+    g = cairo.RadialGradient(20, 18, 1, 24, 24, 26)
+    g.add_color_stop_rgba(0, *light, 0.55)
+    g.add_color_stop_rgba(0.5, *light, 0.12)
+    g.add_color_stop_rgba(1, *light, 0.0)
+    rounded_rect(c, 4, 4, 40, 40, 4)
+    c.set_source(g)
+    c.fill()
     if engraving:
         # a small engraved diamond in the middle
         c.move_to(24, 14); c.line_to(34, 24); c.line_to(24, 34); c.line_to(14, 24); c.close_path()

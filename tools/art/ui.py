@@ -30,8 +30,8 @@ def plate(c, x, y, w, h, r, t, hover, rim=GOLD, face=NAVY):
     # rim
     rounded_rect(c, x + 0.5, y + 0.5, w - 2, h - 3, r)
     g = cairo.LinearGradient(0, y, 0, y + h)
-    g.add_color_stop_rgb(0, *rl)
-    g.add_color_stop_rgb(0.5, *rb)
+    g.add_color_stop_rgb(0, *(mix(rl, (1, 1, 1), 0.3) if hover else rl))
+    g.add_color_stop_rgb(0.5, *(mix(rb, rl, 0.4) if hover else rb))
     g.add_color_stop_rgb(1, *rd)
     c.set_source(g)
     c.fill()
@@ -39,7 +39,7 @@ def plate(c, x, y, w, h, r, t, hover, rim=GOLD, face=NAVY):
     inset = 3
     rounded_rect(c, x + inset, y + inset, w - 2 * inset - 1, h - 2 * inset - 2, max(r - 2, 1))
     g = cairo.LinearGradient(0, y + inset, 0, y + h - inset)
-    k = 0.35 if hover else 0.0
+    k = 0.5 if hover else 0.0
     g.add_color_stop_rgb(0, *mix(mix(base, light, 0.55), light, k))
     g.add_color_stop_rgb(0.48, *mix(base, light, k * 0.8))
     g.add_color_stop_rgb(0.52, *mix(dark, base, 0.6 + k))
@@ -49,6 +49,16 @@ def plate(c, x, y, w, h, r, t, hover, rim=GOLD, face=NAVY):
     c.set_source_rgba(0, 0, 0, 0.6)
     c.set_line_width(1)
     c.stroke()
+    if hover:
+        c.save()
+        rounded_rect(c, x + inset, y + inset, w - 2 * inset - 1, h - 2 * inset - 2, max(r - 2, 1))
+        c.clip()
+        g = cairo.RadialGradient(x + w / 2, y + h, 0, x + w / 2, y + h, w * 0.55)
+        g.add_color_stop_rgba(0, 0.45, 0.85, 1.0, 0.45)
+        g.add_color_stop_rgba(1, 0.45, 0.85, 1.0, 0.0)
+        c.set_source(g)
+        c.paint()
+        c.restore()
     # glossy upper half
     rounded_rect(c, x + inset + 2, y + inset + 1, w - 2 * inset - 5, (h - 2 * inset) * 0.42, max(r - 3, 1))
     g = cairo.LinearGradient(0, y + inset, 0, y + h * 0.5)
@@ -389,15 +399,23 @@ def icon(c, page, k, cx, top):
         if k == 0:  # swap two gems
             g1 = gems.gem_cell(1)[:, :50]
             g5 = gems.gem_cell(5)[:, :45]
-            paint_array(c, g1, cx - 46, top + 2)
-            paint_array(c, g5, cx + 0, top + 4)
-            for sgn, yy in ((1, top + 54), (-1, top + 62)):
-                c.move_to(cx - 18 * sgn, yy); c.line_to(cx + 18 * sgn, yy)
-                c.set_source_rgb(1, 0.9, 0.3)
-                c.set_line_width(2.5)
-                c.stroke()
-                c.move_to(cx + 18 * sgn, yy); c.line_to(cx + 12 * sgn, yy - 4)
-                c.move_to(cx + 18 * sgn, yy); c.line_to(cx + 12 * sgn, yy + 4)
+            c.save(); c.translate(2, top + 2); c.scale(0.78, 0.78)
+            paint_array(c, g1, 0, 0)
+            c.restore()
+            c.save(); c.translate(48, top + 4); c.scale(0.8, 0.8)
+            paint_array(c, g5, 0, 0)
+            c.restore()
+            for sgn, yy in ((1, top + 44), (-1, top + 52)):
+                x0, x1 = cx - 20 * sgn, cx + 20 * sgn
+                c.move_to(x0, yy); c.line_to(x1, yy)
+                c.move_to(x1, yy); c.line_to(x1 - 6 * sgn, yy - 4)
+                c.move_to(x1, yy); c.line_to(x1 - 6 * sgn, yy + 4)
+                c.set_source_rgb(0.2, 0.1, 0.0)
+                c.set_line_width(4)
+                c.set_line_cap(cairo.LINE_CAP_ROUND)
+                c.stroke_preserve()
+                c.set_source_rgb(1, 0.88, 0.3)
+                c.set_line_width(2.2)
                 c.stroke()
         elif k == 1:  # golden tile under a silver one
             gold = tiles.strip(48, 48, 1, lambda cc, i, t: tiles.metal_tile(cc, tiles.GOLD, 0))
@@ -435,8 +453,8 @@ def icon(c, page, k, cx, top):
             paint_array(c, pieces.strip(48, 48, 1, pieces.launcher), cx - 24, top)
         else:
             s = pieces.strip(32, 32, 1, pieces.boulder)
-            for dx in (-30, -2, 26):
-                paint_array(c, s, cx + dx - 12, top + 6)
+            for k2, dx in enumerate((1, 27, 53)):
+                paint_array(c, s, dx, top + 4 + 6 * (k2 % 2))
 
 
 # ---------------------------------------------------------------- banners
@@ -550,8 +568,10 @@ def arrow_yellow(c):
 def logo_small(c):
     paint = gems.gem_cell(1)[:, :50]
     from lib import paint_array
-    paint_array(c, paint, 4, 8)
-    fancy_text(c, "Sparkvale", FONT_SQUEALER, 22, 90, 38, (1, 0.95, 0.6), (0.95, 0.55, 0.1),
+    c.save(); c.translate(2, 12); c.scale(0.8, 0.8)
+    paint_array(c, paint, 0, 0)
+    c.restore()
+    fancy_text(c, "Sparkvale", FONT_SQUEALER, 19, 87, 40, (1, 0.95, 0.6), (0.95, 0.55, 0.1),
                outline=(0.2, 0.08, 0.0), outline_w=1.2, shadow=0.4)
 
 

@@ -383,8 +383,11 @@ def guide_line(song, inst, bar0, chords, key, center=64, vel=0.15, pan=0.0, wet=
             song.note(inst, (bar0 + b) * song.bpb + 2 * half, cur, 2 * 0.97, vel, pan, wet)
 
 
-def finish(song, reverb_len, reverb_decay, swell=1.2):
+def finish(song, reverb_len, reverb_decay, swell=1.2, air=0.0):
     out = song.mix(reverb_len, reverb_decay, swell)
+    if air:
+        # a gentle lift above 4 kHz, for the tracks whose instruments are soft and warm
+        out = spectral_filter(out, lambda f: 1.0 + air * f ** 2 / (f ** 2 + 4000.0 ** 2))
     out = soft_limit(out / (np.max(np.abs(out)) + 1e-9) * 0.9, -1.0)
     return fade_edges(out, 0.01, 0.03)
 
@@ -417,7 +420,8 @@ def track_menu(rng):
     for bar0, chords, (p1, p2), lead, lv, counter in sections:
         pad_chords(song, pad, bar0, chords, key, center=60, vel=0.22 * lv, bass_inst=bass,
                    bass_vel=0.3 * lv)
-        arpeggio(song, harp, bar0, chords, key, arp, center=58, vel=0.3 * lv, pan=-0.25)
+        pattern = [0, 2, 4, 5, 3, 4, 2, 1] if chords is B else arp
+        arpeggio(song, harp, bar0, chords, key, pattern, center=58, vel=0.3 * lv, pan=-0.25)
         if lead is celesta:
             # the middle section: the tune on celesta, shadowed low by the strings
             for k, ph in enumerate((p1, p2)):
@@ -437,7 +441,7 @@ def track_menu(rng):
     pad_chords(song, pad, 42, [3, 4], key, center=60, vel=0.2, bass_inst=bass, bass_vel=0.25)
     arpeggio(song, harp, 42, [3, 4], key, [0, 1, 2, 3, 4, 5, None, None], center=58, vel=0.26)
     play_phrase(song, celesta, 42, (a1[0][:1], a1[1][:1]), key, octave=1, vel=0.22, pan=0.2, wet=0.6)
-    return finish(song, 3.0, 1.2, swell=1.5)
+    return finish(song, 3.0, 1.2, swell=1.5, air=0.5)
 
 
 def track_flow(rng):
@@ -521,7 +525,7 @@ def track_modal(rng):
     play_phrase(song, celesta, 44, (a1[0][:2], a1[1][:2]), key, octave=1, vel=0.2, pan=0.3, wet=0.6)
     pad_chords(song, strings, 46, [3, 4], key, center=57, vel=0.12, bass_inst=bass, bass_vel=0.18)
     arpeggio(song, harp, 46, [3, 4], key, ost, center=50, vel=0.2, pan=-0.2)
-    return finish(song, 2.8, 1.1, swell=1.3)
+    return finish(song, 2.8, 1.1, swell=1.3, air=0.35)
 
 
 def track_bright(rng):
@@ -543,7 +547,14 @@ def track_bright(rng):
     pad_chords(song, pad, 0, [0, 4], key, center=62, vel=0.14)
     arpeggio(song, marimba, 1, [4], key, arp, center=62, vel=0.26, pan=0.3)
 
+    def fill(bar):
+        base = bar * 4
+        for k, at in enumerate((2.0, 2.5, 3.0, 3.25, 3.5, 3.75)):
+            song.note(snare_soft, base + at, 0, 0.25, 0.1 + 0.02 * k, -0.1 + 0.04 * k, 0.3)
+
     def groove(bar0, bars, full=True):
+        if full and bars == 8:
+            fill(bar0 + 7)
         for b in range(bars):
             base = (bar0 + b) * 4
             song.note(kick, base, 0, 0.5, 0.42, 0.0, 0.05)

@@ -30,6 +30,10 @@ void Board_Frame(float ms = 16.0f);
 // Frames until nothing falls, swaps or stays reserved; false when it does not settle in time.
 bool Board_Settle(int max_frames = 600);
 
+// A swap of two resting, unchained pieces that would make a match, searched from a random cell
+// on; false when the board has none right now.
+bool Board_FindMatchingSwap(int* x1, int* y1, int* x2, int* y2);
+
 // Scripted mouse, in the frame that follows: the pointer over a cell's centre, a press, a
 // release. Board_Frame clears the one-frame flags afterwards.
 void Mouse_Over(int x, int y);

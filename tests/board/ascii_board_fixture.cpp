@@ -14,7 +14,9 @@
 #include "shell/pending.h"
 #include "platform/values.h"
 
+#include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -204,6 +206,36 @@ bool Board_Settle(int max_frames) {
             }
         if (!busy && i > 0) return true;
         Board_Frame();
+    }
+    return false;
+}
+
+bool Board_FindMatchingSwap(int* x1, int* y1, int* x2, int* y2) {
+    const int start = Rand(0, Table_W * Table_H - 1);
+    for (int i = 0; i < Table_W * Table_H; ++i) {
+        const int c = (start + i) % (Table_W * Table_H);
+        const int x = c % Table_W, y = c / Table_W;
+        const int nx = x + 1, ny = y;
+        for (int dir = 0; dir < 2; ++dir) {
+            const int tx = dir == 0 ? nx : x, ty = dir == 0 ? ny : y + 1;
+            if (!Table_Inside(tx, ty)) continue;
+            Piece* a = Table[x][y].piece_id;
+            Piece* b = Table[tx][ty].piece_id;
+            if (!a || !b || a->speed != 0 || b->speed != 0 || a->falling || b->falling ||
+                a->swap_state || b->swap_state || a->shields_count || b->shields_count)
+                continue;
+            std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
+            Match_FindAt(x, y, 1, 1);
+            int found = Match_Count;
+            Match_FindAt(tx, ty, 1, 1);
+            found = std::max(found, Match_Count);
+            std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
+            Match_Count = 0;
+            if (found >= Match_Min_Len) {
+                *x1 = x, *y1 = y, *x2 = tx, *y2 = ty;
+                return true;
+            }
+        }
     }
     return false;
 }

@@ -25,38 +25,6 @@ struct Run_Case {
 
 class Scripted_Run : public Board_Test, public ::testing::WithParamInterface<Run_Case> {};
 
-// A swap of two resting pieces that would make a match, tried from a random cell on; false when
-// the board has none right now.
-bool Find_Matching_Swap(int* x1, int* y1, int* x2, int* y2) {
-    const int start = Rand(0, Table_W * Table_H - 1);
-    for (int i = 0; i < Table_W * Table_H; ++i) {
-        const int c = (start + i) % (Table_W * Table_H);
-        const int x = c % Table_W, y = c / Table_W;
-        const int nx = x + 1, ny = y;
-        for (int dir = 0; dir < 2; ++dir) {
-            const int tx = dir == 0 ? nx : x, ty = dir == 0 ? ny : y + 1;
-            if (!Table_Inside(tx, ty)) continue;
-            Piece* a = Table[x][y].piece_id;
-            Piece* b = Table[tx][ty].piece_id;
-            if (!a || !b || a->speed != 0 || b->speed != 0 || a->falling || b->falling ||
-                a->swap_state || b->swap_state || a->shields_count || b->shields_count)
-                continue;
-            std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
-            Match_FindAt(x, y, 1, 1);
-            int found = Match_Count;
-            Match_FindAt(tx, ty, 1, 1);
-            found = std::max(found, Match_Count);
-            std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
-            Match_Count = 0;
-            if (found >= Match_Min_Len) {
-                *x1 = x, *y1 = y, *x2 = tx, *y2 = ty;
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 void Use_Pick_List(std::initializer_list<int> kinds) {
     Color_PickCnt = 0;
     for (int k : kinds) Color_PickList[Color_PickCnt++] = k;
@@ -101,7 +69,7 @@ TEST_P(Scripted_Run, KeepsTheBoardConsistentAndSettles) {
             else Mouse_Over(pending_x, pending_y);
             pressed_x = pending_x, pressed_y = pending_y;
             pending_x = -1;
-        } else if (r < 4 && Find_Matching_Swap(&x1, &y1, &x2, &y2)) {
+        } else if (r < 4 && Board_FindMatchingSwap(&x1, &y1, &x2, &y2)) {
             Mouse_Press(x1, y1);
             pressed_x = x1, pressed_y = y1;
             pending_x = x2, pending_y = y2;

@@ -1,13 +1,19 @@
-// cascade [frames] [seed]: a full 9 x 9 board whose lower middle was just cleared, stepped through
-// the real board frame for the given number of 16 ms frames (default 12): falling trains, the
-// slides round the void cells and the refill from the spawn row, drawn where the pieces really
-// are (mid-fall included) as coloured squares, with each cell's reservation outlined.
+// cascade [frames] [seed] [level]: a full 9 x 9 board whose lower middle was just cleared, stepped
+// through the real board frame for the given number of 16 ms frames (default 12): falling trains,
+// the slides round the void cells and the refill from the spawn row, drawn where the pieces really
+// are (mid-fall included) as coloured squares, with each cell's reservation outlined. With a level
+// number, that level instead, after the first swap the board offers, drawn with the game's art.
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "board/bezier.h"
+#include "board/level.h"
+#include "board/draw.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/table.h"
+#include "board/tileset.h"
 #include "board/update.h"
 #include "effects/gfx.h"
 #include "effects/particles.h"
@@ -15,8 +21,6 @@
 #include "platform/platform.h"
 #include "shell/frametimer.h"
 #include "tools/framepng/framepng.h"
-
-#include "board/level.h"
 
 namespace {
 
@@ -48,7 +52,54 @@ void Build_Board(int seed) {
         }
 }
 
+// The first swap on the board that makes a match, started as a player's would be.
+bool Start_First_Matching_Swap() {
+    for (int y = 0; y < Table_H; ++y)
+        for (int x = 0; x < Table_W; ++x)
+            for (int d = 0; d < 2; ++d) {
+                const int tx = x + (d == 0), ty = y + (d == 1);
+                if (!Table_Inside(tx, ty) || !Table[x][y].piece_id || !Table[tx][ty].piece_id) continue;
+                std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
+                Match_FindAt(x, y, 1, 1);
+                int n = Match_Count;
+                Match_FindAt(tx, ty, 1, 1);
+                n = std::max(n, Match_Count);
+                std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
+                Selected_Cell = Point{x, y};
+                Cursor_Cell = Point{tx, ty};
+                if (n >= Match_Min_Len && Table_TrySwap()) return true;
+            }
+    return false;
+}
+
+bool Draw_Level_Cascade(int level, int frames) {
+    static bool built = false;
+    if (!built) {
+        if (Embed_Find("incbin::images/pieces/tiles.txt")) Tilesets_Init();
+        Pieces_Init();
+        Table_Init();
+        Match_InitPools();
+        Particles_Init();
+        Bezier_InitPoints();
+        Gfx_Init();
+        if (!Level_Load(Level_FileName(level))) return std::fprintf(stderr, "cascade: no level %d\n", level), false;
+        RevealWave_Active = 0;
+        FrameTime_Ms = 16;
+        FrameTime_Sec = 0.016f;
+        for (int i = 0; i < 120; ++i) Table_Update(); // settle
+        if (!Start_First_Matching_Swap()) std::fprintf(stderr, "cascade: no swap makes a match\n");
+        for (int i = 0; i < frames; ++i) Table_Update();
+        built = true;
+    }
+    Draw_SetClearColor(16, 24, 40);
+    Draw_Cls();
+    Table_Draw();
+    Pieces_Draw();
+    return true;
+}
+
 bool Draw_Cascade(const Scene_Args& args, int) {
+    if (args.size() > 2) return Draw_Level_Cascade(Scene_Int(args, 2, 1), Scene_Int(args, 0, 12));
     static bool built = false;
     if (!built) {
         Build_Board(Scene_Int(args, 1, 1));
@@ -96,7 +147,7 @@ bool Draw_Cascade(const Scene_Args& args, int) {
     return true;
 }
 
-Frame_Scene_Register cascade{{"cascade", "[frames] [seed]",
+Frame_Scene_Register cascade{{"cascade", "[frames] [seed] [level]",
                               "a cleared block refilling through the real board frame", Draw_Cascade}};
 
 } // namespace

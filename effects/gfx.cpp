@@ -1,6 +1,8 @@
 #include "effects/gfx.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "effects/gfx_kinds.h"
 #include "platform/draw.h"
@@ -15,17 +17,39 @@ void Gfx_Init() {
 
 void Gfx_ClearAll() { Gfx_List.ForEach([](Gfx_Obj* obj) { Gfx_Remove(obj); }); }
 
+// Objects are recycled: a burst of hundreds every few frames would otherwise allocate and free
+// each one. Storage grows in blocks to the busiest scene's peak and is kept for the run.
+namespace {
+constexpr int Block_Objects = 256;
+std::vector<std::unique_ptr<Gfx_Obj[]>> Blocks;
+std::vector<Gfx_Obj*> Free_Objects;
+
+Gfx_Obj* Take_Object() {
+    if (Free_Objects.empty()) {
+        Blocks.push_back(std::make_unique<Gfx_Obj[]>(Block_Objects));
+        Gfx_Obj* block = Blocks.back().get();
+        // Handed out from the block's start, so a fresh burst lies together in memory.
+        for (int i = Block_Objects - 1; i >= 0; i--) Free_Objects.push_back(&block[i]);
+    }
+    Gfx_Obj* obj = Free_Objects.back();
+    Free_Objects.pop_back();
+    *obj = Gfx_Obj{};
+    return obj;
+}
+} // namespace
+
 // The list holds the links; the object remembers its own, so removal needs no search. The link
-// stays readable until the walk that may stand on it is over (platform/list.h).
+// stays readable until the walk that may stand on it is over (platform/list.h), and the object's
+// storage only goes back to the free list, so nothing a walk still holds is freed under it.
 void Gfx_Remove(Gfx_Obj* obj) {
     if (!obj || !obj->link) return;
     Gfx_List.Remove(obj->link);
     obj->link = nullptr;
-    delete obj;
+    Free_Objects.push_back(obj);
 }
 
 Gfx_Obj* Gfx_New(int kind) {
-    Gfx_Obj* obj = new Gfx_Obj;
+    Gfx_Obj* obj = Take_Object();
     obj->name = kind;
     obj->link = Gfx_List.Append(obj);
     return obj;

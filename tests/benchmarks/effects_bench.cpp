@@ -105,46 +105,76 @@ void Blast_Cell(int x, int y, bool tile_breaks) {
 }
 
 // ---- scenes: one call advances the scene's own script by a frame -------------------------------
+// The scripts run on the frame time, as the game does: at a low frame rate the same blows and
+// bombs come in fewer, longer frames.
 
 struct Scene {
     int frame = 0;
+    float t_ms = 0; // time into the scene
     int scale = 1;
     virtual ~Scene() = default;
-    virtual void Script() = 0; // the board's calls this frame
+    virtual void Script(float from_ms, float to_ms) = 0; // the board's calls in this span
 };
 
-// A blow every 50 ms (every third frame at 16 ms), each on the next gem of the colour; the strike
-// starts over once its 44 gems are done, so the scene stays at its peak.
+// Whether a periodic event at start + k x period (k >= 0, below count) falls in [from, to).
+int Events_In(float from, float to, float start, float period, int count, int* first) {
+    int n = 0;
+    *first = -1;
+    for (int k = 0; k < count; k++) {
+        const float t = start + k * period;
+        if (t >= from && t < to) {
+            if (*first < 0) *first = k;
+            n++;
+        }
+    }
+    return n;
+}
+
+// A level-3 hammer on an 18 x 17 board: 44 gems of its colour, a blow every 50 ms, each a blast
+// (fragments, glitter) and the double break of a silver tile (shards, sparks, glitter). The
+// strike takes 2.2 s and starts again every 2.4 s.
 struct Hammer_Strike : Scene {
-    void Script() override {
-        if (frame % 3 == 0)
+    void Script(float from, float to) override {
+        const float cycle = 2400;
+        const float base = float(int(from / cycle)) * cycle;
+        int first = 0;
+        const int n = Events_In(from - base, to - base, 0, 50, 44, &first);
+        for (int b = first; b < first + n; b++)
             for (int k = 0; k < scale; k++) {
-                const int blow = (frame / 3 * scale + k) % 44;
+                const int blow = (b * scale + k) % 44;
                 const int x = (blow * 7) % 18, y = 16 - (blow * 5) % 17;
-                Blast_Cell(x, y, true);  // the blast and the first layer
-                Gfx_Explosion(Centre_X(x), Centre_Y(y)); // the second layer of a silver tile
+                Blast_Cell(x, y, true);                 // the blast and the first layer
+                Gfx_Explosion(Centre_X(x), Centre_Y(y)); // the second layer
             }
     }
 };
 
-// A chain of bombs going off 100 ms apart (every sixth frame), each clearing its cell and its
-// four neighbours with their tiles, and two rockets from a launcher sweeping their row both ways,
-// blasting each piece they reach (a cell every fourth frame) and trailing a fragment a frame.
+// A chain of eight bombs going off 100 ms apart, each clearing its cell and its four neighbours
+// with their tiles, while the two rockets of a launcher sweep their row both ways, blasting the
+// piece of each cell they reach (one every 64 ms) and trailing a fragment a frame. The chain
+// starts again every 2.4 s, once its effects have about died down.
 struct Bomb_Chain : Scene {
-    void Script() override {
+    void Script(float from, float to) override {
+        const float cycle = 2400;
+        const int chain = int(from / cycle);
+        const float base = float(chain) * cycle;
         for (int k = 0; k < scale; k++) {
-            if (frame % 6 == 0) {
-                const int bomb = frame / 6 * scale + k;
+            int first = 0;
+            const int bombs = Events_In(from - base, to - base, 0, 100, 8, &first);
+            for (int b = first; b < first + bombs; b++) {
+                const int bomb = chain * 8 + b + k * 3;
                 const int bx = 1 + (bomb * 5) % 16, by = 1 + (bomb * 3) % 15;
                 const int nx[5] = {0, -1, 1, 0, 0}, ny[5] = {0, 0, 0, -1, 1};
                 for (int i = 0; i < 5; i++) Blast_Cell(bx + nx[i], by + ny[i], true);
             }
-            const int row = (frame / 36 * 5 + k * 7) % 17;
-            const int reach = (frame % 36) / 4; // a launch every 36 frames, 9 cells each way
-            for (int side : {-1, 1}) {
-                const int cx = 9 + side * reach;
-                Gfx_Debris(float(Table_X0 + cx * Cell_W), float(Table_Y0 + row * Cell_H), 0.005f);
-                if (frame % 4 == 0) Blast_Cell(cx, row, false);
+            const int row = (chain * 5 + k * 7) % 17;
+            const int cells = Events_In(from - base, to - base, 0, 64, 9, &first);
+            for (int c = first; c < first + cells; c++)
+                for (int side : {-1, 1}) Blast_Cell(9 + side * c, row, false);
+            if (to - base < 9 * 64) {
+                const int reach = std::min(int((to - base) / 64), 8);
+                for (int side : {-1, 1})
+                    Gfx_Debris(float(Table_X0 + (9 + side * reach) * Cell_W), float(Table_Y0 + row * Cell_H), 0.005f);
             }
         }
     }
@@ -152,7 +182,8 @@ struct Bomb_Chain : Scene {
 
 void Play_Frame(Scene& s, double* update_us, double* draw_us) {
     auto t0 = Clock::now();
-    s.Script();
+    s.Script(s.t_ms, s.t_ms + FrameTime_Ms);
+    s.t_ms += FrameTime_Ms;
     Gfx_UpdateAll();
     *update_us = Us_Since(t0);
     t0 = Clock::now();
@@ -177,12 +208,15 @@ template <class S> void BM_Scene(benchmark::State& state) {
     scene.scale = int(state.range(0));
     double u = 0, d = 0;
     for (int i = 0; i < 150; i++) Play_Frame(scene, &u, &d); // up to its steady peak
-    double total_u = 0, total_d = 0, objects = 0;
+    double total_u = 0, total_d = 0, objects = 0, peak_u = 0, peak_d = 0, peak_objects = 0;
     for (auto _ : state) {
         Play_Frame(scene, &u, &d);
         total_u += u;
         total_d += d;
         objects += double(Gfx_List.Count());
+        peak_u = std::max(peak_u, u);
+        peak_d = std::max(peak_d, d);
+        peak_objects = std::max(peak_objects, double(Gfx_List.Count()));
         state.SetIterationTime((u + d) / 1e6);
     }
     const double n = double(state.iterations());
@@ -190,10 +224,14 @@ template <class S> void BM_Scene(benchmark::State& state) {
     state.counters["draw_us"] = total_d / n;
     state.counters["objects"] = objects / n;
     state.counters["update_ns_per_obj"] = total_u * 1000 / objects;
+    state.counters["peak_update_us"] = peak_u;
+    state.counters["peak_draw_us"] = peak_d;
+    state.counters["peak_objects"] = peak_objects;
     Gfx_ClearAll();
 }
-BENCHMARK_TEMPLATE(BM_Scene, Hammer_Strike)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Scene, Bomb_Chain)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 150 frames: a whole cycle of each scene.
+BENCHMARK_TEMPLATE(BM_Scene, Hammer_Strike)->Arg(1)->Arg(2)->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Scene, Bomb_Chain)->Arg(1)->Arg(2)->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same scenes with the frame rate fed back from the measured frame, as the game's frame timer
 // does: a slow frame makes the next bursts smaller. The scene first builds up to its peak at a
@@ -213,7 +251,7 @@ template <class S> void BM_Scene_ClosedLoop(benchmark::State& state) {
         for (int f = 0; f < 150; f++) Play_Frame(scene, &u, &d);
         double window_ms = 0, settled_ms = 0, peak_ms = 0, last_ms = 16;
         int low_fps_mode = 0;
-        for (int f = 0; f < 240; f++) {
+        for (int f = 0; f < 300; f++) {
             Fixed_Frame(float(std::clamp(last_ms, 5.0, 200.0)));
             Play_Frame(scene, &u, &d);
             const double ms = (u + d) / 1000;
@@ -223,12 +261,12 @@ template <class S> void BM_Scene_ClosedLoop(benchmark::State& state) {
                 const int avg = int(38000 / std::max(window_ms, 1.0));
                 low_fps_mode = avg > 40 ? 0 : (1000 / std::max(ms, 1.0) <= 30 ? 2 : 1);
             }
-            if (f >= 180) settled_ms += ms;
+            if (f >= 150) settled_ms += ms; // a whole cycle
             last_ms = ms;
         }
         state.counters["peak_fps"] = 1000 / std::max(peak_ms, 0.001);
         state.counters["window_fps"] = 39000 / window_ms;
-        state.counters["settled_fps"] = 1000 / (settled_ms / 60);
+        state.counters["settled_fps"] = 1000 / (settled_ms / 150);
         state.counters["low_fps_mode"] = low_fps_mode;
         state.counters["objects_settled"] = double(Gfx_List.Count());
     }

@@ -351,12 +351,12 @@ def link(c, x, y, ang, length, width, pal, face, glint=0.0):
 
 def chain_line(c, x0, y0, x1, y1, n, t, pal, phase=0.0):
     ang = math.atan2(y1 - y0, x1 - x0)
-    for k in range(n):
+    for k in sorted(range(n), key=lambda k: k % 2 == 1):
         u = (k + 0.5) / n
         x, y = x0 + (x1 - x0) * u, y0 + (y1 - y0) * u
         face = 1.0 if k % 2 == 0 else 0.3
         gl = max(0.0, 1 - abs(((t + phase) % 1.0) * (n + 4) - 2 - k) / 1.5)
-        link(c, x, y, ang, 11, 8, pal, face, 0.9 * gl)
+        link(c, x, y, ang, 15, 9, pal, face, 0.9 * gl)
 
 
 def chain1(c, i, t):
@@ -373,7 +373,7 @@ def chain2(c, i, t):
         a = k * 2 * math.pi / n
         face = 1.0 if k % 2 == 0 else 0.3
         gl = max(0.0, 1 - abs(((t * n) - k) % n) / 1.2) if k % 2 == 0 else 0
-        link(c, 32 + 27 * math.cos(a), 32 + 27 * math.sin(a), a + math.pi / 2, 11, 7, STEEL, face,
+        link(c, 32 + 27 * math.cos(a), 32 + 27 * math.sin(a), a + math.pi / 2, 14, 8, STEEL, face,
              0.8 * gl)
 
 

@@ -279,6 +279,18 @@ def landscape(theme, variant, w=800, h=600, seed=0, horizon=None):
         ys = ridge(rnd, w, h * 0.75, 30)
         ys = ys + np.clip((np.arange(w + 1) - 560) * -0.9, 0, 400)
         fill_ridge(c, ys, h, tinted((0.45, 0.62, 0.30)), tinted((0.30, 0.28, 0.22)))
+    # a painterly mottle so the flat layers read as light on grass and rock
+    img = to_array(s)
+    fine = rnd.normal(0, 1, (h, w)).astype(np.float32)
+    coarse = np.asarray(Image.fromarray(((rnd.normal(0, 1, (h // 20, w // 20)) * 40 + 128)
+                                          .clip(0, 255)).astype(np.uint8)).resize((w, h), Image.BICUBIC),
+                        np.float32) - 128
+    ground = np.clip((np.arange(h)[:, None] - (hz - 40)) / 120.0, 0, 1).astype(np.float32)
+    delta = fine * 1.2 + coarse * 0.12 * ground
+    rgb = img[..., :3].astype(np.float32) + delta[..., None]
+    img = np.dstack([np.clip(rgb, 0, 255).astype(np.uint8), img[..., 3]])
+    s = from_array(img)
+    c = cairo.Context(s)
     # vignette
     g = cairo.RadialGradient(w / 2, h / 2, h * 0.35, w / 2, h / 2, h * 0.85)
     g.add_color_stop_rgba(0, 0, 0, 0, 0)
@@ -318,6 +330,11 @@ def castle_layer():
             c.move_to(x, yy); c.line_to(x + w, yy)
         c.set_source_rgba(0.2, 0.18, 0.25, 0.25)
         c.set_line_width(0.8)
+        c.stroke()
+        for r, yy in enumerate(np.arange(y, y + h - 1, 8)):
+            for xx in np.arange(x + (7 if r % 2 else 0), x + w, 14):
+                c.move_to(xx, yy); c.line_to(xx, min(yy + 7, y + h))
+        c.set_source_rgba(0.2, 0.18, 0.25, 0.16)
         c.stroke()
 
     def battlements(x, y, w, step=9):
@@ -367,31 +384,40 @@ def castle_layer():
         c.fill()
         radial_glow(c, x, y + hgt / 2, 9, (1.0, 0.75, 0.3), 0.35)
 
-    # crag
-    pts = [(8, 314)]
-    for k in range(0, 13):
-        x = 8 + k * 27
-        y = 236 + 18 * math.sin(k * 1.3) + rnd.uniform(-6, 6) - (14 if 3 < k < 10 else 0)
-        pts.append((min(x, 332), y))
-    pts.append((332, 314))
-    poly(c, pts)
-    g = cairo.LinearGradient(0, 220, 0, 314)
-    g.add_color_stop_rgb(0, 0.42, 0.40, 0.36)
-    g.add_color_stop_rgb(1, 0.22, 0.22, 0.24)
+    # the grassy mound the walls stand on, in the hill's own greens so it melts into it
+    c.move_to(6, 300)
+    c.curve_to(10, 262, 30, 246, 60, 244)
+    c.line_to(290, 244)
+    c.curve_to(315, 246, 330, 262, 334, 300)
+    c.close_path()
+    g = cairo.LinearGradient(0, 240, 0, 300)
+    g.add_color_stop_rgba(0, 0.36, 0.58, 0.24, 1)
+    g.add_color_stop_rgba(0.6, 0.40, 0.62, 0.28, 1)
+    g.add_color_stop_rgba(1, 0.40, 0.62, 0.28, 0)
     c.set_source(g)
     c.fill()
-    for k in range(30):
-        x, y = rnd.uniform(20, 320), rnd.uniform(250, 305)
-        c.move_to(x, y); c.line_to(x + rnd.uniform(-14, 14), y + rnd.uniform(6, 16))
-    c.set_source_rgba(0.15, 0.13, 0.12, 0.5)
-    c.set_line_width(1.2)
+    # rocks showing through the turf
+    for k in range(14):
+        x, y = rnd.uniform(30, 310), rnd.uniform(250, 272)
+        rx, ry = rnd.uniform(6, 14), rnd.uniform(3, 6)
+        c.save(); c.translate(x, y); c.scale(rx, ry); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore()
+        g = cairo.LinearGradient(0, y - ry, 0, y + ry)
+        g.add_color_stop_rgb(0, 0.66, 0.64, 0.60)
+        g.add_color_stop_rgb(1, 0.34, 0.33, 0.32)
+        c.set_source(g)
+        c.fill()
+    # the path leaving the gate
+    c.move_to(170, 248); c.curve_to(171, 258, 169, 266, 170, 280)
+    c.set_source_rgba(0.78, 0.68, 0.48, 0.9)
+    c.set_line_width(10)
     c.stroke()
-    # grass on the crag
-    for k in range(0, 320, 3):
-        c.move_to(10 + k, 244 + 14 * math.sin(k * 0.05) + 6)
-        c.line_to(10 + k + 1, 236 + 14 * math.sin(k * 0.05) + 6 - rnd.uniform(0, 5))
-    c.set_source_rgba(0.28, 0.5, 0.2, 0.8)
-    c.set_line_width(1.5)
+    # tufts of grass along the foot of the walls
+    for k in range(0, 300, 3):
+        x = 22 + k
+        y = 247 + rnd.uniform(0, 3)
+        c.move_to(x, y + 4); c.line_to(x + rnd.uniform(-1.5, 1.5), y - rnd.uniform(2, 6))
+    c.set_source_rgba(0.30, 0.52, 0.18, 0.9)
+    c.set_line_width(1.4)
     c.stroke()
 
     # back towers
@@ -416,7 +442,7 @@ def castle_layer():
     for x in (135, 170, 205):
         window(x, 104, 8, 15)
     # central tall tower
-    tower(148, 36, 44, 50, 64)
+    tower(148, 64, 44, 26, 44)
     # front small towers by the gate
     tower(100, 150, 30, 100, 40)
     tower(210, 150, 30, 100, 40)
@@ -428,7 +454,7 @@ def castle_layer():
     # ground below.
     a = img[..., 3].astype(np.float32)
     rows = np.arange(H)[:, None] + CASTLE_BOX[1]
-    a *= np.clip((336 - rows) / 40.0, 0, 1)
+    a *= np.clip((336 - rows) / 6.0, 0, 1)
     a[rows[:, 0] < 32, :] = 0
     a[:, 336 - CASTLE_BOX[0]:] = 0
     img[..., 3] = np.rint(a).astype(np.uint8)
@@ -468,7 +494,7 @@ def menu_landscape():
     ys = np.array([292 + max(0, (x - 340)) * 0.9 for x in range(801)], dtype=float)
     ys = np.minimum(ys, 600)
     for x in (20, 48, 300, 330, 372, 410, 445):
-        y = 300 + max(0, x - 340) * 1.05
+        y = 318 + max(0, x - 340) * 1.05
         c.arc(x, y + 10, 14, 0, 2 * math.pi)
         c.set_source_rgb(0.12, 0.32, 0.10)
         c.fill()

@@ -146,6 +146,45 @@ static void Level_CheckCell(LevelDataCell* c, Level_Problems* problems) {
     }
 }
 
+// One cell of the board as its record says; a piece of the record's kind takes the cell.
+static void Cell_FromRecord(int x, int y, const LevelDataCell& c) {
+    Table_cell& cell = Table[x][y];
+    cell.is_void = c.is_void;
+    cell.background = c.background;
+    cell.bg_initial = c.bg_initial;
+    cell.ContTile = c.ContTile;
+    cell.autospawn = c.autospawn;
+    cell.img = Rand(1, 39);
+    if (cell.piece_id) {
+        Piece_Remove(cell.piece_id);
+        cell.piece_id = nullptr;
+    }
+    if (c.color == 0) return;
+    if (Piece* p = Piece_CreateKind(Cell_X(x), Cell_Y(y), c.color)) {
+        p->shields_count = c.locks;
+        p->bomb = c.bomb;
+        p->laser = c.laser;
+        cell.piece_id = p;
+    }
+}
+
+// The record of a cell and of the piece on it.
+static LevelDataCell Record_FromCell(int x, int y) {
+    const Table_cell& cell = Table[x][y];
+    const Piece* p = cell.piece_id && !cell.piece_id->removed ? cell.piece_id : nullptr;
+    LevelDataCell c;
+    c.is_void = cell.is_void;
+    c.background = cell.background;
+    c.color = p ? p->color : 0;
+    c.locks = p ? p->shields_count : 0;
+    c.ContTile = cell.ContTile;
+    c.autospawn = cell.autospawn;
+    c.bomb = p ? p->bomb : 0;
+    c.laser = p ? p->laser : 0;
+    c.bg_initial = cell.bg_initial;
+    return c;
+}
+
 bool Level_Load(const std::string& path) {
     Stream* s = Stream_Open(Le_Prefix + path, STREAM_READ);
     if (!s) System_Fatal("cant open file level file " + Le_Prefix + path);
@@ -204,26 +243,7 @@ bool Level_Load(const std::string& path) {
             if (!has_autospawn) c.autospawn = y == 0 ? 1 : 0;
             Level_CheckCell(&c, &problems);
 
-            Table_cell& cell = Table[x][y];
-            cell.is_void = c.is_void;
-            cell.background = c.background;
-            cell.bg_initial = c.bg_initial;
-            cell.ContTile = c.ContTile;
-            cell.autospawn = c.autospawn;
-            cell.img = Rand(1, 39);
-            if (cell.piece_id) {
-                Piece_Remove(cell.piece_id);
-                cell.piece_id = nullptr;
-            }
-            if (c.color != 0) {
-                Piece* p = Piece_CreateKind(Cell_X(x), Cell_Y(y), c.color);
-                if (p) {
-                    p->shields_count = c.locks;
-                    p->bomb = c.bomb;
-                    p->laser = c.laser;
-                    cell.piece_id = p;
-                }
-            }
+            Cell_FromRecord(x, y, c);
         }
     Stream_Close(s);
 
@@ -256,18 +276,7 @@ void Level_Save(const std::string& path) {
     put(Color_Weights, sizeof Color_Weights);
     for (int y = 0; y < Table_H; ++y)
         for (int x = 0; x < Table_W; ++x) {
-            const Table_cell& cell = Table[x][y];
-            const Piece* p = cell.piece_id && !cell.piece_id->removed ? cell.piece_id : nullptr;
-            LevelDataCell c;
-            c.is_void = cell.is_void;
-            c.background = cell.background;
-            c.color = p ? p->color : 0;
-            c.locks = p ? p->shields_count : 0;
-            c.ContTile = cell.ContTile;
-            c.autospawn = cell.autospawn;
-            c.bomb = p ? p->bomb : 0;
-            c.laser = p ? p->laser : 0;
-            c.bg_initial = cell.bg_initial;
+            const LevelDataCell c = Record_FromCell(x, y);
             put(&c, sizeof c);
         }
     // Written whole through a temporary file: a failed save leaves the old file as it was.

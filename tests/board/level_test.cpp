@@ -111,10 +111,11 @@ TEST_F(Level_Test, EmbeddedLevelNames) {
                                {42, "incbin::levels/level_042.qzl"},
                                {150, "incbin::levels/level_150.qzl"}})
         EXPECT_EQ(Level_FileName(level), name);
-    Fixture_Register("incbin::levels/level_042.qzl", Ints_Bytes(Hand_Level));
-    Level_Crt = 42;
+    // A slot past the shipped levels, so the fixture shadows none of them.
+    Fixture_Register("incbin::levels/level_207.qzl", Ints_Bytes(Hand_Level));
+    Level_Crt = 207;
     Level_LoadCurrent();
-    EXPECT_EQ(Level_File_Path, "incbin::levels/level_042.qzl");
+    EXPECT_EQ(Level_File_Path, "incbin::levels/level_207.qzl");
     EXPECT_EQ(Table_W, 3);
     Level_Crt = 1;
 }

@@ -4,6 +4,7 @@
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/tileset.h"
+#include "platform/image.h"
 #include "grid_fixture.h"
 
 namespace {
@@ -71,8 +72,9 @@ TEST_P(Piece_Kinds, SpecialKindsPlaceThemselvesWithTheirAnimation) {
     EXPECT_EQ(Table[4][5].piece_id, p);
     EXPECT_TRUE(old->removed); // replaced: it left the list, its memory stays until the clear
     EXPECT_EQ(Pieces_List.Count(), 1u);
-    EXPECT_EQ(p->image_dx, k.dx);
-    EXPECT_EQ(p->image_dy, k.dy);
+    // Click items take their picture's size (0 without one).
+    EXPECT_EQ(p->image_dx, k.dx < 0 ? Image_Width(p->image) : k.dx);
+    EXPECT_EQ(p->image_dy, k.dy < 0 ? Image_Height(p->image) : k.dy);
     EXPECT_EQ(p->img_count, k.frames);
     EXPECT_EQ(p->anim_period, k.period);
     EXPECT_EQ(p->anim_timer, 0);
@@ -84,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Piece_Kinds,
                          ::testing::Values(Kind_Case{KIND_PEARL, 64, 64, 16, 40, 1, 16},
                                            Kind_Case{KIND_LAUNCHER, 48, 48, 19, 10, 1, 20},
                                            Kind_Case{KIND_TAR, 64, 64, 64, 10, 1, 64},
-                                           Kind_Case{KIND_ITEM1, 0, 0, 1, 0, 0, 0},
-                                           Kind_Case{KIND_ITEM2, 0, 0, 1, 0, 0, 0},
-                                           Kind_Case{KIND_ITEM3, 0, 0, 1, 0, 0, 0}));
+                                           Kind_Case{KIND_ITEM1, -1, -1, 1, 0, 0, 0},
+                                           Kind_Case{KIND_ITEM2, -1, -1, 1, 0, 0, 0},
+                                           Kind_Case{KIND_ITEM3, -1, -1, 1, 0, 0, 0}));
 
 TEST_F(Piece_Test, KindDispatchMakesGemsOfOtherKinds) {
     for (int k : {1, 7}) {

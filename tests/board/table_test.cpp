@@ -143,8 +143,8 @@ TEST_F(Grid_Test, PreparationRunsInItsFixedOrder) {
     EXPECT_EQ(Mouse_Hit, 0);
     EXPECT_EQ(Mouse_Down, 0);
     EXPECT_EQ(LowTime_Threshold, 60000);
-    // The old piece left the list but its memory was reclaimed only by the clear.
     EXPECT_EQ(Pieces_List.Count(), 0u);
+    Match_Score = 0;
 }
 
 } // namespace

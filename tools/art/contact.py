@@ -185,15 +185,14 @@ def mock_dialogs():
     return scr
 
 
-def mock_help():
+def mock_help(page=2):
     scr = _load("images/interface/bckg_main_menu.jpg")
     _paste(scr, _load("images/interface/frame.png"), 344, 127)
     from ui import HELP_PAGES
     from PIL import ImageFont
     f = ImageFont.truetype("/usr/share/fonts/opentype/linux-libertine/LinBiolinum_R.otf", 11)
     d = ImageDraw.Draw(scr)
-    page = 2
-    _paste(scr, _load("images/interface/Help03.png"), 368, 151)
+    _paste(scr, _load("images/interface/Help0%d.png" % (page + 1)), 368 if page == 2 else 364, 151)
     y = 153
     for para in HELP_PAGES[page]:
         words = para.split(" ") if para else [""]
@@ -210,5 +209,6 @@ def mock_help():
 
 def write_mockups():
     for name, fn in (("mock_menu", mock_menu), ("mock_play", mock_play),
-                     ("mock_dialogs", mock_dialogs), ("mock_help", mock_help)):
+                     ("mock_dialogs", mock_dialogs), ("mock_help", mock_help),
+                     ("mock_help0", lambda: mock_help(0)), ("mock_help1", lambda: mock_help(1))):
         fn().convert("RGB").save(os.path.join(PREVIEW, name + ".png"))

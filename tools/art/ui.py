@@ -394,67 +394,63 @@ def help_column(page):
 
 
 def icon(c, page, k, cx, top):
+    """One help icon; the text starts 70 px right of the column, so icons stay within 66 px."""
     from lib import paint_array
+
+    def put(img, x, y, sc=1.0):
+        c.save(); c.translate(x, y); c.scale(sc, sc)
+        paint_array(c, img, 0, 0)
+        c.restore()
+
+    cx = 33
     if page == 0:
         if k == 0:  # swap two gems
-            g1 = gems.gem_cell(1)[:, :50]
-            g5 = gems.gem_cell(5)[:, :45]
-            c.save(); c.translate(2, top + 2); c.scale(0.78, 0.78)
-            paint_array(c, g1, 0, 0)
-            c.restore()
-            c.save(); c.translate(48, top + 4); c.scale(0.8, 0.8)
-            paint_array(c, g5, 0, 0)
-            c.restore()
-            for sgn, yy in ((1, top + 44), (-1, top + 52)):
-                x0, x1 = cx - 20 * sgn, cx + 20 * sgn
+            put(gems.gem_cell(1)[:, :50], 1, top + 2, 0.62)
+            put(gems.gem_cell(5)[:, :45], 36, top + 3, 0.64)
+            for sgn, yy in ((1, top + 36), (-1, top + 43)):
+                x0, x1 = cx - 18 * sgn, cx + 18 * sgn
                 c.move_to(x0, yy); c.line_to(x1, yy)
-                c.move_to(x1, yy); c.line_to(x1 - 6 * sgn, yy - 4)
-                c.move_to(x1, yy); c.line_to(x1 - 6 * sgn, yy + 4)
+                c.move_to(x1, yy); c.line_to(x1 - 5 * sgn, yy - 3.5)
+                c.move_to(x1, yy); c.line_to(x1 - 5 * sgn, yy + 3.5)
                 c.set_source_rgb(0.2, 0.1, 0.0)
-                c.set_line_width(4)
+                c.set_line_width(3.6)
                 c.set_line_cap(cairo.LINE_CAP_ROUND)
                 c.stroke_preserve()
                 c.set_source_rgb(1, 0.88, 0.3)
-                c.set_line_width(2.2)
+                c.set_line_width(2)
                 c.stroke()
         elif k == 1:  # golden tile under a silver one
             gold = tiles.strip(48, 48, 1, lambda cc, i, t: tiles.metal_tile(cc, tiles.GOLD, 0))
             silver = tiles.strip(48, 48, 1, lambda cc, i, t: tiles.metal_tile(cc, tiles.SILVER, 0))
-            paint_array(c, gold, cx - 40, top + 4)
-            paint_array(c, silver, cx - 8, top + 18)
+            put(gold, 3, top + 2, 0.8)
+            put(silver, 25, top + 16, 0.8)
         elif k == 2:  # hourglass
             s = render(116, 116, lambda cc: (hourglass.back(cc),
                                              hourglass.sand_up(cc, 15, 0),
                                              cc.save(), cc.translate(0, 58),
                                              hourglass.sand_down(cc, 15, 0), cc.restore(),
                                              hourglass.front(cc)))
-            c.save(); c.translate(cx - 34, top - 4); c.scale(0.6, 0.6)
-            paint_array(c, s, 0, 0)
-            c.restore()
+            put(s, cx - 58 * 0.55, top - 2, 0.55)
         else:  # chained gem
-            g = gems.gem_cell(4)[:, :36]
-            paint_array(c, g, cx - 18, top + 6)
-            ch = pieces.strip(64, 64, 1, pieces.chain1)
-            paint_array(c, ch, cx - 32, top - 6)
+            put(gems.gem_cell(4)[:, :36], cx - 18, top + 8)
+            put(pieces.strip(64, 64, 1, pieces.chain1), cx - 29, top - 3, 0.9)
     elif page == 1:
         from hud import hammer_frame
         img = hammer_frame(k + 1, 0)
-        sc = 0.75
-        c.save(); c.translate(cx - img.shape[1] * sc / 2, top); c.scale(sc, sc)
-        paint_array(c, img, 0, 0)
-        c.restore()
+        sc = 0.72
+        put(img, cx - img.shape[1] * sc / 2, top, sc)
     else:
         if k == 0:
-            paint_array(c, gems.pearl()[:, :56], cx - 28, top)
+            put(gems.pearl()[:, :56], cx - 25, top, 0.9)
         elif k == 1:
-            paint_array(c, gems.gem_cell(2)[:, :40], cx - 26, top + 2)
-            paint_array(c, pieces.strip(54, 54, 1, pieces.pumpkin), cx - 18, top + 6)
+            put(gems.gem_cell(2)[:, :40], cx - 24, top + 2)
+            put(pieces.strip(54, 54, 1, pieces.pumpkin), cx - 20, top + 4)
         elif k == 2:
-            paint_array(c, pieces.strip(48, 48, 1, pieces.launcher), cx - 24, top)
+            put(pieces.strip(48, 48, 1, pieces.launcher), cx - 26, top - 4, 1.1)
         else:
             s = pieces.strip(32, 32, 1, pieces.boulder)
-            for k2, dx in enumerate((1, 27, 53)):
-                paint_array(c, s, dx, top + 4 + 6 * (k2 % 2))
+            for k2, dx in enumerate((0, 21, 42)):
+                put(s, dx, top + 2 + 6 * (k2 % 2), 0.72)
 
 
 # ---------------------------------------------------------------- banners

@@ -28,7 +28,7 @@ def draw_hammer(c, level, t, silhouette=False):
     elif level == 2:
         head_c, head_len, head_th, h_end, h_w = (22, 24), 38, 20, (54, 95), 7
     else:
-        head_c, head_len, head_th, h_end, h_w = (26, 26), 46, 24, (66, 102), 8
+        head_c, head_len, head_th, h_end, h_w = (34, 31), 42, 22, (64, 95), 8
     ang = math.atan2(h_end[1] - head_c[1], h_end[0] - head_c[0])
     if glow and not silhouette:
         p = 0.6 + 0.4 * math.sin(t * 2 * math.pi)
@@ -165,7 +165,7 @@ def oval(level):
 
     def draw(c, i, t):
         frac = (i + 1) / 16.0
-        cx, cy, rx, ry = 51.5, 57.5, 46, 52
+        cx, cy, rx, ry = 51.5, 57.5, 47, 53
         a0 = -math.pi / 2
         a1 = a0 + frac * 2 * math.pi
         for lw, a, cc in ((9, 0.25, col), (5, 0.9, col), (1.6, 0.9, (1, 1, 1))):

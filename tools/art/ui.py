@@ -39,7 +39,7 @@ def plate(c, x, y, w, h, r, t, hover, rim=GOLD, face=NAVY):
     inset = 3
     rounded_rect(c, x + inset, y + inset, w - 2 * inset - 1, h - 2 * inset - 2, max(r - 2, 1))
     g = cairo.LinearGradient(0, y + inset, 0, y + h - inset)
-    k = 0.5 if hover else 0.0
+    k = 0.38 if hover else 0.0
     g.add_color_stop_rgb(0, *mix(mix(base, light, 0.55), light, k))
     g.add_color_stop_rgb(0.48, *mix(base, light, k * 0.8))
     g.add_color_stop_rgb(0.52, *mix(dark, base, 0.6 + k))
@@ -80,16 +80,18 @@ def plate(c, x, y, w, h, r, t, hover, rim=GOLD, face=NAVY):
     c.paint()
     c.restore()
     # rim sparkle
-    sp = t * 2 * (w + h)
-    if sp < w:
-        sx, sy = x + sp, y + 1.5
-    elif sp < w + h:
-        sx, sy = x + w - 2, y + (sp - w)
-    elif sp < 2 * w + h:
-        sx, sy = x + w - (sp - w - h), y + h - 3
+    # a spark running round the rim, kept clear of the cell edges
+    iw, ih = w - 2 * r, h - 8
+    sp = t * 2 * (iw + ih)
+    if sp < iw:
+        sx, sy = x + r + sp, y + 2
+    elif sp < iw + ih:
+        sx, sy = x + w - 3, y + 4 + (sp - iw)
+    elif sp < 2 * iw + ih:
+        sx, sy = x + w - r - (sp - iw - ih), y + h - 4
     else:
-        sx, sy = x + 1, y + h - (sp - 2 * w - h)
-    flare(c, sx, sy, 6 if hover else 4, (1, 0.95, 0.7), 0.9 if hover else 0.55, rays=4)
+        sx, sy = x + 2, y + h - 4 - (sp - 2 * iw - ih)
+    flare(c, sx, sy, 5 if hover else 3.5, (1, 0.95, 0.7), 0.9 if hover else 0.55, rays=4)
 
 
 def button_strip(w, h, hover, rows=None, r=9):

@@ -50,6 +50,10 @@ struct Pool_Fixture : Effects_Test {
         picture = Image_Load(Register_Rgb_Art("cross.png", Cross, 5), IMAGE_DYNAMIC);
         ASSERT_NE(picture, nullptr);
     }
+    void TearDown() override {
+        Image_Free(picture);
+        Effects_Test::TearDown();
+    }
     void Burst(int n = 1) {
         Particles_FromImage(picture, nullptr, Spawn_Right, Update_Right, n, 100, 50, 2.0f, Img_Spark1, 4, 0.5f, 30);
     }
@@ -83,6 +87,7 @@ TEST_F(Pool_Fixture, OneInNCandidatesIsSampled) {
     Image* full = Image_Load(Register_Rgb_Art("full.png", ptrs.data(), 40), IMAGE_DYNAMIC);
     Particles_FromImage(full, nullptr, Spawn_Right, Update_Right, 10, 0, 0, 1, nullptr, 1, 1, 0);
     EXPECT_NEAR(Particles_Count, 200, 45);
+    Image_Free(full);
 }
 
 TEST_F(Pool_Fixture, ParticlesMoveThenThePoolClearsOnTheFrameTheLastFinishes) {
@@ -131,6 +136,7 @@ TEST_F(Pool_Fixture, APictureWithAlphaGivesNoParticles) {
     EXPECT_EQ(Particles_Src_X, 7); // the parameters are kept
     Particles_FromImage(nullptr, nullptr, Spawn_Right, Update_Right, 1, 0, 0, 1, nullptr, 1, 1, 0);
     EXPECT_EQ(Particles_Count, 0);
+    Image_Free(rgba);
 }
 
 TEST_F(Pool_Fixture, APassLeavesAlphaBlendAndTheAlphaAndScaleItFound) {

@@ -27,6 +27,21 @@ def ridge(rnd, w, base, amp, rough=1.0, octaves=5):
     return y
 
 
+def buttes(rnd, w, base, amp):
+    """A desert skyline: a few flat-topped buttes with steep cliffs and scree slopes."""
+    x = np.arange(w + 1, dtype=np.float64)
+    ys = ridge(rnd, w, base + 10, amp * 0.15, 0.6)
+    for _ in range(int(rnd.integers(3, 5))):
+        xc = rnd.uniform(0, w)
+        half = rnd.uniform(30, 110)
+        top = base - amp * rnd.uniform(0.8, 1.5)
+        d = np.abs(x - xc) - half
+        cliff = np.where(d < 0, top, top + d * 3.2 + np.maximum(0, d - 12) * -2.4)
+        cliff = cliff + rnd.normal(0, 0.6, w + 1) * (d < 0)
+        ys = np.minimum(ys, cliff)
+    return ys
+
+
 def fill_ridge(c, ys, bottom, col_top, col_bottom, alpha=1.0):
     w = len(ys) - 1
     c.move_to(0, bottom)
@@ -219,8 +234,9 @@ def landscape(theme, variant, w=800, h=600, seed=0, horizon=None):
         base = hz + depth * h * 0.28 - 40
         amp = 55 * (1 - depth * 0.5)
         if th.get("mesa") and k < 2:
-            ys = ridge(rnd, w, base, amp * 0.4, 0.6)
-            ys = np.where(ys < base - 5, base - amp * 0.9, ys)
+            ys = buttes(rnd, w, base, amp)
+        elif th.get("mesa"):
+            ys = ridge(rnd, w, base + 20, amp * 0.55, 0.3)  # smooth dunes in front
         else:
             ys = ridge(rnd, w, base, amp, 1.0 + (0.2 if th.get("snow") and k < 2 else 0))
         ctop = mix(tinted(col), haze, 0.35 * (1 - depth))
@@ -231,6 +247,21 @@ def landscape(theme, variant, w=800, h=600, seed=0, horizon=None):
             lake_shift = 120
             ys = ys + lake_shift
         fill_ridge(c, ys, h, ctop, mix(ctop, (0, 0, 0), 0.25), 1.0)
+        if th.get("mesa") and k < 2:
+            # rock strata across the buttes
+            c.save()
+            c.move_to(0, h)
+            for i, y in enumerate(ys):
+                c.line_to(i, y)
+            c.line_to(w, h)
+            c.close_path()
+            c.clip()
+            for yy in np.arange(float(ys.min()) + 6, base + 20, 7):
+                c.move_to(0, yy + rnd.uniform(-1, 1)); c.line_to(w, yy + rnd.uniform(-1, 1))
+                c.set_source_rgba(*mix(ctop, (0.3, 0.1, 0.05), 0.5), 0.09)
+                c.set_line_width(rnd.uniform(1.5, 3))
+                c.stroke()
+            c.restore()
         if variant == 3 and k == 1:
             xi = int(w * (0.3 + 0.4 * ((ord(theme) * 7) % 10) / 10))
             distant_castle(c, xi, ys[xi] + 3, mix(ctop, (0, 0, 0), 0.12), 1.3)
@@ -286,7 +317,7 @@ def landscape(theme, variant, w=800, h=600, seed=0, horizon=None):
                                           .clip(0, 255)).astype(np.uint8)).resize((w, h), Image.BICUBIC),
                         np.float32) - 128
     ground = np.clip((np.arange(h)[:, None] - (hz - 40)) / 120.0, 0, 1).astype(np.float32)
-    delta = fine * 1.2 + coarse * 0.12 * ground
+    delta = fine * 1.2 + coarse * 0.07 * ground
     rgb = img[..., :3].astype(np.float32) + delta[..., None]
     img = np.dstack([np.clip(rgb, 0, 255).astype(np.uint8), img[..., 3]])
     s = from_array(img)

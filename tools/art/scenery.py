@@ -306,10 +306,46 @@ def landscape(theme, variant, w=800, h=600, seed=0, horizon=None):
             c.set_source_rgba(1, 1, 1, 0.18)
             c.set_line_width(1.2)
             c.stroke()
+        # sails on the sea
+        for k in range(3 if variant == 1 else 2 if variant == 2 else 0):
+            bx = 120 + k * 190 + rnd.uniform(-30, 30)
+            by = sea_y + 18 + k * 14
+            sc = 0.8 + 0.3 * k
+            poly(c, [(bx - 16 * sc, by), (bx + 16 * sc, by), (bx + 11 * sc, by + 6 * sc), (bx - 11 * sc, by + 6 * sc)])
+            c.set_source_rgb(*tinted((0.35, 0.22, 0.15)))
+            c.fill()
+            poly(c, [(bx - 1, by - 2), (bx - 1, by - 30 * sc), (bx - 14 * sc, by - 3)])
+            poly(c, [(bx + 1, by - 2), (bx + 1, by - 24 * sc), (bx + 12 * sc, by - 3)])
+            c.set_source_rgb(*tinted((0.96, 0.94, 0.88)))
+            c.fill()
         # a cliff with grass at the right
         ys = ridge(rnd, w, h * 0.75, 30)
         ys = ys + np.clip((np.arange(w + 1) - 560) * -0.9, 0, 400)
         fill_ridge(c, ys, h, tinted((0.45, 0.62, 0.30)), tinted((0.30, 0.28, 0.22)))
+        if variant == 3:
+            # a lighthouse on the cliff, its lamp lit for the evening
+            lx = 640
+            ly = float(ys[lx]) + 4
+            poly(c, [(lx - 9, ly), (lx + 9, ly), (lx + 6, ly - 62), (lx - 6, ly - 62)])
+            c.set_source_rgb(0.92, 0.9, 0.86)
+            c.fill()
+            for yy in (ly - 16, ly - 40):
+                poly(c, [(lx - 8.5, yy), (lx + 8.5, yy), (lx + 8, yy - 9), (lx - 8, yy - 9)])
+                c.set_source_rgb(0.8, 0.15, 0.12)
+                c.fill()
+            c.rectangle(lx - 7, ly - 72, 14, 10)
+            c.set_source_rgb(1.0, 0.9, 0.5)
+            c.fill()
+            poly(c, [(lx - 9, ly - 72), (lx + 9, ly - 72), (lx, ly - 82)])
+            c.set_source_rgb(0.3, 0.1, 0.1)
+            c.fill()
+            radial_glow(c, lx, ly - 67, 60, (1.0, 0.9, 0.5), 0.5)
+            g = cairo.LinearGradient(lx, 0, lx - 300, 0)
+            g.add_color_stop_rgba(0, 1, 0.95, 0.7, 0.35)
+            g.add_color_stop_rgba(1, 1, 0.95, 0.7, 0.0)
+            poly(c, [(lx, ly - 69), (lx - 320, ly - 110), (lx - 320, ly - 40)])
+            c.set_source(g)
+            c.fill()
     # a painterly mottle so the flat layers read as light on grass and rock
     img = to_array(s)
     fine = rnd.normal(0, 1, (h, w)).astype(np.float32)

@@ -571,14 +571,46 @@ def menu_landscape():
     return to_array(s)[..., :3]
 
 
+def crown(c, x, y, s, rot):
+    """A little jewelled crown perched on the title's first letter."""
+    c.save()
+    c.translate(x, y)
+    c.rotate(rot)
+    c.scale(s, s)
+    pts = [(-18, 10), (-20, -8), (-10, 1), (0, -13), (10, 1), (20, -8), (18, 10)]
+    poly(c, pts)
+    c.set_source_rgb(0.25, 0.07, 0.0)
+    c.set_line_width(5)
+    c.set_line_join(cairo.LINE_JOIN_ROUND)
+    c.stroke_preserve()
+    g = cairo.LinearGradient(0, -13, 0, 10)
+    g.add_color_stop_rgb(0, 1.0, 0.97, 0.7)
+    g.add_color_stop_rgb(0.6, 1.0, 0.75, 0.2)
+    g.add_color_stop_rgb(1, 0.75, 0.4, 0.05)
+    c.set_source(g)
+    c.fill()
+    c.rectangle(-18, 6, 36, 5)
+    c.set_source_rgb(0.85, 0.5, 0.08)
+    c.fill()
+    for jx, jy, col in ((-20, -8, (0.2, 0.5, 1.0)), (0, -13, (0.95, 0.1, 0.15)),
+                        (20, -8, (0.2, 0.8, 0.3)), (0, 4, (0.95, 0.1, 0.15))):
+        c.arc(jx, jy, 3.2, 0, 2 * math.pi)
+        c.set_source_rgb(*col)
+        c.fill()
+        c.arc(jx - 1, jy - 1, 1.1, 0, 2 * math.pi)
+        c.set_source_rgba(1, 1, 1, 0.9)
+        c.fill()
+    c.restore()
+
+
 def title_art():
     """The title lettering at 432 x 112; the right 12 columns stay empty (drawn at x = 380)."""
     def draw(c):
         fancy_text(c, "Sparkvale", FONT_SQUEALER, 84, 210, 84, (1.0, 0.97, 0.62), (0.98, 0.52, 0.06),
                    outline=(0.25, 0.07, 0.0), outline_w=3.2, shadow=0.55, glow=(1.0, 0.8, 0.3))
-        # a sparkle on the dot-less letters: a gem star above the k
+        crown(c, 44, 17, 0.95, -0.22)
         flare(c, 282, 22, 16, (1, 1, 0.9), 0.95, rays=4)
-        flare(c, 60, 30, 10, (1, 1, 0.9), 0.8, rays=4, rot=0.4)
+        flare(c, 62, 6, 9, (1, 1, 0.9), 0.85, rays=4, rot=0.4)
     img = render(432, 112, draw)
     img[:, 420:] = 0
     return img

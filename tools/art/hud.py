@@ -230,7 +230,7 @@ def ingame_interface(c):
         c.set_line_width(3.5)
         c.stroke()
     # title
-    fancy_text(c, "Sparkvale", FONT_SQUEALER, 25, W / 2, 44, (1.0, 0.96, 0.6), (0.95, 0.55, 0.1),
+    fancy_text(c, "Sparkvale", FONT_SQUEALER, 22, W / 2, 46, (1.0, 0.96, 0.6), (0.95, 0.55, 0.1),
                outline=(0.2, 0.08, 0.0), outline_w=1.5, shadow=0.5)
     for x in (22, W - 22):
         c.arc(x, 64, 3, 0, 2 * math.pi)

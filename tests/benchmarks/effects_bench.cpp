@@ -180,6 +180,8 @@ struct Bomb_Chain : Scene {
     }
 };
 
+bool Clip_All = false; // the calls alone: everything clipped away, the renderer rasterises nothing
+
 void Play_Frame(Scene& s, double* update_us, double* draw_us) {
     auto t0 = Clock::now();
     s.Script(s.t_ms, s.t_ms + FrameTime_Ms);
@@ -189,10 +191,12 @@ void Play_Frame(Scene& s, double* update_us, double* draw_us) {
     t0 = Clock::now();
     Draw_SetBlend(BLEND_SOLID);
     Draw_Cls();
+    if (Clip_All) Draw_SetViewport(0, 0, 0, 0);
     Gfx_DrawLayerBack();
     Gfx_DrawLayerMid();
     Draw_SetRotation(0);
     Gfx_DrawLayerTop();
+    if (Clip_All) Draw_SetViewport(0, 0, 800, 600);
     Video_Flip();
     *draw_us = Us_Since(t0);
     s.frame++;
@@ -200,6 +204,7 @@ void Play_Frame(Scene& s, double* update_us, double* draw_us) {
 
 template <class S> void BM_Scene(benchmark::State& state) {
     Setup_Once();
+    Clip_All = state.range(1) == 1;
     Board_Geometry();
     Rand_Seed(1);
     Gfx_ClearAll();
@@ -228,10 +233,12 @@ template <class S> void BM_Scene(benchmark::State& state) {
     state.counters["peak_draw_us"] = peak_d;
     state.counters["peak_objects"] = peak_objects;
     Gfx_ClearAll();
+    Clip_All = false;
 }
-// 150 frames: a whole cycle of each scene.
-BENCHMARK_TEMPLATE(BM_Scene, Hammer_Strike)->Arg(1)->Arg(2)->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Scene, Bomb_Chain)->Arg(1)->Arg(2)->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 150 frames: a whole cycle of each scene. Arguments: the scale (2 doubles the objects), and 1
+// for the calls alone (draw_us is then our drawing calls without the rasterising).
+BENCHMARK_TEMPLATE(BM_Scene, Hammer_Strike)->Args({1, 0})->Args({2, 0})->Args({1, 1})->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Scene, Bomb_Chain)->Args({1, 0})->Args({2, 0})->Args({1, 1})->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same scenes with the frame rate fed back from the measured frame, as the game's frame timer
 // does: a slow frame makes the next bursts smaller. The scene first builds up to its peak at a

@@ -6,7 +6,9 @@
 #include "effects/effects_fixture.h"
 #include "board/match.h"
 #include "board/pending.h"
+#include "board/draw.h"
 #include "shell/frametimer.h"
+#include "shell/graphics.h"
 
 namespace {
 
@@ -288,6 +290,57 @@ TEST_F(Glow_Fixture, PausedBoardStillDrawsAndFades) {
     EXPECT_EQ(shard->xr, shard_x);
     EXPECT_EQ(Count_Kind(GFX_DEBRIS), 0); // faded out where it stood
     (void)frag_alpha;
+}
+
+} // namespace
+
+namespace {
+
+using Gfx_LevelEnd_Test = Effects_Test;
+
+// One flying tile per non-void cell whose corner lies strictly inside the viewport.
+TEST_F(Gfx_LevelEnd_Test, TilesFlyOffFromTheCellsInsideTheViewport) {
+    Table_Reset();
+    Table_W = Table_H = 8;
+    Active_ViewPort = {0, 0, 800, 600};
+    Table[3][3].is_void = 1;
+    Gfx_BoardTilesFlyOff();
+    EXPECT_EQ(Count_Kind(GFX_TILE_FLY), 63);
+    Gfx_ClearAll();
+    Active_ViewPort = {Table_X0, Table_Y0, 800, 600}; // the first column and row lie on its edges
+    Gfx_BoardTilesFlyOff();
+    EXPECT_EQ(Count_Kind(GFX_TILE_FLY), 7 * 7 - 1);
+    Table[3][3].is_void = 0;
+}
+
+// A tile whose delay outlasts its fade never moves; it fades from the board's alpha.
+TEST_F(Gfx_LevelEnd_Test, AFlyingTileFadesFromTheBoardsAlpha) {
+    Table_Reset();
+    Table_W = Table_H = 1;
+    Active_ViewPort = {0, 0, 800, 600};
+    Board_Alpha = 0.8f;
+    Gfx_BoardTilesFlyOff();
+    Board_Alpha = 1;
+    Gfx_Obj* o = Only(GFX_TILE_FLY);
+    o->delay_start = 2500;
+    const int x0 = o->x, y0 = o->y;
+    EXPECT_EQ(Frames_Until_Gone(GFX_TILE_FLY, 1000), 100); // 0.8 at 0.008 a frame: 2 s
+    EXPECT_EQ(x0, Table_X0);
+    EXPECT_EQ(y0, Table_Y0);
+}
+
+TEST_F(Gfx_LevelEnd_Test, BannersStartAwayFromTheEdgesAndFlyOutward) {
+    Screen_W = 800, Screen_H = 600, Screen_CX = 400, Screen_CY = 300;
+    for (int i = 0; i < 30; i++) Gfx_WinBannerSwarm();
+    Gfx_List.ForEach([](Gfx_Obj* o) {
+        EXPECT_GE(o->x, 200);
+        EXPECT_LT(o->x, 600);
+        EXPECT_GE(o->y, 200);
+        EXPECT_LT(o->y, 400);
+        // One pixel a frame straight away from the centre.
+        EXPECT_NEAR(std::hypot(o->step_x, o->step_y), 1, 1e-5);
+        EXPECT_GE((o->x - 400) * o->step_x + (o->y - 300) * o->step_y, 0);
+    });
 }
 
 } // namespace

@@ -27,3 +27,13 @@ void Background_Draw(float alpha, int index);
 inline Image* Img_Spark6b = nullptr;    // a second copy of spark6.png, 32 cells of 20 x 20
 inline Image* Img_Map_Castle = nullptr; // dynamic
 inline Image* Img_Map_Title = nullptr;  // dynamic
+// Ambience state (0 stopped, 1 fading in, 2 playing, 3 fading out) and its fade-out level.
+inline int Ambient_State = 0;
+inline float Ambient_Fade = 0;
+// Main-menu intro: stage 6 is done; MenuIntro_Done is 1 once no spark is still flying. Until the
+// intro exists the menu is shown finished at once.
+inline int MenuIntro_Stage = 6;
+inline int MenuIntro_Done = 1;
+void MenuIntro_Start();
+void MenuIntro_Stop();
+void MenuIntro_Update();

@@ -1,6 +1,7 @@
 #include "shell/pending.h"
 
 #include "platform/platform.h"
+#include "shell/resources.h"
 
 void Level_UpdateTimer() {}
 void Level_Won() {}
@@ -9,20 +10,27 @@ void HUD_Draw() {}
 void TipBox_Reset() {}
 void TipBox_ReminderTick() {}
 void TipBox_Draw() {}
-void Dialog_Update() {}
-void Dialog_Draw() {}
-void Dialog_CreateYesNo() {}
 void Highscores_Init() {}
-// Good enough for the captions drawn before the button and text area lands.
-void DrawText_Centered(const std::string& text, float x, float y) {
-    Draw_Text(text, x - Text_Width(text) / 2, y - Text_Height() / 2);
-}
-void Debug_DrawLevelInfo() {}
 void LevelMap_CreateThumbnails() {}
 void LevelMap_CreateLevelButtons() {}
 void LevelMap_CreateButtons() {}
-void Texts_Init() {}
-void MainMenu_CreateButtons() {}
+// Until the options screen fills every caption table: the captions of the menus drawn so far.
+void Texts_Init() {
+    const char* main_menu[] = {"",           "Start",      "Select Player", "Options",
+                               "Exit",       "Bonus Level", "Highscores",   "Relaxed Play",
+                               "Really want to quit ?", "User "};
+    for (int i = 0; i < 10; ++i) Txt_MainMenu[i] = main_menu[i];
+    const char* in_game[] = {"",          "Main Menu",   "Replay Level", "Next Level",
+                             "Skip Level", "Resume Game", "Continue"};
+    for (int i = 0; i < 7; ++i) Txt_InGame[i] = in_game[i];
+}
 void Players_CreateButtons() {}
 void Options_CreateWidgets() {}
 void InGame_CreateButtons() {}
+void TipBox_PlaceTop() {}
+void NameDialog_Open(int) {}
+void HighscoresDialog_Open(int) {}
+int Match_Exists() { return 0; }
+void Match_Load() {}
+void Match_Save(int) {}
+void MatchDialog_Open() {}

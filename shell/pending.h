@@ -36,23 +36,30 @@ inline int TipBox_PausesBoard = 0; // 1 when the shown tip holds the board
 void TipBox_Reset();
 void TipBox_ReminderTick();
 void TipBox_Draw();
-// The modal dialog slot.
-inline int Dialog_Active = 0;
-void Dialog_Update();
-void Dialog_Draw();
-void Dialog_CreateYesNo();
 // Highscores.
 void Highscores_Init();
-// Text drawing: centred on (x, y) in the selected font; the level info of the developer keys.
-void DrawText_Centered(const std::string& text, float x, float y);
-void Debug_DrawLevelInfo();
 // The screens' widgets, built once after the display opens.
 inline int Options_Windowed = 0; // the options screen's windowed toggle
 void LevelMap_CreateThumbnails();
 void LevelMap_CreateLevelButtons();
 void LevelMap_CreateButtons();
 void Texts_Init();
-void MainMenu_CreateButtons();
 void Players_CreateButtons();
 void Options_CreateWidgets();
 void InGame_CreateButtons();
+// Level flow: the mode of the match, levels won this run, the eased clock's speed.
+inline int Relaxed_Mode = 0;           // 1: untimed play
+inline int Level_Won_Count = 0;        // levels won since the program started
+inline float Level_SpeedFactor = 1.0f; // how fast the level clock runs
+// Tip box: ms until the brightness reminder; 0 switches it off.
+inline int Tip_Reminder_Timer = 0;
+void TipBox_PlaceTop();
+// Players screen: the name entry (withCancel 0 on the first run).
+void NameDialog_Open(int withCancel);
+// Highscores: the table, with one row highlighted (-1: none).
+void HighscoresDialog_Open(int row);
+// Saved match of the current player.
+int Match_Exists();
+void Match_Load();
+void Match_Save(int level);
+void MatchDialog_Open();

@@ -1,0 +1,231 @@
+#include "shell/button.h"
+
+#include <cstdio>
+
+#include "board/level.h"
+#include "effects/sound.h"
+#include "platform/platform.h"
+#include "shell/config.h"
+#include "shell/frametimer.h"
+#include "shell/pending.h"
+#include "shell/resources.h"
+
+namespace {
+constexpr int ButtonAnim_Frames = 16;    // every strip of the three looks
+constexpr int ButtonAnim_FrameMs = 50;
+constexpr float Click_Rate_Hover = 2.0f; // an octave up when the mouse enters
+constexpr float Click_Rate_Push = 0.5f;  // an octave down when pushed
+} // namespace
+
+// ---- ButtonAnim --------------------------------------------------------------------------------
+
+ButtonAnim* ButtonAnim::Create(int id, int x, int y, Image* img_off, Image* img_on,
+                               Image* img_glow_on, int glow_x, int glow_y, int img_count,
+                               int anim_time, const std::string& caption, Font* font,
+                               Button_PushFn push) {
+    ButtonAnim* b = new ButtonAnim;
+    b->id = id;
+    b->x = x;
+    b->y = y;
+    b->img_off = img_off;
+    b->img_on = img_on;
+    b->img_glow_on = img_glow_on;
+    b->glow_x = glow_x;
+    b->glow_y = glow_y;
+    b->img_count = img_count;
+    b->img_dx = Image_Width(img_off);
+    b->img_dy = Image_Height(img_off);
+    b->anim_time = anim_time;
+    b->anim_time_crt = 0;
+    b->img_id = img_count > 0 ? Rand(0, img_count - 1) : 0;
+    b->caption = caption;
+    b->caption_font = font;
+    b->Push_Fn = push;
+    b->state = 0;
+    return b;
+}
+
+ButtonAnim* ButtonAnim::CreateType(int type, int x, int y, const std::string& caption,
+                                   Button_PushFn push, int id) {
+    switch (type) {
+    case BUTTON_TYPE_KV:
+        return Create(id, x, y, Img_Button_KV_Off, Img_Button_KV_On, Img_Button_KV_Glow, -6, -7,
+                      ButtonAnim_Frames, ButtonAnim_FrameMs, caption, Font_Squealer16, push);
+    case BUTTON_TYPE_PLAY:
+        return Create(id, x, y, Img_Button_KV_Play_Off, Img_Button_KV_Play_On,
+                      Img_Button_KV_Play_Glow, -5, -5, ButtonAnim_Frames, ButtonAnim_FrameMs,
+                      caption, Font_Squealer20, push);
+    case BUTTON_TYPE_SMALL:
+        return Create(id, x, y, Img_Button_Anim2_Off, Img_Button_Anim2_On, Img_Button_Anim2_Glow,
+                      -4, -4, ButtonAnim_Frames, ButtonAnim_FrameMs, caption, Font_Squealer14,
+                      push);
+    }
+    System_Fatal("ButtonAnim.CreateType: Unknown btn type " + std::to_string(type));
+}
+
+void ButtonAnim::Update() {
+    // The left column and the right and bottom edges belong to the button, the top row does not.
+    const bool over = x <= Mouse_X && Mouse_X <= x + img_dx && y < Mouse_Y && Mouse_Y <= y + img_dy;
+    if (!over) {
+        state = 0; // a press made inside is forgotten once the mouse leaves
+        return;
+    }
+    if (state == 0)
+        Sound_PlayObjAtX(Snd_Click, Player_Vol_Fx[Player_Crt], Click_Rate_Hover, Mouse_X);
+    state |= BUTTON_HOVER;
+    if (Mouse_Hit > 0) state |= BUTTON_PRESSED;
+    if (Mouse_Released > 0 && (state & BUTTON_PRESSED)) {
+        // Pushed: code later in this frame must not see the button still held.
+        Mouse_Down = 0;
+        Mouse_Down_Prev = 0;
+        if (Push_Fn) {
+            Push_Fn();
+            Sound_PlayObjAtX(Snd_Click, Player_Vol_Fx[Player_Crt], Click_Rate_Push, Mouse_X);
+            state = 0; // so the hover click sounds again on the next Update
+        }
+    }
+}
+
+void ButtonAnim::Draw() {
+    anim_time_crt = Trunc(anim_time_crt - FrameTime_Ms);
+    if (anim_time_crt < 0) {
+        anim_time_crt = anim_time;
+        img_id = img_count > 0 ? (img_id + 1) % img_count : 0;
+    }
+    if (state & BUTTON_HOVER) {
+        if (img_glow_on) Draw_Image(img_glow_on, x + glow_x, y + glow_y, 0);
+        Draw_Image(img_on, x, y, img_id);
+    } else {
+        Draw_Image(img_off, x, y, img_id);
+    }
+    Draw_SetColor(32, 208, 255);
+    Font_Select(caption_font);
+    DrawText_Centered(caption, x + img_dx / 2, y + img_dy / 2);
+    Draw_SetColor(255, 255, 255);
+}
+
+void ButtonAnim::UpdateDraw() {
+    Update();
+    Draw();
+}
+
+// ---- Button_Interface --------------------------------------------------------------------------
+
+Button_Interface* Button_Create(int x, int y, int id, Image* image, int image_id) {
+    Button_Interface* b = new Button_Interface;
+    b->x = x;
+    b->y = y;
+    b->Button_Id = id;
+    b->image = image;
+    b->image_id = image_id;
+    b->image_dx = Image_Width(image);
+    b->image_dy = Image_Height(image);
+    b->Button_State = BUTTON_IDLE;
+    return b;
+}
+
+void Button_Interface::CheckMe() {
+    Button_State = BUTTON_IDLE;
+    image_id = 0;
+    // All four edges belong to the button.
+    const bool over = x <= Mouse_X && Mouse_X <= x + image_dx && y <= Mouse_Y && Mouse_Y <= y + image_dy;
+    if (!over) {
+        ButtonDown = 0;
+        return;
+    }
+    image_id = 1;
+    Button_State = BUTTON_OVER;
+    // The held state comes from the platform, not the snapshot: a pushed ButtonAnim earlier in
+    // the frame clears the snapshot's, and that release must not click a widget under it.
+    if (Input_MouseDown(MOUSE_LEFT)) {
+        if (Mouse_Hit == 1) {
+            ox = Mouse_X - x;
+            oy = Mouse_Y - y;
+        }
+        ButtonDown = 1; // also when the press began elsewhere and was dragged on
+    } else if (ButtonDown == 1) {
+        Button_State = BUTTON_CLICKED;
+        ButtonDown = 0;
+    }
+}
+
+// ---- text --------------------------------------------------------------------------------------
+
+void DrawText_Centered(const std::string& text, float x, float y) {
+    Draw_Text(text, Trunc(x - Text_Width(text) * 0.5), Trunc(y - Text_Height() * 0.5));
+}
+
+int DrawTextWrapped(const std::string& text, int x, int y, int width, int measure) {
+    const int n = int(text.size());
+    const int line_h = Text_Height();
+    std::string line;
+    int pen = y;
+    int word_start = -1; // -1: not inside a word
+    auto emit = [&] {
+        if (!measure) Draw_Text(line, x, pen);
+        pen += line_h;
+        line.clear();
+    };
+    int i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (word_start < 0 && c != ' ') word_start = i;
+        else if (word_start >= 0 && c == ' ') word_start = -1;
+        if (c == '\r') {
+            emit();
+            word_start = -1;
+            i += 2; // the line feed after the carriage return
+            continue;
+        }
+        line += c;
+        if (Text_Width(line) >= width) {
+            // Cut back to just before the word in progress, which then begins the next line. A
+            // word that fills a line on its own cannot move down: it is cut where it overflows.
+            const int line_start = i - int(line.size()) + 1;
+            if (word_start > line_start) {
+                line.resize(line.size() - (i - word_start + 1));
+                i = word_start;
+                word_start = -1;
+                emit();
+                continue;
+            }
+            if (word_start >= 0 && line.size() > 1) {
+                line.pop_back();
+                emit();
+                word_start = i;
+                continue;
+            }
+            emit();
+        }
+        ++i;
+    }
+    if (n > 1) emit();
+    return pen - y;
+}
+
+std::string Time_FormatHMS(int seconds) {
+    std::string out;
+    const int h = seconds / 3600;
+    if (h > 0) {
+        out = std::to_string(h) + ":";
+        seconds -= h * 3600;
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", seconds / 60, seconds % 60);
+    return out + buf;
+}
+
+void Debug_DrawLevelInfo() {
+    Draw_SetScale(1, 1);
+    Draw_SetBlend(BLEND_SOLID);
+    Draw_SetColor(255, 255, 255);
+    Font_Select(nullptr);
+    Draw_SetAlpha(1);
+    Draw_Text("'Level Won=" + std::to_string(Level_Won_Count), 2, 380);
+    Draw_Text("'Easyness=" + std::to_string(Easyness), 2, 400);
+    Draw_Text("Bonus Time(golden) Percent=" + std::to_string(Golden_Percent), 2, 420);
+    Draw_Text("Shield Percent=" + std::to_string(Shield_Percent), 2, 440);
+    Draw_Text("Hided Time Mult=" + Text_FromFloat9(Level_SpeedFactor), 2, 460);
+    Draw_Text("Multicolored=" + std::to_string(Color_Weights[8]), 2, 500);
+    Draw_Text("Red Bacteria=" + std::to_string(Color_Weights[12]), 2, 540);
+}

@@ -5,6 +5,7 @@
 
 #include "board/conttile.h"
 #include "board/pending.h"
+#include "board/bacteria.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "effects/gfx.h"

@@ -1,5 +1,8 @@
 // The board's pictures, loaded once at start-up with the options and handles the drawing relies on.
+#include "board/bacteria.h"
 #include "board/conttile.h"
+#include "board/hammer.h"
+#include "board/launcher.h"
 #include "board/draw.h"
 #include "board/piece.h"
 #include "platform/image.h"
@@ -32,6 +35,9 @@ void Board_LoadImages() {
     Image_MidHandle(Img_Chain1);
     Img_Chain2 = Strip("chain2.png", 64, 64, 32, IMAGE_DEFAULT);
     Image_MidHandle(Img_Chain2);
+    Img_Rocket = Strip("rocket.png", 48, 48, 20, IMAGE_DEFAULT);
+    Bacteria_LoadImages();
+    Hammer_LoadImages();
 }
 
 void ContTile_LoadImages() {

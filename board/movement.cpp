@@ -4,6 +4,7 @@
 #include "board/match.h"
 #include "board/bezier.h"
 #include "board/pending.h"
+#include "board/launcher.h"
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/table.h"

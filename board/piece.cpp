@@ -4,6 +4,7 @@
 
 #include "board/level.h"
 #include "board/pending.h"
+#include "board/bacteria.h"
 #include "board/resolve.h"
 #include "board/tileset.h"
 #include "platform/image.h"

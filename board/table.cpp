@@ -5,6 +5,7 @@
 #include "board/conttile.h"
 #include "board/level.h"
 #include "board/pending.h"
+#include "board/hammer.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "effects/gfx.h"

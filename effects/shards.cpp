@@ -6,7 +6,7 @@
 
 #include "effects/gfx.h"
 #include "board/match.h"
-#include "board/pending.h" // Hammer_Icon_X, Hammer_Icon_Y until the hammer lands
+#include "board/hammer.h" // Hammer_Icon_X, Hammer_Icon_Y: data only
 #include "effects/gfx_kinds.h"
 #include "platform/draw.h"
 #include "platform/image.h"

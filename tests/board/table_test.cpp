@@ -3,6 +3,7 @@
 
 #include "board/level.h"
 #include "board/pending.h"
+#include "board/hammer.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"

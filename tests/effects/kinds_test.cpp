@@ -7,6 +7,7 @@
 #include "board/match.h"
 #include "board/pending.h"
 #include "board/draw.h"
+#include "board/hammer.h"
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
 

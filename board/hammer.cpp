@@ -1,0 +1,290 @@
+#include "board/hammer.h"
+
+#include "board/hammerpanel.h"
+#include "board/invariants.h"
+#include "board/match.h"
+#include "board/pending.h"
+#include "board/piece.h"
+#include "board/resolve.h"
+#include "board/score.h"
+#include "board/table.h"
+#include "board/update.h"
+#include "effects/gfx.h"
+#include "effects/particles.h"
+#include "effects/sound.h"
+#include "platform/draw.h"
+#include "platform/image.h"
+#include "platform/values.h"
+#include "shell/config.h"
+#include "shell/frametimer.h"
+#include "shell/pending.h"
+
+#include <algorithm>
+
+namespace {
+
+float Vol() { return Player_Vol_Fx[Player_Crt]; }
+
+// The spark-source pictures' sizes, used while a picture is missing so the icon box stays put.
+struct Size {
+    int w, h;
+};
+constexpr Size Map_Size[3] = {{66, 84}, {64, 104}, {60, 79}};
+
+Image* Map_Image(int level) {
+    return level == 3 ? Img_Map_Hammer3 : level == 2 ? Img_Map_Hammer2 : Img_Map_Hammer;
+}
+
+Size Map_SizeOf(int level) {
+    const Image* img = Map_Image(level);
+    if (Image_Width(img) > 0) return {Image_Width(img), Image_Height(img)};
+    return Map_Size[std::clamp(level, 1, 3) - 1];
+}
+
+// A picture laid with its centre on the panel centre.
+int Centred_X(int w) { return Trunc(Hammer_Panel_X - w / 2.0); }
+int Centred_Y(int h) { return Trunc(Hammer_Panel_Y - h / 2.0); }
+
+void Sparks_From(int level, Particle_Spawn_Fn spawn, int n, Image* particle, int frames, float scale) {
+    Image* src = Map_Image(level);
+    const Size s = Map_SizeOf(level);
+    Particles_FromImage(src, nullptr, spawn, HammerFx_UpdateParticle, n, Centred_X(s.w), Centred_Y(s.h),
+                        1.0f, particle, frames, scale, 30);
+}
+
+void Level_Reached(int level) {
+    Hammer_Blink_Cnt = 20;
+    switch (level) {
+    case 1:
+        Sparks_From(1, HammerFx_SpawnBurst, 4, Img_Spark1, 0, 0.05f);
+        Sound_PlayObjAtX(Snd_GetHammer, Vol(), 1.0f, Mouse_X, Mouse_Y);
+        Hook_Tutorial_HammerTips();
+        if (AutoPlay_On == 1) AutoPlay_Timer = 5000;
+        break;
+    case 2:
+        Sparks_From(2, HammerFx_SpawnDrift, 8, Img_Spark6, 32, 1.0f);
+        Sparks_From(2, HammerFx_SpawnBurst, 4, Img_Spark1, 0, 0.1f);
+        Sound_PlayObjAtX(Snd_GetHammer, Vol(), 0.9f, Mouse_X, Mouse_Y);
+        Hook_Tutorial_Hammer2Tip();
+        if (AutoPlay_On == 1) AutoPlay_Timer = 7000;
+        break;
+    default:
+        Sparks_From(3, HammerFx_SpawnDrift, 4, Img_Spark6, 32, 1.0f);
+        Sparks_From(3, HammerFx_SpawnBurst, 2, Img_Spark1, 0, 0.4f);
+        Sound_PlayObjAtX(Snd_GetHammer, Vol(), 0.75f, Mouse_X, Mouse_Y);
+        Hook_Tutorial_Hammer3Tip();
+        break;
+    }
+}
+
+void Refuse() {
+    // The shell's refusal sound, at full volume whatever the effects setting (silent at 0).
+    if (Vol() > 0) Sound_Play(7, 0, 1.0f, 1.0f, 0);
+}
+
+bool Strikable(const Piece* p) {
+    return p && !p->removed && p->falling == 0 && p->swap_state == 0 && p->entering_table == 0;
+}
+
+// Takes every layer of a cell's tile, silver included.
+void Strip_Tile(int x, int y) {
+    Cell_RemoveBackground(x, y);
+    if (Table[x][y].background == 1) Cell_RemoveBackground(x, y);
+}
+
+void Queue_Kind(int kind) {
+    Hammer_Queue_Cnt = 0;
+    // Rows from the top, so the queue (worked from its end) starts at the bottom right. A board
+    // with more pieces of the kind than the queue holds loses the blows past its end.
+    for (int y = 0; y < Table_H; ++y)
+        for (int x = 0; x < Table_W; ++x) {
+            Piece* q = Table[x][y].piece_id;
+            if (!q || q->color != kind || Hammer_Queue_Cnt >= Hammer_Queue_Size) continue;
+            Hammer_Queue[Hammer_Queue_Cnt++] = Hammer_Target{q, x, y};
+        }
+}
+
+void Strike(int x, int y) {
+    Piece* p = Table_Inside(x, y) ? Table[x][y].piece_id : nullptr;
+    if (!Strikable(p) || (Hammer_Level == 1 && p->shields_count > 0)) {
+        Refuse();
+        return;
+    }
+    const float cx = static_cast<float>(Cell_X(x)), cy = static_cast<float>(Cell_Y(y));
+    switch (Hammer_Level) {
+    case 1:
+        // The piece alone: the tile stays and nothing reserves the cell.
+        Piece_Remove(p);
+        Table[x][y].piece_id = nullptr;
+        Gfx_Debris(cx, cy, 0.07f);
+        Sound_PlayObjAtX(Snd_Hammer1, Vol(), 1.0f, Mouse_X, Mouse_Y);
+        Hammer_Drop(0);
+        Selected_Flag = 0;
+        break;
+    case 2:
+        Piece_Blast(p, x, y);
+        Sound_PlayObjAtX(Snd_Hammer2, Vol(), 1.0f, Mouse_X, Mouse_Y);
+        Strip_Tile(x, y);
+        Selected_Flag = 0;
+        Hammer_Drop(0);
+        Gfx_Debris(cx, cy, 0.2f);
+        break;
+    default:
+        Queue_Kind(p->color);
+        Sound_PlayObjAtX(Snd_Hammer2, Vol(), 1.0f, Mouse_X, Mouse_Y);
+        Selected_Flag = 0;
+        Hammer_Drop(0);
+        Gfx_Debris(cx, cy, 0.5f);
+        break;
+    }
+}
+
+bool Mouse_Over_Icon() {
+    return Mouse_X >= Hammer_Icon_X && Mouse_X <= Hammer_Icon_X + Hammer_Icon_W && Mouse_Y >= Hammer_Icon_Y &&
+           Mouse_Y <= Hammer_Icon_Y + Hammer_Icon_H;
+}
+
+} // namespace
+
+void Hammer_LoadImages() {
+    auto strip = [](const char* file, int w, int h, int count, int flags) {
+        return Image_LoadAnim(std::string("incbin::images/interface/") + file, w, h, 0, count, flags);
+    };
+    auto centred = [&](const char* file, int w, int h) {
+        Image* img = strip(file, w, h, 16, IMAGE_DEFAULT);
+        Image_MidHandle(img);
+        return img;
+    };
+    Img_Hammer = centred("hammer.png", 70, 84);
+    Img_Hammer2 = centred("hammer2.png", 64, 101);
+    Img_Hammer3 = centred("hammer3.png", 76, 108);
+    Img_Ovale_Hammer2 = strip("ovale_hammer2.png", 103, 115, 16, IMAGE_DEFAULT);
+    Img_Ovale_Hammer3 = strip("ovale_hammer3.png", 103, 115, 16, IMAGE_DEFAULT);
+    // Read pixel by pixel by the particle pool.
+    Img_Map_Hammer = Image_Load("incbin::images/interface/map_hammer.png", IMAGE_DYNAMIC);
+    Img_Map_Hammer2 = Image_Load("incbin::images/interface/map_hammer2.png", IMAGE_DYNAMIC);
+    Img_Map_Hammer3 = Image_Load("incbin::images/interface/map_hammer3.png", IMAGE_DYNAMIC);
+    Img_Hammer_Cursor = Img_Hammer;
+}
+
+void Hammer_Reset() {
+    Hammer_Points = 0;
+    Hammer_In_Hand = 0;
+    Hammer_Panel_X = 734, Hammer_Panel_Y = 471;
+    Hammer_Icon_X = 705, Hammer_Icon_Y = 436;
+    Hammer_Oval2_X = Hammer_Oval3_X = 682;
+    Hammer_Oval2_Y = Hammer_Oval3_Y = 413;
+    Hammer_Level = 1;
+    Img_Hammer_Cursor = Img_Hammer;
+    Hammer_Disabled = Level_Crt < 3 ? 1 : 0;
+    Hammer_Blink_Cnt = 0;
+}
+
+int Hammer_PointsFor(int n) {
+    if (n >= 6) return 16;
+    if (n == 5) return 8;
+    if (n == 4) return 4;
+    if (n == 3) return 1;
+    return 0;
+}
+
+void Hammer_AddMatchPoints() {
+    if (Hammer_Disabled == 1) return;
+    const int old = Hammer_Points;
+    const int n = Match_Count;
+    Hammer_Points += Hammer_PointsFor(n);
+
+    if (n >= 4) {
+        struct Long_Match {
+            int combo;
+            float volume, rate, spark_scale, spark_share;
+        };
+        static constexpr Long_Match table[3] = {
+            {4, 0.3f, 2.0f, 0.75f, 0.75f}, {8, 0.8f, 1.5f, 1.0f, 1.25f}, {16, 1.0f, 1.0f, 1.5f, 1.5f}};
+        const Long_Match& m = table[std::min(n, 6) - 4];
+        // Matches of four or more set the multiplier after the match itself was scored.
+        Combo_Multiplier = m.combo;
+        Sound_PlayObjAtX(Snd_4Gem, m.volume * Vol(), m.rate, Mouse_X, Mouse_Y);
+        const int k = std::max(Trunc(std::min(30.0, 0.4 * Fps_Inst)), 6);
+        if (Slow_Pc != 1) Gfx_MatchSparks(m.spark_scale, Trunc(m.spark_share * k));
+    }
+
+    // A call adds at most 16 points, so it crosses at most one threshold.
+    static constexpr int thresholds[3] = {Hammer_Level1_Points, Hammer_Level2_Points, Hammer_Level3_Points};
+    for (int level = 1; level <= 3; ++level) {
+        const int t = thresholds[level - 1];
+        if (old < t && t <= Hammer_Points) Level_Reached(level);
+    }
+}
+
+void Hammer_UpdateIconBox() {
+    const Size s = Map_SizeOf(Hammer_Level);
+    Hammer_Icon_X = Centred_X(s.w);
+    Hammer_Icon_Y = Centred_Y(s.h);
+}
+
+void Hammer_PickUp() {
+    if (Hammer_Points < Hammer_Level1_Points) {
+        Hammer_Flash_Timer = 50;
+        return;
+    }
+    Hammer_Level = Hammer_Points >= Hammer_Level3_Points ? 3 : Hammer_Points >= Hammer_Level2_Points ? 2 : 1;
+    Img_Hammer_Cursor = Hammer_Level == 3 ? Img_Hammer3 : Hammer_Level == 2 ? Img_Hammer2 : Img_Hammer;
+    Hammer_Points_Saved = Hammer_Points;
+    Hammer_Points = 0;
+    Hammer_In_Hand = 1;
+    Hook_Tutorial_HammerUseTip();
+    Selected_Cell = Point{-1, -1};
+}
+
+void Hammer_Drop(int restore) {
+    Hammer_In_Hand = 0;
+    if (restore == 1) Hammer_Points = Hammer_Points_Saved; // points earned while holding are lost
+    Hook_TipBox_CloseIfTip7();
+}
+
+void Hammer_Update() {
+    if (Hammer_Disabled == 1) return;
+    if (Hammer_In_Hand == 1) {
+        if (Mouse_Right_Hit == 1) {
+            Hammer_Drop(1);
+        } else if (Mouse_Hit == 1) {
+            if (Cursor_In_Table == 0)
+                Hammer_Drop(1);
+            else
+                Strike(Cursor_Cell.x, Cursor_Cell.y);
+        }
+        return;
+    }
+    if (Hammer_Points < Hammer_Level1_Points) return;
+    if (Mouse_Right_Hit == 1) {
+        Hammer_PickUp();
+        return;
+    }
+    Hammer_UpdateIconBox();
+    if (Mouse_Hit == 1 && Mouse_Over_Icon()) Hammer_PickUp();
+}
+
+void Hammer_StrikeStep() {
+    if (Hammer_Queue_Cnt < 1) return;
+    Hammer_Strike_Timer -= FrameTime_Sec;
+    if (Hammer_Strike_Timer > 0) return;
+    Hammer_Strike_Timer = Hammer_Blow_Interval;
+    Hammer_Queue_Cnt = std::min(Hammer_Queue_Cnt, Hammer_Queue_Size) - 1;
+    Hammer_Target& t = Hammer_Queue[Hammer_Queue_Cnt];
+    Piece* p = t.piece;
+    t.piece = nullptr;
+    // A piece that moved, left the board or is moving now is passed over, not retried.
+    if (Strikable(p) && Table_Inside(t.x, t.y) && Table[t.x][t.y].piece_id == p) {
+        Piece_Blast(p, t.x, t.y);
+        Strip_Tile(t.x, t.y);
+    }
+    if (Board_Checks_On) Board_CheckInvariants();
+}
+
+void Hammer_DrawCursor() {
+    if (Hammer_In_Hand != 1) return;
+    Draw_SetScale(1, 1);
+    Draw_Image(Img_Hammer_Cursor, static_cast<float>(Mouse_X + 30), static_cast<float>(Mouse_Y + 40), 0);
+    Draw_SetScale(1, 1);
+}

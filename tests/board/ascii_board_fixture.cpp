@@ -12,6 +12,7 @@
 #include "effects/sound.h"
 #include "shell/frametimer.h"
 #include "shell/pending.h"
+#include "shell/play.h"
 #include "platform/values.h"
 
 #include <algorithm>
@@ -90,6 +91,9 @@ void Reset_Rules_State() {
     for (int i = 0; i < 5; ++i) Color_PickList[i] = i + 1;
     Colors_Count = 5;
     Shield_Percent = Golden_Percent = Bomb_Percent = Laser_Percent = Antigrav_Percent = 0;
+    // The no-move check runs on play frames that are multiples of 32; the small boards here have
+    // no moves on purpose, so it stays off unless a test sets the frame count.
+    Frames_Cnt = 1;
     Rand_Seed(12345);
 }
 

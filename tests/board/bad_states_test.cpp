@@ -92,7 +92,9 @@ TEST_F(Board_Test, LauncherFiresWhenResting) {
     Board_Build({"1 L 2"}, {"111"});
     Mouse_Press(1, 0);
     Board_Frame();
-    EXPECT_EQ(Board_Picture(), (Picture{"1 . 2"}));
+    // The leftward rocket starts on the launcher's corner, so its first step is already over
+    // column 0; the rightward one reaches column 2 later.
+    EXPECT_EQ(Board_Picture(), (Picture{". . 2"}));
     EXPECT_EQ(Table[1][0].busy, Cell_Busy_Placeholder);
 }
 

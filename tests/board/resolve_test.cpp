@@ -121,7 +121,8 @@ TEST_F(Board_Test, BombOnSilverSurvivesAMatchThatHoldsALaser) {
 TEST_F(Board_Test, LaserInAMatchBreaksNoTiles) {
     Board_Build({"2 2! 2", "1 3 1"}, {"111", "111"});
     Resolve_At(0, 0, 0);
-    EXPECT_EQ(Board_Picture(), (Picture{". . .", "1 3 1"}));
+    // The laser's column takes the 3 below it as well.
+    EXPECT_EQ(Board_Picture(), (Picture{". . .", "1 . 1"}));
     EXPECT_EQ(Board_Tiles(), (Picture{"111", "111"}));
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+inline constexpr int Levels_Shipped = 150; // the levels embedded in the game
 inline constexpr int Players_Max = 10;  // player slots 0-9
 inline constexpr int Levels_Max = 211;  // per-level tables: index = level number, 0 unused
 inline constexpr int Tips_Max = 51;     // tip numbers 0-50
@@ -61,6 +62,8 @@ inline int Config_Sections[32][2] = {};
 // ---- the text file -----------------------------------------------------------------------------
 // Start-up, before the display opens: the text settings, then the progress file.
 void Config_Load();
+// Data_Dir from the platform, and the two file paths built on it.
+void Config_SetPaths();
 // The value of `key` in `text`: from after "KEY=" at the start of a line to the line's end;
 // empty when the key is absent.
 std::string Config_GetValue(const std::string& text, const std::string& key);

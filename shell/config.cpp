@@ -1,0 +1,336 @@
+#include "shell/config.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "shell/graphics.h"
+
+namespace {
+
+// Every rewrite of a player's file keeps the previous bytes until the new ones are complete; a
+// file we cannot make sense of is copied aside before it is ever replaced.
+std::string Aside_Name(const std::string& path) {
+    std::string aside = path + ".damaged";
+    for (int n = 2; File_Exists(aside) && n <= 9; ++n) aside = path + ".damaged" + std::to_string(n);
+    return aside;
+}
+
+std::string Keep_Aside(const std::string& path, const std::string& bytes) {
+    const std::string aside = Aside_Name(path);
+    return File_WriteAtomic(aside, bytes.data(), bytes.size()) ? aside : "";
+}
+
+// Only the file name goes into messages: the folder can be long.
+std::string Base_Name(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Where "KEY=" starts a line of the text, or npos. A key in the middle of a line (inside a
+// player's name, say) is not the key.
+size_t Find_Key(const std::string& text, const std::string& key) {
+    const std::string needle = key + "=";
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
+        if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r') return at;
+    }
+    return std::string::npos;
+}
+
+size_t Value_End(const std::string& text, size_t from) {
+    const size_t end = text.find_first_of("\r\n", from);
+    return end == std::string::npos ? text.size() : end;
+}
+
+float Read_Real(const std::string& text, const char* key, float fallback) {
+    const std::string v = Config_GetValue(text, key);
+    if (v.empty()) return fallback;
+    const double r = Text_ToFloat(v);
+    if (std::isnan(r)) return fallback;
+    return float(std::fmin(1.0, std::fmax(0.0, r)));
+}
+
+int Read_Int(const std::string& text, const char* key, int fallback) {
+    const std::string v = Config_GetValue(text, key);
+    return v.empty() ? fallback : Text_ToInt(v);
+}
+
+void Put_Le32(unsigned char* at, uint32_t v) {
+    at[0] = uint8_t(v);
+    at[1] = uint8_t(v >> 8);
+    at[2] = uint8_t(v >> 16);
+    at[3] = uint8_t(v >> 24);
+}
+
+uint32_t Get_Le32(const unsigned char* at) {
+    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+int Clamp_Int(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+float Clamp_Volume(float v, float fallback) {
+    if (std::isnan(v)) return fallback;
+    return std::fmin(1.0f, std::fmax(0.0f, v));
+}
+
+// Values read from the progress file index tables or feed the level easing: out-of-range ones
+// are damage, not progress.
+void Clamp_Progress() {
+    const int page_last = (Levels_Shipped - 1) / 30;
+    for (int p = 0; p < Players_Max; ++p) {
+        if (Player_MapPage[p] < 0 || Player_MapPage[p] > page_last) Player_MapPage[p] = 0;
+        if (Player_MapBonusPage[p] != 0) Player_MapBonusPage[p] = 0;
+        if (Player_LevelCrt[p] < 0 || Player_LevelCrt[p] > Levels_Shipped) Player_LevelCrt[p] = 0;
+        for (int l = 0; l < Levels_Max; ++l)
+            Player_LevelFails[p][l] = Clamp_Int(Player_LevelFails[p][l], 0, Level_Fails_Max);
+        Player_Vol_Fx[p] = Clamp_Volume(Player_Vol_Fx[p], 0.8f);
+        Player_Vol_Music[p] = Clamp_Volume(Player_Vol_Music[p], 0.8f);
+        Player_Vol_Ambient[p] = Clamp_Volume(Player_Vol_Ambient[p], 0.7f);
+    }
+}
+
+void Take_Default_Volumes() {
+    Default_Vol_Music = Player_Vol_Music[Player_Crt];
+    Default_Vol_Fx = Player_Vol_Fx[Player_Crt];
+    Default_Vol_Ambient = Player_Vol_Ambient[Player_Crt];
+}
+
+// The text settings, read into the globals. Every missing or empty value takes its default.
+void Parse_Text(const std::string& text) {
+    for (int i = 0; i < Players_Max; ++i) {
+        Player_Names[i] = Config_GetValue(text, "PLAYER" + std::to_string(i));
+        if (Player_Names[i].empty()) Player_Names[i] = "Anonymous";
+    }
+    Player_Crt = Read_Int(text, "PLAYER_CRT", 0);
+    if (Player_Crt < 0 || Player_Crt >= Players_Max) Player_Crt = 0;
+    Player_Vol_Fx[Player_Crt] = Read_Real(text, "FX_VOL", 0.8f);
+    Player_Vol_Music[Player_Crt] = Read_Real(text, "MUSIC_VOL", 0.8f);
+    Player_Vol_Ambient[Player_Crt] = Read_Real(text, "AMBIENT_VOL", 0.7f);
+    // Anything but 1 is full screen, so the display code and the main loop agree on the mode.
+    Windowed_Mode = Read_Int(text, "WINDOWED_MODE", 0) == 1 ? 1 : 0;
+    Levels_Count = Read_Int(text, "LEVELS_COUNT", 211);
+    Users_Count = Read_Int(text, "USERS_COUNT", 10);
+    Slow_Pc = Read_Int(text, "SLOW_PC", 0);
+    Bg_Light = Read_Real(text, "BG_LIGHT", 1.0f);
+}
+
+std::string Read_Settings_Text() {
+    if (!File_Exists(Config_TextPath)) {
+        if (!Config_CreateDefaultText())
+            std::fprintf(stderr, "cant create %s: settings will not be saved\n",
+                         Config_TextPath.c_str());
+        return Config_DefaultText();
+    }
+    std::string text;
+    if (File_Size(Config_TextPath) > Config_TextMaxBytes) {
+        // Far larger than any settings file the game writes: moved aside unread, and replaced.
+        const std::string aside = Aside_Name(Config_TextPath);
+        if (File_Rename(Config_TextPath, aside) && Config_CreateDefaultText()) {
+            System_MessageBox("The settings file " + Base_Name(Config_TextPath) +
+                              " was damaged and has been reset.\nThe old file was kept as " +
+                              Base_Name(aside) + ".");
+            return Config_DefaultText();
+        }
+    } else if (File_ReadText(Config_TextPath, &text)) {
+        return text;
+    }
+    System_MessageBox("The settings file " + Base_Name(Config_TextPath) +
+                      " cannot be read.\nThe game starts with its default settings and leaves "
+                      "the file as it is.");
+    return Config_DefaultText();
+}
+
+} // namespace
+
+// ---- the text file -----------------------------------------------------------------------------
+
+std::string Config_DefaultText() {
+    std::string text;
+    for (int i = 0; i < Players_Max; ++i) text += "PLAYER" + std::to_string(i) + "=New Player\r\n";
+    text += "PLAYER_CRT=0\r\nFX_VOL=0.8\r\nMUSIC_VOL=0.8\r\nAMBIENT_VOL=0.5\r\nWINDOWED_MODE=0\r\n"
+            "LEVELS_COUNT=150\r\nUSERS_COUNT=10\r\nSLOW_PC=0\r\nBG_LIGHT=1.00000000";
+    return text;
+}
+
+bool Config_CreateDefaultText() {
+    std::printf("%s\n", Config_TextPath.c_str());
+    std::fflush(stdout);
+    return File_WriteText(Config_TextPath, Config_DefaultText());
+}
+
+std::string Config_FormatReal(float v) { return Text_FromFloat9(v); }
+
+std::string Config_GetValue(const std::string& text, const std::string& key) {
+    const size_t at = Find_Key(text, key);
+    if (at == std::string::npos) return "";
+    const size_t from = at + key.size() + 1;
+    return text.substr(from, Value_End(text, from) - from);
+}
+
+bool Config_SetValue(const std::string& key, const std::string& value) {
+    // A line break inside a value would start a line of its own.
+    std::string clean;
+    for (char c : value)
+        if (c != '\r' && c != '\n') clean += c;
+
+    std::string text;
+    const bool exists = File_Exists(Config_TextPath);
+    if (exists && (!File_CanWrite(Config_TextPath) || !File_ReadText(Config_TextPath, &text))) {
+        std::fprintf(stderr, "%s cannot be written: %s not saved\n", Config_TextPath.c_str(),
+                     key.c_str());
+        return false;
+    }
+    const size_t at = Find_Key(text, key);
+    if (at == std::string::npos) {
+        // A key lost from the file (a hand edit, a damaged file) comes back on its own line.
+        if (!text.empty() && text.back() != '\n') text += "\r\n";
+        text += key + "=" + clean;
+    } else {
+        const size_t from = at + key.size() + 1;
+        text.replace(from, Value_End(text, from) - from, clean);
+    }
+    if (!File_WriteText(Config_TextPath, text)) {
+        std::fprintf(stderr, "cant write %s: %s not saved\n", Config_TextPath.c_str(), key.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Config_SetPaths() {
+    Data_Dir = Dir_Program();
+    Config_TextPath = Data_Dir + "/kv_config.txt";
+    Config_BinPath = Data_Dir + "/kv_config.bin";
+}
+
+void Config_Load() {
+    Config_SetPaths();
+    Parse_Text(Read_Settings_Text());
+
+    Config_BuildSectionTable();
+    Config_BinWritable = 1;
+    if (!File_Exists(Config_BinPath)) {
+        First_Run = 1;
+        Config_DefaultProgress();
+        Config_SaveBinary();
+        return;
+    }
+    First_Run = 0;
+    Config_LoadBinary();
+}
+
+// ---- the progress file -------------------------------------------------------------------------
+
+void Config_BuildSectionTable() {
+    static const int sizes[Config_SectionCount] = {40,   40,   8440, 40, 8440, 8440, 8440, 8440, 8440,
+                                                  844,  40,   40,   40, 40,   2040, 8440, 40,   4};
+    int offset = 0;
+    for (int i = 0; i < Config_SectionCount; ++i) {
+        Config_Sections[i][0] = offset;
+        Config_Sections[i][1] = sizes[i];
+        offset += sizes[i];
+    }
+}
+
+void* Config_SectionData(int i) {
+    switch (i) {
+    case 0: return Player_MapPage;
+    case 1: return Player_MapBonusPage;
+    case 2: return Player_MapSlots;
+    case 3: return Player_LevelCrt;
+    case 4: return Player_LevelSkipped;
+    case 5: return Player_LevelState;
+    case 6: return Player_LevelPlays; // rows 0-9 are its first 8440 bytes
+    case 7: return Player_BestTime;
+    case 8: return Player_BestScore;
+    case 9: return Level_TotalTime;
+    case 10: return Player_SkipsLeft; // entries 0-9
+    case 11: return Player_Vol_Fx;
+    case 12: return Player_Vol_Music;
+    case 13: return Player_Vol_Ambient;
+    case 14: return Tips_Seen;
+    case 15: return Player_LevelFails;
+    case 16: return Player_SkipsLeft; // again: read last, so this copy counts
+    default: return nullptr;          // 17: reserved, zeros
+    }
+}
+
+// Elements are 32-bit; ints and floats alike travel as their bit patterns, little-endian.
+void Config_ReadSection(const std::string& image, int i, void* data) {
+    const long offset = Config_Sections[i][0];
+    if (!data || long(image.size()) <= offset) return;
+    const long avail = std::min<long>(Config_Sections[i][1], long(image.size()) - offset);
+    const auto* src = reinterpret_cast<const unsigned char*>(image.data()) + offset;
+    auto* dst = static_cast<uint32_t*>(data);
+    for (long e = 0; e < avail / 4; ++e) dst[e] = Get_Le32(src + e * 4);
+}
+
+void Config_WriteSection(std::string* image, int i, const void* data) {
+    auto* dst = reinterpret_cast<unsigned char*>(image->data()) + Config_Sections[i][0];
+    const int count = Config_Sections[i][1] / 4;
+    const auto* src = static_cast<const uint32_t*>(data);
+    for (int e = 0; e < count; ++e) Put_Le32(dst + e * 4, data ? src[e] : 0);
+}
+
+std::string Config_BinaryImage() {
+    std::string image(Config_BinSize, '\0');
+    for (int i = 0; i < Config_SectionCount; ++i) Config_WriteSection(&image, i, Config_SectionData(i));
+    return image;
+}
+
+void Config_LoadBinary() {
+    std::string image;
+    if (!File_ReadText(Config_BinPath, &image) || !File_CanWrite(Config_BinPath)) {
+        // Locked, read-only or not a file: play on with what can be read, or fresh progress in
+        // memory, and never touch what is on disk.
+        Config_BinWritable = 0;
+        if (image.empty()) Config_DefaultProgress();
+        System_MessageBox("The progress file " + Base_Name(Config_BinPath) +
+                          " cannot be written.\nProgress made in this game will not be saved, "
+                          "so the file stays as it is.");
+        if (image.empty()) return;
+    }
+    if (image.size() < size_t(Config_BinSize) && Config_BinWritable == 1) {
+        // Cut short: what it holds is laid over first-run defaults, so nobody loses more than the
+        // missing bytes and every level 1 stays open. A copy of the damaged file is kept.
+        const std::string aside = Keep_Aside(Config_BinPath, image);
+        Config_DefaultProgress();
+        System_MessageBox("The progress file " + Base_Name(Config_BinPath) + " was incomplete (" +
+                          std::to_string(image.size()) + " of " + std::to_string(Config_BinSize) +
+                          " bytes).\nWhat it held has been kept" +
+                          (aside.empty() ? std::string(".") : "; a copy is in " + Base_Name(aside) + "."));
+    }
+    for (int i = 0; i < Config_SectionCount; ++i) Config_ReadSection(image, i, Config_SectionData(i));
+    Clamp_Progress();
+    Take_Default_Volumes();
+}
+
+bool Config_SaveBinary() {
+    if (Config_BinWritable == 0) return false;
+    if (File_Exists(Config_BinPath) && !File_CanWrite(Config_BinPath)) {
+        std::fprintf(stderr, "Error saving progress: %s is read-only\n", Config_BinPath.c_str());
+        return false;
+    }
+    std::string image = Config_BinaryImage();
+    // Bytes past the sections belong to someone else (a newer version): keep them.
+    std::string old;
+    if (File_Size(Config_BinPath) > Config_BinSize && File_ReadText(Config_BinPath, &old))
+        image.append(old, Config_BinSize, std::string::npos);
+    if (!File_WriteAtomic(Config_BinPath, image.data(), image.size())) {
+        std::fprintf(stderr, "Error saving progress: cant write %s\n", Config_BinPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Config_DefaultProgress() {
+    Take_Default_Volumes();
+    for (int p = 0; p < Players_Max; ++p) {
+        Player_SkipsLeft[p] = 5;
+        Player_LevelState[p][1] = -1;
+        Player_Vol_Music[p] = Default_Vol_Music;
+        Player_Vol_Fx[p] = Default_Vol_Fx;
+        Player_Vol_Ambient[p] = Default_Vol_Ambient;
+    }
+}

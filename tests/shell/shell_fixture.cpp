@@ -1,0 +1,76 @@
+#include "shell/shell_fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "shell/config.h"
+
+void Folder_Test::SetUp() {
+    char templ[] = "/tmp/sparkvale_shell_XXXXXX";
+    ASSERT_NE(mkdtemp(templ), nullptr);
+    dir = templ;
+    setenv("SPARKVALE_DATA_DIR", dir.c_str(), 1);
+    Platform_SetHeadless(true);
+    Clear_Progress();
+}
+
+void Folder_Test::TearDown() {
+    std::error_code ec;
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(dir, ec);
+    unsetenv("SPARKVALE_DATA_DIR");
+}
+
+void Folder_Test::Clear_Progress() {
+    Config_BuildSectionTable();
+    for (int i = 0; i < Config_SectionCount; ++i)
+        if (void* data = Config_SectionData(i)) std::memset(data, 0, Config_Sections[i][1]);
+    for (auto& n : Player_Names) n.clear();
+    Player_Crt = 0;
+    First_Run = 0;
+    Config_BinWritable = 1;
+}
+
+std::string Folder_Test::Read(const std::string& name) const {
+    std::string text;
+    File_ReadText(Path(name), &text);
+    return text;
+}
+
+void Folder_Test::Write(const std::string& name, const std::string& bytes) const {
+    std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path());
+    ASSERT_TRUE(File_WriteAtomic(Path(name), bytes.data(), bytes.size()));
+}
+
+long Folder_Test::Size(const std::string& name) const { return File_Size(Path(name)); }
+
+int Folder_Test::Int_At(const std::string& name, long offset) const {
+    const std::string b = Read(name);
+    if (long(b.size()) < offset + 4) return -999999;
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data()) + offset;
+    return int(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+float Folder_Test::Float_At(const std::string& name, long offset) const {
+    const int bits = Int_At(name, offset);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+void Folder_Test::As_Plain_User(const std::function<void()>& body) const {
+    if (geteuid() != 0) {
+        body();
+        return;
+    }
+    std::filesystem::permissions(dir, std::filesystem::perms::all);
+    ASSERT_EQ(setegid(65534), 0);
+    ASSERT_EQ(seteuid(65534), 0);
+    body();
+    ASSERT_EQ(seteuid(0), 0);
+    ASSERT_EQ(setegid(0), 0);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+}

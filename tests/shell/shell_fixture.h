@@ -1,0 +1,25 @@
+// A private program folder for each test: SPARKVALE_DATA_DIR points the game's files there, and the
+// progress tables start from zero as they do in a fresh process.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+class Folder_Test : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string Path(const std::string& name) const { return dir + "/" + name; }
+    std::string Read(const std::string& name) const;
+    void Write(const std::string& name, const std::string& bytes) const;
+    long Size(const std::string& name) const;
+    // The little-endian int32 at a byte offset of a file.
+    int Int_At(const std::string& name, long offset) const;
+    float Float_At(const std::string& name, long offset) const;
+    static void Clear_Progress();
+    // Runs `body` as an unprivileged user when the tests run as root, so file permissions bite;
+    // the folder is opened to that user for the time being.
+    void As_Plain_User(const std::function<void()>& body) const;
+    std::string dir;
+};

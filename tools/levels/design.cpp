@@ -23,6 +23,13 @@ struct Shape {
 double Centre_Dx(int x, int w) { return std::fabs(x - (w - 1) / 2.0) / std::max(1.0, (w - 1) / 2.0); }
 double Centre_Dy(int y, int h) { return std::fabs(y - (h - 1) / 2.0) / std::max(1.0, (h - 1) / 2.0); }
 
+// True when column x falls in one of the gaps that split the width into `parts` equal pieces.
+bool In_Gap(int x, int w, int parts, int gap) {
+    const int piece = (w - (parts - 1) * gap) / parts;
+    if (parts == 2) return x >= (w - gap) / 2 && x < (w - gap) / 2 + gap;
+    return (x >= piece && x < piece + gap) || (x >= w - piece - gap && x < w - piece);
+}
+
 const std::vector<Shape>& Shapes() {
     static const std::vector<Shape> shapes = {
         {"open", [](int, int, int, int, int) { return true; }},
@@ -50,20 +57,18 @@ const std::vector<Shape>& Shapes() {
              return true;
          }},
         {"islands",
+         // Three islands, or two on a narrow board, joined by causeways along the top and bottom.
          [](int x, int y, int w, int h, int v) {
-             if (w >= 11 && (x == w / 3 || x == w - 1 - w / 3)) return y == 0 || y == h - 1 ? v % 2 == 1 : false;
-             if (v % 3 == 2 && h >= 13 && y == h / 2) return false;
-             return true;
+             const int parts = w >= 17 ? 3 : 2;
+             const int gap = parts == 2 ? 2 - w % 2 : 1 + v % 2;
+             return !(In_Gap(x, w, parts, gap) && y >= 2 && y < h - 3);
          }},
         {"corridors",
+         // Galleries: bars of holes across the middle, with shafts at both sides joining them.
          [](int x, int y, int w, int h, int v) {
-             // Bars of holes from alternate sides: the board winds like a path.
-             const int step = 4;
-             if (y > 1 && y < h - 2 && y % step == 1 + (v % 2)) {
-                 const bool from_left = (y / step) % 2 == 0;
-                 const int gap = 3;
-                 return from_left ? x >= w - gap : x < gap;
-             }
+             const int step = 5;
+             const int shaft = 3;
+             if (y > 1 && y < h - 3 && y % step == 2 + (v % 2)) return x < shaft || x >= w - shaft;
              return true;
          }},
         {"ring",
@@ -73,7 +78,7 @@ const std::vector<Shape>& Shapes() {
          }},
         {"lattice",
          [](int x, int y, int w, int h, int v) {
-             const int p = 3 + v % 2;
+             const int p = 4 + v % 2;
              const int mx = std::min(x, w - 1 - x), my = std::min(y, h - 1 - y);
              return !(mx % p == p - 1 && my % p == p - 1 && mx > 0 && my > 0);
          }},
@@ -88,20 +93,20 @@ const std::vector<Shape>& Shapes() {
              return Centre_Dx(x, w) <= top + (1.0 - top) * y / std::max(1.0, h - 1.0) + 0.01;
          }},
         {"towers",
+         // Two or three towers standing on a wide wall.
          [](int x, int y, int w, int h, int v) {
              if (y >= h - 4 - v % 2) return true;
-             const int towers = w >= 13 ? 3 : 2;
-             const double pitch = (w + 1.0) / towers;
-             const double in = std::fmod(x + 0.5, pitch) / pitch;
-             return y >= 1 + (v % 2) ? in < 0.72 : in < 0.72 && x % 2 == 0;
+             const int parts = w >= 17 ? 3 : 2;
+             const int gap = parts == 2 ? 2 + (w % 2) : 2;
+             return !In_Gap(x, w, parts, gap);
          }},
-        {"frame",
+        {"vase",
+         // A narrow neck over a wide body with rounded shoulders.
          [](int x, int y, int w, int h, int v) {
-             const int mx = std::min(x, w - 1 - x), my = std::min(y, h - 1 - y);
-             const int band = 3;
-             if (mx < band || my < band) return true;
-             // An island in the middle of the moat.
-             return Centre_Dx(x, w) < 0.36 + 0.05 * (v % 2) && Centre_Dy(y, h) < 0.36;
+             const int neck = h / 3 + v % 2;
+             if (y < neck) return Centre_Dx(x, w) <= 0.5 + 0.05 * (v % 3);
+             if (y == neck) return Centre_Dx(x, w) <= 0.8;
+             return y < h - 1 || Centre_Dx(x, w) <= 0.85;
          }},
         {"arches",
          [](int x, int y, int w, int h, int v) {
@@ -126,18 +131,19 @@ bool Mask_Board(const Mask& m, int w, int h, int x, int y) {
     return x >= 0 && y >= 0 && x < w && y < h && m[static_cast<size_t>(y * w + x)];
 }
 
-// A cell that lies in no straight line of three board cells could never be matched.
+// A cell needs a line of three board cells across it both ways: a cell that lies in none could
+// never be matched, and a strip only two cells wide changes only through its own matches, so it
+// can freeze with tiles left and no swap to make there.
 bool In_Window(const Mask& m, int w, int h, int x, int y) {
+    bool across = false, down = false;
     for (int s = -2; s <= 0; ++s) {
-        if (Mask_Board(m, w, h, x + s, y) && Mask_Board(m, w, h, x + s + 1, y) && Mask_Board(m, w, h, x + s + 2, y))
-            return true;
-        if (Mask_Board(m, w, h, x, y + s) && Mask_Board(m, w, h, x, y + s + 1) && Mask_Board(m, w, h, x, y + s + 2))
-            return true;
+        across |= Mask_Board(m, w, h, x + s, y) && Mask_Board(m, w, h, x + s + 1, y) && Mask_Board(m, w, h, x + s + 2, y);
+        down |= Mask_Board(m, w, h, x, y + s) && Mask_Board(m, w, h, x, y + s + 1) && Mask_Board(m, w, h, x, y + s + 2);
     }
-    return false;
+    return across && down;
 }
 
-// Drops unmatchable cells and crumbs of fewer than nine cells, until nothing changes.
+// Drops such cells and crumbs of fewer than nine cells, until nothing changes.
 void Mask_Clean(Mask& m, int w, int h) {
     for (bool changed = true; changed;) {
         changed = false;
@@ -365,7 +371,7 @@ Plan Early_Plan(int n) {
              p.bomb_percent = 1, p.chains1 = 0.06, p.chains2 = 0.03; break;
     case 19: p.w = 13, p.h = 13, p.shape = "towers", p.silver = 0.24, p.silver_pattern = "top", p.bombs = 2,
              p.bomb_percent = 1, p.chains1 = 0.07, p.chains2 = 0.03; break;
-    case 20: p.w = 12, p.h = 13, p.shape = "frame", p.silver = 0.22, p.silver_pattern = "centre", p.launchers = 2,
+    case 20: p.w = 12, p.h = 13, p.shape = "vase", p.silver = 0.22, p.silver_pattern = "centre", p.launchers = 2,
              p.launcher_weight = 1, p.bomb_percent = 1, p.chains1 = 0.06, p.chains2 = 0.02; break;
     }
     if (n >= 6) p.pearl_weight = 4;
@@ -377,7 +383,7 @@ Plan Early_Plan(int n) {
 // measure of difficulty rises with t.
 Plan Late_Plan(int n, Design_Rng& rng) {
     static const char* const order[] = {"diamond", "castle", "islands", "lattice", "corridors", "ring",
-                                        "hourglass", "cross", "towers", "pyramid", "frame", "cut corners",
+                                        "hourglass", "cross", "towers", "pyramid", "vase", "cut corners",
                                         "arches", "open"};
     constexpr int families = sizeof order / sizeof order[0];
     static const char* const silver_order[] = {"centre", "rings", "stripes", "edge", "checker", "columns",
@@ -395,7 +401,7 @@ Plan Late_Plan(int n, Design_Rng& rng) {
     if (n % 23 == 0 && p.h >= 16) p.w = 18;
     // Every tenth level is a breather: one colour fewer and less silver.
     const bool breather = n % 10 == 5;
-    p.colours = n < 40 ? 5 : n < 100 ? 6 : (n % 3 == 0 ? 7 : 6);
+    p.colours = n < 40 ? 5 : 6;
     if (breather) p.colours = std::max(5, p.colours - 1);
     p.plain = n < 40 ? 0.06 : 0.0;
     p.plain_pattern = "edge";
@@ -506,7 +512,8 @@ void Place_Kind(Level_Design& d, int kind, int count, Design_Rng& rng) {
 // plain: once down they cover no tile. Two boulders never share or neighbour a column.
 void Place_Boulders(Level_Design& d, int count, Design_Rng& rng) {
     std::vector<int> columns;
-    for (int x = 1; x < d.w - 1; ++x)
+    // Not next to the board's edge, where the corner cell would keep only its column to match in.
+    for (int x = 2; x < d.w - 2; ++x)
         if (d.Board(x, d.h - 1) && d.Board(x, d.h - 2)) columns.push_back(x);
     for (size_t j = columns.size(); j > 1; --j) std::swap(columns[j - 1], columns[rng.Range(0, static_cast<int>(j) - 1)]);
     std::vector<int> used;
@@ -599,35 +606,54 @@ int Design_Layers(const Level_Design& d) {
 
 Level_Design Design_Level(int n, const std::vector<int>& times_s) {
     Design_Rng rng(static_cast<uint64_t>(n));
-    const Plan p = n <= 20 ? Early_Plan(n) : Late_Plan(n, rng);
+    Plan p = n <= 20 ? Early_Plan(n) : Late_Plan(n, rng);
 
+    // The board, shrunk (less silver first, then a smaller board) until its tile layers fit
+    // the level's budget, which rises with the level: a steady player must clear it in time.
     Level_Design d;
-    d.number = n;
-    d.w = p.w;
-    d.h = p.h;
-    d.shape = p.shape;
-    Mask m(static_cast<size_t>(p.w * p.h), 0);
-    const Shape& shape = Shapes()[static_cast<size_t>(Shape_Index(p.shape))];
-    for (int y = 0; y < p.h; ++y)
-        for (int x = 0; x < p.w; ++x)
-            // Both halves must agree, so every board is mirror-symmetric.
-            m[y * p.w + x] = shape.keep(x, y, p.w, p.h, p.variant) && shape.keep(p.w - 1 - x, y, p.w, p.h, p.variant);
-    Mask_Clean(m, p.w, p.h);
-    d.cells.assign(m.size(), Design_Cell{});
-    for (size_t i = 0; i < m.size(); ++i) {
-        d.cells[i].is_void = !m[i];
-        d.cells[i].layers = m[i] ? 1 : 0;
-    }
-    Mark_Spawns(d);
+    const int budget = n <= 20 ? 1000 : 150 + (n - 21) * 100 / 129;
+    for (int shrink_turn = 0;;) {
+        d = Level_Design{};
+        d.number = n;
+        d.w = p.w;
+        d.h = p.h;
+        d.shape = p.shape;
+        Mask m(static_cast<size_t>(p.w * p.h), 0);
+        const Shape& shape = Shapes()[static_cast<size_t>(Shape_Index(p.shape))];
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x)
+                // Both halves must agree, so every board is mirror-symmetric.
+                m[y * p.w + x] = shape.keep(x, y, p.w, p.h, p.variant) && shape.keep(p.w - 1 - x, y, p.w, p.h, p.variant);
+        Mask_Clean(m, p.w, p.h);
+        d.cells.assign(m.size(), Design_Cell{});
+        for (size_t i = 0; i < m.size(); ++i) {
+            d.cells[i].is_void = !m[i];
+            d.cells[i].layers = m[i] ? 1 : 0;
+        }
+        Mark_Spawns(d);
 
-    // Tiles: plain cells first, then silver over part of the golden ones.
-    auto pattern = [](const char* name) {
-        for (auto& [pn, f] : Patterns())
-            if (std::string(pn) == name) return f;
-        return Patterns()[0].second;
-    };
-    if (p.plain > 0) Apply_Pattern(d, pattern(p.plain_pattern), p.plain, 1, 0);
-    if (p.silver > 0) Apply_Pattern(d, pattern(p.silver_pattern), p.silver, 1, 2);
+        // Tiles: plain cells first, then silver over part of the golden ones.
+        auto pattern = [](const char* name) {
+            for (auto& [pn, f] : Patterns())
+                if (std::string(pn) == name) return f;
+            return Patterns()[0].second;
+        };
+        if (p.plain > 0) Apply_Pattern(d, pattern(p.plain_pattern), p.plain, 1, 0);
+        if (p.silver > 0) Apply_Pattern(d, pattern(p.silver_pattern), p.silver, 1, 2);
+        if (Design_Layers(d) <= budget) break;
+        // Take turns: a little less silver, then a row or a column less, so the late levels
+        // keep both their size and their silver.
+        const bool can_shrink = p.w > 11 || p.h > 12;
+        if (p.silver > 0.2 && (!can_shrink || shrink_turn % 2 == 0)) {
+            p.silver -= 0.04;
+        } else if (can_shrink) {
+            if (p.w >= p.h && p.w > 11) p.w -= 1;
+            else p.h -= 1;
+        } else {
+            break;
+        }
+        ++shrink_turn;
+    }
 
     Pick_Colours(n, p.colours, d);
     d.weights[8] = p.pearl_weight;

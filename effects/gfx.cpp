@@ -15,7 +15,9 @@ void Gfx_Init() {
     Image_MidHandle(Img_Spark3);
 }
 
-void Gfx_ClearAll() { Gfx_List.ForEach([](Gfx_Obj* obj) { Gfx_Remove(obj); }); }
+void Gfx_ClearAll() {
+    Gfx_List.ForEach([](Gfx_Obj* obj) { Gfx_Remove(obj); });
+}
 
 // Objects are recycled: a burst of hundreds every few frames would otherwise allocate and free
 // each one. Storage grows in blocks to the busiest scene's peak and is kept for the run.
@@ -64,7 +66,9 @@ Gfx_Obj* Gfx_Create(int kind, int x, int y, int delay_start, int z_order) {
     return obj;
 }
 
-Gfx_Obj* Gfx_CreateSimple(int kind, int x, int y) { return Gfx_Create(kind, x, y, 0, Gfx_Layer_Mid); }
+Gfx_Obj* Gfx_CreateSimple(int kind, int x, int y) {
+    return Gfx_Create(kind, x, y, 0, Gfx_Layer_Mid);
+}
 
 int Gfx_CountFps() { return std::clamp(Fps_Inst, 0, Gfx_Count_Fps_Max); }
 
@@ -76,6 +80,7 @@ static void Update_One(Gfx_Obj* obj) {
         obj->delay_start = int(obj->delay_start - FrameTime_Ms);
         return;
     }
+    // clang-format off
     switch (obj->name) {
     case GFX_LINE_FLASH: Gfx_UpdateKind4(obj); break;
     case GFX_DEBRIS:
@@ -95,12 +100,14 @@ static void Update_One(Gfx_Obj* obj) {
     case GFX_CHAIN_LINK: Gfx_UpdateKind20(obj); break;
     default: break; // kinds without an update step are left alone
     }
+    // clang-format on
 }
 
 // Objects appended by an update step are reached by the same walk.
 void Gfx_UpdateAll() { Gfx_List.ForEach(Update_One); }
 
 void Gfx_Draw(Gfx_Obj* obj) {
+    // clang-format off
     switch (obj->name) {
     case GFX_LINE_FLASH: Gfx_DrawKind4(obj); break;
     case GFX_DEBRIS: Gfx_DrawKind5(obj); break;
@@ -120,6 +127,7 @@ void Gfx_Draw(Gfx_Obj* obj) {
     case GFX_CHAIN_LINK: Gfx_DrawKind20(obj); break;
     default: break; // nothing to draw
     }
+    // clang-format on
     // Colour and rotation are left as the kind set them, for whatever is drawn next.
     Draw_SetScale(1, 1);
     Draw_SetBlend(BLEND_ALPHA);

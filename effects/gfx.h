@@ -13,22 +13,22 @@ struct Image;
 
 // Kinds (the `name` field).
 enum Gfx_Kind {
-    GFX_LINE_FLASH = 4,   // glowing bands across the board through a cell (laser)
-    GFX_DEBRIS = 5,       // light fragment falling under gravity, shedding trail sparks
-    GFX_BORDER_RUN = 6,   // purple spark running round a cell (last tiles)
-    GFX_TRAIL_SPARK = 7,  // small spark shed by a fragment
-    GFX_SPARKLE = 8,      // sparkle along a move-hint arrow
-    GFX_SMOKE = 9,        // dark smoke puff shedding blue sparks (boulder)
-    GFX_FIRE_SPARK = 10,  // small blue spark shed by a puff
-    GFX_STAR_3D = 11,     // star flying out in space (level end)
-    GFX_SPIRAL_3D = 12,   // tumbling gem in space (level end)
-    GFX_TILE_FLY = 14,    // board tile flying off (level end)
-    GFX_WIN_BANNER = 15,  // small coloured win banner (level end)
-    GFX_SHARD = 16,       // tile shard
-    GFX_SPARK = 17,       // spark of a breaking tile or of the intro transition
-    GFX_GLITTER = 18,     // glitter of a blast
-    GFX_MATCH_GLOW = 19,  // coloured glow flying to the hammer icon
-    GFX_CHAIN_LINK = 20,  // chain link tumbling away in depth
+    GFX_LINE_FLASH = 4,  // glowing bands across the board through a cell (laser)
+    GFX_DEBRIS = 5,      // light fragment falling under gravity, shedding trail sparks
+    GFX_BORDER_RUN = 6,  // purple spark running round a cell (last tiles)
+    GFX_TRAIL_SPARK = 7, // small spark shed by a fragment
+    GFX_SPARKLE = 8,     // sparkle along a move-hint arrow
+    GFX_SMOKE = 9,       // dark smoke puff shedding blue sparks (boulder)
+    GFX_FIRE_SPARK = 10, // small blue spark shed by a puff
+    GFX_STAR_3D = 11,    // star flying out in space (level end)
+    GFX_SPIRAL_3D = 12,  // tumbling gem in space (level end)
+    GFX_TILE_FLY = 14,   // board tile flying off (level end)
+    GFX_WIN_BANNER = 15, // small coloured win banner (level end)
+    GFX_SHARD = 16,      // tile shard
+    GFX_SPARK = 17,      // spark of a breaking tile or of the intro transition
+    GFX_GLITTER = 18,    // glitter of a blast
+    GFX_MATCH_GLOW = 19, // coloured glow flying to the hammer icon
+    GFX_CHAIN_LINK = 20, // chain link tumbling away in depth
 };
 
 // Layers (the `z_order` field); any other value is updated but never drawn.
@@ -38,34 +38,35 @@ constexpr int Gfx_Layer_Top = 20;   // over the HUD
 
 // One effect. Every field starts at 0 or null; the creator sets what its kind needs.
 struct Gfx_Obj {
-    int name = 0;            // the kind
-    Image* image = nullptr;  // one of the start-up images, never owned
-    float img_id = 0;        // animation frame; Int(img_id) is drawn
-    int x = 0, y = 0;        // draw position, truncated from xr, yr
+    int name = 0;                         // the kind
+    Image* image = nullptr;               // one of the start-up images, never owned
+    float img_id = 0;                     // animation frame; Int(img_id) is drawn
+    int x = 0, y = 0;                     // draw position, truncated from xr, yr
     Point bz_pt0, bz_pt1, bz_pt2, bz_pt3; // Bezier control points of a path mover
     float bz_t = 0;
-    float xr = 0, yr = 0;    // precise position; kinds 11, 12: in space about the screen centre
-    float zr = 0;            // depth (kinds 11, 12, 20)
-    float move_speed = 0;    // pixels per second; kind 15: red
-    float move_accel = 0;    // per second; kinds 5, 7, 9, 10: gravity; kind 15: green
-    float move_angle = 0;    // degrees, 0 right, 90 down; kind 15: blue
+    float xr = 0, yr = 0; // precise position; kinds 11, 12: in space about the screen centre
+    float zr = 0;         // depth (kinds 11, 12, 20)
+    float move_speed = 0; // pixels per second; kind 15: red
+    float move_accel = 0; // per second; kinds 5, 7, 9, 10: gravity; kind 15: green
+    float move_angle = 0; // degrees, 0 right, 90 down; kind 15: blue
     float rotate_speed = 0;
     float rotate_accel = 0;
-    float rotate_angle = 0;  // drawing rotation in degrees
+    float rotate_angle = 0; // drawing rotation in degrees
     float zoom_x = 0, zoom_y = 0;
-    float alpha = 0;         // may lie above 1: drawing clamps it
-    float Fadeout = 0;       // fade divisor of a sparkle
-    float width = 0;         // band width of a line flash
-    int delay_start = 0;     // ms before the object starts
-    int z_order = 0;         // layer
-    float step_x = 0, step_y = 0; // pixels added on every update (fixed at the creating frame's rate)
+    float alpha = 0;     // may lie above 1: drawing clamps it
+    float Fadeout = 0;   // fade divisor of a sparkle
+    float width = 0;     // band width of a line flash
+    int delay_start = 0; // ms before the object starts
+    int z_order = 0;     // layer
+    float step_x = 0,
+          step_y = 0; // pixels added on every update (fixed at the creating frame's rate)
     float step_z = 0;
-    int state = 0;           // phase
-    int img_count = 0;       // animation frames
-    int anim_timer = 0;      // ms to the next frame
-    int anim_period = 0;     // ms per frame
-    float spd_x = 0, spd_y = 0; // direction or velocity
-    float scale = 0;         // drawing scale of a match glow
+    int state = 0;                      // phase
+    int img_count = 0;                  // animation frames
+    int anim_timer = 0;                 // ms to the next frame
+    int anim_period = 0;                // ms per frame
+    float spd_x = 0, spd_y = 0;         // direction or velocity
+    float scale = 0;                    // drawing scale of a match glow
     float Red = 0, Green = 0, Blue = 0; // colour of a match glow, 0-255 before clamping
 
     TList<Gfx_Obj>::Link* link = nullptr; // its place in Gfx_List, for removal without a search
@@ -116,8 +117,9 @@ void Gfx_DrawLayerTop();
 // Draws the objects of one layer value; the three above are this with -10, 10 and 20.
 void Gfx_DrawLayer(int z_order);
 
-// ---- board sparks, debris and smoke --------------------------------------------------------------
-// Glowing bands along the row and the column of the cell whose board-space corner is (x, y).
+// ---- board sparks, debris and smoke
+// -------------------------------------------------------------- Glowing bands along the row and
+// the column of the cell whose board-space corner is (x, y).
 void Gfx_LineFlash(int x, int y);
 // Light fragments from the cell whose corner is (x, y); amount x Fps_Inst of them, at least one.
 void Gfx_Debris(float x, float y, float amount);
@@ -136,8 +138,9 @@ void Gfx_SmokeBurst(float x, float y, float amount);
 // A small blue spark shed by a puff at (x, y).
 void Gfx_FireSpark(float x, float y);
 
-// ---- shards, glitter, chain links and match glows ------------------------------------------------
-// Tile shards and sparks from a breaking tile; (x, y) is the cell centre on the screen.
+// ---- shards, glitter, chain links and match glows
+// ------------------------------------------------ Tile shards and sparks from a breaking tile; (x,
+// y) is the cell centre on the screen.
 void Gfx_Explosion(int x, int y);
 void Gfx_AddKind16(int x, int y, float angle, float speed, float accel);
 void Gfx_AddKind17(int x, int y, float angle, float speed, float accel);
@@ -166,7 +169,8 @@ void Gfx_DrawKind18(Gfx_Obj* obj);
 void Gfx_DrawKind19(Gfx_Obj* obj);
 void Gfx_DrawKind20(Gfx_Obj* obj);
 
-// ---- level-end effects ----------------------------------------------------------------------------
+// ---- level-end effects
+// ----------------------------------------------------------------------------
 void Gfx_BoardTilesFlyOff();
 void Gfx_WinBannerSwarm();
 void Gfx_Spiral3D();
@@ -175,5 +179,5 @@ void Gfx_StarBurst3D();
 void Gfx_DebrisSpin(float x, float y, float amount);
 Gfx_Obj* Gfx_Add3D(Image* image, int kind, int x, int y, int z, float step_x, float step_y,
                    float step_z, int delay, float alpha);
-Gfx_Obj* Gfx_Add3DAnim(Image* image, int img_count, int anim_period, int kind, int x, int y,
-                       int z, float step_x, float step_y, float step_z, int delay, float alpha);
+Gfx_Obj* Gfx_Add3DAnim(Image* image, int img_count, int anim_period, int kind, int x, int y, int z,
+                       float step_x, float step_y, float step_z, int delay, float alpha);

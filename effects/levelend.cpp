@@ -72,7 +72,8 @@ void Gfx_DrawKind14(Gfx_Obj* obj) {
     if (obj->alpha <= 0) Gfx_Remove(obj);
 }
 
-// ---- kind 15: win banners -------------------------------------------------------------------------
+// ---- kind 15: win banners
+// -------------------------------------------------------------------------
 
 void Gfx_WinBannerSwarm() {
     const int n = int(std::min(Gfx_CountFps() * 0.07f, 2.0f)) + 1;
@@ -128,7 +129,8 @@ void Gfx_DrawKind15(Gfx_Obj* obj) {
     }
 }
 
-// ---- kind 11: stars, kind 12: tumbling gems ---------------------------------------------------------
+// ---- kind 11: stars, kind 12: tumbling gems
+// ---------------------------------------------------------
 
 Gfx_Obj* Gfx_Add3D(Image* image, int kind, int x, int y, int z, float step_x, float step_y,
                    float step_z, int delay, float alpha) {
@@ -148,8 +150,8 @@ Gfx_Obj* Gfx_Add3D(Image* image, int kind, int x, int y, int z, float step_x, fl
     return obj;
 }
 
-Gfx_Obj* Gfx_Add3DAnim(Image* image, int img_count, int anim_period, int kind, int x, int y,
-                       int z, float step_x, float step_y, float step_z, int delay, float alpha) {
+Gfx_Obj* Gfx_Add3DAnim(Image* image, int img_count, int anim_period, int kind, int x, int y, int z,
+                       float step_x, float step_y, float step_z, int delay, float alpha) {
     const float spin = Rnd(0, 100) > 50 ? 0.01f : -0.01f;
     Gfx_Obj* obj = Gfx_Add3D(image, kind, x, y, z, step_x, step_y, step_z, delay, alpha);
     obj->rotate_accel = spin;
@@ -201,23 +203,27 @@ void Gfx_DrawKind11(Gfx_Obj* obj) {
 
 void Gfx_Spiral3D() {
     int n = 0;
+    // clang-format off
     switch (Low_Fps_Mode) {
     case 0: n = int(std::min(Gfx_CountFps() * 0.5f, 40.0f)); break;
     case 1: n = int(Gfx_CountFps() * 0.35f); break;
     case 2: n = int(Gfx_CountFps() * 0.15f); break;
     default: n = 0; break;
     }
+    // clang-format on
     const int set = std::clamp(Win_Tileset_Id, 0, Tilesets_Max - 1);
     for (int i = 0; i <= n; i++) {
         const int delay = int(Rnd(0, 1000));
         const int x = int(Rnd(-100, 100)), y = int(Rnd(-100, 100)), z = int(Rnd(0, 100) + 100);
-        const int pick = std::clamp(Win_Tiles[std::clamp(int(Rnd(0, 3)), 0, 2)], 0, Tileset_Max_Tiles - 1);
+        const int pick =
+            std::clamp(Win_Tiles[std::clamp(int(Rnd(0, 3)), 0, 2)], 0, Tileset_Max_Tiles - 1);
         const Tile& tile = Tilesets[set].tiles[pick];
         const double a = Rnd(0, 359), b = Rnd(0, 359);
         const float sx = float(Cos_Deg(a) * Cos_Deg(b) * 0.01);
         const float sy = float(Cos_Deg(a) * Sin_Deg(b) * 0.01);
         const float sz = float(Sin_Deg(a) * 0.05);
-        Gfx_Add3DAnim(tile.image, tile.img_count, Rand(10, 20), GFX_SPIRAL_3D, x, y, z, sx, sy, sz, delay, 0);
+        Gfx_Add3DAnim(tile.image, tile.img_count, Rand(10, 20), GFX_SPIRAL_3D, x, y, z, sx, sy, sz,
+                      delay, 0);
     }
 }
 
@@ -259,7 +265,8 @@ void Gfx_DrawKind12(Gfx_Obj* obj) {
     }
 }
 
-// ---- kind 5 rings ---------------------------------------------------------------------------------
+// ---- kind 5 rings
+// ---------------------------------------------------------------------------------
 
 void Gfx_DebrisSpin(float x, float y, float amount) {
     const float s = FrameTime_Sec;

@@ -31,18 +31,22 @@ float Cos_Of(float degrees) { return Cos_Table[Wrap_Degrees(degrees)]; }
 
 // The numbers the game's pixel-format message names formats by.
 static int Format_Number(int platform_format) {
+    // clang-format off
     switch (platform_format) {
     case PIXEL_RGB888: return 4;
     case PIXEL_RGBA8888: return 6;
     default: return platform_format;
     }
+    // clang-format on
 }
 
 namespace {
 // Holds a picture's pixels for the length of one scan, released on every way out.
 class Pixel_Lock {
   public:
-    Pixel_Lock(Image* img, int frame) : img_(img), frame_(frame) { locked_ = Image_LockPixels(img, frame, &view_); }
+    Pixel_Lock(Image* img, int frame) : img_(img), frame_(frame) {
+        locked_ = Image_LockPixels(img, frame, &view_);
+    }
     ~Pixel_Lock() {
         if (locked_) Image_UnlockPixels(img_, frame_);
     }

@@ -8,7 +8,7 @@
 struct Image;
 struct Particle;
 
-using Particle_Update_Fn = void (*)(Particle* p);       // advance, finish (state 0) and draw
+using Particle_Update_Fn = void (*)(Particle* p);        // advance, finish (state 0) and draw
 using Particle_Spawn_Fn = Particle* (*)(int px, int py); // pixel coordinates in the picture
 using Particle_Init_Fn = void (*)();
 
@@ -16,21 +16,21 @@ using Particle_Init_Fn = void (*)();
 void Particle_NoUpdate(Particle* p);
 
 struct Particle {
-    float x = 0, y = 0;          // screen position of the image's handle
+    float x = 0, y = 0; // screen position of the image's handle
     float alpha = 0;
-    float alpha_inc_speed = 0;   // fade rate per second
-    float speed = 0;             // along angle
-    float angle = 0;             // degrees, 0 = +x, 90 = down; read as a table index 0..359
-    float accel = 0;             // speed per second
-    float Gravity = 0;           // extra downward speed, pixels per second
-    float Gravity_accel = 0;     // Gravity per second
-    int delay1 = 0, delay2 = 0;  // ms countdowns
+    float alpha_inc_speed = 0;  // fade rate per second
+    float speed = 0;            // along angle
+    float angle = 0;            // degrees, 0 = +x, 90 = down; read as a table index 0..359
+    float accel = 0;            // speed per second
+    float Gravity = 0;          // extra downward speed, pixels per second
+    float Gravity_accel = 0;    // Gravity per second
+    int delay1 = 0, delay2 = 0; // ms countdowns
     Image* img = nullptr;
     int img_frame = 0, img_max = 0;
-    int img_dx = 0, img_dy = 0;  // size of one frame, for off-screen tests
+    int img_dx = 0, img_dy = 0; // size of one frame, for off-screen tests
     float scale = 0;
     int anim_period = 0, anim_timer = 0;
-    int state = 0;               // 0 finished; other values are the callback's phases
+    int state = 0; // 0 finished; other values are the callback's phases
     Particle_Update_Fn Update_fn = Particle_NoUpdate;
     float dist = 0, dist_max = 0; // distance left and at the start (particles flying to a target)
 };
@@ -44,7 +44,8 @@ inline int Particles_Count = 0;
 inline float Sin_Table[361];
 inline float Cos_Table[361];
 
-// ---- the source of the last Particles_FromImage, read by the spawn callbacks ---------------------
+// ---- the source of the last Particles_FromImage, read by the spawn callbacks
+// ---------------------
 inline int Particles_Src_X = 0, Particles_Src_Y = 0; // screen position of the picture's top left
 inline float Particles_Src_Spacing = 1;              // screen distance between neighbouring pixels
 inline int Particles_Src_W = 0, Particles_Src_H = 0;
@@ -67,10 +68,11 @@ void Particles_FromImage(Image* image, Particle_Init_Fn init_fn, Particle_Spawn_
 // last particle finishes. Leaves blend alpha, and the alpha and scale it found.
 void Particles_UpdateDraw();
 
-// ---- helpers for the spawn and update callbacks ---------------------------------------------------
-// The next free slot with the common fields set from the source parameters (position of the
-// pixel, state 1, image, random frame, scale, animation, update callback); null when the pool is
-// full. The caller sets the motion and fade fields and may move the position.
+// ---- helpers for the spawn and update callbacks
+// --------------------------------------------------- The next free slot with the common fields set
+// from the source parameters (position of the pixel, state 1, image, random frame, scale,
+// animation, update callback); null when the pool is full. The caller sets the motion and fade
+// fields and may move the position.
 Particle* Particles_Acquire(int px, int py);
 // The common drawing: scale, alpha, light blend, the frame at (x, y), then the animation timer.
 void Particle_Draw(Particle* p);

@@ -42,6 +42,7 @@ void RevealWave_Step() {
     const int h = std::clamp(Table_H, 0, Table_Max);
 
     constexpr float seed = 0.05f;
+    // clang-format off
     switch (RevealWave_Mode) {
     case 0: RevealWave_AddAt(w / 2, h / 2, seed); break;
     case 1:
@@ -59,16 +60,18 @@ void RevealWave_Step() {
         RevealWave_AddAt(0, h - 1, seed);
         break;
     }
+    // clang-format on
 
     std::swap(RevealWave_Grid, RevealWave_Next);
-    float (*src)[RevealWave_Size] = RevealWave_Next; // the grid just seeded
-    float (*dst)[RevealWave_Size] = RevealWave_Grid;
+    auto* src = RevealWave_Next; // the grid just seeded
+    auto* dst = RevealWave_Grid;
 
     bool complete = true;
     for (int gx = 1; gx <= w; gx++)
         for (int gy = 1; gy <= h; gy++) {
-            const float v = (src[gx - 1][gy] + src[gx + 1][gy] + src[gx][gy - 1] + src[gx][gy + 1]) / 32 +
-                            src[gx][gy];
+            const float v =
+                (src[gx - 1][gy] + src[gx + 1][gy] + src[gx][gy - 1] + src[gx][gy + 1]) / 32 +
+                src[gx][gy];
             if (v < 1) {
                 dst[gx][gy] = v;
                 complete = false;
@@ -88,11 +91,13 @@ float RevealWave_ValueAt(int x, int y, int from_screen) {
     int cx = x, cy = y;
     if (from_screen == 1) {
         if (Cell_W <= 0 || Cell_H <= 0) return -1.0f;
-        cx = (x - Table_X0) / Cell_W; // truncation: less than a cell left of the board reads column 0
+        cx = (x - Table_X0) /
+             Cell_W; // truncation: less than a cell left of the board reads column 0
         cy = (y - Table_Y0) / Cell_H;
         if (cx < 0 || cx > Table_W || cy < 0 || cy > Table_H) return -1.0f;
     }
     // Outside the grid there is only border.
-    if (cx + 1 < 0 || cy + 1 < 0 || cx + 1 >= RevealWave_Size || cy + 1 >= RevealWave_Size) return 0.0f;
+    if (cx + 1 < 0 || cy + 1 < 0 || cx + 1 >= RevealWave_Size || cy + 1 >= RevealWave_Size)
+        return 0.0f;
     return RevealWave_Grid[cx + 1][cy + 1];
 }

@@ -13,7 +13,8 @@
 #include "platform/values.h"
 #include "shell/frametimer.h"
 
-// ---- kind 16: tile shards, kind 17: sparks --------------------------------------------------------
+// ---- kind 16: tile shards, kind 17: sparks
+// --------------------------------------------------------
 
 void Gfx_Explosion(int x, int y) {
     for (int i = 0; i < 5; i++) {
@@ -185,20 +186,28 @@ void Gfx_DrawKind18(Gfx_Obj* obj) {
     Draw_Image(obj->image, float(obj->x), float(obj->y), int(obj->img_id));
 }
 
-// ---- kind 19: match glows -------------------------------------------------------------------------
+// ---- kind 19: match glows
+// -------------------------------------------------------------------------
 
 struct Glow_Colour {
     int r, g, b;
 };
 static Glow_Colour Glow_Base(int match_color) {
     switch (match_color) {
-    case 2: return {255, 60, 60};
-    case 3: return {220, 150, 50};
-    case 4: return {220, 220, 50};
-    case 5: return {50, 250, 70};
-    case 6: return {22, 80, 250};
-    case 7: return {250, 50, 250};
-    default: return {255, 255, 255};
+    case 2:
+        return {255, 60, 60};
+    case 3:
+        return {220, 150, 50};
+    case 4:
+        return {220, 220, 50};
+    case 5:
+        return {50, 250, 70};
+    case 6:
+        return {22, 80, 250};
+    case 7:
+        return {250, 50, 250};
+    default:
+        return {255, 255, 255};
     }
 }
 
@@ -208,8 +217,8 @@ static int Glow_Target_Y() { return Hammer_Icon_Y + 38; }
 
 void Gfx_MatchSparks(float scale, int count) {
     if (Match_Count <= 0) return;
-    Gfx_MatchSparksFrom(scale, count, Match_List, std::min(Match_Count, Match_Pool_Size), Match_Color,
-                        Glow_Target_X(), Glow_Target_Y());
+    Gfx_MatchSparksFrom(scale, count, Match_List, std::min(Match_Count, Match_Pool_Size),
+                        Match_Color, Glow_Target_X(), Glow_Target_Y());
 }
 
 void Gfx_MatchSparksFrom(float scale, int count, const Point* cells, int cell_count, int color,
@@ -295,7 +304,8 @@ void Gfx_UpdateKind19(Gfx_Obj* obj) {
     obj->alpha = std::min(float(std::abs(tx - obj->x) + std::abs(ty - obj->y)) * 0.0005f, 1.0f);
 }
 
-// ---- kind 20: chain links ---------------------------------------------------------------------------
+// ---- kind 20: chain links
+// ---------------------------------------------------------------------------
 
 void Gfx_ChainLinks(int x, int y) {
     const int n = int(std::max(Gfx_CountFps() * 0.3f, 20.0f));

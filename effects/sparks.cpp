@@ -87,7 +87,8 @@ void Gfx_Debris(float x, float y, float amount) {
         obj->move_accel = 0.6f + 0.002f * float(Rnd(0, 100));
         obj->zoom_x = obj->zoom_y = 1.5f;
         obj->delay_start = int(Rnd(0, 50));
-        obj->z_order = Rnd(0, 10) >= 7 ? Gfx_Layer_Back : Gfx_Layer_Mid; // some go behind the pieces
+        obj->z_order =
+            Rnd(0, 10) >= 7 ? Gfx_Layer_Back : Gfx_Layer_Mid; // some go behind the pieces
         obj->image = Img_Spark1;
         obj->alpha = 1;
     }
@@ -161,7 +162,8 @@ void Gfx_DrawKind7(Gfx_Obj* obj) {
     }
 }
 
-// ---- kind 6: sparks running round a cell ---------------------------------------------------------
+// ---- kind 6: sparks running round a cell
+// ---------------------------------------------------------
 
 Gfx_Obj* Gfx_AddMover(int kind, int x, int y, float step_x, float step_y, int delay, float alpha,
                       float zoom) {
@@ -186,12 +188,14 @@ Gfx_Obj* Gfx_AddMover(int kind, int x, int y, float step_x, float step_y, int de
 void Gfx_BorderRun(float x, float y, float zoom) {
     const float v = 0.01f * FrameTime_Ms;
     int d = 1;
-    for (int i = 1; i <= Cell_W; i += 4, d += 20) Gfx_AddMover(GFX_BORDER_RUN, int(x + i), int(y), v, 0, d, 0, zoom);
+    for (int i = 1; i <= Cell_W; i += 4, d += 20)
+        Gfx_AddMover(GFX_BORDER_RUN, int(x + i), int(y), v, 0, d, 0, zoom);
     for (int i = 1; i <= Cell_H; i += 4, d += 20)
         Gfx_AddMover(GFX_BORDER_RUN, int(x + Cell_W), int(y + i), 0, v, d, 0, zoom);
     for (int i = Cell_W; i >= 1; i -= 4, d += 20)
         Gfx_AddMover(GFX_BORDER_RUN, int(x + i), int(y + Cell_H), -v, 0, d, 0, zoom);
-    for (int i = Cell_H; i >= 1; i -= 4, d += 20) Gfx_AddMover(GFX_BORDER_RUN, int(x), int(y + i), 0, -v, d, 0, zoom);
+    for (int i = Cell_H; i >= 1; i -= 4, d += 20)
+        Gfx_AddMover(GFX_BORDER_RUN, int(x), int(y + i), 0, -v, d, 0, zoom);
 }
 
 // Border sparks and sparkles keep a board-space position and are shown through the view.
@@ -230,7 +234,8 @@ void Gfx_DrawKind6(Gfx_Obj* obj) {
     }
 }
 
-// ---- kind 8: sparkles along a hint arrow ----------------------------------------------------------
+// ---- kind 8: sparkles along a hint arrow
+// ----------------------------------------------------------
 
 Gfx_Obj* Gfx_AddMoverImage(Image* image, int kind, int x, int y, float step_x, float step_y,
                            int delay, float alpha, float Fadeout, float zoom) {
@@ -242,8 +247,8 @@ Gfx_Obj* Gfx_AddMoverImage(Image* image, int kind, int x, int y, float step_x, f
 
 void Gfx_SparkleLine(int x, int y, int dx, int dy) {
     for (int i = 0; i <= Cell_W; i += 3)
-        Gfx_AddMoverImage(Img_Spark5, GFX_SPARKLE, x + dx * i, y + dy * i, 0, 0, int(Rnd(0, 1000)), 1.0f,
-                          32.0f, 0.75f);
+        Gfx_AddMoverImage(Img_Spark5, GFX_SPARKLE, x + dx * i, y + dy * i, 0, 0, int(Rnd(0, 1000)),
+                          1.0f, 32.0f, 0.75f);
 }
 
 void Gfx_DrawKind8(Gfx_Obj* obj) {
@@ -264,7 +269,8 @@ void Gfx_DrawKind8(Gfx_Obj* obj) {
     if (obj->alpha <= 0) Gfx_Remove(obj);
 }
 
-// ---- kind 9: smoke puffs -------------------------------------------------------------------------
+// ---- kind 9: smoke puffs
+// -------------------------------------------------------------------------
 
 void Gfx_SmokeBurst(float x, float y, float amount) {
     const float s = FrameTime_Sec;
@@ -299,7 +305,8 @@ void Gfx_DrawKind9(Gfx_Obj* obj) {
     if (obj->alpha <= 0 || obj->zoom_x <= 0.1f) Gfx_Remove(obj);
 }
 
-// ---- kind 10: blue sparks ------------------------------------------------------------------------
+// ---- kind 10: blue sparks
+// ------------------------------------------------------------------------
 
 void Gfx_FireSpark(float x, float y) {
     const float s = FrameTime_Sec;

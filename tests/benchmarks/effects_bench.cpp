@@ -43,7 +43,8 @@ void Fill(Image* img, int frames, int size_w, int size_h, int r, int g, int b) {
                 const float dx = (x + 0.5f) / size_w * 2 - 1, dy = (y + 0.5f) / size_h * 2 - 1;
                 const float k = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy));
                 unsigned char* p = v.pixels + y * v.pitch + x * 4;
-                p[0] = uint8_t(r), p[1] = uint8_t(g), p[2] = uint8_t(b), p[3] = uint8_t(255 * k * k);
+                p[0] = uint8_t(r), p[1] = uint8_t(g), p[2] = uint8_t(b),
+                p[3] = uint8_t(255 * k * k);
             }
         Image_UnlockPixels(img, f);
     }
@@ -143,7 +144,7 @@ struct Hammer_Strike : Scene {
             for (int k = 0; k < scale; k++) {
                 const int blow = (b * scale + k) % 44;
                 const int x = (blow * 7) % 18, y = 16 - (blow * 5) % 17;
-                Blast_Cell(x, y, true);                 // the blast and the first layer
+                Blast_Cell(x, y, true);                  // the blast and the first layer
                 Gfx_Explosion(Centre_X(x), Centre_Y(y)); // the second layer
             }
     }
@@ -174,7 +175,8 @@ struct Bomb_Chain : Scene {
             if (to - base < 9 * 64) {
                 const int reach = std::min(int((to - base) / 64), 8);
                 for (int side : {-1, 1})
-                    Gfx_Debris(float(Table_X0 + (9 + side * reach) * Cell_W), float(Table_Y0 + row * Cell_H), 0.005f);
+                    Gfx_Debris(float(Table_X0 + (9 + side * reach) * Cell_W),
+                               float(Table_Y0 + row * Cell_H), 0.005f);
             }
         }
     }
@@ -237,8 +239,20 @@ template <class S> void BM_Scene(benchmark::State& state) {
 }
 // 150 frames: a whole cycle of each scene. Arguments: the scale (2 doubles the objects), and 1
 // for the calls alone (draw_us is then our drawing calls without the rasterising).
-BENCHMARK_TEMPLATE(BM_Scene, Hammer_Strike)->Args({1, 0})->Args({2, 0})->Args({1, 1})->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Scene, Bomb_Chain)->Args({1, 0})->Args({2, 0})->Args({1, 1})->Iterations(150)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Scene, Hammer_Strike)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Iterations(150)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Scene, Bomb_Chain)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Iterations(150)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The same scenes with the frame rate fed back from the measured frame, as the game's frame timer
 // does: a slow frame makes the next bursts smaller. The scene first builds up to its peak at a
@@ -279,8 +293,14 @@ template <class S> void BM_Scene_ClosedLoop(benchmark::State& state) {
     }
     Gfx_ClearAll();
 }
-BENCHMARK_TEMPLATE(BM_Scene_ClosedLoop, Hammer_Strike)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Scene_ClosedLoop, Bomb_Chain)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Scene_ClosedLoop, Hammer_Strike)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Scene_ClosedLoop, Bomb_Chain)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- the particle pool full --------------------------------------------------------------------
 

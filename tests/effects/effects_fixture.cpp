@@ -125,10 +125,17 @@ std::string Register_Art(const std::string& name, const char* const* rows, int h
         for (int x = 0; x < w; x++) {
             uint8_t* p = &px[size_t((y * w + x) * channels)];
             switch (rows[y][x]) {
-            case '#': p[0] = 255; break;
-            case '+': p[0] = 1; break;
-            case 'b': p[2] = 255; break;
-            default: break;
+            case '#':
+                p[0] = 255;
+                break;
+            case '+':
+                p[0] = 1;
+                break;
+            case 'b':
+                p[2] = 255;
+                break;
+            default:
+                break;
             }
             if (channels == 4) p[3] = 255;
         }

@@ -49,7 +49,7 @@ TEST_F(Gfx_List_Test, WalkSurvivesRemovalsAndReachesAppendedObjects) {
     Gfx_List.ForEach([&](Gfx_Obj* o) {
         seen.push_back(o->name);
         if (o->name == 101) Gfx_Remove(o);              // itself
-        if (o->name == 102) Gfx_Remove(Nth(2));          // the next one (103)
+        if (o->name == 102) Gfx_Remove(Nth(2));         // the next one (103)
         if (o->name == 104) Gfx_New(200)->z_order = 99; // appended: reached too
     });
     EXPECT_EQ(seen, (std::vector<int>{100, 101, 102, 104, 200}));
@@ -97,10 +97,12 @@ TEST_F(Gfx_List_Test, AnObjectOutsideTheThreeLayersIsMovedButNeverDrawn) {
 TEST_F(Gfx_List_Test, AFragmentAfterASmokePuffIsTintedLikeTheSmoke) {
     Load_Sprites();
     Gfx_Obj* puff = Gfx_New(GFX_SMOKE);
-    puff->z_order = Gfx_Layer_Mid, puff->image = Img_Spark1, puff->alpha = 0.5f, puff->zoom_x = puff->zoom_y = 1;
+    puff->z_order = Gfx_Layer_Mid, puff->image = Img_Spark1, puff->alpha = 0.5f,
+    puff->zoom_x = puff->zoom_y = 1;
     puff->x = 100, puff->y = 100;
     Gfx_Obj* frag = Gfx_New(GFX_DEBRIS);
-    frag->z_order = Gfx_Layer_Mid, frag->image = Img_Spark1, frag->alpha = 1, frag->zoom_x = frag->zoom_y = 1;
+    frag->z_order = Gfx_Layer_Mid, frag->image = Img_Spark1, frag->alpha = 1,
+    frag->zoom_x = frag->zoom_y = 1;
     frag->x = 300, frag->y = 100;
     Set_Frame_Ms(100); // Fps 10: no sparks shed
     Gfx_DrawLayerMid();
@@ -157,7 +159,8 @@ TEST_F(Gfx_List_Test, LayersDrawOnlyTheirOwnObjectsInTheirOrder) {
         void (*draw)();
         int x; // where the layer's sprite lands
     };
-    const Step steps[] = {{Gfx_DrawLayerBack, 100}, {Gfx_DrawLayerMid, 160}, {Gfx_DrawLayerTop, 220}};
+    const Step steps[] = {
+        {Gfx_DrawLayerBack, 100}, {Gfx_DrawLayerMid, 160}, {Gfx_DrawLayerTop, 220}};
     for (int i = 0; i < 3; i++) {
         Clear_Screen();
         steps[i].draw();

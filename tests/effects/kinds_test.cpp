@@ -40,29 +40,55 @@ TEST_F(Gfx_Kinds_Test, EveryKindEndsOnItsFrame) {
         // Drawn from creation, fading 0.008 a frame: 2.5 s.
         {"fragment", GFX_DEBRIS, [] { Gfx_Debris(200, 200, 0); }, 125},
         // Grows in for 25 drawn frames, fades for 35; first drawn once its 1-ms delay is out.
-        {"border spark", GFX_BORDER_RUN, [] { Gfx_AddMover(GFX_BORDER_RUN, 200, 200, 0.2f, 0, 1, 0, 0.4f); }, 61},
+        {"border spark", GFX_BORDER_RUN,
+         [] { Gfx_AddMover(GFX_BORDER_RUN, 200, 200, 0.2f, 0, 1, 0, 0.4f); }, 61},
         // Grows to 0.9 in 17 frames, then fades from about 0.47 at 0.04 a frame.
         {"trail spark", GFX_TRAIL_SPARK, [] { Gfx_TrailSpark(200, 200); }, 29},
         // 1 / (20 / (50 x 32)) frames once its delay is out.
-        {"sparkle", GFX_SPARKLE, [] { Gfx_AddMoverImage(nullptr, GFX_SPARKLE, 200, 200, 0, 0, 0, 1, 32, 0.75f); }, 81},
+        {"sparkle", GFX_SPARKLE,
+         [] { Gfx_AddMoverImage(nullptr, GFX_SPARKLE, 200, 200, 0, 0, 0, 1, 32, 0.75f); }, 81},
         // 0.5 at 0.008 a frame.
-        {"smoke puff", GFX_SMOKE, [] { Gfx_SmokeBurst(200, 200, 0); Only(GFX_SMOKE)->delay_start = 0; }, 63},
+        {"smoke puff", GFX_SMOKE,
+         [] {
+             Gfx_SmokeBurst(200, 200, 0);
+             Only(GFX_SMOKE)->delay_start = 0;
+         },
+         63},
         // Invisible after 7 frames but removed only once its zoom reaches 0.9.
         {"blue spark", GFX_FIRE_SPARK, [] { Gfx_FireSpark(200, 200); }, 18},
         // 0.5 a second off alpha 1: 2 s.
         {"tile shard", GFX_SHARD, [] { Gfx_AddKind16(300, 100, -90, 50, 100); }, 101},
-        {"spark", GFX_SPARK, [] { Gfx_AddKind17(300, 300, 0, 80, -200); Only(GFX_SPARK)->alpha = 1; }, 51},
-        {"glitter", GFX_GLITTER, [] { Gfx_AddKind18(300, 300, 0, 50, -80); Only(GFX_GLITTER)->alpha = 1; }, 51},
+        {"spark", GFX_SPARK,
+         [] {
+             Gfx_AddKind17(300, 300, 0, 80, -200);
+             Only(GFX_SPARK)->alpha = 1;
+         },
+         51},
+        {"glitter", GFX_GLITTER,
+         [] {
+             Gfx_AddKind18(300, 300, 0, 50, -80);
+             Only(GFX_GLITTER)->alpha = 1;
+         },
+         51},
         // Opaque for 1.25 s at alpha 2, fading 0.8 a second: 2.5 s.
         {"chain link", GFX_CHAIN_LINK, [] { Gfx_AddKind20(300, 200, 200, 100, -40); }, 125},
         // 1 at 0.008 a frame, drawn in its cell whatever its delay.
-        {"flying tile", GFX_TILE_FLY, [] { Gfx_Add3D(nullptr, GFX_TILE_FLY, 300, 300, 0, 0, 0, 0, 2500, 1); }, 125},
+        {"flying tile", GFX_TILE_FLY,
+         [] { Gfx_Add3D(nullptr, GFX_TILE_FLY, 300, 300, 0, 0, 0, 0, 2500, 1); }, 125},
         // Fades in 0.03 a frame for 34 frames, out 0.014 a frame to 0.01 (71 frames).
-        {"win banner", GFX_WIN_BANNER, [] { Gfx_WinBannerSwarm(); Gfx_ClearAll(); Gfx_Add3D(nullptr, GFX_WIN_BANNER, 300, 300, 1, 0, 0, 0, 0, 0); }, 105},
+        {"win banner", GFX_WIN_BANNER,
+         [] {
+             Gfx_WinBannerSwarm();
+             Gfx_ClearAll();
+             Gfx_Add3D(nullptr, GFX_WIN_BANNER, 300, 300, 1, 0, 0, 0, 0, 0);
+         },
+         105},
         // 0.014 a frame off alpha 0.9.
-        {"star", GFX_STAR_3D, [] { Gfx_Add3D(nullptr, GFX_STAR_3D, 0, 0, 200, 0, 0, 0, 0, 0.9f); }, 65},
+        {"star", GFX_STAR_3D, [] { Gfx_Add3D(nullptr, GFX_STAR_3D, 0, 0, 200, 0, 0, 0, 0, 0.9f); },
+         65},
         // In at 0.02 a frame (50 frames), out at 0.014 (72 frames).
-        {"tumbling gem", GFX_SPIRAL_3D, [] { Gfx_Add3DAnim(nullptr, 20, 15, GFX_SPIRAL_3D, 0, 0, 150, 0, 0, 0, 0, 0); }, 123},
+        {"tumbling gem", GFX_SPIRAL_3D,
+         [] { Gfx_Add3DAnim(nullptr, 20, 15, GFX_SPIRAL_3D, 0, 0, 150, 0, 0, 0, 0, 0); }, 123},
     };
     for (const Life_Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,7 +223,8 @@ TEST_F(Gfx_Kinds_Test, ChainLinkScaleByDepth) {
         float zr;
         float scale;
     };
-    for (Case c : {Case{-150, 0.11f}, Case{-50, 0.26f}, Case{0, 0.41f}, Case{300, 1.01f}, Case{800, 1.81f}}) {
+    for (Case c : {Case{-150, 0.11f}, Case{-50, 0.26f}, Case{0, 0.41f}, Case{300, 1.01f},
+                   Case{800, 1.81f}}) {
         Gfx_ClearAll();
         Gfx_Obj* o = Gfx_New(GFX_CHAIN_LINK);
         o->zr = c.zr;
@@ -213,7 +240,8 @@ TEST_F(Gfx_Kinds_Test, ChainLinksTumbleDownAndAway) {
     Gfx_AddKind20(300, 200, 200, 100, -40);
     Gfx_Obj* o = Only(GFX_CHAIN_LINK);
     EXPECT_FLOAT_EQ(o->alpha, 2);
-    const float len = std::sqrt(o->step_x * o->step_x + o->step_y * o->step_y + o->step_z * o->step_z);
+    const float len =
+        std::sqrt(o->step_x * o->step_x + o->step_y * o->step_y + o->step_z * o->step_z);
     EXPECT_NEAR(len, 1, 1e-5); // a unit direction in space
     for (int f = 0; f < 60; f++) Play_Frame();
     EXPECT_NEAR(o->alpha, 2 - 60 * 0.016f, 1e-4);

@@ -35,11 +35,7 @@ void Update_Right(Particle* p) {
 }
 
 const char* const Cross[] = {
-    "..#..",
-    "..+..",
-    "##.##",
-    "..b..",
-    "..#..",
+    "..#..", "..+..", "##.##", "..b..", "..#..",
 };
 
 struct Pool_Fixture : Effects_Test {
@@ -55,7 +51,8 @@ struct Pool_Fixture : Effects_Test {
         Effects_Test::TearDown();
     }
     void Burst(int n = 1) {
-        Particles_FromImage(picture, nullptr, Spawn_Right, Update_Right, n, 100, 50, 2.0f, Img_Spark1, 4, 0.5f, 30);
+        Particles_FromImage(picture, nullptr, Spawn_Right, Update_Right, n, 100, 50, 2.0f,
+                            Img_Spark1, 4, 0.5f, 30);
     }
 };
 

@@ -26,7 +26,8 @@ struct Render_Test : Effects_Test {
             for (int y = 0; y < Table_H; y++) {
                 const int v = (x + y) % 2 ? 40 : 52;
                 Draw_SetColor(v, v, v + 20);
-                Draw_Rect(float(Cell_X(x) + 1), float(Cell_Y(y) + 1), float(Cell_W - 2), float(Cell_H - 2));
+                Draw_Rect(float(Cell_X(x) + 1), float(Cell_Y(y) + 1), float(Cell_W - 2),
+                          float(Cell_H - 2));
             }
         Draw_SetColor(255, 255, 255);
     }
@@ -39,13 +40,16 @@ struct Render_Test : Effects_Test {
         Draw_SetRotation(0);
         Gfx_DrawLayerTop();
     }
-    static Rgb Centre_Of_Cell(int x, int y) { return Pixel_At(Cell_X(x) + Cell_Half_W, Cell_Y(y) + Cell_Half_H); }
+    static Rgb Centre_Of_Cell(int x, int y) {
+        return Pixel_At(Cell_X(x) + Cell_Half_W, Cell_Y(y) + Cell_Half_H);
+    }
     // The brightest red + green + blue within a cell.
     static int Brightest_In_Cell(int x, int y) {
         std::vector<uint32_t> px(size_t(Cell_W * Cell_H));
         EXPECT_TRUE(Video_ReadPixels(Cell_X(x), Cell_Y(y), Cell_W, Cell_H, px.data()));
         int best = 0;
-        for (uint32_t p : px) best = std::max(best, int((p >> 16) & 255) + int((p >> 8) & 255) + int(p & 255));
+        for (uint32_t p : px)
+            best = std::max(best, int((p >> 16) & 255) + int((p >> 8) & 255) + int(p & 255));
         return best;
     }
 };
@@ -102,7 +106,8 @@ TEST_F(Render_Test, TheBoardFadesInThroughTheRevealWave) {
         for (int y = 0; y < Table_H; y++) {
             Draw_SetAlpha(RevealWave_ValueAt(x, y, 0));
             Draw_SetColor(200, 170, 60);
-            Draw_Rect(float(Cell_X(x) + 1), float(Cell_Y(y) + 1), float(Cell_W - 2), float(Cell_H - 2));
+            Draw_Rect(float(Cell_X(x) + 1), float(Cell_Y(y) + 1), float(Cell_W - 2),
+                      float(Cell_H - 2));
         }
     Save_Frame("effects_reveal_wave");
     EXPECT_GT(Centre_Of_Cell(0, 0).r, Centre_Of_Cell(3, 3).r + 40); // corners first

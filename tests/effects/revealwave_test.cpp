@@ -34,7 +34,8 @@ TEST_F(RevealWave_Test, StepsToCompleteByBoardAndMode) {
     };
     for (const Case& c : cases)
         for (int mode = 0; mode < 4; mode++)
-            EXPECT_EQ(Steps_To_Complete(c.w, c.h, mode), c.steps[mode]) << c.w << "x" << c.h << " mode " << mode;
+            EXPECT_EQ(Steps_To_Complete(c.w, c.h, mode), c.steps[mode])
+                << c.w << "x" << c.h << " mode " << mode;
 }
 
 // Every board up to 48 x 48 completes in every mode, the far corners of a 48-wide board included.
@@ -93,15 +94,16 @@ TEST_F(RevealWave_Test, ValueAtAPosition) {
         float value;
     };
     const Case cases[] = {
-        {Table_X0 + 10, Table_Y0 + 10, 0.5f},        // cell (0, 0)
-        {Table_X0 - 20, Table_Y0 + 10, 0.5f},        // less than a cell left: truncates to column 0
-        {Table_X0 - 48, Table_Y0 + 10, -1},          // a whole cell left
-        {Table_X0 + 7 * 48 + 1, Table_Y0, 0.25f},    // the last column
-        {Table_X0 + 8 * 48 + 1, Table_Y0, 0},        // one column past: the border
-        {Table_X0 + 9 * 48 + 1, Table_Y0, -1},       // two past
+        {Table_X0 + 10, Table_Y0 + 10, 0.5f},     // cell (0, 0)
+        {Table_X0 - 20, Table_Y0 + 10, 0.5f},     // less than a cell left: truncates to column 0
+        {Table_X0 - 48, Table_Y0 + 10, -1},       // a whole cell left
+        {Table_X0 + 7 * 48 + 1, Table_Y0, 0.25f}, // the last column
+        {Table_X0 + 8 * 48 + 1, Table_Y0, 0},     // one column past: the border
+        {Table_X0 + 9 * 48 + 1, Table_Y0, -1},    // two past
         {Table_X0, Table_Y0 + 9 * 48, -1},
     };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(RevealWave_ValueAt(c.x, c.y, 1), c.value) << c.x << "," << c.y;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(RevealWave_ValueAt(c.x, c.y, 1), c.value) << c.x << "," << c.y;
     EXPECT_FLOAT_EQ(RevealWave_ValueAt(500, -7, 0), 0); // far outside the grid: border, no crash
 }
 

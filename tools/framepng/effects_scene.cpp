@@ -26,7 +26,8 @@
 namespace {
 
 Image* Load_Centred(const char* name, int cell_w, int cell_h, int frames, int flags) {
-    Image* img = cell_w ? Image_LoadAnim(name, cell_w, cell_h, 0, frames, flags) : Image_Load(name, flags);
+    Image* img =
+        cell_w ? Image_LoadAnim(name, cell_w, cell_h, 0, frames, flags) : Image_Load(name, flags);
     Image_MidHandle(img);
     return img;
 }
@@ -55,13 +56,15 @@ void Start_Effects(const std::string& what) {
         for (int x = 1; x < 6 && x < Table_W; x++) Match_List[Match_Count++] = Point{x, my};
         Match_Color = 3;
         Gfx_MatchSparks(1.0f, 12);
-        for (int y = 0; y < 3 && y < Table_H; y++) Gfx_BorderRun(float(Cell_X(Table_W - 1)), float(Cell_Y(y)), 0.65f);
+        for (int y = 0; y < 3 && y < Table_H; y++)
+            Gfx_BorderRun(float(Cell_X(Table_W - 1)), float(Cell_Y(y)), 0.65f);
         Gfx_SparkleLine(Cell_X(1), Cell_Y(1), 1, 0);
     } else if (what == "ring") {
         Gfx_BoardTilesFlyOff();
         Gfx_StarBurst3D();
         Gfx_DebrisSpin(float(Screen_CX - 24), float(Screen_CY - 24), 0.12f);
-    } else if (what == "debris" || what == "shards" || what == "glitter" || what == "links" || what == "smoke") {
+    } else if (what == "debris" || what == "shards" || what == "glitter" || what == "links" ||
+               what == "smoke") {
         // One kind of burst along the middle row, to look at it alone.
         for (int x = mx - 2; x <= mx + 2; x++) {
             if (what == "debris") Gfx_Debris(float(Cell_X(x)), float(Cell_Y(my)), 0.1f);
@@ -98,7 +101,8 @@ bool Draw_Effects(const Scene_Args& args, int) {
         Particles_Init();
         RevealWave_Create();
         Gfx_Init();
-        if (!Level_Load(Level_FileName(level))) return std::fprintf(stderr, "effects: no level %d\n", level), false;
+        if (!Level_Load(Level_FileName(level)))
+            return std::fprintf(stderr, "effects: no level %d\n", level), false;
         RevealWave_Active = 0;
         FrameTime_Ms = 16;
         FrameTime_Sec = 0.016f;
@@ -126,7 +130,8 @@ bool Draw_Effects(const Scene_Args& args, int) {
     return true;
 }
 
-Frame_Scene_Register effects{{"effects", "[frames] [blast|glows|ring|debris|shards|glitter|links|smoke] [level]",
-                              "a board mid-effect, drawn with the game's art", Draw_Effects}};
+Frame_Scene_Register effects{
+    {"effects", "[frames] [blast|glows|ring|debris|shards|glitter|links|smoke] [level]",
+     "a board mid-effect, drawn with the game's art", Draw_Effects}};
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "shell/button.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "board/level.h"
 #include "effects/sound.h"
@@ -155,15 +156,13 @@ void DrawText_Centered(const std::string& text, float x, float y) {
     Draw_Text(text, Trunc(x - Text_Width(text) * 0.5), Trunc(y - Text_Height() * 0.5));
 }
 
-int DrawTextWrapped(const std::string& text, int x, int y, int width, int measure) {
+std::vector<std::string> Text_WrapLines(const std::string& text, int width) {
+    std::vector<std::string> lines;
     const int n = int(text.size());
-    const int line_h = Text_Height();
     std::string line;
-    int pen = y;
     int word_start = -1; // -1: not inside a word
-    auto emit = [&] {
-        if (!measure) Draw_Text(line, x, pen);
-        pen += line_h;
+    auto end_line = [&] {
+        lines.push_back(line);
         line.clear();
     };
     int i = 0;
@@ -172,34 +171,44 @@ int DrawTextWrapped(const std::string& text, int x, int y, int width, int measur
         if (word_start < 0 && c != ' ') word_start = i;
         else if (word_start >= 0 && c == ' ') word_start = -1;
         if (c == '\r') {
-            emit();
+            end_line();
             word_start = -1;
             i += 2; // the line feed after the carriage return
             continue;
         }
         line += c;
         if (Text_Width(line) >= width) {
-            // Cut back to just before the word in progress, which then begins the next line. A
-            // word that fills a line on its own cannot move down: it is cut where it overflows.
             const int line_start = i - int(line.size()) + 1;
             if (word_start > line_start) {
+                // The word in progress moves down whole and begins the next line.
                 line.resize(line.size() - (i - word_start + 1));
                 i = word_start;
                 word_start = -1;
-                emit();
+                end_line();
                 continue;
             }
             if (word_start >= 0 && line.size() > 1) {
+                // A word wider than the whole line can only be cut where it overflows.
                 line.pop_back();
-                emit();
+                end_line();
                 word_start = i;
                 continue;
             }
-            emit();
+            end_line(); // ends in a space (kept), or a single character fills the width
         }
         ++i;
     }
-    if (n > 1) emit();
+    if (n > 1) end_line(); // the remaining line, even when empty
+    return lines;
+}
+
+int DrawTextWrapped(const std::string& text, int x, int y, int width, int measure) {
+    const int line_h = Text_Height();
+    int pen = y;
+    for (const std::string& line : Text_WrapLines(text, width)) {
+        if (!measure) Draw_Text(line, x, pen);
+        pen += line_h;
+    }
     return pen - y;
 }
 

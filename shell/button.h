@@ -7,6 +7,7 @@
 //    level map's levels, the options screen's sliders, boxes and arrows).
 #pragma once
 #include <string>
+#include <vector>
 
 struct Image;
 struct Font;
@@ -85,6 +86,8 @@ void DrawText_Centered(const std::string& text, float x, float y);
 // used; with `measure` set it only measures (to size a panel before drawing into it). CR LF ends
 // a line.
 int DrawTextWrapped(const std::string& text, int x, int y, int width, int measure);
+// The lines DrawTextWrapped draws, in the selected font.
+std::vector<std::string> Text_WrapLines(const std::string& text, int width);
 // "h:mm:ss", or "mm:ss" under an hour.
 std::string Time_FormatHMS(int seconds);
 // The developer overlay of the level's difficulty values, bottom left of the play screen.

@@ -12,7 +12,7 @@
 #include "shell/resources.h"
 
 namespace {
-constexpr int ButtonAnim_Frames = 16;    // every strip of the three looks
+constexpr int ButtonAnim_Frames = 16; // every strip of the three looks
 constexpr int ButtonAnim_FrameMs = 50;
 constexpr float Click_Rate_Hover = 2.0f; // an octave up when the mouse enters
 constexpr float Click_Rate_Push = 0.5f;  // an octave down when pushed
@@ -129,7 +129,8 @@ void Button_Interface::CheckMe() {
     Button_State = BUTTON_IDLE;
     image_id = 0;
     // All four edges belong to the button.
-    const bool over = x <= Mouse_X && Mouse_X <= x + image_dx && y <= Mouse_Y && Mouse_Y <= y + image_dy;
+    const bool over =
+        x <= Mouse_X && Mouse_X <= x + image_dx && y <= Mouse_Y && Mouse_Y <= y + image_dy;
     if (!over) {
         ButtonDown = 0;
         return;
@@ -168,8 +169,10 @@ std::vector<std::string> Text_WrapLines(const std::string& text, int width) {
     int i = 0;
     while (i < n) {
         const char c = text[i];
-        if (word_start < 0 && c != ' ') word_start = i;
-        else if (word_start >= 0 && c == ' ') word_start = -1;
+        if (word_start < 0 && c != ' ')
+            word_start = i;
+        else if (word_start >= 0 && c == ' ')
+            word_start = -1;
         if (c == '\r') {
             end_line();
             word_start = -1;

@@ -25,21 +25,21 @@ enum ButtonAnim_State {
 enum ButtonAnim_Type { BUTTON_TYPE_KV = 0, BUTTON_TYPE_PLAY = 1, BUTTON_TYPE_SMALL = 2 };
 
 struct ButtonAnim {
-    int id = 0;                    // chosen by the creator: dialogs know Yes 1000 and No 1001
-    int x = 0, y = 0;              // top left on the screen
-    Image* img_off = nullptr;      // animation strip while the mouse is elsewhere
-    Image* img_on = nullptr;       // animation strip while the mouse is over it
-    Image* img_glow_on = nullptr;  // drawn behind img_on while hovered; null: no glow
-    int glow_x = 0, glow_y = 0;    // glow offset from (x, y)
-    int img_count = 0;             // animation frames
-    int img_dx = 0, img_dy = 0;    // a cell of img_off: the size and the hit box
-    int img_id = 0;                // frame shown now
-    int anim_time = 0;             // ms per animation frame
-    int anim_time_crt = 0;         // ms left of the current frame
-    std::string caption;           // drawn centred on the button
+    int id = 0;                   // chosen by the creator: dialogs know Yes 1000 and No 1001
+    int x = 0, y = 0;             // top left on the screen
+    Image* img_off = nullptr;     // animation strip while the mouse is elsewhere
+    Image* img_on = nullptr;      // animation strip while the mouse is over it
+    Image* img_glow_on = nullptr; // drawn behind img_on while hovered; null: no glow
+    int glow_x = 0, glow_y = 0;   // glow offset from (x, y)
+    int img_count = 0;            // animation frames
+    int img_dx = 0, img_dy = 0;   // a cell of img_off: the size and the hit box
+    int img_id = 0;               // frame shown now
+    int anim_time = 0;            // ms per animation frame
+    int anim_time_crt = 0;        // ms left of the current frame
+    std::string caption;          // drawn centred on the button
     Font* caption_font = nullptr;
     Button_PushFn Push_Fn = nullptr;
-    int state = 0;                 // ButtonAnim_State bits
+    int state = 0; // ButtonAnim_State bits
 
     // Hover, press and push. A press made inside and released inside pushes the button; leaving
     // the hit box forgets the press. A button without a push function keeps its bits after the
@@ -64,14 +64,14 @@ struct ButtonAnim {
 enum Button_Interface_State { BUTTON_IDLE = 0, BUTTON_OVER = -1, BUTTON_CLICKED = 1 };
 
 struct Button_Interface {
-    int x = 0, y = 0;              // top left
-    int ox = 0, oy = 0;            // grab point: the mouse's offset when the press began over it
-    int Button_Id = 0;             // level number on the map, widget number on the options screen
+    int x = 0, y = 0;   // top left
+    int ox = 0, oy = 0; // grab point: the mouse's offset when the press began over it
+    int Button_Id = 0;  // level number on the map, widget number on the options screen
     Image* image = nullptr;
-    int image_id = 0;              // frame to draw: CheckMe sets 1 while hovered, else 0
+    int image_id = 0;               // frame to draw: CheckMe sets 1 while hovered, else 0
     int image_dx = 0, image_dy = 0; // a cell of image: the hit box
-    int Button_State = 0;          // Button_Interface_State, recomputed by every CheckMe
-    int ButtonDown = 0;            // 1 while the left button is held over it
+    int Button_State = 0;           // Button_Interface_State, recomputed by every CheckMe
+    int ButtonDown = 0;             // 1 while the left button is held over it
 
     // Hover and click test. A press may begin elsewhere and be dragged on: releasing over the
     // button still counts as a click. The owner may overwrite image_id before drawing.

@@ -42,7 +42,6 @@ void Dialog_CreateYesNo() {
     const int y = Dialog_Y + Dialog_H - Button_KV_H - 20;
     Dialog_Buttons.Append(
         ButtonAnim::CreateType(BUTTON_TYPE_KV, Dialog_X + 48, y, Txt_Yes, nullptr, Dialog_Id_Yes));
-    Dialog_Buttons.Append(ButtonAnim::CreateType(BUTTON_TYPE_KV,
-                                                 Dialog_X + Dialog_W - Button_KV_W - 48, y, Txt_No,
-                                                 nullptr, Dialog_Id_No));
+    Dialog_Buttons.Append(ButtonAnim::CreateType(
+        BUTTON_TYPE_KV, Dialog_X + Dialog_W - Button_KV_W - 48, y, Txt_No, nullptr, Dialog_Id_No));
 }

@@ -21,7 +21,7 @@ inline int Dialog_KeepInput = 0; // 1: the screen below still sees this frame's 
 // ---- the shared yes/no buttons, built once at start-up -----------------------------------------
 inline constexpr int Dialog_W = 400, Dialog_H = 230; // the panel of the quit and delete dialogs
 inline constexpr int Dialog_Id_Yes = 1000, Dialog_Id_No = 1001;
-inline int Dialog_X = 0, Dialog_Y = 0; // the panel's top left: centred on the screen
+inline int Dialog_X = 0, Dialog_Y = 0;   // the panel's top left: centred on the screen
 inline TList<ButtonAnim> Dialog_Buttons; // "Yes" then "No"
 inline std::string Txt_Yes = "Yes";
 inline std::string Txt_No = "No";

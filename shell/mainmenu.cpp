@@ -30,7 +30,7 @@ void Start_Play(int relaxed) {
     Relaxed_Mode = relaxed;
     if (First_Run == 1 && !Match_Exists()) return; // the buttons are hidden on a first run anyway
     if (Match_Exists()) {
-        Match_Load(); // also loads the mode the match was saved in...
+        Match_Load();           // also loads the mode the match was saved in...
         Relaxed_Mode = relaxed; // ...but the button chosen now decides
         Match_Save(Level_Crt);
         MatchDialog_Open();
@@ -83,8 +83,10 @@ void MainMenu_Frame() {
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetScale(1, 1);
     Draw_SetAlpha(1);
-    if (Screen_W == 800) Draw_Image(MainMenu_Bckg, 0, 0);
-    else Draw_ImageRect(MainMenu_Bckg, 0, 0, Screen_W, Screen_H);
+    if (Screen_W == 800)
+        Draw_Image(MainMenu_Bckg, 0, 0);
+    else
+        Draw_ImageRect(MainMenu_Bckg, 0, 0, Screen_W, Screen_H);
 
     // While a dialog is open, or before the first player has a name, the buttons are neither
     // drawn nor clickable.
@@ -95,8 +97,10 @@ void MainMenu_Frame() {
         MainMenu_Buttons.ForEach([](ButtonAnim* b) { b->UpdateDraw(); });
     }
 
-    if (MenuIntro_Stage != Intro_Finished) MenuIntro_Update();
-    else Particles_UpdateDraw();
+    if (MenuIntro_Stage != Intro_Finished)
+        MenuIntro_Update();
+    else
+        Particles_UpdateDraw();
     Ambient_Update();
     Draw_SetScale(1, 1);
 

@@ -7,11 +7,11 @@ struct ButtonAnim;
 struct Image;
 
 // ---- state -------------------------------------------------------------------------------------
-inline TList<ButtonAnim> MainMenu_Buttons;  // play, relaxed play, players, options, highscores, exit
-inline ButtonAnim* Btn_Players = nullptr;   // its caption shows the current player's name
+inline TList<ButtonAnim> MainMenu_Buttons; // play, relaxed play, players, options, highscores, exit
+inline ButtonAnim* Btn_Players = nullptr;  // its caption shows the current player's name
 inline int MainMenu_Buttons_Built = 0;
-inline Image* MainMenu_Bckg = nullptr;      // the background drawn each frame; the intro swaps it
-inline int MainMenu_NoCastle = 1;           // 1 until the first entry: the castle still to assemble
+inline Image* MainMenu_Bckg = nullptr; // the background drawn each frame; the intro swaps it
+inline int MainMenu_NoCastle = 1;      // 1 until the first entry: the castle still to assemble
 inline int MainMenu_Title_X = 0, MainMenu_Title_Y = 0; // the title's top left
 
 // ---- routines ----------------------------------------------------------------------------------

@@ -61,12 +61,10 @@ TEST_F(Button_Test, HitBoxEdges) {
         bool anim, plain;
     };
     const Case cases[] = {
-        {100, 201, true, true},   // left column
-        {240, 241, true, true},   // right and bottom edges
-        {170, 200, false, true},  // top row
-        {99, 220, false, false},
-        {241, 220, false, false},
-        {170, 242, false, false},
+        {100, 201, true, true},  // left column
+        {240, 241, true, true},  // right and bottom edges
+        {170, 200, false, true}, // top row
+        {99, 220, false, false}, {241, 220, false, false}, {170, 242, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -249,8 +247,8 @@ TEST_F(Button_Test, TimeFormat) {
         int seconds;
         const char* text;
     };
-    const Case cases[] = {{0, "00:00"},     {59, "00:59"},     {65, "01:05"},
-                          {600, "10:00"},   {3599, "59:59"},   {3600, "1:00:00"},
+    const Case cases[] = {{0, "00:00"},      {59, "00:59"},       {65, "01:05"},
+                          {600, "10:00"},    {3599, "59:59"},     {3600, "1:00:00"},
                           {3725, "1:02:05"}, {36000, "10:00:00"}, {360000, "100:00:00"}};
     for (const Case& c : cases) EXPECT_EQ(Time_FormatHMS(c.seconds), c.text) << c.seconds;
 }

@@ -63,9 +63,9 @@ TEST_F(MainMenu_Test, SixButtonsHangInTheirColumn) {
         const char* caption;
     };
     const Case cases[] = {
-        {544, 111, 112, 74, "Start"},         {529, 198, 140, 41, "Relaxed Play"},
-        {529, 251, 140, 41, "User Rosa"},     {529, 305, 140, 41, "Options"},
-        {529, 359, 140, 41, "Highscores"},    {529, 415, 140, 41, "Exit"},
+        {544, 111, 112, 74, "Start"},      {529, 198, 140, 41, "Relaxed Play"},
+        {529, 251, 140, 41, "User Rosa"},  {529, 305, 140, 41, "Options"},
+        {529, 359, 140, 41, "Highscores"}, {529, 415, 140, 41, "Exit"},
     };
     MainMenu_CreateButtons(); // built once: a second call adds nothing
     ASSERT_EQ(MainMenu_Buttons.Count(), 6u);
@@ -200,7 +200,7 @@ TEST_F(MainMenu_Test, MenuAndQuitDialogAreDrawn) {
     Pass();
     Save_Frame("main_menu");
     const uint32_t bckg = Pixel(20, 300);
-    EXPECT_NE(bckg, 0u); // the landscape
+    EXPECT_NE(bckg, 0u);                         // the landscape
     EXPECT_NE(Pixel(597, 325), Pixel(597, 480)); // a button over the chain's end
     MainMenu_OnQuit();
     Clear_Screen();

@@ -43,8 +43,10 @@ class Ui_Test : public ::testing::Test {
         Img_Button_KV_Play_On =
             Image_LoadAnim(i + "button_kv_play_on.png", 112, 74, 0, 16, IMAGE_DEFAULT);
         Img_Button_KV_Play_Glow = Image_Load(i + "button_kv_play_glow.png", IMAGE_DEFAULT);
-        Img_Button_Anim2_Off = Image_LoadAnim(i + "button_anim2_off.png", 90, 26, 0, 16, IMAGE_DEFAULT);
-        Img_Button_Anim2_On = Image_LoadAnim(i + "button_anim2_on.png", 90, 26, 0, 16, IMAGE_DEFAULT);
+        Img_Button_Anim2_Off =
+            Image_LoadAnim(i + "button_anim2_off.png", 90, 26, 0, 16, IMAGE_DEFAULT);
+        Img_Button_Anim2_On =
+            Image_LoadAnim(i + "button_anim2_on.png", 90, 26, 0, 16, IMAGE_DEFAULT);
         Img_Button_Anim2_Glow = Image_Load(i + "button_anim2_glow.png", IMAGE_DEFAULT);
         Img_Chain_KV = Image_Load(i + "chain_kv.png", IMAGE_DEFAULT);
         Img_Title = Image_Load(i + "title.png", IMAGE_DEFAULT);

@@ -3,14 +3,6 @@
 #include "shell/mainmenu.h"  // MainMenu_Bckg: data only
 #include "shell/resources.h" // Img_Bckg_Main_Menu
 
-void Music_LoadTrack(int, int) {}
-void Music_SetTrack(int) {}
-void Music_Update() {}
-void Sound_MuteAll() {}
-void Ambient_Update() {}
-void Bckg_Init() {}
-void Bckg_CreateLayersA(float, int, int, float, int) {}
-void Background_Draw(float, int) {}
 // No sparks yet: the first visit shows the castle picture at once.
 void MenuIntro_Start() {
     MenuIntro_Stage = 6;

@@ -10,6 +10,8 @@ inline int Time_Left = 0; // ms left on the level clock
 inline int Easyness = 0;
 // The current level, counted from 1.
 inline int Level_Crt = 1;
+// 1 when the level was started from the map or a resumed match (no earlier picture to fade from).
+inline int Level_NewStarted = 0;
 // Level timer flags and values reset when a level is prepared.
 inline int Bonus_Time_Start = 0;
 inline int Warn30_Done = 0, LowTime_Offer_Done = 0, Warn90_Done = 0;

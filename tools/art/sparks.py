@@ -6,8 +6,9 @@ from lib import radial_glow, flare, render, save_png, strip
 W = (1.0, 1.0, 1.0)
 
 
-def spark1(c):  # soft round light spot, scaled a lot by the effects
-    radial_glow(c, 32, 32, 31, W, 1.0, stops=((0, 1), (0.2, 0.8), (0.5, 0.3), (1, 0)))
+def spark1(c):  # small hot core in a faint halo: drawn additively, six at a time per removed piece
+    radial_glow(c, 32, 32, 31, W, 1.0,
+                stops=((0, 0.9), (0.06, 0.8), (0.14, 0.3), (0.28, 0.06), (0.5, 0.01), (1, 0)))
 
 
 def spark2(c):

@@ -14,6 +14,7 @@
 #include "platform/values.h"
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
+#include "shell/hud.h" // Hourglass_Flash_Active: data only
 #include "shell/pending.h"
 
 static Piece Busy_Placeholder_Piece;

@@ -5,8 +5,6 @@
 
 void Level_UpdateTimer() {}
 void Level_Won() {}
-void Sand_Update() {}
-void HUD_Draw() {}
 void TipBox_Reset() {}
 void TipBox_ReminderTick() {}
 void TipBox_Draw() {}

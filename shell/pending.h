@@ -18,8 +18,6 @@ inline int Warn30_Done = 0, LowTime_Offer_Done = 0, Warn90_Done = 0;
 inline int Time_Bought = 0;
 inline int LowTime_Threshold = 0; // Time_Left at which buying time is offered
 inline int Score_Start_Level = 0; // Match_Score when the level began
-// Hourglass (the HUD).
-inline int Hourglass_Flash_Active = 0;
 // The level end's celebration gems: a tileset and three of its tiles (the level-end screen).
 inline int Win_Tileset_Id = 0;
 inline int Win_Tiles[3] = {0, 1, 2};
@@ -29,9 +27,6 @@ inline int Level_Result = 0;
 // The level timer: one step of the clock, and the instant win it ends in.
 void Level_UpdateTimer();
 void Level_Won();
-// Hourglass and HUD.
-void Sand_Update();
-void HUD_Draw();
 // Tip box and tutorial hints.
 inline int TipBox_Visible = 0;     // 1 while a tip is shown
 inline int TipBox_PausesBoard = 0; // 1 when the shown tip holds the board

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Cell_Name(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+std::string Cell_Name(int x, int y) {
+    return "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+}
 
 std::string Piece_Name(const Piece* p) {
     return "piece #" + std::to_string(p->unique_id) + " kind " + std::to_string(p->color);
@@ -28,17 +30,21 @@ std::string Board_FindInconsistency() {
             if (c.is_void && (c.piece_id || c.busy))
                 return "void cell " + Cell_Name(x, y) + " holds or reserves a piece";
             if (c.busy == Cell_Busy_Placeholder && c.busy_delay <= 0)
-                return "cell " + Cell_Name(x, y) + " reserved by the placeholder with no delay running";
+                return "cell " + Cell_Name(x, y) +
+                       " reserved by the placeholder with no delay running";
             if (const Piece* p = c.piece_id) {
-                if (p->removed) return "cell " + Cell_Name(x, y) + " holds removed " + Piece_Name(p);
-                if (!On_Grid(p)) return "cell " + Cell_Name(x, y) + " holds off-grid " + Piece_Name(p);
+                if (p->removed)
+                    return "cell " + Cell_Name(x, y) + " holds removed " + Piece_Name(p);
+                if (!On_Grid(p))
+                    return "cell " + Cell_Name(x, y) + " holds off-grid " + Piece_Name(p);
                 auto [it, fresh] = held.emplace(p, Point{x, y});
                 if (!fresh)
                     return Piece_Name(p) + " held by " + Cell_Name(it->second.x, it->second.y) +
                            " and " + Cell_Name(x, y);
             }
             if (const Piece* b = c.busy; b && b != Cell_Busy_Placeholder) {
-                if (b->removed) return "cell " + Cell_Name(x, y) + " reserved by removed " + Piece_Name(b);
+                if (b->removed)
+                    return "cell " + Cell_Name(x, y) + " reserved by removed " + Piece_Name(b);
                 if (b->falling == 0 || b->x_cell_dest != x || b->y_cell_dest != y)
                     return "cell " + Cell_Name(x, y) + " reserved by " + Piece_Name(b) +
                            " which is not moving into it";

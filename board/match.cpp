@@ -102,9 +102,11 @@ void Match_ScanLine(int x, int y, int direction) {
     Run_Color = Run_Back_Color = Mark(x, y).kind;
     const int dx = direction == Match_Dir_Horizontal ? 1 : 0;
     const int dy = direction == Match_Dir_Vertical ? 1 : 0;
-    for (int cx = x + dx, cy = y + dy; Match_StepCell(cx, cy, direction, 1) == 1; cx += dx, cy += dy) {
+    for (int cx = x + dx, cy = y + dy; Match_StepCell(cx, cy, direction, 1) == 1;
+         cx += dx, cy += dy) {
     }
-    for (int cx = x - dx, cy = y - dy; Match_StepCell(cx, cy, direction, 2) == 1; cx -= dx, cy -= dy) {
+    for (int cx = x - dx, cy = y - dy; Match_StepCell(cx, cy, direction, 2) == 1;
+         cx -= dx, cy -= dy) {
     }
 
     if (Run_Color == Run_Back_Color || Run_Color == KIND_PEARL || Run_Back_Color == KIND_PEARL) {

@@ -9,23 +9,23 @@
 // --- Result of the most recent search -------------------------------------------------------
 inline constexpr int Match_Pool_Size = 48 * 48;
 
-inline int Match_Min_Len = 3;                // shortest match, and shortest run with its start
-inline Point Match_List[Match_Pool_Size];    // cells of the match; entry 0 is the start cell
-inline int Match_Count = 0;                  // valid entries; a match when >= Match_Min_Len
-inline int Match_Color = 0;                  // kind of the start piece (8 for a pearl)
-inline int Match_By_Swap = 0;                // 1 when a player's swap started the search
+inline int Match_Min_Len = 3;             // shortest match, and shortest run with its start
+inline Point Match_List[Match_Pool_Size]; // cells of the match; entry 0 is the start cell
+inline int Match_Count = 0;               // valid entries; a match when >= Match_Min_Len
+inline int Match_Color = 0;               // kind of the start piece (8 for a pearl)
+inline int Match_By_Swap = 0;             // 1 when a player's swap started the search
 // The flags below keep their values until a search gets past its start test, so removals that
 // happen between searches see the flags of the last one.
-inline int Match_Has_Tar = -1;               // 1 when the match holds a boulder, else -1
-inline int Match_Has_Laser = 0;              // 1 when the match holds a laser piece
-inline int Match_Has_Red_Bacteria = 0;       // 1 when the match holds a red bacteria (kind 12)
+inline int Match_Has_Tar = -1;         // 1 when the match holds a boulder, else -1
+inline int Match_Has_Laser = 0;        // 1 when the match holds a laser piece
+inline int Match_Has_Red_Bacteria = 0; // 1 when the match holds a red bacteria (kind 12)
 
 // --- Working state of the run being scanned ---------------------------------------------------
 inline Point Run_List[Match_Pool_Size];      // cells on the forward side
 inline Point Run_Back_List[Match_Pool_Size]; // cells on the backward side
 inline int Run_Cnt = 0;
 inline int Run_Back_Cnt = 0;
-inline int Run_Color = 0;                    // kind each side matches; 8 while only pearls met
+inline int Run_Color = 0; // kind each side matches; 8 while only pearls met
 inline int Run_Back_Color = 0;
 
 // Per cell: the directions already scanned (bit 1 vertical, bit 2 horizontal) and the kind the

@@ -38,7 +38,9 @@ void Next_Hit_Rate(const Piece* p) {
     Match_Hits += 1;
 }
 
-bool Is_Bacteria(const Piece* p) { return p->color == KIND_BACTERIA_RED || p->color == KIND_BACTERIA; }
+bool Is_Bacteria(const Piece* p) {
+    return p->color == KIND_BACTERIA_RED || p->color == KIND_BACTERIA;
+}
 
 // Puts a piece whose swap was cut short back into the cell that holds it.
 void Snap_To_Cell(Piece* q, int cx, int cy) {
@@ -89,7 +91,8 @@ void Matches_Process() {
     if (Match_Count < Match_Min_Len) return;
     Hook_Tutorial_TurnTips();
 
-    if (Match_Has_Tar == 1 && Match_By_Swap == 0) Score_Add(500); // a boulder that fell into a match
+    if (Match_Has_Tar == 1 && Match_By_Swap == 0)
+        Score_Add(500); // a boulder that fell into a match
     if (Match_Has_Tar <= 0) {
         // Scored with the multiplier in force before it; the hammer points may then raise it.
         Score_AddCombo(Match_Count * 10);
@@ -154,11 +157,20 @@ void Piece_Hit(int x, int y) {
     }
 
     switch (p->color) {
-    case KIND_BACTERIA_RED: Bacteria_OnHit(x, y); break;
-    case KIND_ITEM1: Item10_OnHit(x, y); break;
-    case KIND_ITEM2: Item11_OnHit(x, y); break;
-    case KIND_ITEM3: Item14_OnHit(x, y); break;
-    default: break;
+    case KIND_BACTERIA_RED:
+        Bacteria_OnHit(x, y);
+        break;
+    case KIND_ITEM1:
+        Item10_OnHit(x, y);
+        break;
+    case KIND_ITEM2:
+        Item11_OnHit(x, y);
+        break;
+    case KIND_ITEM3:
+        Item14_OnHit(x, y);
+        break;
+    default:
+        break;
     }
 
     Next_Hit_Rate(p); // used by the next hit, not this one

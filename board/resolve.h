@@ -9,9 +9,9 @@ struct Piece;
 
 // --- State of the match being resolved ------------------------------------------------------
 // Hits and blasts outside a match (rockets, click items, hammers) carry these on.
-inline int Match_Points = 0;       // ms of delay for the next hit sound
-inline int Match_Hits = 0;         // pieces removed since the last resolved match
-inline float Match_Hit_Rate = 0;   // playback rate of the next hit sound; 0 plays at its own rate
+inline int Match_Points = 0;     // ms of delay for the next hit sound
+inline int Match_Hits = 0;       // pieces removed since the last resolved match
+inline float Match_Hit_Rate = 0; // playback rate of the next hit sound; 0 plays at its own rate
 
 // Sound accumulator slots counted by the resolution; each sounds once per match.
 inline constexpr int Accum_Chain = 2;
@@ -32,7 +32,8 @@ inline void (*Hook_Tutorial_WellDoneTip)() = [] {}; // when a tile layer breaks
 void Matches_Process();
 // Hits the piece of cell (x, y): a chain breaks, or it fires and leaves the board.
 void Piece_Hit(int x, int y);
-// Removes piece p, lying in cell (x, y), at once with all its chains; fires nothing, breaks no tile.
+// Removes piece p, lying in cell (x, y), at once with all its chains; fires nothing, breaks no
+// tile.
 void Piece_Blast(Piece* p, int x, int y);
 // Empties cell (x, y), breaks (or, in a boulder swap match, restores) its tile and reserves it.
 void Cell_RemovePiece(int x, int y);

@@ -31,9 +31,12 @@ void Combo_Reset() { Combo_Multiplier = 1; }
 
 int Match_BonusFor(int n) {
     int v;
-    if (n >= 22) v = n * 32;
-    else if (n >= 18) v = n * 16;
-    else if (n >= 15) v = n * 8;
+    if (n >= 22)
+        v = n * 32;
+    else if (n >= 18)
+        v = n * 16;
+    else if (n >= 15)
+        v = n * 8;
     else {
         static constexpr int small[15] = {0, 0, 0, 0, 0, 0, 0, 32, 36, 48, 56, 64, 72, 80, 88};
         v = n < 0 ? 0 : small[n];

@@ -5,17 +5,18 @@
 // --- Score and lives of the running match (stored with a saved match) -----------------------
 inline int Match_Score = 0;
 inline int Match_Lives = 0;
-inline int Match_Played_Time = 0;       // ms played in the running match
+inline int Match_Played_Time = 0;             // ms played in the running match
 inline constexpr int Score_Life_Step = 70000; // a life each time the score passes a multiple
 
 // --- Combo -------------------------------------------------------------------------------------
-inline int Combo_Multiplier = 1;        // 1, or 4, 8, 16 after a match of 4, 5, 6+ (set by the hammer points)
-inline int Combo_Timer = 0;             // ms left in the combo window
+inline int Combo_Multiplier =
+    1;                      // 1, or 4, 8, 16 after a match of 4, 5, 6+ (set by the hammer points)
+inline int Combo_Timer = 0; // ms left in the combo window
 inline constexpr int Combo_Window_Ms = 3000;
 
 // --- Bonus time --------------------------------------------------------------------------------
-inline int Match_Bonus_Ms = 0;          // bonus of the last resolved match
-inline int Bonus_Time_Pool = 0;         // saved up in this level; spent when the hourglass runs out
+inline int Match_Bonus_Ms = 0;  // bonus of the last resolved match
+inline int Bonus_Time_Pool = 0; // saved up in this level; spent when the hourglass runs out
 
 void Score_Add(int points);
 void Score_AddCombo(int points);

@@ -25,7 +25,9 @@ float Vol() { return Player_Vol_Fx[Player_Crt]; }
 
 bool Same_Cell(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
 
-Piece* Piece_At(const Point& c) { return Table_Inside(c.x, c.y) ? Table[c.x][c.y].piece_id : nullptr; }
+Piece* Piece_At(const Point& c) {
+    return Table_Inside(c.x, c.y) ? Table[c.x][c.y].piece_id : nullptr;
+}
 
 bool Can_Swap(const Piece* p) {
     return p->falling == 0 && p->speed == 0 && p->swap_state == 0 && p->shields_count <= 0;
@@ -68,7 +70,8 @@ void Table_SelectCursorCell() {
 }
 
 int Table_TrySwap() {
-    if (std::abs(Selected_Cell.x - Cursor_Cell.x) + std::abs(Selected_Cell.y - Cursor_Cell.y) != 1) return 0;
+    if (std::abs(Selected_Cell.x - Cursor_Cell.x) + std::abs(Selected_Cell.y - Cursor_Cell.y) != 1)
+        return 0;
     Piece* a = Piece_At(Selected_Cell);
     Piece* b = Piece_At(Cursor_Cell);
     if (!a || !b) return 0;

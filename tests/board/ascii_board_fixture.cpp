@@ -34,29 +34,47 @@ std::vector<std::vector<std::string>> Tokens(const Picture& pic) {
 
 int Kind_Of(char c) {
     switch (c) {
-    case 'P': return KIND_PEARL;
-    case 'L': return KIND_LAUNCHER;
-    case 'T': return KIND_TAR;
-    case 'X': return KIND_ITEM1;
-    case 'Y': return KIND_ITEM2;
-    case 'Z': return KIND_ITEM3;
-    case 'R': return KIND_BACTERIA_RED;
-    case 'B': return KIND_BACTERIA;
-    default: return c >= '1' && c <= '7' ? c - '0' : 0;
+    case 'P':
+        return KIND_PEARL;
+    case 'L':
+        return KIND_LAUNCHER;
+    case 'T':
+        return KIND_TAR;
+    case 'X':
+        return KIND_ITEM1;
+    case 'Y':
+        return KIND_ITEM2;
+    case 'Z':
+        return KIND_ITEM3;
+    case 'R':
+        return KIND_BACTERIA_RED;
+    case 'B':
+        return KIND_BACTERIA;
+    default:
+        return c >= '1' && c <= '7' ? c - '0' : 0;
     }
 }
 
 char Char_Of(int kind) {
     switch (kind) {
-    case KIND_PEARL: return 'P';
-    case KIND_LAUNCHER: return 'L';
-    case KIND_TAR: return 'T';
-    case KIND_ITEM1: return 'X';
-    case KIND_ITEM2: return 'Y';
-    case KIND_ITEM3: return 'Z';
-    case KIND_BACTERIA_RED: return 'R';
-    case KIND_BACTERIA: return 'B';
-    default: return kind >= 1 && kind <= 7 ? static_cast<char>('0' + kind) : '?';
+    case KIND_PEARL:
+        return 'P';
+    case KIND_LAUNCHER:
+        return 'L';
+    case KIND_TAR:
+        return 'T';
+    case KIND_ITEM1:
+        return 'X';
+    case KIND_ITEM2:
+        return 'Y';
+    case KIND_ITEM3:
+        return 'Z';
+    case KIND_BACTERIA_RED:
+        return 'R';
+    case KIND_BACTERIA:
+        return 'B';
+    default:
+        return kind >= 1 && kind <= 7 ? static_cast<char>('0' + kind) : '?';
     }
 }
 
@@ -179,7 +197,8 @@ Picture Board_Tiles() {
     Picture out;
     for (int y = 0; y < Table_H; ++y) {
         std::string line;
-        for (int x = 0; x < Table_W; ++x) line += Table[x][y].is_void ? '#' : static_cast<char>('0' + Table[x][y].background);
+        for (int x = 0; x < Table_W; ++x)
+            line += Table[x][y].is_void ? '#' : static_cast<char>('0' + Table[x][y].background);
         out.push_back(line);
     }
     return out;
@@ -200,7 +219,8 @@ bool Board_Settle(int max_frames) {
     for (int i = 0; i < max_frames; ++i) {
         bool busy = false;
         Pieces_ForEach([&](const Piece* p) {
-            if (p->falling || p->swap_state || p->moving_on_bezier || p->color == KIND_ROCKET) busy = true;
+            if (p->falling || p->swap_state || p->moving_on_bezier || p->color == KIND_ROCKET)
+                busy = true;
         });
         for (int x = 0; x < Table_W && !busy; ++x)
             for (int y = 0; y < Table_H && !busy; ++y) {
@@ -265,7 +285,9 @@ void Mouse_Release() {
 
 void Board_Test::SetUp() {
     Board_Checks_On = true;
-    Hook_Board_InvariantFailed = [](const std::string& what) { ADD_FAILURE() << "board invariant: " << what; };
+    Hook_Board_InvariantFailed = [](const std::string& what) {
+        ADD_FAILURE() << "board invariant: " << what;
+    };
 }
 
 void Board_Test::TearDown() {

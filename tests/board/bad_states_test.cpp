@@ -110,10 +110,12 @@ TEST_F(Board_Test, FallingLauncherIgnoresThePress) {
 
 struct Removal_Case {
     const char* name;
-    int removed_x; // which of the two swapping cells loses its piece: 0 the leader's, 1 the partner's
+    int removed_x; // which of the two swapping cells loses its piece: 0 the leader's, 1 the
+                   // partner's
 };
 
-class Removal_During_Swap : public Board_Test, public ::testing::WithParamInterface<Removal_Case> {};
+class Removal_During_Swap : public Board_Test,
+                            public ::testing::WithParamInterface<Removal_Case> {};
 
 TEST_P(Removal_During_Swap, EndsTheSwapWithTheSurvivorInItsCell) {
     Board_Build({"1 2 3", "4 5 6"});

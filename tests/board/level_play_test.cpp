@@ -16,21 +16,19 @@
 namespace {
 
 const Picture Level_Pieces = {
-    "1s 2s 3s 4s 5s 1s 2s",
-    "3  3  4  3  2  3  4",
-    "5  1  2  5  4  5  1",
-    "2  3  4  1  1  2  3",
-    "4  5  1  2  3  4  5",
-    "1  2  3  4  5  1  2",
-    "3  4  5  1  2  1  1",
+    "1s 2s 3s 4s 5s 1s 2s", "3  3  4  3  2  3  4", "5  1  2  5  4  5  1", "2  3  4  1  1  2  3",
+    "4  5  1  2  3  4  5",  "1  2  3  4  5  1  2", "3  4  5  1  2  1  1",
 };
-const Picture Level_Tiles = {"1111111", "1111111", "1111111", "1111111", "1111111", "2222222", "2222222"};
+const Picture Level_Tiles = {"1111111", "1111111", "1111111", "1111111",
+                             "1111111", "2222222", "2222222"};
 
 class Level_Play : public Board_Test {
   protected:
     void SetUp() override {
         Board_Test::SetUp();
-        path_ = (std::filesystem::temp_directory_path() / ("sparkvale_play_" + std::to_string(::getpid()) + ".qzl")).string();
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("sparkvale_play_" + std::to_string(::getpid()) + ".qzl"))
+                    .string();
         Board_Build(Level_Pieces, Level_Tiles);
         for (int& w : Color_Weights) w = 0;
         for (int k = 1; k <= 5; ++k) Color_Weights[k] = 10;
@@ -71,7 +69,8 @@ TEST_F(Level_Play, ClicksAndDragsPlayTheLoadedLevel) {
     EXPECT_GE(Match_Score, 30);
     EXPECT_EQ(Board_Tiles()[1].substr(0, 3), "000");
     EXPECT_EQ(Board_Picture()[1].substr(6), "4 2 3 4") << "the rest of the row stays";
-    for (const std::string& row : Board_Picture()) EXPECT_EQ(row.find('.'), std::string::npos) << "refilled: " << row;
+    for (const std::string& row : Board_Picture())
+        EXPECT_EQ(row.find('.'), std::string::npos) << "refilled: " << row;
 
     // Press and drag: (3,6) onto (4,6) makes 1 1 1 at the bottom right, on silver tiles.
     const int score = Match_Score;

@@ -32,7 +32,9 @@ const Settle_Case Settle_Cases[] = {
     // An empty cell under a void cell: the up-left piece slides in first (down-right is tried
     // first and the slide pass runs left to right).
     {"SlideUnderAVoidUpLeftWins", {"1 # 2", "3 . 4"}, {". # 2", "3 1 4"}},
-    {"SlideFromTheRightWhenTheLeftIsHeld", {"1c # 2", "3 . 4", "5 6 7"}, {"1c # .", "3 2 4", "5 6 7"}},
+    {"SlideFromTheRightWhenTheLeftIsHeld",
+     {"1c # 2", "3 . 4", "5 6 7"},
+     {"1c # .", "3 2 4", "5 6 7"}},
     // A held piece ends the column above the empty cell too.
     {"SlideUnderAHeldPiece", {"1 2c", "3 .", "4 5"}, {". 2c", "3 1", "4 5"}},
     // A column empty to the top with no spawn cell is no slide target.
@@ -73,7 +75,8 @@ TEST_F(Board_Test, ChainedRefillPieceLandsOnceAndIsHeldAfterwards) {
 TEST_F(Board_Test, SpawnCellsRefillAnEmptyBoard) {
     Board_Build({".s .s .s .s", ". . . .", ". . . .", ". . . ."});
     ASSERT_TRUE(Board_Settle(3000));
-    for (const std::string& row : Board_Picture()) EXPECT_EQ(row.find('.'), std::string::npos) << row;
+    for (const std::string& row : Board_Picture())
+        EXPECT_EQ(row.find('.'), std::string::npos) << row;
     // Settled means no three in a row are left anywhere.
     for (int y = 0; y < Table_H; ++y)
         for (int x = 0; x < Table_W; ++x) {
@@ -232,7 +235,11 @@ const Refusal_Case Refusal_Cases[] = {
     {"NewPieceNotYetLanded", {"1 2"}, [] { Board_At(1, 0)->speed = 1000; }},
     {"FallingPartner", {"1 2"}, [] { Board_At(1, 0)->falling = 1; }},
     {"SwappingLeader", {"1 2"}, [] { Board_At(0, 0)->swap_state = 3; }},
-    {"NotAdjacent", {"1 . 2"}, [] { Cursor_Cell = Point{2, 0}; }},
+    {"NotAdjacent",
+     {"1 . 2"},
+     [] {
+         Cursor_Cell = Point{2, 0};
+     }},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Swap_Refused, ::testing::ValuesIn(Refusal_Cases),
                          [](const auto& info) { return std::string(info.param.name); });

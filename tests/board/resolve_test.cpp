@@ -92,16 +92,17 @@ TEST_F(Board_Test, ChainedLineResolvesByItselfOverSuccessiveSearches) {
 }
 
 TEST_F(Board_Test, BombRemovesItsNeighboursAndItsWholeTile) {
-    Board_Build({
-                    "4  2cc 5",
-                    "1* 1   1",
-                    "3* 6   .",
-                },
-                {
-                    "110",
-                    "222",
-                    "111",
-                });
+    Board_Build(
+        {
+            "4  2cc 5",
+            "1* 1   1",
+            "3* 6   .",
+        },
+        {
+            "110",
+            "222",
+            "111",
+        });
     Resolve_At(0, 1, 0);
     // The neighbours go with their chains and each of their cells loses one layer, the match's
     // own (1,1) included, which its later hit then finds empty; the bomb below is blasted

@@ -24,10 +24,8 @@ TEST_P(Extra_Lives, OneLifePerCallThatPassesAMultipleOf70000) {
 }
 
 const Life_Case Life_Cases[] = {
-    {"JustBelow", 69960, 30, 0},
-    {"Reaching", 69990, 10, 1},
-    {"Passing", 69990, 30, 1},
-    {"TwoMultiplesAtOnceStillOne", 69990, 70020, 1},
+    {"JustBelow", 69960, 30, 0},      {"Reaching", 69990, 10, 1},
+    {"Passing", 69990, 30, 1},        {"TwoMultiplesAtOnceStillOne", 69990, 70020, 1},
     {"SecondMultiple", 139999, 1, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Extra_Lives, ::testing::ValuesIn(Life_Cases),
@@ -67,10 +65,12 @@ TEST_P(Bonus_Time, ByMatchSize) { EXPECT_EQ(Match_BonusFor(GetParam().cells), Ge
 
 INSTANTIATE_TEST_SUITE_P(Table, Bonus_Time,
                          ::testing::Values(Bonus_Case{0, 0}, Bonus_Case{3, 0}, Bonus_Case{6, 0},
-                                           Bonus_Case{7, 2000}, Bonus_Case{8, 2250}, Bonus_Case{9, 3000},
-                                           Bonus_Case{10, 3500}, Bonus_Case{11, 4000}, Bonus_Case{12, 4500},
-                                           Bonus_Case{13, 5000}, Bonus_Case{14, 5500}, Bonus_Case{15, 7500},
-                                           Bonus_Case{17, 8500}, Bonus_Case{18, 18000}, Bonus_Case{21, 21000},
+                                           Bonus_Case{7, 2000}, Bonus_Case{8, 2250},
+                                           Bonus_Case{9, 3000}, Bonus_Case{10, 3500},
+                                           Bonus_Case{11, 4000}, Bonus_Case{12, 4500},
+                                           Bonus_Case{13, 5000}, Bonus_Case{14, 5500},
+                                           Bonus_Case{15, 7500}, Bonus_Case{17, 8500},
+                                           Bonus_Case{18, 18000}, Bonus_Case{21, 21000},
                                            Bonus_Case{22, 44000}, Bonus_Case{40, 80000}));
 
 struct Pool_Case {

@@ -13,7 +13,6 @@
 #include "platform/values.h"
 #include "shell/frametimer.h"
 
-
 namespace {
 
 struct Run_Case {
@@ -65,8 +64,10 @@ TEST_P(Scripted_Run, KeepsTheBoardConsistentAndSettles) {
         int x1, y1, x2, y2;
         if (pending_x >= 0) {
             // Finish a planned swap with a second press or a drag.
-            if (Rand(0, 1)) Mouse_Press(pending_x, pending_y);
-            else Mouse_Over(pending_x, pending_y);
+            if (Rand(0, 1))
+                Mouse_Press(pending_x, pending_y);
+            else
+                Mouse_Over(pending_x, pending_y);
             pressed_x = pending_x, pressed_y = pending_y;
             pending_x = -1;
         } else if (r < 4 && Board_FindMatchingSwap(&x1, &y1, &x2, &y2)) {
@@ -90,11 +91,15 @@ TEST_P(Scripted_Run, KeepsTheBoardConsistentAndSettles) {
         if (GetParam().outside_removals && Rand(0, 99) < 3) {
             const int x = Rand(0, Table_W - 1), y = Rand(0, Table_H - 1);
             switch (Rand(0, 3)) {
-            case 0: Piece_Hit(x, y); break; // a rocket over the cell
+            case 0:
+                Piece_Hit(x, y);
+                break; // a rocket over the cell
             case 1:
                 if (Piece* p = Table[x][y].piece_id) Piece_Blast(p, x, y); // a laser or hammer
                 break;
-            case 2: Cell_Explode(x, y); break;
+            case 2:
+                Cell_Explode(x, y);
+                break;
             default: // as a launcher leaves: out of the list, then its cell emptied
                 Piece_Remove(Table[x][y].piece_id);
                 Cell_RemovePiece(x, y);

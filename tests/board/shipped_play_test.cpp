@@ -54,6 +54,7 @@ TEST_P(Shipped_Play, PlaysByMouse) {
     EXPECT_LT(Tile_Layers(), layers) << "matches break tiles";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Shipped_Play, ::testing::Values(1, 2, 3, 7, 15, 30, 60, 90, 120, 150));
+INSTANTIATE_TEST_SUITE_P(Levels, Shipped_Play,
+                         ::testing::Values(1, 2, 3, 7, 15, 30, 60, 90, 120, 150));
 
 } // namespace

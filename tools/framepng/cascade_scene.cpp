@@ -58,7 +58,8 @@ bool Start_First_Matching_Swap() {
         for (int x = 0; x < Table_W; ++x)
             for (int d = 0; d < 2; ++d) {
                 const int tx = x + (d == 0), ty = y + (d == 1);
-                if (!Table_Inside(tx, ty) || !Table[x][y].piece_id || !Table[tx][ty].piece_id) continue;
+                if (!Table_Inside(tx, ty) || !Table[x][y].piece_id || !Table[tx][ty].piece_id)
+                    continue;
                 std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
                 Match_FindAt(x, y, 1, 1);
                 int n = Match_Count;
@@ -82,7 +83,8 @@ bool Draw_Level_Cascade(int level, int frames) {
         Particles_Init();
         Bezier_InitPoints();
         Gfx_Init();
-        if (!Level_Load(Level_FileName(level))) return std::fprintf(stderr, "cascade: no level %d\n", level), false;
+        if (!Level_Load(Level_FileName(level)))
+            return std::fprintf(stderr, "cascade: no level %d\n", level), false;
         RevealWave_Active = 0;
         FrameTime_Ms = 16;
         FrameTime_Sec = 0.016f;
@@ -108,8 +110,8 @@ bool Draw_Cascade(const Scene_Args& args, int) {
         for (int i = 0, n = Scene_Int(args, 0, 12); i < n; ++i) Table_Update();
         built = true;
     }
-    static const int gem[8][3] = {{128, 128, 128}, {230, 50, 50}, {60, 200, 70}, {60, 100, 240},
-                                  {240, 220, 50}, {200, 70, 220}, {240, 150, 40}, {235, 235, 235}};
+    static const int gem[8][3] = {{128, 128, 128}, {230, 50, 50},  {60, 200, 70},  {60, 100, 240},
+                                  {240, 220, 50},  {200, 70, 220}, {240, 150, 40}, {235, 235, 235}};
     Draw_SetClearColor(16, 24, 40);
     Draw_Cls();
     Draw_SetBlend(BLEND_ALPHA);
@@ -118,8 +120,12 @@ bool Draw_Cascade(const Scene_Args& args, int) {
     for (int x = 0; x < Table_W; ++x)
         for (int y = 0; y < Table_H; ++y) {
             const Table_cell& c = Table[x][y];
-            const float sx = float(Cell_X(x) - View_Offset_X), sy = float(Cell_Y(y) - View_Offset_Y);
-            const int shade = c.is_void ? 20 : c.background == 2 ? 110 : c.background == 1 ? 80 : 50;
+            const float sx = float(Cell_X(x) - View_Offset_X),
+                        sy = float(Cell_Y(y) - View_Offset_Y);
+            const int shade = c.is_void           ? 20
+                              : c.background == 2 ? 110
+                              : c.background == 1 ? 80
+                                                  : 50;
             Draw_SetAlpha(1);
             Draw_SetColor(shade, shade, shade + 10);
             Draw_Rect(sx + 1, sy + 1, float(Cell_W - 2), float(Cell_H - 2));
@@ -140,14 +146,15 @@ bool Draw_Cascade(const Scene_Args& args, int) {
         const int* col = p->color >= 1 && p->color <= 7 ? gem[p->color] : gem[0];
         const float m = float(Cell_W) * 0.18f;
         Draw_SetColor(col[0], col[1], col[2]);
-        Draw_Rect(float(p->x - View_Offset_X) + m, float(p->y - View_Offset_Y) + m, float(Cell_W) - 2 * m,
-                  float(Cell_H) - 2 * m);
+        Draw_Rect(float(p->x - View_Offset_X) + m, float(p->y - View_Offset_Y) + m,
+                  float(Cell_W) - 2 * m, float(Cell_H) - 2 * m);
     });
     Draw_SetColor(255, 255, 255);
     return true;
 }
 
 Frame_Scene_Register cascade{{"cascade", "[frames] [seed] [level]",
-                              "a cleared block refilling through the real board frame", Draw_Cascade}};
+                              "a cleared block refilling through the real board frame",
+                              Draw_Cascade}};
 
 } // namespace

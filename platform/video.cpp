@@ -211,7 +211,7 @@ void Video_WindowToLogical(int wx, int wy, int* lx, int* ly) {
 }
 
 bool Video_Minimised() { return Sdl.minimised; }
-bool Video_Maximised() { return Sdl.maximised; }
+bool Video_Maximised() { return Sdl.maximised && !Sdl.fullscreen; }
 bool Video_Visible() { return Sdl.visible; }
 bool Video_Focused() { return Sdl.focused; }
 bool Video_AppInactive() { return !Sdl.focused || Sdl.minimised || !Sdl.visible; }

@@ -1,7 +1,4 @@
 // Sparkvale's entry point. The game takes no command line.
-#include "platform/platform.h"
+#include "shell/startup.h"
 
-int main() {
-    Embed_RegisterAll();
-    return 0;
-}
+int main() { return Program_Entry(); }

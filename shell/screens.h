@@ -25,10 +25,7 @@ void Screen_Set(int n);
 void Screen_RunFrame();
 
 // ---- the screens' routines ---------------------------------------------------------------------
-// 0 main menu
-void MainMenu_Enter();
-void MainMenu_Leave();
-void MainMenu_Frame();
+// 0 main menu: MainMenu_Enter, MainMenu_Leave, MainMenu_Frame (shell/mainmenu.h)
 // 1 play: entered through Level_BeginPlay, framed by Play_Frame (shell/play.h)
 void Level_BeginPlay();
 // 2 level map

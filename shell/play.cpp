@@ -1,0 +1,174 @@
+#include "shell/play.h"
+
+#include <string>
+
+#include "board/draw.h"
+#include "board/hammer.h"
+#include "board/level.h"
+#include "board/match.h"
+#include "board/pending.h"
+#include "board/score.h"
+#include "board/table.h"
+#include "board/update.h"
+#include "effects/gfx.h"
+#include "effects/particles.h"
+#include "effects/pending.h"
+#include "effects/revealwave.h"
+#include "platform/platform.h"
+#include "shell/button.h"
+#include "shell/config.h"
+#include "shell/frametimer.h"
+#include "shell/pending.h"
+#include "shell/screens.h"
+
+void Dbg_Update() {}
+void Dbg_Draw() {}
+void Dbg_Enter() {}
+void Dbg_Leave() {}
+
+namespace {
+
+bool Hit(int vk) { return Input_KeyHit(vk) != 0; }
+bool Held(int vk) { return Input_KeyDown(vk); }
+
+// One chain: the first key that is hit ends it. Each test reads its key's presses first.
+void Developer_Keys_Before() {
+    if (Hit(VK_F10)) {
+        if (Held(VK_LCONTROL)) Level_LoadCurrent();
+        return;
+    }
+    if (Hit('D') && Held(VK_LCONTROL)) { // lose: no time, no life
+        Time_Left = 0;
+        Match_Score = 20;
+        Match_Lives = 0;
+        return;
+    }
+    if (Hit('H') && Held(VK_LCONTROL)) { // eight rounds of hammer points
+        Match_Count = 5;
+        const int combo = Combo_Multiplier;
+        Combo_Multiplier = 2;
+        for (int i = 0; i < 8; ++i) Hammer_AddMatchPoints();
+        Match_Count = 0;
+        Combo_Multiplier = combo;
+        return;
+    }
+    if (Hit('W') && Held(VK_LCONTROL)) { // every tile gone: won at the next timer step
+        for (int x = 0; x < Table_W; ++x)
+            for (int y = 0; y < Table_H; ++y) Table[x][y].background = 0;
+        return;
+    }
+    if (Hit('C') && Held(VK_LCONTROL)) {
+        Level_Save("dbg_level.qzl");
+        return;
+    }
+    if (Hit('T') && Held(VK_LCONTROL)) {
+        Time_Left = 12000;
+        return;
+    }
+    if (Hit('A') && Held(VK_LCONTROL) && Held('P')) AutoPlay_On = AutoPlay_On == 1 ? 0 : 1;
+}
+
+void Update() {
+    if (RevealWave_Active == 1) RevealWave_Step();
+    if (Hammer_Queue_Cnt > 0) Hammer_StrikeStep();
+    else Table_Update();
+    Gfx_UpdateAll();
+    Sand_Update();
+    // Read after the wave's step, so the frame in which it ends already runs the clock.
+    if (RevealWave_Active == 0) {
+        Level_UpdateTimer();
+        PlayedTime_Update();
+    }
+}
+
+void Draw() {
+    Background_Draw(1.0f, Background_Index);
+    if (!Video_AppInactive()) Ambient_Update();
+    Draw_SetAlpha(Board_Alpha);
+    Table_Draw();
+    Gfx_DrawLayerBack();
+    Pieces_Draw();
+    Gfx_DrawLayerMid();
+    Draw_SetRotation(0);
+    HUD_Draw();
+    Gfx_DrawLayerTop();
+    Particles_UpdateDraw();
+    Hammer_DrawCursor();
+    if (TipBox_Visible == 1) TipBox_Draw();
+}
+
+void Developer_Keys_After() {
+    if (Hit('N') && Held(VK_LCONTROL) && Held('E')) { // instant win with the whole time as bonus
+        Bonus_Time_Pool = 0;
+        Time_Bought = 0;
+        Level_Won();
+    }
+    if (Hit('R') && Held(VK_LCONTROL)) { // instant loss; the level end adds the failure back
+        Level_Result = 2;
+        Player_LevelFails[Player_Crt][Level_Crt] = -1;
+        Screen_Set(SCREEN_LEVEL_END);
+    }
+}
+
+void Debug_Overlays() {
+    if (Dbg_Mode == 1) {
+        Dbg_Update();
+        Dbg_Draw();
+        if (Dbg_TimeDisplay == 1) {
+            const std::string text = "Time: " + std::to_string(Time_Left / 1000);
+            Font_Select(nullptr);
+            Draw_SetBlend(BLEND_SHADE);
+            Draw_SetColor(0, 0, 255);
+            Draw_Rect(2, 2, Text_Width(text), Text_Height());
+            Draw_SetColor(255, 255, 0);
+            Draw_Text(text, 2, 2);
+        }
+    }
+    if (Held(VK_F1) && Held('Y')) {
+        Draw_SetScale(1, 1);
+        Draw_SetBlend(BLEND_SOLID);
+        Draw_SetColor(255, 255, 255);
+        Font_Select(nullptr);
+        Draw_Text("inst FPS=" + std::to_string(Fps_Inst), 2, 50);
+        Draw_Text("Avg FPS=" + std::to_string(Fps_Window_Avg), 2, 68);
+        Draw_Text("Low FPS mode=" + std::to_string(Low_Fps_Mode), 200, 68);
+        Draw_Text("MOUSE pos=(" + std::to_string(Mouse_X) + "," + std::to_string(Mouse_Y) + ")", 400, 90);
+        Draw_Text("MemAlloced =" + std::to_string(System_MemoryBytes()), 0, 320);
+        Draw_Text("Score = " + std::to_string(Match_Score) +
+                      " / Starting Score = " + std::to_string(Score_Start_Level),
+                  0, 560);
+    } else if (Hit('L') && Held(VK_LMENU)) {
+        if (Dbg_Mode == 0) Dbg_Enter();
+        else Dbg_Leave();
+    }
+}
+
+} // namespace
+
+void Play_Frame() {
+    View_ResetScroll();
+    Developer_Keys_Before();
+    if (AutoPlay_On == 1) AutoPlay_Update();
+
+    // Esc pauses, unless a tip is shown: then the press is used up here, so it never closes the tip.
+    if (Hit(VK_ESCAPE) && TipBox_Visible == 0) {
+        Screen_Crt = SCREEN_PAUSE;
+        return;
+    }
+
+    if (TipBox_Visible == 0 || TipBox_PausesBoard == 0) {
+        Update();
+        if (Screen_Crt != SCREEN_PLAY) return; // won, lost or a time dialog: drawn from the next pass
+    }
+
+    Draw();
+    Developer_Keys_After();
+    Debug_Overlays();
+    Draw_SetBlend(BLEND_ALPHA);
+    if (Held(VK_F2) && Held('U')) Debug_DrawLevelInfo();
+    if (Held(VK_F2) && Held('L')) { // cycles the tracks while held
+        Music_LoadTrack(Music_Track, 1);
+        Music_Track = Music_Track + 1 > 3 ? 0 : Music_Track + 1;
+    }
+    Frames_Cnt++;
+}

@@ -1,0 +1,75 @@
+#include "shell/screens.h"
+
+#include "board/level.h"
+#include "platform/platform.h"
+#include "shell/button.h"
+#include "shell/graphics.h"
+#include "shell/mainmenu.h"
+#include "shell/pending.h"
+#include "shell/play.h"
+#include "shell/resources.h"
+
+void Screen_Set(int n) {
+    Input_FlushKeys();
+    if (Screen_Crt == SCREEN_MAIN_MENU) MainMenu_Leave();
+    switch (n) {
+    case SCREEN_MAIN_MENU: MainMenu_Enter(); break;
+    case SCREEN_PLAY: Level_BeginPlay(); break;
+    case SCREEN_LEVEL_MAP: LevelMap_Enter(); break;
+    case SCREEN_PLAYERS: Players_Enter(); break;
+    case SCREEN_OPTIONS: Options_Enter(); break;
+    case SCREEN_LEVEL_INTRO:
+        LevelIntro_Enter();
+        Level_LoadCurrent();
+        break;
+    case SCREEN_LEVEL_END: Level_Finish(); break;
+    default: break; // pause and window lost have no enter routine
+    }
+    Screen_Crt = n;
+}
+
+void Screen_RunFrame() {
+    switch (Screen_Crt) {
+    case SCREEN_PLAY: Play_Frame(); break;
+    case SCREEN_LEVEL_MAP: LevelMap_Frame(); break;
+    case SCREEN_PLAYERS: Players_Frame(); break;
+    case SCREEN_OPTIONS: Options_Frame(); break;
+    case SCREEN_LEVEL_INTRO: LevelIntro_Frame(); break;
+    case SCREEN_LEVEL_END: LevelEnd_Frame(); break;
+    case SCREEN_PAUSE: Pause_Frame(); break;
+    case SCREEN_WINDOW_LOST: WindowLost_Frame(); break;
+    default: MainMenu_Frame(); break;
+    }
+}
+
+void WindowLost_Frame() {
+    Draw_Cls();
+    Font_Select(Font_Main);
+    DrawText_Centered("...", Screen_CX, Screen_CY);
+    System_Delay(10);
+}
+
+// ---- screens built by later work: the least that keeps the loop running -------------------------
+namespace {
+void Plain_Screen() {
+    Draw_SetBlend(BLEND_SOLID);
+    Draw_SetColor(255, 255, 255);
+    Draw_SetAlpha(1);
+    Draw_SetScale(1, 1);
+    Draw_SetRotation(0);
+    Draw_Cls();
+}
+} // namespace
+
+void Level_BeginPlay() {}
+void LevelMap_Enter() {}
+void LevelMap_Frame() { Plain_Screen(); }
+void Players_Enter() {}
+void Players_Frame() { Plain_Screen(); }
+void Options_Enter() {}
+void Options_Frame() { Plain_Screen(); }
+void LevelIntro_Enter() {}
+void LevelIntro_Frame() { Plain_Screen(); }
+void Level_Finish() {}
+void LevelEnd_Frame() { Plain_Screen(); }
+void Pause_Frame() { Plain_Screen(); }

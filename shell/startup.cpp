@@ -1,0 +1,209 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+
+#include "board/bezier.h"
+#include "board/conttile.h"
+#include "board/level.h"
+#include "board/match.h"
+#include "board/piece.h"
+#include "board/table.h"
+#include "board/tileset.h"
+#include "effects/gfx.h"
+#include "effects/music.h"
+#include "effects/particles.h"
+#include "effects/pending.h"
+#include "effects/revealwave.h"
+#include "effects/sound.h"
+#include "platform/platform.h"
+#include "shell/config.h"
+#include "shell/dialog.h"
+#include "shell/graphics.h"
+#include "shell/mainloop.h"
+#include "shell/mainmenu.h"
+#include "shell/pending.h"
+#include "shell/resources.h"
+#include "shell/screens.h"
+#include "shell/script.h"
+
+namespace {
+
+// The same picture drawn twice around a load, so the load's own overlay is covered again.
+void Splash(Image* img, float x, float y, int bound, int hold, int track) {
+    const int64_t t = int64_t(System_Millisecs());
+    Draw_Image(img, x, y);
+    Music_LoadTrack(track, 1);
+    const int e = int(int64_t(System_Millisecs()) - t);
+    Draw_Image(img, x, y);
+    Video_Flip();
+    if (e < bound) System_Delay(hold - e); // a negative hold is no sleep
+}
+
+bool Readable(const std::string& path) {
+    Stream* s = Stream_Open(path, STREAM_READ);
+    Stream_Close(s);
+    return s != nullptr;
+}
+
+} // namespace
+
+void Startup_LoadResources() { Resources_Load(); }
+
+void Startup_ReadSettings() {
+    System_SetTitle("Sparkvale");
+    Video_SetTitle("Sparkvale");
+    Rand_Seed(uint32_t(System_Millisecs()));
+    Desktop_GetResolution();
+    Config_Load();
+}
+
+bool Startup_RefuseSmallDesktop() {
+    if (!(Desktop_Width <= 800 || Desktop_Height <= 600) || Windowed_Mode != 1) return false;
+    Windowed_Mode = 0;
+    Config_SetValue("WINDOWED_MODE", "0");
+    System_MessageBox("Sorry, cant run windowed in a resolution less than 1024x768.");
+    return true;
+}
+
+void Startup_OpenDisplay() {
+    Active_ViewPort = activeViewPort{};
+    Graphics_Open();
+    Font_Select(Font_Main);
+}
+
+void Startup_BuildScreens() {
+    LevelMap_CreateThumbnails();
+    LevelMap_CreateLevelButtons();
+    LevelMap_CreateButtons();
+    Texts_Init();
+    MainMenu_CreateButtons();
+    Players_CreateButtons();
+    Options_CreateWidgets();
+    InGame_CreateButtons();
+    Bckg_Init();
+    Bckg_CreateLayersA(1.0f, 0, 0, 1.0f, 200);
+}
+
+void Startup_SetLevelCounts() {
+    Level_Last = Levels_Shipped;
+    Levels_Count = Levels_Shipped;
+    for (int l = 1; l <= Levels_Count; ++l) Level_Exists[l] = 1;
+    if (Level_Last < Levels_Max) {
+        LevelMap_PageLast = (Levels_Count - 1) / 30;
+    } else {
+        LevelMap_BonusPageFirst = 7;
+        LevelMap_BonusPageLast = (Level_Last - 1) / 30;
+        if (LevelMap_PageLast > 6) LevelMap_PageLast = 6;
+    }
+}
+
+void Startup_InitAreas() {
+    Tilesets_Init();
+    Pieces_Init();
+    Table_Init();
+    Match_InitPools();
+    Sound_LoadAll();
+    Highscores_Init();
+    ContTile_BuildSet();
+    RevealWave_Create();
+    Particles_Init();
+    Dialog_CreateYesNo();
+    Background_Alpha[1] = 1.0f;
+    Background_Alpha[2] = 1.0f;
+    Bezier_InitPoints();
+    Gfx_Init();
+    TipBox_Reset();
+    // The board tells the shell through hooks; their defaults do nothing.
+    Hook_TipBox_PlaceTop = TipBox_PlaceTop;
+}
+
+int Startup_RefreshLevels() {
+    Refresh_Levels_Path = Data_Dir + "/" + Refresh_Levels_Name;
+    // A marker that cannot be updated is not seen, and one that cannot be taken away would make
+    // every start rewrite the levels: it is claimed by a rename before anything is touched.
+    if (!File_CanWrite(Refresh_Levels_Path)) return 0;
+    const std::string claim = Refresh_Levels_Path + ".running";
+    if (!File_Rename(Refresh_Levels_Path, claim)) return 0;
+    if (Windowed_Mode == 1)
+        System_MessageBox("refreshing levels: updating contour tiles..\n Please backup levels now!\n"
+                          "If you want to run this again create file  '" + Refresh_Levels_Path + "'");
+
+    // Only the shipped levels exist, so the loop stops there; the current level is put back, as
+    // every per-level table stops at 210.
+    const int level_crt = Level_Crt;
+    int rewritten = 0;
+    for (Level_Crt = 1; Level_Crt <= Levels_Count; ++Level_Crt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/levels/level_%03d.qzl", Level_Crt);
+        const std::string path = Data_Dir + name;
+        // Missing, unreadable or linked elsewhere: not ours to rewrite.
+        if (!File_Exists(path) || File_IsSymlink(path) || !Readable(path)) continue;
+        if (!Level_Load(path)) continue;
+        Table_BuildContours();
+        Level_Save(path);
+        ++rewritten;
+    }
+    Level_Crt = level_crt;
+    File_Delete(claim);
+    return rewritten;
+}
+
+void Startup_ShowSplashes() {
+    Draw_SetBlend(BLEND_ALPHA);
+    Draw_SetClearColor(0, 0, 0);
+    Draw_Cls();
+    Splash(Img_Loading, 0, 0, Splash1_Bound, Splash1_Hold, 0);
+    // Drawn over the first picture without clearing; a missing picture draws nothing.
+    Splash(Img_LogoPub, Screen_CX, Screen_CY, Splash2_Bound, Splash2_Hold, 1);
+}
+
+void Startup_StartMusic() {
+    Draw_SetClearColor(0, 0, 0);
+    if (Player_Vol_Music[Player_Crt] == 0) return;
+    Sound_Disabled = 0;
+    Music_SetTrack(0);
+    // Without a menu track there is nothing to hear the channel by, so nothing to conclude.
+    if (!Music_Sounds[0]) return;
+    if (!Audio_Playing(Music_Channels[Music_Channel_Crt])) {
+        Sound_Report("  Problem finding sound channel ! ");
+        Music_SetTrack(0);
+        System_Delay(500);
+    }
+    if (!Audio_Playing(Music_Channels[Music_Channel_Crt])) {
+        Sound_Disabled = 1;
+        Sound_Report("  NO channel at start ! ");
+    }
+}
+
+void Startup_Run() {
+    Embed_RegisterAll();
+    Platform_Init();
+    Startup_LoadResources();
+    Startup_ReadSettings();
+    if (Startup_RefuseSmallDesktop()) System_Exit(0);
+    Startup_OpenDisplay();
+    Startup_BuildScreens();
+    Startup_SetLevelCounts();
+    Startup_InitAreas();
+    Startup_RefreshLevels();
+    Startup_ShowSplashes();
+    Startup_StartMusic();
+    Music_Track = 0;
+    Screen_Set(SCREEN_MAIN_MENU);
+    Script_Start();
+}
+
+void Game_Main() {
+    Startup_Run();
+    MainLoop_Run();
+    Audio_Close();
+    System_Exit(0);
+}
+
+int Program_Entry() {
+    static bool entered = false;
+    if (entered) return 0;
+    entered = true;
+    Platform_Init();
+    Game_Main();
+}

@@ -1,0 +1,71 @@
+// The play screen's frame: Esc, the tip that holds the board, the developer keys.
+#include <gtest/gtest.h>
+
+#include "board/table.h"
+#include "platform/platform.h"
+#include "shell/config.h"
+#include "shell/mainloop.h"
+#include "shell/pending.h"
+#include "shell/play.h"
+#include "shell/screens.h"
+#include "shell/startup_fixture.h"
+
+namespace {
+class Play_Test : public Started_Test {
+protected:
+    void SetUp() override {
+        Started_Test::SetUp();
+        Level_Crt = 1;
+        Screen_Set(SCREEN_LEVEL_INTRO);
+        Screen_Set(SCREEN_PLAY);
+    }
+    int Tiles_Left() const {
+        int n = 0;
+        for (int x = 0; x < Table_W; ++x)
+            for (int y = 0; y < Table_H; ++y) n += Table[x][y].background;
+        return n;
+    }
+};
+} // namespace
+
+TEST_F(Play_Test, EachFullFrameCounts) {
+    const int before = Frames_Cnt;
+    for (int i = 0; i < 3; ++i) MainLoop_Pass();
+    EXPECT_EQ(Frames_Cnt, before + 3);
+    EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
+}
+
+TEST_F(Play_Test, EscPausesWithoutCountingTheFrame) {
+    const int before = Frames_Cnt;
+    Pass_With_Keys({VK_ESCAPE});
+    EXPECT_EQ(Screen_Crt, SCREEN_PAUSE);
+    EXPECT_EQ(Frames_Cnt, before);
+}
+
+TEST_F(Play_Test, EscIsSwallowedWhileATipIsShown) {
+    TipBox_Visible = 1;
+    TipBox_PausesBoard = 1;
+    const int before = Frames_Cnt;
+    Pass_With_Keys({VK_ESCAPE});
+    EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
+    EXPECT_EQ(Frames_Cnt, before + 1); // still drawn and counted
+    EXPECT_EQ(Input_KeyHit(VK_ESCAPE), 0);
+}
+
+TEST_F(Play_Test, DeveloperKeysFormAChainThatF10Ends) {
+    ASSERT_GT(Tiles_Left(), 0);
+    Pass_With_Keys({VK_F10, 'W', VK_RCONTROL}); // F10 without Left Ctrl still ends the chain
+    EXPECT_GT(Tiles_Left(), 0);
+    Pass_With_Keys({'W', VK_LCONTROL});
+    EXPECT_EQ(Tiles_Left(), 0);
+    Pass_With_Keys({'T', VK_LCONTROL});
+    EXPECT_EQ(Time_Left, 12000);
+}
+
+TEST_F(Play_Test, CtrlRLosesAtOnceThroughTheLevelEnd) {
+    Player_LevelFails[Player_Crt][1] = 3;
+    Pass_With_Keys({'R', VK_LCONTROL});
+    EXPECT_EQ(Level_Result, 2);
+    EXPECT_EQ(Player_LevelFails[Player_Crt][1], -1); // the level end adds the failure back
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+}

@@ -1,0 +1,19 @@
+#include "shell/startup_fixture.h"
+
+#include "platform/platform.h"
+#include "shell/mainloop.h"
+#include "shell/startup.h"
+
+void Started_Test::SetUp() {
+    Folder_Test::SetUp();
+    testing::internal::CaptureStdout();
+    Startup_Run();
+    testing::internal::GetCapturedStdout();
+    Quit_Requested = 0;
+}
+
+void Started_Test::Pass_With_Keys(std::initializer_list<int> keys) {
+    for (int k : keys) Input_InjectKey(k, true);
+    MainLoop_Pass();
+    for (int k : keys) Input_InjectKey(k, false);
+}

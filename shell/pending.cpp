@@ -32,5 +32,3 @@ int Match_Exists() { return 0; }
 void Match_Load() {}
 void Match_Save(int) {}
 void MatchDialog_Open() {}
-// The screen table's stand-in until it lands: stores the number, runs no enter routine.
-void Screen_Set(int n) { Screen_Crt = n; }

@@ -18,6 +18,7 @@
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/frametimer.h"
+#include "shell/hud.h"
 #include "shell/pending.h"
 #include "shell/screens.h"
 

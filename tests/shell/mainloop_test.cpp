@@ -5,6 +5,7 @@
 #include "board/level.h"
 #include "platform/platform.h"
 #include "shell/config.h"
+#include "shell/dialog.h"
 #include "shell/graphics.h"
 #include "shell/mainloop.h"
 #include "shell/pending.h"
@@ -127,4 +128,19 @@ TEST_F(MainLoop_Test, MaximisingSwitchesToFullScreenAndStoresIt) {
     EXPECT_EQ(Config_GetValue(Read("kv_config.txt"), "WINDOWED_MODE"), "0");
     // Full screen is not maximised, so the next pass does not switch again.
     EXPECT_FALSE(Video_Maximised());
+}
+
+// A dialog that swallows input forgets the held keys before the loop looks at Esc and E, so
+// while it is open Esc+E does not quit; it does again once the dialog is closed.
+TEST_F(MainLoop_Test, ASwallowingDialogHidesEscAndE) {
+    Dialog_Open([] {}, [] {}, 0);
+    Input_InjectKey(VK_ESCAPE, true);
+    MainLoop_Pass();
+    Pass_With_Keys({'E'});
+    Input_InjectKey(VK_ESCAPE, false);
+    Pass_With_Keys({VK_ESCAPE, 'E'});
+    EXPECT_EQ(Quit_Requested, 0);
+    Dialog_Close();
+    Pass_With_Keys({VK_ESCAPE, 'E'});
+    EXPECT_EQ(Quit_Requested, 1);
 }

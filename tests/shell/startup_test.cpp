@@ -15,6 +15,7 @@
 #include "shell/startup_fixture.h"
 #include "effects/gfx.h"
 #include "effects/pending.h"
+#include "effects/sound.h"
 
 namespace {
 class Startup_Test : public Started_Test {};
@@ -160,4 +161,19 @@ TEST_F(Startup_Test, WithoutTheMarkerNothingIsRewritten) {
     Write("levels/level_001.qzl", "x");
     EXPECT_EQ(Startup_RefreshLevels(), 0);
     EXPECT_EQ(Read("levels/level_001.qzl"), "x");
+}
+
+TEST_F(Startup_Test, MusicStartsOnlyWhenThePlayerHearsIt) {
+    Player_Vol_Music[Player_Crt] = 0;
+    Sound_Disabled = 0;
+    testing::internal::CaptureStdout();
+    Startup_StartMusic();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), ""); // no channel test, no diagnostic line
+    EXPECT_EQ(Sound_Disabled, 0);
+
+    Player_Vol_Music[Player_Crt] = 0.8f;
+    testing::internal::CaptureStdout();
+    Startup_StartMusic();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), ""); // the headless mixer plays the track
+    EXPECT_EQ(Sound_Disabled, 0);
 }

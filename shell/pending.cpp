@@ -26,7 +26,8 @@ void Players_CreateButtons() {}
 void Options_CreateWidgets() {}
 void InGame_CreateButtons() {}
 void TipBox_PlaceTop() {}
-void NameDialog_Open(int) {}
+// Until the name entry exists, the first run goes on as "New Player": the menu's buttons appear.
+void NameDialog_Open(int) { First_Run = 0; }
 void HighscoresDialog_Open(int) {}
 int Match_Exists() { return 0; }
 void Match_Load() {}

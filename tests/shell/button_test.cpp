@@ -3,6 +3,9 @@
 
 #include <vector>
 
+#include "effects/sound.h"
+#include "shell/config.h"
+
 #include "shell/ui_fixture.h"
 
 namespace {
@@ -50,6 +53,38 @@ TEST_F(Button_Test, TypesGiveTheirSizesGlowsAndFonts) {
 TEST_F(Button_Test, UnknownTypeEndsTheProgram) {
     EXPECT_EXIT(ButtonAnim::CreateType(3, 0, 0, "", nullptr, 0), ::testing::ExitedWithCode(255),
                 "ButtonAnim.CreateType: Unknown btn type 3");
+}
+
+// An octave up as the mouse enters, an octave down once pushed, at the player's effects volume.
+TEST_F(Button_Test, ClicksWhenEnteredAndWhenPushed) {
+    Embed_RegisterAll();
+    Audio_Open();
+    Sound_LoadAll();
+    if (!Snd_Click) Sound_LoadOwnSounds();
+    ASSERT_NE(Snd_Click, nullptr);
+    Player_Crt = 0;
+    Player_Vol_Fx[0] = 0.5f;
+    Sound_Disabled = 0;
+    ButtonAnim* b = ButtonAnim::CreateType(BUTTON_TYPE_KV, 100, 100, "Go", Count_Push, 0);
+    auto last = [] { return Sfx_LastChannel >= 0 ? Sfx_Channels[Sfx_LastChannel] : Channel{}; };
+    Sfx_LastChannel = -1;
+    Mouse_At(150, 120);
+    b->Update();
+    ASSERT_GE(Sfx_LastChannel, 0);
+    EXPECT_FLOAT_EQ(Audio_GetRate(last()), 2.0f);
+    EXPECT_FLOAT_EQ(Audio_GetVolume(last()), 0.5f);
+    EXPECT_LT(Audio_GetPan(last()), 0); // left of the middle
+    Sfx_LastChannel = -1;
+    Mouse_At(160, 125);
+    Press_At(160, 125);
+    b->Update();
+    EXPECT_EQ(Sfx_LastChannel, -1); // moving and pressing inside: no new click
+    Release_At(160, 125);
+    b->Update();
+    ASSERT_GE(Sfx_LastChannel, 0);
+    EXPECT_FLOAT_EQ(Audio_GetRate(last()), 0.5f);
+    Player_Vol_Fx[0] = 1;
+    delete b;
 }
 
 // The two widgets disagree on the top row: it is outside a ButtonAnim, inside a Button_Interface.

@@ -129,11 +129,18 @@ TEST_F(MainMenu_Test, ButtonsAreDeadUnderADialogAndOnTheFirstRun) {
     EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
     Dialog_Close();
     First_Run = 1;
+    MenuIntro_Stage = 4; // the title still assembling
     Click_Button(3);
     Click_Button(0);
     EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
     EXPECT_EQ(Tip_Reminder_Timer, 30000);
-    First_Run = 0;
+    EXPECT_EQ(First_Run, 1);
+    // Once the intro has finished, the first player is asked for a name, which ends the first run.
+    MenuIntro_Stage = 6;
+    MenuIntro_Done = 1;
+    Pass();
+    EXPECT_EQ(First_Run, 0);
+    Dialog_Close(); // the name typed
     Click_Button(3);
     EXPECT_EQ(Screen_Crt, SCREEN_OPTIONS);
 }

@@ -69,3 +69,11 @@ TEST_F(Play_Test, CtrlRLosesAtOnceThroughTheLevelEnd) {
     EXPECT_EQ(Player_LevelFails[Player_Crt][1], -1); // the level end adds the failure back
     EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
 }
+
+// Level 1 after a second of play, saved for a look when SPARKVALE_TEST_FRAMES names a folder.
+TEST_F(Play_Test, ASecondOfPlayDrawsTheBoard) {
+    for (int i = 0; i < 60; ++i) MainLoop_Pass();
+    EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
+    if (const char* dir = std::getenv("SPARKVALE_TEST_FRAMES"))
+        Platform_SaveBackBufferPNG(std::string(dir) + "/play_level1.png");
+}

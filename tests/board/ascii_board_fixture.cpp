@@ -248,6 +248,12 @@ bool Board_FindMatchingSwap(int* x1, int* y1, int* x2, int* y2) {
             if (!a || !b || a->speed != 0 || b->speed != 0 || a->falling || b->falling ||
                 a->swap_state || b->swap_state || a->shields_count || b->shields_count)
                 continue;
+            // A press on a launcher or a click item fires it instead of selecting it.
+            auto fires = [](const Piece* p) {
+                return p->color == KIND_LAUNCHER || p->color == KIND_ITEM1 || p->color == KIND_ITEM2 ||
+                       p->color == KIND_ITEM3;
+            };
+            if (fires(a) || fires(b)) continue;
             std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
             Match_FindAt(x, y, 1, 1);
             int found = Match_Count;

@@ -406,8 +406,8 @@ Plan Late_Plan(int n, Design_Rng& rng) {
     p.plain = n < 40 ? 0.06 : 0.0;
     p.plain_pattern = "edge";
     p.silver = std::min(0.7, 0.22 + 0.45 * t) * (breather ? 0.5 : 1.0);
-    p.chains1 = 0.06 + 0.08 * t;
-    p.chains2 = 0.02 + 0.06 * t;
+    p.chains1 = 0.05 + 0.06 * t;
+    p.chains2 = 0.02 + 0.04 * t;
     p.pearls = rng.Range(0, 2);
     p.bombs = rng.Range(0, 3);
     p.bomb_percent = t < 0.3 ? 1 : rng.Range(1, 2);
@@ -508,13 +508,21 @@ void Place_Kind(Level_Design& d, int kind, int count, Design_Rng& rng) {
     }
 }
 
-// Boulders sink to the bottom of their columns, so they go into columns whose bottom cell is
-// plain: once down they cover no tile. Two boulders never share or neighbour a column.
+// Boulders sink to the bottom of their columns, so they go on the bottom row, on plain cells
+// away from the board's edge, with plain cells on either side: a tile beside a boulder keeps
+// only the lines through the boulder or up its own column to be matched in.
 void Place_Boulders(Level_Design& d, int count, Design_Rng& rng) {
     std::vector<int> columns;
-    // Not next to the board's edge, where the corner cell would keep only its column to match in.
-    for (int x = 2; x < d.w - 2; ++x)
-        if (d.Board(x, d.h - 1) && d.Board(x, d.h - 2)) columns.push_back(x);
+    const int y = d.h - 1;
+    // Two plain cells either side where the bottom row is wide enough, else one.
+    int margin = 2;
+    for (; margin >= 1 && columns.empty(); --margin)
+        for (int x = 2; x < d.w - 2; ++x) {
+            bool room = d.Board(x, y - 1);
+            for (int dx = -margin; dx <= margin; ++dx) room = room && d.Board(x + dx, y);
+            if (room) columns.push_back(x);
+        }
+    ++margin;
     for (size_t j = columns.size(); j > 1; --j) std::swap(columns[j - 1], columns[rng.Range(0, static_cast<int>(j) - 1)]);
     std::vector<int> used;
     for (int x : columns) {
@@ -523,8 +531,8 @@ void Place_Boulders(Level_Design& d, int count, Design_Rng& rng) {
         for (int u : used) near |= std::abs(u - x) <= 1;
         if (near) continue;
         used.push_back(x);
-        Design_Cell& bottom = d.At(x, d.h - 1);
-        bottom.layers = 0;
+        for (int dx = -margin; dx <= margin; ++dx) d.At(x + dx, y).layers = 0;
+        Design_Cell& bottom = d.At(x, y);
         bottom.kind = 15;
         bottom.locks = 0;
         bottom.bomb = 0;
@@ -640,6 +648,12 @@ Level_Design Design_Level(int n, const std::vector<int>& times_s) {
         };
         if (p.plain > 0) Apply_Pattern(d, pattern(p.plain_pattern), p.plain, 1, 0);
         if (p.silver > 0) Apply_Pattern(d, pattern(p.silver_pattern), p.silver, 1, 2);
+        // A corner cell is matched only along its two edges, rarely; one layer there is enough.
+        for (int y = 0; y < d.h; ++y)
+            for (int x = 0; x < d.w; ++x) {
+                const int sides = d.Board(x - 1, y) + d.Board(x + 1, y) + d.Board(x, y - 1) + d.Board(x, y + 1);
+                if (d.Board(x, y) && sides <= 2) d.At(x, y).layers = std::min(d.At(x, y).layers, 1);
+            }
         if (Design_Layers(d) <= budget) break;
         // Take turns: a little less silver, then a row or a column less, so the late levels
         // keep both their size and their silver.

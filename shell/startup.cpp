@@ -19,6 +19,7 @@
 #include "shell/config.h"
 #include "shell/dialog.h"
 #include "shell/graphics.h"
+#include "shell/hud.h"
 #include "shell/mainloop.h"
 #include "shell/mainmenu.h"
 #include "shell/pending.h"
@@ -115,6 +116,8 @@ void Startup_InitAreas() {
     TipBox_Reset();
     // The board tells the shell through hooks; their defaults do nothing.
     Hook_TipBox_PlaceTop = TipBox_PlaceTop;
+    Hook_HUD_CreateMenuButton = HUD_CreateMenuButton;
+    Hook_Sand_Init = Sand_Init;
 }
 
 int Startup_RefreshLevels() {

@@ -348,3 +348,22 @@ TEST_F(Wrap_Test, MeasureDrawsNothingAndReturnsTheSameHeight) {
     for (uint32_t p : px) seen |= p & 0xFFFFFF;
     EXPECT_NE(seen, 0u);
 }
+
+// The developer overlay leaves its state in force: solid blend, white, the built-in font.
+TEST_F(Button_Test, LevelInfoOverlayDrawsDownTheLeftEdge) {
+    Font_Select(Font_Squealer16);
+    Draw_SetColor(10, 20, 30);
+    Draw_SetAlpha(0.3f);
+    Clear_Screen();
+    Debug_DrawLevelInfo();
+    EXPECT_EQ(Draw_GetBlend(), BLEND_SOLID);
+    EXPECT_EQ(Font_Selected(), nullptr);
+    EXPECT_FLOAT_EQ(Draw_GetAlpha(), 1);
+    for (int y : {380, 400, 420, 440, 460, 500, 540}) {
+        std::vector<uint32_t> px(120 * Text_Height());
+        ASSERT_TRUE(Video_ReadPixels(2, y, 120, Text_Height(), px.data()));
+        uint32_t seen = 0;
+        for (uint32_t p : px) seen |= p & 0xFFFFFF;
+        EXPECT_NE(seen, 0u) << y;
+    }
+}

@@ -1,0 +1,138 @@
+// Level 1 played by mouse through the real main loop: the started program enters the level, the
+// reveal wave runs out, and scripted presses, releases and drags on the window make the swaps
+// the board offers, with the board's invariants checked on every board frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "board/invariants.h"
+#include "board/match.h"
+#include "board/piece.h"
+#include "board/score.h"
+#include "board/table.h"
+#include "effects/revealwave.h"
+#include "platform/platform.h"
+#include "shell/mainloop.h"
+#include "shell/pending.h"
+#include "shell/screens.h"
+#include "shell/startup_fixture.h"
+
+namespace {
+
+class Board_Play_Test : public Started_Test {
+  protected:
+    void SetUp() override {
+        Started_Test::SetUp();
+        Board_Checks_On = true;
+        Hook_Board_InvariantFailed = [](const std::string& what) {
+            ADD_FAILURE() << "board invariant: " << what;
+        };
+        Level_Crt = 1;
+        Screen_Set(SCREEN_LEVEL_INTRO);
+        Screen_Set(SCREEN_PLAY);
+    }
+    void TearDown() override {
+        Hook_Board_InvariantFailed = nullptr;
+        Started_Test::TearDown();
+    }
+
+    static bool Settled() {
+        bool busy = RevealWave_Active == 1;
+        Pieces_ForEach(
+            [&](const Piece* p) { busy = busy || p->falling || p->swap_state || p->speed; });
+        for (int x = 0; x < Table_W; ++x)
+            for (int y = 0; y < Table_H; ++y)
+                if (Table[x][y].busy ||
+                    (Table[x][y].autospawn && !Table[x][y].is_void && !Table[x][y].piece_id))
+                    busy = true;
+        return !busy;
+    }
+    // Passes until the board rests, closing any tip that holds it.
+    bool Settle(int max_passes = 1500) {
+        for (int i = 0; i < max_passes; ++i) {
+            if (TipBox_Visible)
+                Pass_With_Keys({VK_SPACE});
+            else
+                MainLoop_Pass();
+            if (Screen_Crt != SCREEN_PLAY) return false;
+            if (Settled()) return true;
+        }
+        return false;
+    }
+    static void Move_To(int x, int y) {
+        Input_InjectMouseMove(Cell_X(x) + Cell_Half_W - View_Offset_X,
+                              Cell_Y(y) + Cell_Half_H - View_Offset_Y);
+    }
+    static void Button(bool down) { Input_InjectMouseButton(MOUSE_LEFT, down); }
+
+    // A swap of two plain resting gems that makes a match.
+    static bool Find_Swap(int* x1, int* y1, int* x2, int* y2) {
+        auto plain = [](const Piece* p) {
+            return p && p->color < KIND_PEARL && !p->shields_count && !p->falling &&
+                   !p->swap_state && !p->speed;
+        };
+        for (int y = 0; y < Table_H; ++y)
+            for (int x = 0; x < Table_W; ++x)
+                for (int d = 0; d < 2; ++d) {
+                    const int tx = x + (d == 0), ty = y + (d == 1);
+                    if (!Table_Inside(tx, ty) || !plain(Table[x][y].piece_id) ||
+                        !plain(Table[tx][ty].piece_id))
+                        continue;
+                    std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
+                    Match_FindAt(x, y, 1, 1);
+                    int n = Match_Count;
+                    Match_FindAt(tx, ty, 1, 1);
+                    n = std::max(n, Match_Count);
+                    std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
+                    Match_Count = 0;
+                    if (n >= Match_Min_Len) {
+                        *x1 = x, *y1 = y, *x2 = tx, *y2 = ty;
+                        return true;
+                    }
+                }
+        return false;
+    }
+    static int Tile_Layers() {
+        int n = 0;
+        for (int x = 0; x < Table_W; ++x)
+            for (int y = 0; y < Table_H; ++y)
+                if (!Table[x][y].is_void) n += Table[x][y].background;
+        return n;
+    }
+};
+
+TEST_F(Board_Play_Test, ClicksAndDragsOnTheWindowPlayLevelOne) {
+    ASSERT_TRUE(Settle()) << "level 1 never came to rest";
+    const int layers = Tile_Layers();
+    const int score = Match_Score;
+    int moves = 0;
+    for (int m = 0; m < 6; ++m) {
+        int x1, y1, x2, y2;
+        ASSERT_TRUE(Find_Swap(&x1, &y1, &x2, &y2)) << "no swap on the board before move " << m;
+        Move_To(x1, y1);
+        Button(true);
+        MainLoop_Pass();
+        if (m % 2 == 0) { // click, click
+            Button(false);
+            MainLoop_Pass();
+            Move_To(x2, y2);
+            Button(true);
+            MainLoop_Pass();
+        } else { // press and drag onto the neighbour
+            Move_To(x2, y2);
+            MainLoop_Pass();
+        }
+        Button(false);
+        MainLoop_Pass();
+        ASSERT_TRUE(Settle()) << "no rest after move " << m;
+        ++moves;
+        EXPECT_GE(Moves_Count, moves) << "move " << m << " made no match";
+    }
+    EXPECT_GE(Match_Score, score + 6 * 30);
+    EXPECT_LT(Tile_Layers(), layers);
+    EXPECT_EQ(Board_FindInconsistency(), "");
+}
+
+} // namespace

@@ -336,6 +336,7 @@ struct Plan {
     int launchers = 0;  // placed launchers
     int pearl_weight = 0, launcher_weight = 0, boulder_weight = 0;
     int bomb_percent = 0;
+    int budget = 1000;  // most tile layers a steady player clears in time
 };
 
 // The first twenty levels, each with the feature its tutorial tip explains.
@@ -415,6 +416,16 @@ Plan Late_Plan(int n, Design_Rng& rng) {
     p.launcher_weight = n % 3 == 0 ? 0 : 1;
     p.launchers = n % 4 == 0 ? 1 : 0;
     p.boulders = n % 5 == 2 ? 2 : 0;
+    p.budget = 150 + (n - 21) * 100 / 129;
+
+    // Levels the winnability run found too hard by swaps alone, eased by hand.
+    switch (n) {
+    case 53: p.variant = 1, p.chains1 *= 0.5, p.chains2 = 0; break; // tiles left in the galleries
+    case 72: p.boulders = 0; break;                                  // a tile stuck beside a boulder
+    case 80: p.variant = 1, p.chains2 *= 0.5; break;                 // tiles stuck between holes
+    case 124: p.budget -= 25; break;                                 // too slow on the slower seeds
+    case 150: p.budget -= 25; break;
+    }
     return p;
 }
 
@@ -619,7 +630,7 @@ Level_Design Design_Level(int n, const std::vector<int>& times_s) {
     // The board, shrunk (less silver first, then a smaller board) until its tile layers fit
     // the level's budget, which rises with the level: a steady player must clear it in time.
     Level_Design d;
-    const int budget = n <= 20 ? 1000 : 150 + (n - 21) * 100 / 129;
+    const int budget = p.budget;
     for (int shrink_turn = 0;;) {
         d = Level_Design{};
         d.number = n;

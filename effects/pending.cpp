@@ -11,3 +11,5 @@ void MenuIntro_Start() {
 }
 void MenuIntro_Stop() { MenuIntro_Stage = 6; }
 void MenuIntro_Update() {}
+Particle* HourglassFx_Spawn(int, int) { return nullptr; }
+void HourglassFx_Particle(Particle*) {}

@@ -18,3 +18,7 @@ inline int MenuIntro_Done = 1;
 void MenuIntro_Start();
 void MenuIntro_Stop();
 void MenuIntro_Update();
+// The hourglass burst of the countdown ticks: a particle per sampled pixel, and its motion.
+struct Particle;
+Particle* HourglassFx_Spawn(int px, int py);
+void HourglassFx_Particle(Particle* p);

@@ -3,8 +3,6 @@
 #include "platform/platform.h"
 #include "shell/resources.h"
 
-void Level_UpdateTimer() {}
-void Level_Won() {}
 void TipBox_Reset() {}
 void TipBox_ReminderTick() {}
 void TipBox_Draw() {}
@@ -24,7 +22,6 @@ void Texts_Init() {
 }
 void Players_CreateButtons() {}
 void Options_CreateWidgets() {}
-void InGame_CreateButtons() {}
 void TipBox_PlaceTop() {}
 // Until the name entry exists, the first run goes on as "New Player": the menu's buttons appear.
 void NameDialog_Open(int) { First_Run = 0; }
@@ -33,3 +30,10 @@ int Match_Exists() { return 0; }
 void Match_Load() {}
 void Match_Save(int) {}
 void MatchDialog_Open() {}
+void Match_SaveAll(int, int) {}
+void Match_New() {}
+void Match_Resume() {}
+int Highscore_FindRank(int) { return -1; }
+void Highscore_Insert(int, const Highscore_Slot&) {}
+void Highscores_Save() {}
+void TipBox_Close() {}

@@ -2,31 +2,17 @@
 #pragma once
 #include <string>
 #include "shell/config.h"  // Player_Crt, Player_Vol_Fx, Slow_Pc: the real ones
+#include "shell/level.h"   // Level_Crt, Easyness, Level_Result: the real ones
 #include "shell/screens.h" // Screen_Crt: the real one
+#include "shell/timer.h"   // Time_Left and the clock's flags: the real ones
 
-// Level clock (the level timer).
-inline int Time_Left = 0; // ms left on the level clock
-// The player's failures on the level being played, set when play begins.
-inline int Easyness = 0;
-// The current level, counted from 1.
-inline int Level_Crt = 1;
-// 1 when the level was started from the map or a resumed match (no earlier picture to fade from).
-inline int Level_NewStarted = 0;
 // Level timer flags and values reset when a level is prepared.
 inline int Bonus_Time_Start = 0;
-inline int Warn30_Done = 0, LowTime_Offer_Done = 0, Warn90_Done = 0;
-inline int Time_Bought = 0;
-inline int LowTime_Threshold = 0; // Time_Left at which buying time is offered
 inline int Score_Start_Level = 0; // Match_Score when the level began
 // The level end's celebration gems: a tileset and three of its tiles (the level-end screen).
 inline int Win_Tileset_Id = 0;
 inline int Win_Tiles[3] = {0, 1, 2};
 
-// Level result of the last finished level: 1 won, 2 lost (the level flow).
-inline int Level_Result = 0;
-// The level timer: one step of the clock, and the instant win it ends in.
-void Level_UpdateTimer();
-void Level_Won();
 // Tip box and tutorial hints.
 inline int TipBox_Visible = 0;     // 1 while a tip is shown
 inline int TipBox_PausesBoard = 0; // 1 when the shown tip holds the board
@@ -43,11 +29,6 @@ void LevelMap_CreateButtons();
 void Texts_Init();
 void Players_CreateButtons();
 void Options_CreateWidgets();
-void InGame_CreateButtons();
-// Level flow: the mode of the match, levels won this run, the eased clock's speed.
-inline int Relaxed_Mode = 0;           // 1: untimed play
-inline int Level_Won_Count = 0;        // levels won since the program started
-inline float Level_SpeedFactor = 1.0f; // how fast the level clock runs
 // Tip box: ms until the brightness reminder; 0 switches it off.
 inline int Tip_Reminder_Timer = 0;
 void TipBox_PlaceTop();
@@ -60,3 +41,24 @@ int Match_Exists();
 void Match_Load();
 void Match_Save(int level);
 void MatchDialog_Open();
+// Saved match: the whole match and the progress file (withBoard 1: a running level and its
+// board), a fresh match, and the saved match taken up again at its level.
+inline int Match_Level_First = 1; // the level the running match began on
+void Match_SaveAll(int level, int withBoard);
+void Match_New();
+void Match_Resume();
+// Highscores: one 56-byte entry of the table, the rank a score would take (-1: none), the table
+// with an entry inserted at a rank, and the table written to its file.
+struct Highscore_Slot {
+    int user_id = 0, score = 0, start_level = 0, end_level = 0, played_time = 0;
+    int name1 = -1, name2 = -1, name3 = -1, name4 = -1, name5 = -1, name6 = -1, name7 = -1,
+        name8 = -1, name9 = -1;
+};
+int Highscore_FindRank(int score);
+void Highscore_Insert(int rank, const Highscore_Slot& entry);
+void Highscores_Save();
+// Level map: the hovered level button, cleared by screens drawn without the map; its first page.
+inline int Button_Chosen_Id = 0, Button_Chosen_State = 0;
+inline constexpr int LevelMap_PageFirst = 0;
+// Tip box: hides the shown tip.
+void TipBox_Close();

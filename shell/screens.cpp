@@ -61,15 +61,10 @@ void Plain_Screen() {
 }
 } // namespace
 
-void Level_BeginPlay() {}
 void LevelMap_Enter() {}
 void LevelMap_Frame() { Plain_Screen(); }
 void Players_Enter() {}
 void Players_Frame() { Plain_Screen(); }
 void Options_Enter() {}
 void Options_Frame() { Plain_Screen(); }
-void LevelIntro_Enter() {}
-void LevelIntro_Frame() { Plain_Screen(); }
-void Level_Finish() {}
 void LevelEnd_Frame() { Plain_Screen(); }
-void Pause_Frame() { Plain_Screen(); }

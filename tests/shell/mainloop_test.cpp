@@ -56,7 +56,9 @@ TEST_F(MainLoop_Test, EnteringTheLevelIntroLoadsTheCurrentLevel) {
 
 TEST_F(MainLoop_Test, AMinimisedWindowShowsTheLostScreenAndComesBackToItsScreen) {
     Windowed_Mode = 1;
-    Screen_Crt = SCREEN_PLAY;
+    Level_Crt = 1; // a level on the board, so that the play frame's clock has a level to run
+    Screen_Set(SCREEN_LEVEL_INTRO);
+    Screen_Set(SCREEN_PLAY);
     Video_TestSetState(false, true, false, true);
     const uint64_t t0 = System_Millisecs();
     MainLoop_Pass();

@@ -66,7 +66,7 @@ TEST_F(Play_Test, CtrlRLosesAtOnceThroughTheLevelEnd) {
     Player_LevelFails[Player_Crt][1] = 3;
     Pass_With_Keys({'R', VK_LCONTROL});
     EXPECT_EQ(Level_Result, 2);
-    EXPECT_EQ(Player_LevelFails[Player_Crt][1], -1); // the level end adds the failure back
+    EXPECT_EQ(Player_LevelFails[Player_Crt][1], 0); // the level end adds the failure back
     EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
 }
 

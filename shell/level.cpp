@@ -15,6 +15,7 @@
 #include "shell/dialog.h"
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
+#include "shell/levelmap.h"
 #include "shell/pending.h"
 #include "shell/resources.h"
 #include "shell/screens.h"

@@ -7,9 +7,6 @@ void TipBox_Reset() {}
 void TipBox_ReminderTick() {}
 void TipBox_Draw() {}
 void Highscores_Init() {}
-void LevelMap_CreateThumbnails() {}
-void LevelMap_CreateLevelButtons() {}
-void LevelMap_CreateButtons() {}
 // Until the options screen fills every caption table: the captions of the menus drawn so far.
 void Texts_Init() {
     const char* main_menu[] = {"",           "Start",      "Select Player", "Options",

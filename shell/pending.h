@@ -23,9 +23,6 @@ void TipBox_Draw();
 void Highscores_Init();
 // The screens' widgets, built once after the display opens.
 inline int Options_Windowed = 0; // the options screen's windowed toggle
-void LevelMap_CreateThumbnails();
-void LevelMap_CreateLevelButtons();
-void LevelMap_CreateButtons();
 void Texts_Init();
 void Players_CreateButtons();
 void Options_CreateWidgets();
@@ -57,8 +54,5 @@ struct Highscore_Slot {
 int Highscore_FindRank(int score);
 void Highscore_Insert(int rank, const Highscore_Slot& entry);
 void Highscores_Save();
-// Level map: the hovered level button, cleared by screens drawn without the map; its first page.
-inline int Button_Chosen_Id = 0, Button_Chosen_State = 0;
-inline constexpr int LevelMap_PageFirst = 0;
 // Tip box: hides the shown tip.
 void TipBox_Close();

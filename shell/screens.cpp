@@ -61,8 +61,6 @@ void Plain_Screen() {
 }
 } // namespace
 
-void LevelMap_Enter() {}
-void LevelMap_Frame() { Plain_Screen(); }
 void Players_Enter() {}
 void Players_Frame() { Plain_Screen(); }
 void Options_Enter() {}

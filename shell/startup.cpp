@@ -21,6 +21,7 @@
 #include "shell/graphics.h"
 #include "shell/hud.h"
 #include "shell/mainloop.h"
+#include "shell/levelmap.h"
 #include "shell/mainmenu.h"
 #include "shell/pending.h"
 #include "shell/resources.h"

@@ -1,0 +1,268 @@
+// The level clock with a fixed frame time: its speed, the buy-time offer, the spent bonus pool,
+// the time-out that costs a life and restarts the level, and the win with its bonus.
+#include <gtest/gtest.h>
+
+#include "board/level.h"
+#include "board/score.h"
+#include "board/table.h"
+#include "platform/platform.h"
+#include "shell/config.h"
+#include "shell/dialog.h"
+#include "shell/frametimer.h"
+#include "shell/level.h"
+#include "shell/mainloop.h"
+#include "shell/pending.h"
+#include "shell/screens.h"
+#include "shell/startup_fixture.h"
+#include "shell/timer.h"
+
+namespace {
+class Timer_Test : public Started_Test {
+protected:
+    void SetUp() override {
+        Started_Test::SetUp();
+        Player_Crt = 0;
+        Level_Crt = 1;
+        Screen_Set(SCREEN_LEVEL_INTRO);
+        InGame_OnStart();
+        Match_Lives = 3;
+        Match_Score = 0;
+        Relaxed_Mode = 0;
+        Level_SpeedFactor = 1.0f;
+        Step_Ms(100);
+        ASSERT_GT(Tiles_On_Board(), 0);
+    }
+    void TearDown() override {
+        Dialog_Close();
+        Relaxed_Mode = 0;
+        Started_Test::TearDown();
+    }
+    static void Step_Ms(float ms) {
+        FrameTime_Ms = ms;
+        FrameTime_Sec = ms / 1000;
+    }
+    static void Hit_Key(int vk) {
+        Input_InjectKey(vk, true);
+        Input_InjectKey(vk, false);
+        Platform_PumpEvents();
+    }
+    static int Tiles_On_Board() {
+        int n = 0;
+        for (int x = 0; x < Table_W; ++x)
+            for (int y = 0; y < Table_H; ++y)
+                n += Table[x][y].background > 0 && Table[x][y].is_void == 0;
+        return n;
+    }
+    static void Clear_Tiles() {
+        for (int x = 0; x < Table_W; ++x)
+            for (int y = 0; y < Table_H; ++y) Table[x][y].background = 0;
+    }
+    // A clock far from every warning and offer.
+    static void Calm_Clock(int left) {
+        Time_Left = left;
+        Warn90_Done = Warn30_Done = 1;
+        LowTime_Offer_Done = 1;
+        Bonus_Time_Pool = 0;
+    }
+};
+} // namespace
+
+TEST_F(Timer_Test, TheClockRunsAtTheEasedSpeedAndCountsTheTiles) {
+    struct Case {
+        float speed;
+        int passed; // ms off the clock for a 100 ms frame
+    } cases[] = {{1.0f, 100}, {0.98f, 98}, {0.94f, 94}, {0.75f, 75}, {0.0f, 100}};
+    for (const Case& c : cases) {
+        Calm_Clock(200000);
+        Level_SpeedFactor = c.speed;
+        Remaining_Tiles = -1;
+        Level_UpdateTimer();
+        EXPECT_EQ(Time_Left, 200000 - c.passed) << c.speed;
+        EXPECT_EQ(Remaining_Tiles, Tiles_On_Board());
+        EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
+    }
+}
+
+TEST_F(Timer_Test, NothingRunsWhileThePauseScreenIsUp) {
+    Calm_Clock(200000);
+    Screen_Crt = SCREEN_PAUSE;
+    Level_UpdateTimer();
+    EXPECT_EQ(Time_Left, 200000);
+}
+
+TEST_F(Timer_Test, TheWarningsComeOnceAt90And30Seconds) {
+    Calm_Clock(90150);
+    Warn90_Done = Warn30_Done = 0;
+    Level_UpdateTimer();
+    EXPECT_EQ(Warn90_Done, 0);
+    Level_UpdateTimer();
+    EXPECT_EQ(Warn90_Done, 1);
+    EXPECT_EQ(Warn30_Done, 0);
+    Time_Left = 30150;
+    Level_UpdateTimer();
+    EXPECT_EQ(Warn30_Done, 0);
+    Level_UpdateTimer();
+    EXPECT_EQ(Warn30_Done, 1);
+}
+
+TEST_F(Timer_Test, TheOfferComesBelowTheThresholdAndBuyingReArmsIt) {
+    // A one-minute level offers at half its time.
+    Time_Max = 60000;
+    LowTime_Threshold = 30000;
+    Calm_Clock(30150);
+    LowTime_Offer_Done = 0;
+    Level_UpdateTimer();
+    EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
+    Level_UpdateTimer();
+    EXPECT_EQ(Screen_Crt, SCREEN_PAUSE); // the pause screen lies under the dialog
+    EXPECT_EQ(Dialog_Active, 1);
+    EXPECT_EQ(LowTime_Offer_Done, 1);
+    Level_UpdateTimer(); // the clock stands still under the dialog
+    EXPECT_EQ(Time_Left, 29950);
+
+    LowTimeDialog_OnBuy();
+    EXPECT_EQ(Time_Left, 149950);
+    EXPECT_EQ(Time_Bought, 120000);
+    EXPECT_EQ(Match_Lives, 2);
+    EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
+    EXPECT_EQ(Dialog_Active, 0);
+    EXPECT_EQ(LowTime_Offer_Done, 0);
+
+    Time_Left = 29000;
+    Level_UpdateTimer();
+    EXPECT_EQ(Dialog_Active, 1); // offered again
+}
+
+TEST_F(Timer_Test, DecliningWithEscOrRiskItEndsTheOfferForTheLevel) {
+    for (int by_esc = 0; by_esc < 2; ++by_esc) {
+        Calm_Clock(LowTime_Threshold + 150);
+        LowTime_Offer_Done = 0;
+        Level_UpdateTimer();
+        Level_UpdateTimer();
+        ASSERT_EQ(Dialog_Active, 1);
+        if (by_esc) {
+            Hit_Key(VK_ESCAPE);
+            LowTimeDialog_Update();
+        } else {
+            LowTimeDialog_Close(); // the "Risk it" button's push
+        }
+        EXPECT_EQ(Dialog_Active, 0);
+        EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
+        EXPECT_EQ(Match_Lives, 3);
+        Time_Left = LowTime_Threshold - 5000;
+        Level_UpdateTimer();
+        EXPECT_EQ(Dialog_Active, 0) << "offered again after declining";
+    }
+}
+
+TEST_F(Timer_Test, NoOfferWithoutALife) {
+    Match_Lives = 0;
+    Calm_Clock(LowTime_Threshold - 1000);
+    LowTime_Offer_Done = 0;
+    Level_UpdateTimer();
+    EXPECT_EQ(Dialog_Active, 0);
+    EXPECT_EQ(LowTime_Offer_Done, 0);
+}
+
+TEST_F(Timer_Test, TheBonusPoolIsSpentBeforeTheTimeRunsOut) {
+    Calm_Clock(-900); // -1000 after this frame
+    Bonus_Time_Pool = 3000;
+    Level_UpdateTimer();
+    EXPECT_EQ(Time_Left, 2000);
+    EXPECT_EQ(Bonus_Time_Pool, 0);
+    EXPECT_EQ(Match_Lives, 3);
+    EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
+}
+
+TEST_F(Timer_Test, TimeOutCostsALifeAndRestartsTheLevelOnTheSpot) {
+    Calm_Clock(50);
+    Table[0][0].background = 0; // a board with fewer tiles than the file's
+    Level_UpdateTimer();
+    EXPECT_EQ(Match_Lives, 2);
+    EXPECT_EQ(Screen_Crt, SCREEN_PAUSE);
+    ASSERT_EQ(Dialog_Active, 1);
+
+    Hit_Key(VK_RETURN);
+    TimeOutDialog_Update();
+    EXPECT_EQ(Dialog_Active, 0);
+    EXPECT_EQ(Screen_Crt, SCREEN_PLAY); // no intro: straight back into the reloaded level
+    EXPECT_EQ(Time_Left, Time_Max);
+    EXPECT_EQ(Match_Lives, 2);
+    EXPECT_EQ(Level_Crt, 1);
+    EXPECT_EQ(Level_Result, 0);
+}
+
+TEST_F(Timer_Test, TheLastTimeOutLosesTheMatch) {
+    Match_Lives = 1;
+    Calm_Clock(50);
+    Level_UpdateTimer();
+    EXPECT_EQ(Match_Lives, 0);
+    testing::internal::CaptureStdout();
+    TimeOutDialog_Close();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("-1\n"), std::string::npos); // the rank, none without a table
+    EXPECT_EQ(Level_Result, 2);
+    EXPECT_EQ(LevelDone_Delay, 0);
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+    EXPECT_EQ(Level_LastPlayed, 1);
+    EXPECT_EQ(Player_LevelFails[0][1], 1);
+}
+
+TEST_F(Timer_Test, ATimeOutBeatsTheLastTileInTheSameStep) {
+    Calm_Clock(50);
+    Clear_Tiles();
+    Level_UpdateTimer();
+    EXPECT_EQ(Remaining_Tiles, 0);
+    EXPECT_EQ(Level_Result, 0);
+    EXPECT_EQ(Match_Lives, 2);
+    EXPECT_EQ(Screen_Crt, SCREEN_PAUSE);
+}
+
+TEST_F(Timer_Test, ClearingTheBoardWinsWithTheTimeBonus) {
+    struct Case {
+        int left, bought, points, bonus;
+    } cases[] = {
+        {50100, 0, 2000, 1000},     // 50 s left: 1000 + 20 points a second
+        {100100, 120000, 1000, 0},  // bought time earns nothing
+        {60100, 30000, 1600, 600},
+    };
+    for (const Case& c : cases) {
+        Screen_Crt = SCREEN_PLAY;
+        Level_Crt = 1;
+        Match_Score = 500;
+        Score_Start_Level = 500;
+        Calm_Clock(c.left);
+        Time_Bought = c.bought;
+        Clear_Tiles();
+        Level_UpdateTimer();
+        EXPECT_EQ(Level_Result, 1);
+        EXPECT_EQ(TimeBonus_Points, c.bonus);
+        EXPECT_EQ(TimeBonus_Shown, c.bonus);
+        EXPECT_EQ(LevelDone_Score, c.points);
+        EXPECT_EQ(LevelDone_Delay, 4000);
+        EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+        EXPECT_EQ(Level_LastPlayed, 1);
+        EXPECT_EQ(Level_Crt, 2);
+        EXPECT_EQ(Player_LevelState[0][1], 1);
+        Screen_Set(SCREEN_LEVEL_INTRO);
+        Level_Crt = 1;
+        Screen_Set(SCREEN_LEVEL_INTRO);
+    }
+}
+
+TEST_F(Timer_Test, TheRelaxedModeNeverRunsOutAndWinsWithoutPoints) {
+    Relaxed_Mode = 1;
+    Calm_Clock(50);
+    LowTime_Offer_Done = Warn90_Done = Warn30_Done = 0;
+    Level_UpdateTimer();
+    EXPECT_EQ(Time_Left, -50); // it runs on, to no effect
+    EXPECT_EQ(Match_Lives, 3);
+    EXPECT_EQ(Dialog_Active, 0);
+    EXPECT_EQ(Warn90_Done, 0);
+    Match_Score = 0;
+    Clear_Tiles();
+    Level_UpdateTimer();
+    EXPECT_EQ(Level_Result, 1);
+    EXPECT_EQ(Match_Score, 0);
+    EXPECT_EQ(TimeBonus_HourglassFull, 0); // no clock left to scale the hourglass by
+}

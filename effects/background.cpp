@@ -48,11 +48,14 @@ bool Skip_Pressed() {
 
 // ---- background pictures -----------------------------------------------------------------------
 
+const char* Background_File(int index) {
+    return index >= 0 && index < Background_Count ? Background_Files[index] : Background_Files[0];
+}
+
 void Background_Load(int index) {
     if (!Valid_Entry(index)) return;
-    const char* name = index < Background_Count ? Background_Files[index] : Background_Files[0];
     if (Background_Images[index]) Image_Free(Background_Images[index]);
-    Background_Images[index] = Image_Load(name, IMAGE_DEFAULT);
+    Background_Images[index] = Image_Load(Background_File(index), IMAGE_DEFAULT);
 }
 
 void Background_Pick() {
@@ -87,7 +90,8 @@ void Background_Draw(float alpha, int index) {
     Draw_SetBlend(BLEND_ALPHA);
     int r, g, b;
     Draw_GetColor(&r, &g, &b);
-    const int c = Trunc(255 * Bg_Light); // the colour multiplies the picture: 1.0 leaves it as it is
+    const int c =
+        Trunc(255 * Bg_Light); // the colour multiplies the picture: 1.0 leaves it as it is
     Draw_SetColor(c, c, c);
     Draw_SetRotation(0);
     if (Screen_W != Native_Screen_W)
@@ -179,7 +183,8 @@ void Bckg_ClearList() {
 }
 
 Bckg_Obj* Bckg_Create(Image* image, float x, float y, float alpha_start, float full_alpha,
-                      float null_alpha, float step_in, float step_out, float step, int z_order, int id) {
+                      float null_alpha, float step_in, float step_out, float step, int z_order,
+                      int id) {
     auto* o = new Bckg_Obj;
     o->image = image;
     o->x = x;
@@ -202,8 +207,8 @@ void Bckg_CreateLayersA(float a, float b, float c, float d, int n) {
     const float step_in = (a - c) / steps;
     const float step_out = -std::fabs((b - d) / steps);
     for (int id = 1; id <= 4; ++id)
-        Bckg_Create(nullptr, 0, 0, id == 1 ? a : b, Layer_Alpha_Max, Layer_Alpha_Min, step_in, step_out,
-                    0, 0, id);
+        Bckg_Create(nullptr, 0, 0, id == 1 ? a : b, Layer_Alpha_Max, Layer_Alpha_Min, step_in,
+                    step_out, 0, 0, id);
 }
 
 void Bckg_ResetCycle() {

@@ -51,7 +51,9 @@ inline int Bckg_StartId = 0;
 inline int Bckg_FadeActive = 0;
 
 // ---- operations --------------------------------------------------------------------------------
-void Background_Load(int index);
+// The embedded name of picture `index`; an index outside 0-17 names the first picture.
+const char* Background_File(int index);
+void Background_Load(int index); // masked and filtered, into Background_Images[index]
 // Entering the level intro: the level's picture, the picture it replaces, their alphas, the hold.
 void Background_Pick();
 // Picture `index` over the whole screen at `alpha`, tinted by the brightness setting; loads it
@@ -66,7 +68,8 @@ void Rectangles_Update(int last); // advances rectangles 0 to last that are stil
 void Bckg_Init(); // start-up: the empty layer list and the reveal rectangles
 void Bckg_ClearList();
 Bckg_Obj* Bckg_Create(Image* image, float x, float y, float alpha_start, float full_alpha,
-                      float null_alpha, float step_in, float step_out, float step, int z_order, int id);
+                      float null_alpha, float step_in, float step_out, float step, int z_order,
+                      int id);
 // Start-up: four layers, ids 1 to 4, the first starting at alpha a and the others at b.
 void Bckg_CreateLayersA(float a, float b, float c, float d, int n);
 void Bckg_ResetCycle(); // entering the level intro

@@ -64,14 +64,17 @@ Sound* Load_Track(int track) {
 
 void Draw_Loading_Text(float cx, float cy) {
     Font_Select(Font_Main);
-    Draw_Text(Txt_Loading, Trunc(cx - Text_Width(Txt_Loading) * 0.5), Trunc(cy - Text_Height() * 0.5));
+    Draw_Text(Txt_Loading, Trunc(cx - Text_Width(Txt_Loading) * 0.5),
+              Trunc(cy - Text_Height() * 0.5));
 }
 
 bool Menu_Screen(int s) {
-    return s == SCREEN_MAIN_MENU || s == SCREEN_LEVEL_MAP || s == SCREEN_PLAYERS || s == SCREEN_OPTIONS;
+    return s == SCREEN_MAIN_MENU || s == SCREEN_LEVEL_MAP || s == SCREEN_PLAYERS ||
+           s == SCREEN_OPTIONS;
 }
 bool Level_Screen(int s) {
-    return s == SCREEN_LEVEL_INTRO || s == SCREEN_PLAY || s == SCREEN_PAUSE || s == SCREEN_LEVEL_END;
+    return s == SCREEN_LEVEL_INTRO || s == SCREEN_PLAY || s == SCREEN_PAUSE ||
+           s == SCREEN_LEVEL_END;
 }
 
 } // namespace
@@ -163,6 +166,7 @@ int Music_LoadTrack(int track, int mode) {
         if (mode == MUSIC_OVERLAY_SHADE) {
             // Darken the last frame to a dim blue and put the text in the middle.
             Draw_SetScale(1, 1);
+            Draw_SetAlpha(1);
             Draw_SetColor(50, 50, 155);
             Draw_SetBlend(BLEND_SHADE);
             Draw_Rect(0, 0, float(Screen_W), float(Screen_H));

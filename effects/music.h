@@ -43,9 +43,9 @@ void Ambient_Update();
 inline constexpr int Music_Track_Count = 4;
 inline Sound* Music_Sounds[Music_Track_Count] = {}; // loaded on first use and kept
 inline Channel Music_Channels[2];
-inline int Music_Channel_Crt = 0; // channel of the current track
-inline int Music_Channel_Old = 1; // channel that fades out
-inline int Music_Track = 0;       // the current track, 0-3
+inline int Music_Channel_Crt = 0;  // channel of the current track
+inline int Music_Channel_Old = 1;  // channel that fades out
+inline int Music_Track = 0;        // the current track, 0-3
 inline float Music_FadeInVol = 0;  // the current channel's volume while it fades in
 inline float Music_FadeOutVol = 0; // the old channel's volume while it fades out
 inline int Music_PlayCounts[Music_Track_Count] = {};

@@ -1,0 +1,176 @@
+// The flow round one level: the easing from the failure count when play begins, the booking of
+// the finish with the advance, the pause left and re-entered by direct writes, the intro's keys.
+#include <gtest/gtest.h>
+
+#include "board/draw.h"
+#include "board/level.h"
+#include "board/score.h"
+#include "board/table.h"
+#include "effects/background.h"
+#include "effects/music.h"
+#include "platform/platform.h"
+#include "shell/config.h"
+#include "shell/dialog.h"
+#include "shell/frametimer.h"
+#include "shell/level.h"
+#include "shell/mainloop.h"
+#include "shell/resources.h"
+#include "shell/screens.h"
+#include "shell/startup.h"
+#include "shell/startup_fixture.h"
+#include "shell/timer.h"
+
+namespace {
+class Level_Test : public Started_Test {
+protected:
+    void SetUp() override {
+        Started_Test::SetUp();
+        Player_Crt = 0;
+        Level_Crt = 1;
+        Screen_Set(SCREEN_LEVEL_INTRO);
+    }
+    static void Hit_Key(int vk) {
+        Input_InjectKey(vk, true);
+        Input_InjectKey(vk, false);
+        Platform_PumpEvents();
+    }
+};
+} // namespace
+
+TEST_F(Level_Test, FailuresEaseTheRefillChancesAndTheClock) {
+    struct Case {
+        int fails, golden; // from a level file's 20 %
+        float speed;
+    } cases[] = {{0, 20, 1.0f},  {1, 16, 0.98f}, {2, 13, 0.94f}, {3, 10, 0.91f},
+                 {6, 1, 0.82f},  {9, 1, 0.75f},  {40, 1, 0.75f}};
+    for (const Case& c : cases) {
+        Player_LevelFails[0][1] = c.fails;
+        Golden_Percent = 20;
+        Shield_Percent = 0;
+        Level_BeginPlay();
+        EXPECT_EQ(Easyness, c.fails);
+        EXPECT_EQ(Golden_Percent, c.golden) << c.fails << " failures";
+        EXPECT_EQ(Shield_Percent, 0) << "a chance of 0 stays 0";
+        EXPECT_FLOAT_EQ(Level_SpeedFactor, c.speed) << c.fails << " failures";
+    }
+}
+
+TEST_F(Level_Test, StartingPlayBooksTheStartAndReopensACompletedLevel) {
+    Player_LevelState[0][1] = 1;
+    Player_LevelPlays[0][1] = 4;
+    Level_Score = 77;
+    Board_Alpha = 0.05f;
+    Level_NewStarted = 1;
+    InGame_OnStart();
+    EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
+    EXPECT_EQ(Level_Result, 0);
+    EXPECT_EQ(Player_LevelPlays[0][1], 5);
+    EXPECT_EQ(Player_LevelState[0][1], -1); // completed again only by a new win
+    EXPECT_EQ(Player_LevelCrt[0], 1);
+    EXPECT_EQ(Level_StartMs, static_cast<int64_t>(System_Millisecs()));
+    EXPECT_EQ(Level_Score, 0);
+    EXPECT_EQ(Board_Alpha, 1.0f);
+    EXPECT_EQ(Level_NewStarted, 0);
+    EXPECT_EQ(Remaining_Tiles, Table_W * Table_H);
+}
+
+TEST_F(Level_Test, SpaceOrEnterOnTheIntroStartsPlay) {
+    for (int key : {VK_SPACE, VK_RETURN}) {
+        Screen_Set(SCREEN_LEVEL_INTRO);
+        Background_Fading = 0;
+        Hit_Key(key);
+        LevelIntro_Frame();
+        EXPECT_EQ(Screen_Crt, SCREEN_PLAY) << key;
+    }
+}
+
+TEST_F(Level_Test, AWinBooksTimeStateAndFailures) {
+    InGame_OnStart();
+    Player_LevelFails[0][1] = 4;
+    Player_BestTime[0][1] = 0;
+    const int total = Level_TotalTime[1], won = Level_Won_Count;
+    Level_StartMs = static_cast<int64_t>(System_Millisecs()) - 65000;
+    Level_Result = 1;
+    Screen_Set(SCREEN_LEVEL_END);
+    EXPECT_EQ(Level_PlayMs, 65000);
+    EXPECT_EQ(Level_TotalTime[1], total + 65000);
+    EXPECT_EQ(Player_BestTime[0][1], 65000);
+    EXPECT_EQ(Player_LevelState[0][1], 1);
+    EXPECT_EQ(Player_LevelFails[0][1], 0);
+    EXPECT_EQ(Level_Won_Count, won + 1);
+    EXPECT_EQ(Level_LastPlayed, 1);
+    EXPECT_EQ(Level_Crt, 2);
+    EXPECT_EQ(Player_LevelState[0][2], -1); // the next level opens
+    EXPECT_EQ(Player_LevelCrt[0], 2);
+    EXPECT_EQ(LevelEnd_Win_Timer, 1000);
+    EXPECT_EQ(LevelEnd_Lose_Timer, 3000);
+    EXPECT_EQ(Ambient_State, AMBIENT_FADING_OUT);
+
+    // A slower win keeps the best time.
+    Level_Crt = 1;
+    Screen_Set(SCREEN_LEVEL_INTRO);
+    InGame_OnStart();
+    Level_StartMs = static_cast<int64_t>(System_Millisecs()) - 90000;
+    Level_Result = 1;
+    Screen_Set(SCREEN_LEVEL_END);
+    EXPECT_EQ(Player_BestTime[0][1], 65000);
+}
+
+TEST_F(Level_Test, ALostMatchOpensTheNextLevelAndReplayGoesBack) {
+    Level_Crt = 12;
+    Screen_Set(SCREEN_LEVEL_INTRO);
+    InGame_OnStart();
+    Player_LevelFails[0][12] = 2;
+    Player_LevelState[0][13] = 0;
+    Level_Result = 2;
+    Screen_Set(SCREEN_LEVEL_END);
+    EXPECT_EQ(Player_LevelFails[0][12], 3);
+    EXPECT_EQ(Player_LevelState[0][12], -1);
+    EXPECT_EQ(Level_Crt, 13);
+    EXPECT_EQ(Player_LevelState[0][13], -1);
+    InGame_OnReplayLevel();
+    EXPECT_EQ(Level_Crt, 12);
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
+    EXPECT_EQ(Level_File_Path, "incbin::levels/level_012.qzl");
+}
+
+TEST_F(Level_Test, TheLastLevelWrapsToTheFirstOnTheFirstMapPage) {
+    Player_MapPage[0] = 4;
+    Level_Crt = Level_Last;
+    Level_Advance();
+    EXPECT_EQ(Level_Crt, 1);
+    EXPECT_EQ(Player_MapPage[0], 0);
+    EXPECT_EQ(Player_LevelCrt[0], 1);
+    EXPECT_EQ(Level_NextOf(Level_Last - 1), Level_Last);
+    EXPECT_EQ(Level_NextOf(Levels_Max - 1), 1); // a number past the tables never indexes them
+}
+
+TEST_F(Level_Test, PauseAndResumeAreDirectWritesThatKeepTheKeys) {
+    InGame_OnStart();
+    Hit_Key(VK_ESCAPE);
+    MainLoop_Pass(); // the play frame pauses on Esc
+    ASSERT_EQ(Screen_Crt, SCREEN_PAUSE);
+
+    // Esc on the pause screen does nothing; a key pressed there is still pending in play.
+    Hit_Key(VK_ESCAPE);
+    Hit_Key(VK_SPACE);
+    Pause_Frame();
+    EXPECT_EQ(Screen_Crt, SCREEN_PAUSE);
+    EXPECT_EQ(Board_Alpha, 0.5f);
+    const int plays = Player_LevelPlays[0][1];
+    InGame_OnResume();
+    EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
+    EXPECT_EQ(Board_Alpha, 1.0f);
+    EXPECT_EQ(Player_LevelPlays[0][1], plays); // no fresh start of play
+    EXPECT_EQ(Input_KeyHit(VK_SPACE), 1);
+}
+
+TEST_F(Level_Test, MainMenuFromThePauseLeavesTheMatch) {
+    InGame_OnStart();
+    Screen_Crt = SCREEN_PAUSE;
+    Match_Score = 0;
+    Match_Lives = 3;
+    InGame_OnMainMenu();
+    EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
+    EXPECT_EQ(Dialog_Active, 0);
+}

@@ -8,7 +8,7 @@
 #include "shell/config.h"     // Bg_Light: data only
 #include "shell/frametimer.h" // FrameTime_Ms, FrameTime_Sec, Mouse_Hit, Mouse_Right_Hit
 #include "shell/graphics.h"   // Screen_W, Screen_H
-#include "shell/pending.h"    // Level_Crt, Level_NewStarted: data only
+#include "shell/level.h"      // Level_Crt, Level_NewStarted: data only
 
 namespace {
 

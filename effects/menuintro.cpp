@@ -1,0 +1,313 @@
+#include "effects/menuintro.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "effects/particles.h"
+#include "platform/platform.h"
+#include "shell/frametimer.h" // FrameTime_Ms, FrameTime_Sec, Fps_Inst: data only
+#include "shell/graphics.h"   // Screen_W, Screen_H
+#include "shell/mainmenu.h"   // MainMenu_NoCastle, MainMenu_Title_X/Y, MainMenu_Bckg: data only
+#include "shell/resources.h"  // the menu pictures, Img_Title
+
+namespace {
+
+constexpr float Intro_Fade_Rate = 0.75f; // alpha per second of the pictures and the landed sparks
+constexpr float Castle_Spacing = 2.5f, Title_Spacing = 2.0f;
+constexpr int Castle_X = 0, Castle_Y = 27;
+
+// Each stage starts from the same drawing state and the background of its part of the intro.
+void Stage_Begin() {
+    Draw_SetBlend(BLEND_ALPHA);
+    Draw_SetScale(1, 1);
+    Draw_SetAlpha(1);
+    MainMenu_Bckg =
+        MenuIntro_Stage <= INTRO_CASTLE_FADE_IN ? Img_Bckg_Main_Menu_NoCastle : Img_Bckg_Main_Menu;
+}
+
+void Count_Down(int& timer) { timer = Trunc(timer - FrameTime_Ms); }
+
+// Whole degrees 0 to 359 pointing from (x, y) to (tx, ty).
+int Angle_To(float x, float y, float tx, float ty) {
+    int a = Trunc(std::atan2(ty - y, tx - x) * 180.0 / M_PI);
+    return a < 0 ? a + 360 : a;
+}
+
+} // namespace
+
+// ---- driving -----------------------------------------------------------------------------------
+
+void MenuIntro_Start() {
+    MenuIntro_Stage = MainMenu_NoCastle == 1 ? INTRO_CASTLE_START : INTRO_TITLE_START;
+}
+
+void MenuIntro_Stop() {
+    MenuIntro_Stage = INTRO_DONE;
+    Particles_Clear();
+}
+
+void MenuIntro_Update() {
+    switch (MenuIntro_Stage) {
+    case INTRO_CASTLE_START:
+        MenuIntro_CastleStart();
+        break;
+    case INTRO_CASTLE_ASSEMBLE:
+        MenuIntro_CastleAssemble();
+        break;
+    case INTRO_CASTLE_FADE_IN:
+        MenuIntro_CastleFadeIn();
+        break;
+    case INTRO_TITLE_START:
+        MenuIntro_TitleStart();
+        break;
+    case INTRO_TITLE_ASSEMBLE:
+        MenuIntro_TitleAssemble();
+        break;
+    case INTRO_TITLE_FADE_IN:
+        MenuIntro_TitleFadeIn();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- the castle (first visit only) -------------------------------------------------------------
+
+void MenuIntro_CastleStart() {
+    Stage_Begin();
+    Particles_FromImage(Img_Map_Castle, nullptr, MenuIntro_CastleSpawn, MenuIntro_CastleParticle,
+                        10, Castle_X, Castle_Y, Castle_Spacing, Img_Spark6b, 32, 1.0f, 5);
+    MenuIntro_Stage = INTRO_CASTLE_ASSEMBLE;
+}
+
+void MenuIntro_CastleAssemble() {
+    Stage_Begin();
+    MenuIntro_Done = 1;
+    Particles_UpdateDraw();
+    if (MenuIntro_Done == 1) {
+        MenuIntro_Stage = INTRO_CASTLE_FADE_IN;
+        MenuIntro_Fade = 0;
+    }
+}
+
+void MenuIntro_CastleFadeIn() {
+    Stage_Begin();
+    Draw_SetAlpha(MenuIntro_Fade);
+    Draw_Image(Img_Bckg_Main_Menu_OnlyCastle, 0, 0);
+    Draw_SetAlpha(1);
+    MenuIntro_Fade += Intro_Fade_Rate * FrameTime_Sec;
+    Particles_UpdateDraw(); // the landed sparks fade out as the castle fades in
+    if (MenuIntro_Fade >= 1) {
+        MenuIntro_Stage = INTRO_TITLE_START;
+        MainMenu_Bckg = Img_Bckg_Main_Menu;
+    }
+}
+
+Particle* MenuIntro_CastleSpawn(int px, int py) {
+    Particle* p = Particles_Acquire(px, py);
+    if (!p) return nullptr;
+    const int tx = Trunc(Particles_Src_X + px * Particles_Src_Spacing);
+    const int ty = Trunc(Particles_Src_Y + py * Particles_Src_Spacing);
+    const int a = Rand(1, 360) - 1;
+    const int d = Rand(Screen_W, Screen_W + 100);
+    p->dist = p->dist_max = float(d);
+    p->angle = float(a);
+    // Start d pixels away on the far side, so the straight flight along `angle` ends on the target.
+    const int back = (a + 180) % 360;
+    p->x = tx + d * Cos_Table[back];
+    p->y = ty + d * Sin_Table[back];
+    p->state = 1;
+    p->speed = 350;
+    p->delay1 = Trunc(d * 1000.0 / 350 + 1);
+    p->alpha = 1.0f;
+    p->alpha_inc_speed = Intro_Fade_Rate;
+    return p;
+}
+
+void MenuIntro_CastleParticle(Particle* p) {
+    const float s = FrameTime_Sec;
+    switch (p->state) {
+    case 1: // flying: fast at first, slowing to 60 px/s at the target, shrinking
+        p->speed = 60 + 950 * p->dist / p->dist_max;
+        Particle_MoveAlongAngle(p);
+        p->dist -= p->speed * s;
+        if (p->dist < 0) p->state = 2;
+        p->scale = 0.3f + 0.7f * p->dist / p->dist_max;
+        Count_Down(p->delay1);
+        MenuIntro_Done = 0;
+        break;
+    case 2:
+        Count_Down(p->delay1);
+        if (p->delay1 <= 0) p->state = 3;
+        break;
+    case 3:
+        p->alpha -= p->alpha_inc_speed * s;
+        if (p->alpha <= 0) p->state = 0;
+        break;
+    default:
+        break;
+    }
+    Particle_Draw(p);
+}
+
+// ---- the title (every visit) -------------------------------------------------------------------
+
+void MenuIntro_TitleStart() {
+    Stage_Begin();
+    Particles_FromImage(Img_Map_Title, nullptr, MenuIntro_TitleSpawn, MenuIntro_TitleParticle, 8,
+                        MainMenu_Title_X, MainMenu_Title_Y, Title_Spacing, Img_Spark6b, 32, 1.0f,
+                        5);
+    MenuIntro_Stage = INTRO_TITLE_ASSEMBLE;
+}
+
+void MenuIntro_TitleAssemble() {
+    Stage_Begin();
+    MenuIntro_Done = 1;
+    Particles_UpdateDraw();
+    if (MenuIntro_Done == 1) {
+        MenuIntro_Stage = INTRO_TITLE_FADE_IN;
+        MenuIntro_Fade = 0;
+    }
+}
+
+void MenuIntro_TitleFadeIn() {
+    Stage_Begin();
+    MenuIntro_Fade += Intro_Fade_Rate * FrameTime_Sec;
+    if (MenuIntro_Fade < 1) {
+        Draw_SetAlpha(MenuIntro_Fade);
+        Draw_Image(Img_Title, float(MainMenu_Title_X), float(MainMenu_Title_Y));
+        Draw_SetAlpha(1);
+    }
+    Particles_UpdateDraw();
+    if (MenuIntro_Fade >= 1) MenuIntro_Stage = INTRO_DONE;
+}
+
+Particle* MenuIntro_TitleSpawn(int px, int py) {
+    Particle* p = Particles_Acquire(px, py);
+    if (!p) return nullptr;
+    const float tx = float(Trunc(Particles_Src_X + px * Particles_Src_Spacing));
+    const float ty = float(Trunc(Particles_Src_Y + py * Particles_Src_Spacing));
+    // Thrown out of a small square around (176, 240).
+    p->x = float(172 + Rand(1, 8));
+    p->y = float(236 + Rand(1, 8));
+    p->angle = float(Angle_To(p->x, p->y, tx, ty));
+    p->dist = p->dist_max =
+        float(Trunc(std::sqrt((ty - p->y) * (ty - p->y) + (tx - p->x) * (tx - p->x))));
+    p->state = 1;
+    p->speed = Rnd(0.8, 1.4);  // a speed factor
+    p->delay2 = Rand(1, 1000); // the wait before taking off
+    p->delay1 = 2000 - p->delay2;
+    p->alpha = 0;
+    p->alpha_inc_speed = Intro_Fade_Rate;
+    return p;
+}
+
+void MenuIntro_TitleParticle(Particle* p) {
+    const float s = FrameTime_Sec;
+    switch (p->state) {
+    case 1: {
+        MenuIntro_Done = 0;
+        if (p->delay2 > 0) { // not yet taken off: invisible
+            Count_Down(p->delay2);
+            return;
+        }
+        // Speeds up from 30 to 400 px/s until a third of the way is left, then slows to 30.
+        const float f = p->dist_max > 0 ? p->dist / p->dist_max : 0;
+        const float v = f > 0.33f ? 582.2388f - 370 * p->dist / (0.67f * p->dist_max)
+                                  : 370 * p->dist / (0.33f * p->dist_max) + 30;
+        const float step = v * p->speed * s;
+        p->x += Cos_Of(p->angle) * step;
+        p->y += Sin_Of(p->angle) * step;
+        p->dist -= step;
+        if (p->dist < 0) p->state = 2;
+        p->scale = p->dist_max > 0 ? 0.3f + 0.7f * (p->dist_max - p->dist) / p->dist_max : 1.0f;
+        if (p->alpha < 1) p->alpha += 0.1f * s;
+        Count_Down(p->delay1);
+        break;
+    }
+    case 2: // landed: glowing until stage 5 has begun and 2 s have passed since the spawn
+        if (p->alpha < 1) p->alpha += 0.1f * s;
+        if (p->delay1 > 0)
+            Count_Down(p->delay1);
+        else if (MenuIntro_Stage == INTRO_TITLE_FADE_IN)
+            p->state = 3;
+        break;
+    case 3:
+        p->alpha -= p->alpha_inc_speed * s;
+        if (p->alpha <= 0) p->state = 0;
+        break;
+    default:
+        break;
+    }
+    Particle_Draw(p);
+}
+
+// ---- the hourglass burst -----------------------------------------------------------------------
+
+Particle* HourglassFx_Spawn(int px, int py) {
+    Particle* p = Particles_Acquire(px, py);
+    if (!p) return nullptr;
+    p->x = Particles_Src_X + px * Particles_Src_Spacing;
+    p->y = Particles_Src_Y + py * Particles_Src_Spacing;
+    p->state = 1;
+    p->alpha = 0;
+    p->alpha_inc_speed = Rnd(10, 30);
+    p->speed = 60;
+    // Away from the picture's centre.
+    double a = std::atan2(double(py - Particles_Src_H / 2), double(px - Particles_Src_W / 2)) *
+               180.0 / M_PI;
+    if (std::fabs(a) >= 360) a = std::fmod(a, 360.0);
+    if (a < 0) a += 360;
+    p->angle = float(a);
+    p->accel = float(Rand(5, 12));
+    p->Gravity = 0;
+    p->Gravity_accel = 100;
+    p->delay1 = Rand(1, 500);
+    p->delay2 = 1700 - p->delay1;
+    p->img_max = std::max(Particles_Img_Frames, 1);
+    return p;
+}
+
+void HourglassFx_Particle(Particle* p) {
+    const float s = FrameTime_Sec;
+    switch (p->state) {
+    case 1:
+        if (p->delay1 > 0) {
+            Count_Down(p->delay1);
+            return;
+        }
+        p->alpha += p->alpha_inc_speed * s;
+        p->scale = std::min(1.0f, p->scale + 0.25f * s);
+        if (p->alpha >= 1) p->state = 2, p->delay1 = p->delay2;
+        break;
+    case 2: // every spark leaves its place about 1.7 s after the burst began
+        Count_Down(p->delay1);
+        if (p->delay1 <= 0) p->state = 3;
+        break;
+    case 3: {
+        p->speed += p->accel * s;
+        Particle_MoveAlongAngle(p);
+        p->y += p->Gravity * s;
+        p->Gravity += p->Gravity_accel * s;
+        if (p->x < -p->img_dx || p->x > Screen_W + p->img_dx || p->y < -p->img_dy ||
+            p->y > Screen_H + p->img_dy)
+            p->state = 0;
+        p->alpha -= 0.045f * p->alpha_inc_speed * s;
+        if (Fps_Inst < 30)
+            p->alpha -= 0.1f * p->alpha_inc_speed * s; // slow machines: fewer, sooner
+        if (p->alpha <= 0) p->state = 0;
+        p->scale = std::max(0.1f, p->scale - 0.07f * s);
+        break;
+    }
+    default:
+        break;
+    }
+    if (p->img_max > 0) {
+        Particle_Draw(p);
+    } else {
+        Draw_SetScale(p->scale, p->scale);
+        Draw_SetAlpha(p->alpha);
+        Draw_SetBlend(BLEND_LIGHT);
+        Draw_Image(p->img, p->x, p->y, p->img_frame);
+    }
+}

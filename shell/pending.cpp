@@ -1,5 +1,6 @@
 #include "shell/pending.h"
 
+#include "board/score.h"
 #include "platform/platform.h"
 #include "shell/resources.h"
 
@@ -28,7 +29,13 @@ void Match_Load() {}
 void Match_Save(int) {}
 void MatchDialog_Open() {}
 void Match_SaveAll(int, int) {}
-void Match_New() {}
+// The fresh match in memory; the saved-match files are left alone until they exist.
+void Match_New() {
+    Match_Score = 0;
+    Match_Lives = 3;
+    Match_Level_First = Level_Crt;
+    Match_Played_Time = 0;
+}
 void Match_Resume() {}
 int Highscore_FindRank(int) { return -1; }
 void Highscore_Insert(int, const Highscore_Slot&) {}

@@ -2,6 +2,9 @@
 // the finish with the advance, the pause left and re-entered by direct writes, the intro's keys.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "board/draw.h"
 #include "board/level.h"
 #include "board/score.h"
@@ -14,6 +17,7 @@
 #include "shell/frametimer.h"
 #include "shell/level.h"
 #include "shell/mainloop.h"
+#include "shell/pending.h"
 #include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
@@ -173,4 +177,54 @@ TEST_F(Level_Test, MainMenuFromThePauseLeavesTheMatch) {
     InGame_OnMainMenu();
     EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
     EXPECT_EQ(Dialog_Active, 0);
+}
+
+// Level 3 from its intro through Start into play, then paused and under the time dialogs, each
+// saved for a look when SPARKVALE_TEST_FRAMES names a folder.
+TEST_F(Level_Test, ALevelRunsFromItsIntroIntoPlayAndThePause) {
+    const char* dir = std::getenv("SPARKVALE_TEST_FRAMES");
+    auto save = [dir](const char* name) {
+        if (dir) Platform_SaveBackBufferPNG(std::string(dir) + "/" + name + ".png");
+    };
+    Level_Crt = 3;
+    Match_New();
+    Screen_Set(SCREEN_LEVEL_INTRO);
+    for (int i = 0; i < 40; ++i) MainLoop_Pass();
+    save("intro_transition");
+    for (int i = 0; i < 2000 && Background_Fading == 1; ++i) MainLoop_Pass();
+    for (int i = 0; i < 90; ++i) MainLoop_Pass();
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
+    EXPECT_EQ(Background_Fading, 0);
+    EXPECT_GT(LevelIntro_TextAlpha, 1.0f); // the Start button and captions are fully in
+    save("intro");
+
+    Hit_Key(VK_RETURN);
+    MainLoop_Pass();
+    EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
+    const int start = Time_Left;
+    for (int i = 0; i < 240; ++i) MainLoop_Pass();
+    EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
+    EXPECT_LT(Time_Left, start); // the clock runs once the board is revealed
+    save("play");
+
+    Hit_Key(VK_ESCAPE);
+    for (int i = 0; i < 3; ++i) MainLoop_Pass();
+    EXPECT_EQ(Screen_Crt, SCREEN_PAUSE);
+    save("pause");
+    InGame_OnResume();
+
+    Time_Left = LowTime_Threshold + 10;
+    LowTime_Offer_Done = 0;
+    for (int i = 0; i < 3; ++i) MainLoop_Pass();
+    EXPECT_EQ(Dialog_Active, 1);
+    save("lowtime");
+    LowTimeDialog_Close();
+
+    Time_Left = 10;
+    Bonus_Time_Pool = 0;
+    for (int i = 0; i < 3; ++i) MainLoop_Pass();
+    EXPECT_EQ(Dialog_Active, 1);
+    save("timeout");
+    TimeOutDialog_Close();
+    EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
 }

@@ -2,9 +2,12 @@
 // the time-out that costs a life and restarts the level, and the win with its bonus.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "board/level.h"
 #include "board/score.h"
 #include "board/table.h"
+#include "effects/particles.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
@@ -265,4 +268,22 @@ TEST_F(Timer_Test, TheRelaxedModeNeverRunsOutAndWinsWithoutPoints) {
     EXPECT_EQ(Level_Result, 1);
     EXPECT_EQ(Match_Score, 0);
     EXPECT_EQ(TimeBonus_HourglassFull, 0); // no clock left to scale the hourglass by
+}
+
+TEST_F(Timer_Test, TheLastTwentySecondsTickAsEachListedSecondIsCrossed) {
+    std::vector<int> ticked; // whole seconds left in the steps that burst the hourglass
+    Calm_Clock(21150);
+    while (Time_Left > 1000) {
+        const int before = Particles_Count;
+        Level_UpdateTimer();
+        if (Particles_Count > before) ticked.push_back(Time_Left / 1000);
+    }
+    EXPECT_EQ(ticked, (std::vector<int>{20, 15, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+
+    // No ticks while bonus seconds are still saved up.
+    Calm_Clock(5050);
+    Bonus_Time_Pool = 1;
+    const int before = Particles_Count;
+    Level_UpdateTimer();
+    EXPECT_EQ(Particles_Count, before);
 }

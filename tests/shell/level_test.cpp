@@ -227,4 +227,17 @@ TEST_F(Level_Test, ALevelRunsFromItsIntroIntoPlayAndThePause) {
     save("timeout");
     TimeOutDialog_Close();
     EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
+
+    // Won with 50 s left: the level-done dialog over the standing board.
+    Time_Left = 50000;
+    Match_Score = 12340;
+    for (int x = 0; x < Table_W; ++x)
+        for (int y = 0; y < Table_H; ++y) Table[x][y].background = 0;
+    Level_UpdateTimer();
+    EXPECT_EQ(Level_Result, 1);
+    LevelDoneDialog_Open();
+    Pause_Frame();
+    LevelDoneDialog_Draw();
+    save("leveldone");
+    Dialog_Close();
 }

@@ -184,6 +184,12 @@ void Video_HandleEvent(const SDL_Event& e) {
         Sdl.close_requested = true;
         return;
     }
+    if (e.type == SDL_RENDER_DEVICE_RESET) {
+        // Every texture lost its pixels (Direct3D after a device loss): remake them on demand.
+        Image_ReleaseAllTextures();
+        Font_ReleaseAllTextures();
+        return;
+    }
     if (e.type != SDL_WINDOWEVENT || !Sdl.window) return;
     if (e.window.windowID != SDL_GetWindowID(Sdl.window)) return;
     switch (e.window.event) {

@@ -66,6 +66,7 @@ void Queue_Shape(const Draw_Quad& q, int blend) {
     SDL_SetRenderDrawBlendMode(Sdl.renderer, Sdl_Blend(blend));
     SDL_SetRenderDrawColor(Sdl.renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(Sdl.renderer, &r);
+    Sdl.draw_calls++;
 }
 } // namespace
 
@@ -79,6 +80,7 @@ void Draw_FlushBatch() {
         else SDL_SetRenderDrawBlendMode(Sdl.renderer, mode);
         SDL_RenderGeometry(Sdl.renderer, Queue.tex, Queue.verts.data(), int(Queue.verts.size()),
                            Queue.indices.data(), int(Queue.indices.size()));
+        Sdl.draw_calls++;
     }
     Queue.verts.clear();
     Queue.indices.clear();
@@ -227,7 +229,10 @@ void Draw_Cls() {
     SDL_SetRenderDrawColor(Sdl.renderer, Uint8(State.clear_r), Uint8(State.clear_g),
                            Uint8(State.clear_b), 255);
     SDL_RenderFillRect(Sdl.renderer, &State.viewport);
+    Sdl.draw_calls++;
 }
+
+int Draw_CallsLastFrame() { return Sdl.draw_calls_last_frame; }
 
 void Draw_Plot(float x, float y) {
     if (!Can_Draw()) return;

@@ -40,5 +40,9 @@ void Draw_Rect(float x, float y, float w, float h);
 void Draw_Image(const Image* img, float x, float y, int frame = 0);
 // A frame stretched to w x h with its top left at (x, y) (rotation and handle ignored).
 void Draw_ImageRect(const Image* img, float x, float y, float w, float h, int frame = 0);
+// Renderer calls (sprite batches, fills, clears) the last presented frame took: a developer
+// figure, and the check that runs of one texture and blend mode are drawn as one batch.
+int Draw_CallsLastFrame();
+
 // Latin-1 text with its top left at (x, y) in the current font, colour, alpha, blend and scale.
 void Draw_Text(const std::string& text, float x, float y);

@@ -37,6 +37,7 @@ struct Sdl_State {
     bool close_requested = false;
 
     int pump_count = 0;
+    int draw_calls = 0, draw_calls_last_frame = 0; // renderer calls of this and the last frame
 };
 inline Sdl_State Sdl;
 

@@ -130,6 +130,8 @@ void Video_SetPacing(bool on) { Sdl.pacing = on; }
 void Video_Flip() {
     if (!Sdl.renderer) return;
     Draw_FlushBatch();
+    Sdl.draw_calls_last_frame = Sdl.draw_calls;
+    Sdl.draw_calls = 0;
     SDL_SetRenderTarget(Sdl.renderer, nullptr);
     SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(Sdl.renderer);

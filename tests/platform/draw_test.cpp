@@ -240,3 +240,46 @@ TEST_F(Display_Test, ShadeLeavesTheTargetAloneWhereThePictureIsClear) {
     EXPECT_TRUE(Near(Pixel(113, 104), Rgb{100, 50, 25})) << Pixel(113, 104);
     Image_Free(img);
 }
+
+TEST_F(Display_Test, RunsOfOneTextureAndBlendAreOneBatch) {
+    Image* a = Solid_Image("batch_a.png", 20, 20, 255, 255, 255);
+    Image* b = Solid_Image("batch_b.png", 20, 20, 255, 0, 0);
+    Image_MidHandle(a);
+    Video_Flip();
+    struct Case {
+        const char* what;
+        int calls;
+        void (*draw)(Image* a, Image* b);
+    };
+    const Case cases[] = {
+        {"10000 turned, scaled alpha sprites of one image", 1,
+         [](Image* a, Image*) {
+             Draw_SetAlpha(0.5f);
+             for (int i = 0; i < 10000; ++i) {
+                 Draw_SetRotation(float(i % 360));
+                 Draw_SetScale(0.5f + float(i % 10) * 0.1f, 1);
+                 Draw_SetColor(i % 256, 128, 255);
+                 Draw_Image(a, float(i % 800), float(i % 600));
+             }
+         }},
+        {"a change of blend starts a batch", 2,
+         [](Image* a, Image*) {
+             for (int i = 0; i < 100; ++i) Draw_Image(a, 10, 10);
+             Draw_SetBlend(BLEND_LIGHT);
+             for (int i = 0; i < 100; ++i) Draw_Image(a, 10, 10);
+         }},
+        {"so does a change of image", 4,
+         [](Image* a, Image* b) {
+             for (int i = 0; i < 4; ++i) Draw_Image(i % 2 ? b : a, 10, 10);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset_Draw_State();
+        c.draw(a, b);
+        Video_Flip();
+        EXPECT_EQ(Draw_CallsLastFrame(), c.calls);
+    }
+    Image_Free(a);
+    Image_Free(b);
+}

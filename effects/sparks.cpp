@@ -119,22 +119,28 @@ void Gfx_DrawKind5(Gfx_Obj* obj) {
 
 // ---- kind 7: trail sparks ----------------------------------------------------------------------
 
-void Gfx_TrailSpark(float x, float y) {
+namespace {
+// Trail and blue sparks start alike: a small glow drifting down from where it was shed; they
+// differ only in kind, how fast they speed up and how bright they start.
+void Drift_Spark(int kind, float x, float y, float accel_base, float alpha) {
     const float s = FrameTime_Sec;
-    Gfx_Obj* obj = Gfx_New(GFX_TRAIL_SPARK);
+    Gfx_Obj* obj = Gfx_New(kind);
     obj->x = int(x);
     obj->y = int(y);
     obj->xr = float(obj->x);
     obj->yr = float(obj->y);
     obj->step_x = float(Rnd(-2, 2)) * s;
     obj->step_y = float(Rnd(0, 2) + 1) * s;
-    obj->move_accel = 1 + 0.5f * float(Rnd(0, 2));
+    obj->move_accel = accel_base + 0.5f * float(Rnd(0, 2));
     obj->zoom_x = obj->zoom_y = 0.4f;
     obj->state = 1;
     obj->z_order = Gfx_Layer_Mid;
     obj->image = Img_Spark1;
-    obj->alpha = 0.7f;
+    obj->alpha = alpha;
 }
+} // namespace
+
+void Gfx_TrailSpark(float x, float y) { Drift_Spark(GFX_TRAIL_SPARK, x, y, 1, 0.7f); }
 
 void Gfx_UpdateKind7(Gfx_Obj* obj) {
     obj->xr += obj->step_x;
@@ -308,22 +314,7 @@ void Gfx_DrawKind9(Gfx_Obj* obj) {
 // ---- kind 10: blue sparks
 // ------------------------------------------------------------------------
 
-void Gfx_FireSpark(float x, float y) {
-    const float s = FrameTime_Sec;
-    Gfx_Obj* obj = Gfx_New(GFX_FIRE_SPARK);
-    obj->x = int(x);
-    obj->y = int(y);
-    obj->xr = float(obj->x);
-    obj->yr = float(obj->y);
-    obj->step_x = float(Rnd(-2, 2)) * s;
-    obj->step_y = float(Rnd(0, 2) + 1) * s;
-    obj->move_accel = 2 + 0.5f * float(Rnd(0, 2));
-    obj->zoom_x = obj->zoom_y = 0.4f;
-    obj->state = 1;
-    obj->z_order = Gfx_Layer_Mid;
-    obj->image = Img_Spark1;
-    obj->alpha = 0.2f;
-}
+void Gfx_FireSpark(float x, float y) { Drift_Spark(GFX_FIRE_SPARK, x, y, 2, 0.2f); }
 
 // A new blue every frame, left set after it.
 void Gfx_DrawKind10(Gfx_Obj* obj) {

@@ -1,4 +1,4 @@
-// specials [frames] [rockets|hammer] [level]: a shipped level's board (default 17) part-way
+// strikes [frames] [rockets|hammer] [level]: a shipped level's board (default 17) part-way
 // through a special, drawn in the play screen's layer order with the game's art after the given
 // number of 16 ms frames (default 12). rockets: a launcher in the middle of the board fired;
 // hammer: a third-hammer strike on the middle cell's colour, with the hammer panel beside the
@@ -63,7 +63,7 @@ bool Draw_Specials(const Scene_Args& args, int) {
         Gfx_Init();
         Level_Crt = level;
         if (!Level_Load(Level_FileName(level)))
-            return std::fprintf(stderr, "specials: no level %d\n", level), false;
+            return std::fprintf(stderr, "strikes: no level %d\n", level), false;
         RevealWave_Active = 0;
         FrameTime_Ms = 16;
         FrameTime_Sec = 0.016f;
@@ -121,7 +121,7 @@ bool Draw_Specials(const Scene_Args& args, int) {
     return true;
 }
 
-Frame_Scene_Register specials{{"specials", "[frames] [rockets|hammer] [level]",
+Frame_Scene_Register strikes{{"strikes", "[frames] [rockets|hammer] [level]",
                                "a launcher's rockets or a third-hammer strike part-way, with the hammer panel",
                                Draw_Specials}};
 

@@ -75,7 +75,9 @@ TEST_F(Sound_Manifest, NoSoundIsEmbeddedThatTheGameDoesNotLoad) {
     for (const Expected& e : Sounds) known.insert(Prefix + e.file);
     for (int i = 0; i < Embed_Count(); ++i) {
         const std::string name = Embed_At(i)->name;
-        if (name.rfind(Prefix, 0) == 0) EXPECT_TRUE(known.count(name)) << name << " is not loaded by the game";
+        if (name.rfind(Prefix, 0) == 0) {
+            EXPECT_TRUE(known.count(name)) << name << " is not loaded by the game";
+        }
     }
 }
 

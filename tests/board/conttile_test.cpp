@@ -72,7 +72,9 @@ TEST_F(Contour_Test, EveryMaskOfTheTable) {
         const bool four_sides = (mask & 85) == 85;
         const int expected = listed.count(mask) ? listed.at(mask) : four_sides ? 8 : -1;
         EXPECT_EQ(Table[1][1].ContTile, expected) << "mask " << mask;
-        if (expected == -1) EXPECT_EQ(Table[1][1].background, 0);
+        if (expected == -1) {
+            EXPECT_EQ(Table[1][1].background, 0);
+        }
     }
 }
 

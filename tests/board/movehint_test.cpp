@@ -266,7 +266,9 @@ TEST_F(NoMoves_Test, ReplacedGemLosesItsBombLaserAndGold) {
     }
     ASSERT_NE(Ids(), before);
     Pieces_ForEach([&](const Piece* p) {
-        if (before.count(p->unique_id) == 0) EXPECT_EQ(p->bomb + p->laser + p->golden, 0);
+        if (before.count(p->unique_id) == 0) {
+            EXPECT_EQ(p->bomb + p->laser + p->golden, 0);
+        }
     });
 }
 

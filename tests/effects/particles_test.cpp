@@ -99,7 +99,9 @@ TEST_F(Pool_Fixture, ParticlesMoveThenThePoolClearsOnTheFrameTheLastFinishes) {
         Updates = 0;
         Particles_UpdateDraw();
         frames++;
-        if (Particles_Count > 0) EXPECT_EQ(Updates, 7);
+        if (Particles_Count > 0) {
+            EXPECT_EQ(Updates, 7);
+        }
     }
     EXPECT_EQ(Particles_Count, 0);
     EXPECT_EQ(frames, 1 + 21); // the first pass, then 400 ms at 20 ms until it goes below 0

@@ -403,7 +403,9 @@ TEST_F(Sound_Test, ScriptedCascadeStaysCleanAndPlacesItsSounds) {
             Snd_Delayed_List.ForEach([&](Snd_Delayed* d) {
                 if (!d->channel || !started.insert(d).second) return; // waiting, or checked already
                 EXPECT_FLOAT_EQ(Audio_GetPan(d->channel), d->pan);
-                if (d->rate > 0) EXPECT_FLOAT_EQ(Audio_GetRate(d->channel), d->rate);
+                if (d->rate > 0) {
+                    EXPECT_FLOAT_EQ(Audio_GetRate(d->channel), d->rate);
+                }
             });
             mix.insert(mix.end(), out.begin(), out.end());
             part.insert(part.end(), out.begin(), out.end());

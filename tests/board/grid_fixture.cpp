@@ -1,5 +1,7 @@
 #include "grid_fixture.h"
 
+#include "common/png_fixture.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,9 +30,7 @@ const char* const Fixture_Tiles_Txt =
     "ShadowGem6=40,30,40,15\r\n";
 
 void Fixture_Register(const std::string& name, const std::string& bytes) {
-    static std::deque<std::string> kept; // the registry points into these
-    kept.push_back(bytes);
-    Embed_Register(name.c_str(), kept.back().data(), kept.back().size());
+    Fixture_RegisterBytes(name, bytes);
 }
 
 void Fixture_RegisterPng(const std::string& name, int w, int h, uint32_t rgba) {
@@ -41,12 +41,7 @@ void Fixture_RegisterPng(const std::string& name, int w, int h, uint32_t rgba) {
         px[i + 2] = (rgba >> 8) & 255;
         px[i + 3] = rgba & 255;
     }
-    char path[] = "/tmp/sparkvale_board_png_XXXXXX";
-    int fd = mkstemp(path);
-    if (fd >= 0) close(fd);
-    EXPECT_TRUE(Image_WritePNG(path, w, h, px.data(), w * 4, 4));
-    Fixture_Register(name, Read_File(path));
-    std::remove(path);
+    Fixture_Register(name, Fixture_EncodePng(w, h, px, 4));
 }
 
 std::string Ints_Bytes(const std::vector<int32_t>& ints) {

@@ -1,6 +1,6 @@
 #include "effects/effects_fixture.h"
 
-#include <unistd.h>
+#include "common/png_fixture.h"
 
 #include <cmath>
 #include <cstdint>
@@ -100,21 +100,12 @@ Rgb Pixel_At(int x, int y) {
 
 namespace {
 std::string Encode(int w, int h, const std::vector<uint8_t>& px, int channels) {
-    char path[] = "/tmp/sparkvale_effects_XXXXXX";
-    int fd = mkstemp(path);
-    if (fd >= 0) close(fd);
-    EXPECT_TRUE(Image_WritePNG(path, w, h, px.data(), w * channels, channels));
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(path);
-    return bytes;
+    return Fixture_EncodePng(w, h, px, channels);
 }
 
 std::string Register(const std::string& name, std::string bytes) {
-    static std::deque<std::string> kept; // the registry points into these
-    kept.push_back(std::move(bytes));
     std::string full = "incbin::test/" + name;
-    Embed_Register(full.c_str(), kept.back().data(), kept.back().size());
+    Fixture_RegisterBytes(full, std::move(bytes));
     return full;
 }
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/conttile.h"
-#include "board/pending.h"
 #include "board/bacteria.h"
+#include "board/conttile.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "effects/gfx.h"
@@ -13,9 +12,10 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/values.h"
+#include "shell/config.h"
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
-#include "shell/pending.h"
+#include "shell/screens.h"
 
 // Countdowns step by whole milliseconds, truncated toward zero.
 static int Countdown(int timer) { return Trunc(timer - FrameTime_Ms); }

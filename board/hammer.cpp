@@ -1,9 +1,9 @@
 #include "board/hammer.h"
 
+#include "board/autoplay.h"
 #include "board/hammerpanel.h"
 #include "board/invariants.h"
 #include "board/match.h"
-#include "board/pending.h"
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/score.h"
@@ -17,7 +17,7 @@
 #include "platform/values.h"
 #include "shell/config.h"
 #include "shell/frametimer.h"
-#include "shell/pending.h"
+#include "shell/level.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #include "board/movehint.h"
 
+#include "board/autoplay.h"
 #include "board/match.h"
-#include "board/pending.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "effects/gfx.h"
 #include "effects/revealwave.h"
 #include "platform/values.h"
 #include "shell/frametimer.h"
-#include "shell/pending.h"
+#include "shell/level.h"
 #include "shell/play.h"
 
 #include <algorithm>

@@ -1,15 +1,13 @@
 #include "board/movement.h"
 
+#include "board/bezier.h"
+#include "board/launcher.h"
 #include "board/level.h"
 #include "board/match.h"
-#include "board/bezier.h"
-#include "board/pending.h"
-#include "board/launcher.h"
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/table.h"
 #include "shell/frametimer.h"
-#include "shell/pending.h"
 
 namespace {
 

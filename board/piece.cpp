@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "board/level.h"
-#include "board/pending.h"
 #include "board/bacteria.h"
+#include "board/level.h"
 #include "board/resolve.h"
+#include "board/table.h"
 #include "board/tileset.h"
 #include "platform/image.h"
 #include "platform/values.h"

@@ -1,20 +1,21 @@
 #include "board/resolve.h"
 
-#include "board/level.h"
-#include "board/match.h"
-#include "board/bezier.h"
-#include "board/pending.h"
 #include "board/bacteria.h"
+#include "board/bezier.h"
 #include "board/hammer.h"
 #include "board/launcher.h"
+#include "board/level.h"
+#include "board/match.h"
 #include "board/movehint.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
 #include "effects/gfx.h"
 #include "effects/sound.h"
+#include "shell/config.h"
 #include "shell/frametimer.h"
-#include "shell/pending.h"
+#include "shell/level.h"
+#include "shell/timer.h"
 
 #include <algorithm>
 

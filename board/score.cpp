@@ -2,9 +2,8 @@
 
 #include "board/level.h"
 #include "board/match.h"
-#include "board/pending.h"
 #include "shell/frametimer.h"
-#include "shell/pending.h"
+#include "shell/timer.h"
 
 #include <algorithm>
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "board/conttile.h"
-#include "board/level.h"
-#include "board/pending.h"
 #include "board/hammer.h"
+#include "board/level.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "effects/gfx.h"
@@ -15,7 +14,7 @@
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
 #include "shell/hud.h" // Hourglass_Flash_Active: data only
-#include "shell/pending.h"
+#include "shell/timer.h"
 
 static Piece Busy_Placeholder_Piece;
 Piece* const Cell_Busy_Placeholder = &Busy_Placeholder_Piece;

@@ -1,21 +1,20 @@
 #include "board/update.h"
 
+#include "board/hammer.h"
 #include "board/invariants.h"
+#include "board/launcher.h"
 #include "board/level.h"
 #include "board/match.h"
-#include "board/movement.h"
-#include "board/pending.h"
-#include "board/hammer.h"
-#include "board/launcher.h"
 #include "board/movehint.h"
+#include "board/movement.h"
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/score.h"
 #include "board/table.h"
 #include "effects/revealwave.h"
 #include "effects/sound.h"
+#include "shell/config.h"
 #include "shell/frametimer.h"
-#include "shell/pending.h"
 
 #include <cstdlib>
 

@@ -13,7 +13,7 @@
 #include "platform/values.h"
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
-#include "shell/pending.h" // Win_Tileset_Id, Win_Tiles until the level-end screen lands
+#include "shell/levelend.h"
 
 // ---- projection ---------------------------------------------------------------------------------
 

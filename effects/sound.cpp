@@ -5,9 +5,9 @@
 
 #include "board/table.h"
 #include "effects/music.h"
+#include "shell/config.h"
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
-#include "shell/pending.h"
 
 namespace {
 

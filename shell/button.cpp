@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/frametimer.h"
-#include "shell/pending.h"
+#include "shell/level.h"
 #include "shell/resources.h"
 
 namespace {

@@ -12,9 +12,10 @@
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/frametimer.h"
-#include "shell/pending.h"
+#include "shell/level.h"
 #include "shell/resources.h"
 #include "shell/screens.h"
+#include "shell/timer.h"
 
 namespace {
 constexpr int Sand_Steps = 44;       // frames of each bulb's strip

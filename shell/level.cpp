@@ -16,11 +16,12 @@
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
 #include "shell/levelmap.h"
-#include "shell/pending.h"
 #include "shell/resources.h"
+#include "shell/savedmatch.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
 #include "shell/timer.h"
+#include "shell/tipbox.h"
 
 namespace {
 // The per-level tables are indexed by level number; a number outside them books nothing.

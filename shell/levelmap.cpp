@@ -9,8 +9,8 @@
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
 #include "shell/level.h"
-#include "shell/pending.h"
 #include "shell/resources.h"
+#include "shell/savedmatch.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
 

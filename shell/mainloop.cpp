@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "effects/pending.h"
+#include "effects/music.h"
 #include "effects/sound.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
-#include "shell/pending.h"
+#include "shell/options.h"
 #include "shell/screens.h"
+#include "shell/tipbox.h"
 
 namespace {
 

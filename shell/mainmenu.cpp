@@ -2,18 +2,24 @@
 
 #include <string>
 
+#include "effects/menuintro.h"
+#include "effects/music.h"
 #include "effects/particles.h"
-#include "effects/pending.h"
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
+#include "shell/highscores.h"
+#include "shell/level.h"
 #include "shell/mainloop.h"
-#include "shell/pending.h"
+#include "shell/players.h"
 #include "shell/resources.h"
+#include "shell/savedmatch.h"
 #include "shell/screens.h"
+#include "shell/timer.h"
+#include "shell/tipbox.h"
 
 namespace {
 constexpr int Chain_X = 490; // the chain the buttons hang from

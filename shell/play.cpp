@@ -2,25 +2,28 @@
 
 #include <string>
 
+#include "board/autoplay.h"
 #include "board/draw.h"
 #include "board/hammer.h"
 #include "board/level.h"
 #include "board/match.h"
-#include "board/pending.h"
 #include "board/score.h"
 #include "board/table.h"
 #include "board/update.h"
+#include "effects/background.h"
 #include "effects/gfx.h"
+#include "effects/music.h"
 #include "effects/particles.h"
-#include "effects/pending.h"
 #include "effects/revealwave.h"
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/frametimer.h"
 #include "shell/hud.h"
-#include "shell/pending.h"
+#include "shell/level.h"
 #include "shell/screens.h"
+#include "shell/timer.h"
+#include "shell/tipbox.h"
 
 void Dbg_Update() {}
 void Dbg_Draw() {}

@@ -4,8 +4,9 @@
 
 #include "board/conttile.h"
 #include "board/draw.h"
+#include "effects/background.h"
 #include "effects/gfx.h"
-#include "effects/pending.h"
+#include "effects/menuintro.h"
 #include "effects/sound.h"
 #include "platform/platform.h"
 

@@ -4,9 +4,11 @@
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/graphics.h"
+#include "shell/levelend.h"
 #include "shell/mainmenu.h"
-#include "shell/pending.h"
+#include "shell/options.h"
 #include "shell/play.h"
+#include "shell/players.h"
 #include "shell/resources.h"
 
 void Screen_Set(int n) {
@@ -48,21 +50,3 @@ void WindowLost_Frame() {
     DrawText_Centered("...", Screen_CX, Screen_CY);
     System_Delay(10);
 }
-
-// ---- screens built by later work: the least that keeps the loop running -------------------------
-namespace {
-void Plain_Screen() {
-    Draw_SetBlend(BLEND_SOLID);
-    Draw_SetColor(255, 255, 255);
-    Draw_SetAlpha(1);
-    Draw_SetScale(1, 1);
-    Draw_SetRotation(0);
-    Draw_Cls();
-}
-} // namespace
-
-void Players_Enter() {}
-void Players_Frame() { Plain_Screen(); }
-void Options_Enter() {}
-void Options_Frame() { Plain_Screen(); }
-void LevelEnd_Frame() { Plain_Screen(); }

@@ -31,18 +31,13 @@ void Level_BeginPlay();
 // 2 level map
 void LevelMap_Enter();
 void LevelMap_Frame();
-// 3 player selection
-void Players_Enter();
-void Players_Frame();
-// 4 options
-void Options_Enter();
-void Options_Frame();
+// 3 player selection: Players_Enter, Players_Frame (shell/players.h)
+// 4 options: Options_Enter, Options_Frame (shell/options.h)
 // 5 level intro: LevelIntro_Enter, then the level file is loaded (Level_LoadCurrent)
 void LevelIntro_Enter();
 void LevelIntro_Frame();
-// 6 level end: entered through Level_Finish
+// 6 level end: entered through Level_Finish, framed by LevelEnd_Frame (shell/levelend.h)
 void Level_Finish();
-void LevelEnd_Frame();
 // 7 pause
 void Pause_Frame();
 // 8 window lost: "..." in the middle of a cleared screen

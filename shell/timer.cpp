@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "board/autoplay.h"
 #include "board/draw.h"
 #include "board/hammer.h"
 #include "board/level.h"
-#include "board/pending.h"
 #include "board/score.h"
 #include "board/table.h"
+#include "effects/menuintro.h"
 #include "effects/particles.h"
-#include "effects/pending.h"
 #include "effects/sound.h"
 #include "platform/platform.h"
 #include "shell/button.h"
@@ -18,10 +18,11 @@
 #include "shell/dialog.h"
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
+#include "shell/highscores.h"
 #include "shell/hud.h"
 #include "shell/level.h"
-#include "shell/pending.h"
 #include "shell/resources.h"
+#include "shell/savedmatch.h"
 #include "shell/screens.h"
 
 namespace {

@@ -12,6 +12,8 @@ inline int LowTime_Offer_Done = 0; // 1 once declined in this level; buying re-a
 inline int Warn90_Done = 0;        // 1 once the hourglass flashed at 90 s
 inline int Warn30_Done = 0;        // and at 30 s
 inline int Relaxed_Mode = 0;       // 1: untimed play; the clock runs on without effect
+inline int Bonus_Time_Start = 0;   // the bonus pool a level starts with
+inline int Score_Start_Level = 0;  // Match_Score when the level began
 
 // ---- what the level-end screen shows -----------------------------------------------------------
 inline int LevelDone_Delay = 0;            // ms until the level-end screen opens its dialog

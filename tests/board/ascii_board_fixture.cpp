@@ -10,10 +10,10 @@
 #include "board/update.h"
 #include "effects/revealwave.h"
 #include "effects/sound.h"
-#include "shell/frametimer.h"
-#include "shell/pending.h"
-#include "shell/play.h"
 #include "platform/values.h"
+#include "shell/frametimer.h"
+#include "shell/play.h"
+#include "shell/timer.h"
 
 #include <algorithm>
 #include <sstream>

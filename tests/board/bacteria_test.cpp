@@ -8,7 +8,6 @@
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/table.h"
-#include "shell/pending.h"
 
 namespace {
 

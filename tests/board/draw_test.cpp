@@ -11,8 +11,9 @@
 #include "board/table.h"
 #include "effects/revealwave.h"
 #include "grid_fixture.h"
+#include "shell/config.h"
 #include "shell/frametimer.h"
-#include "shell/pending.h"
+#include "shell/screens.h"
 
 namespace {
 

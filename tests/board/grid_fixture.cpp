@@ -17,9 +17,11 @@
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/tileset.h"
+#include "shell/config.h"
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
-#include "shell/pending.h"
+#include "shell/level.h"
+#include "shell/screens.h"
 
 const char* const Fixture_Tiles_Txt =
     "; gem strips: key=frame width,frame height,frames,frames per second\r\n"

@@ -12,7 +12,7 @@
 #include "board/table.h"
 #include "board/update.h"
 #include "shell/frametimer.h"
-#include "shell/pending.h"
+#include "shell/level.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "board/table.h"
 #include "effects/particles.h"
 #include "shell/frametimer.h"
-#include "shell/pending.h"
+#include "shell/level.h"
 
 namespace {
 

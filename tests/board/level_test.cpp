@@ -6,7 +6,7 @@
 #include "board/table.h"
 #include "board/tileset.h"
 #include "grid_fixture.h"
-#include "shell/pending.h"
+#include "shell/level.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The move hint, the no-move check and its reshuffle, on small boards.
 #include "ascii_board.h"
 
+#include "board/autoplay.h"
 #include "board/level.h"
 #include "board/match.h"
 #include "board/movehint.h"
-#include "board/pending.h"
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/table.h"
 #include "effects/revealwave.h"
 #include "shell/frametimer.h"
-#include "shell/pending.h"
+#include "shell/level.h"
 #include "shell/play.h"
 
 #include <set>

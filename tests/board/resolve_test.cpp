@@ -6,7 +6,7 @@
 #include "board/score.h"
 #include "board/table.h"
 #include "effects/sound.h"
-#include "shell/pending.h"
+#include "shell/timer.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "board/resolve.h"
 #include "board/score.h"
 #include "shell/frametimer.h"
-#include "shell/pending.h"
+#include "shell/timer.h"
 
 namespace {
 

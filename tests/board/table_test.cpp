@@ -1,15 +1,14 @@
 #include <string>
 #include <vector>
 
-#include "board/level.h"
-#include "board/pending.h"
 #include "board/hammer.h"
+#include "board/level.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
 #include "grid_fixture.h"
 #include "shell/frametimer.h"
-#include "shell/pending.h"
+#include "shell/timer.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "shell/config.h"
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
-#include "shell/pending.h"
+#include "shell/level.h"
 
 namespace {
 

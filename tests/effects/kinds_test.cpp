@@ -3,11 +3,11 @@
 #include <cmath>
 #include <functional>
 
-#include "effects/effects_fixture.h"
-#include "board/match.h"
-#include "board/pending.h"
 #include "board/draw.h"
 #include "board/hammer.h"
+#include "board/match.h"
+#include "board/table.h"
+#include "effects/effects_fixture.h"
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
 

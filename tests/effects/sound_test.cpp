@@ -17,9 +17,9 @@
 #include "platform/embed.h"
 #include "platform/mixer.h"
 #include "platform/platform.h"
+#include "shell/config.h"
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
-#include "shell/pending.h"
 
 namespace {
 

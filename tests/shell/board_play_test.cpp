@@ -14,10 +14,11 @@
 #include "board/table.h"
 #include "effects/revealwave.h"
 #include "platform/platform.h"
+#include "shell/level.h"
 #include "shell/mainloop.h"
-#include "shell/pending.h"
 #include "shell/screens.h"
 #include "shell/startup_fixture.h"
+#include "shell/tipbox.h"
 
 namespace {
 

@@ -5,8 +5,10 @@
 #include "board/score.h"
 #include "effects/revealwave.h"
 #include "shell/button.h"
-#include "shell/pending.h"
+#include "shell/level.h"
+#include "shell/options.h"
 #include "shell/screens.h"
+#include "shell/timer.h"
 #include "shell/ui_fixture.h"
 
 namespace {

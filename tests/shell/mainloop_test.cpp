@@ -7,8 +7,9 @@
 #include "shell/config.h"
 #include "shell/dialog.h"
 #include "shell/graphics.h"
+#include "shell/level.h"
 #include "shell/mainloop.h"
-#include "shell/pending.h"
+#include "shell/options.h"
 #include "shell/screens.h"
 #include "shell/startup_fixture.h"
 

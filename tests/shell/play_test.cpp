@@ -4,11 +4,13 @@
 #include "board/table.h"
 #include "platform/platform.h"
 #include "shell/config.h"
+#include "shell/level.h"
 #include "shell/mainloop.h"
-#include "shell/pending.h"
 #include "shell/play.h"
 #include "shell/screens.h"
 #include "shell/startup_fixture.h"
+#include "shell/timer.h"
+#include "shell/tipbox.h"
 
 namespace {
 class Play_Test : public Started_Test {

@@ -5,17 +5,18 @@
 #include <filesystem>
 
 #include "board/level.h"
+#include "effects/background.h"
+#include "effects/gfx.h"
+#include "effects/menuintro.h"
+#include "effects/sound.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/graphics.h"
-#include "shell/pending.h"
+#include "shell/level.h"
 #include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
 #include "shell/startup_fixture.h"
-#include "effects/gfx.h"
-#include "effects/pending.h"
-#include "effects/sound.h"
 
 namespace {
 class Startup_Test : public Started_Test {};

@@ -14,7 +14,6 @@
 #include "shell/frametimer.h"
 #include "shell/level.h"
 #include "shell/mainloop.h"
-#include "shell/pending.h"
 #include "shell/screens.h"
 #include "shell/startup_fixture.h"
 #include "shell/timer.h"

@@ -10,7 +10,6 @@
 #include "board/draw.h"
 #include "board/level.h"
 #include "board/match.h"
-#include "board/pending.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/tileset.h"

@@ -23,7 +23,7 @@
 #include "platform/platform.h"
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
-#include "shell/pending.h"
+#include "shell/level.h"
 #include "tools/framepng/framepng.h"
 
 namespace {

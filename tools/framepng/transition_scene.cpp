@@ -11,7 +11,7 @@
 #include "shell/config.h"
 #include "shell/frametimer.h"
 #include "shell/graphics.h"
-#include "shell/pending.h"
+#include "shell/level.h"
 #include "tools/framepng/framepng.h"
 
 namespace {

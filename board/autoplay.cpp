@@ -1,0 +1,4 @@
+#include "board/autoplay.h"
+
+// Stand-in until auto-play is built.
+void AutoPlay_Update() {}

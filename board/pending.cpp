@@ -1,3 +1,0 @@
-#include "board/pending.h"
-
-void AutoPlay_Update() {}

@@ -18,13 +18,26 @@ struct Sdl_State {
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* back_buffer = nullptr; // the persistent 800x600 drawing target
+    // The persistent 800x600 picture. On a GPU it is a target texture (back_buffer) copied to
+    // the window by the renderer. Without one (and headless) the software renderer draws
+    // straight into back_surface, the renderer's own target, and the present copies that into
+    // the window's framebuffer: the direct path. Exactly one of the two is set.
+    SDL_Texture* back_buffer = nullptr;
+    SDL_Surface* back_surface = nullptr;
+    bool direct = false;
     int max_texture_w = 4096, max_texture_h = 4096;
     int real_max_texture_w = 4096, real_max_texture_h = 4096;
     bool fullscreen = false;
     bool vsync = false;
     bool pacing = true;        // sleep to 60 frames per second on present
     double next_frame_ms = 0;  // pacing deadline on the performance clock
+    double last_present_ms = 0;
+    int quick_presents = 0;    // presents in a row that vsync did not hold back
+    // The direct present: the window framebuffer last drawn into, and whether all of it (bars
+    // included) must be painted and sent again.
+    SDL_Surface* present_surface = nullptr;
+    int present_w = 0, present_h = 0;
+    bool present_full = true;
 
     // Headless virtual clock.
     uint64_t virtual_ms = 0;

@@ -277,6 +277,14 @@ void Draw_Rect(float x, float y, float w, float h) {
     Queue_Shape(q, blend);
 }
 
+namespace {
+// An opaque texture drawn at full alpha covers what is below it exactly as a copy would, and the
+// copy is several times cheaper in the software renderer (a full-screen picture each frame).
+int Blend_For(const Image_Frame_Tex& ft, int blend, const SDL_Color& c) {
+    return blend == BLEND_ALPHA && ft.opaque && c.a == 255 ? BLEND_SOLID : blend;
+}
+} // namespace
+
 void Draw_Image(const Image* img, float x, float y, int frame) {
     if (!img || !Can_Draw()) return;
     int blend = Draw_EffectiveBlend();
@@ -287,7 +295,8 @@ void Draw_Image(const Image* img, float x, float y, int frame) {
     Draw_Transform(x, y, float(Image_Width(img)), float(Image_Height(img)), Image_HandleX(img),
                    Image_HandleY(img), State.scale_x, State.scale_y, State.rotation, &q);
     q.u0 = ft.u0; q.v0 = ft.v0; q.u1 = ft.u1; q.v1 = ft.v1;
-    Draw_QueueQuad(ft.tex, q, blend, Draw_ModColor());
+    const SDL_Color c = Draw_ModColor();
+    Draw_QueueQuad(ft.tex, q, Blend_For(ft, blend, c), c);
 }
 
 void Draw_ImageRect(const Image* img, float x, float y, float w, float h, int frame) {
@@ -299,7 +308,8 @@ void Draw_ImageRect(const Image* img, float x, float y, float w, float h, int fr
     Draw_Quad q{};
     Draw_Transform(x, y, w, h, 0, 0, 1, 1, 0, &q);
     q.u0 = ft.u0; q.v0 = ft.v0; q.u1 = ft.u1; q.v1 = ft.v1;
-    Draw_QueueQuad(ft.tex, q, blend, Draw_ModColor());
+    const SDL_Color c = Draw_ModColor();
+    Draw_QueueQuad(ft.tex, q, Blend_For(ft, blend, c), c);
 }
 
 void Draw_Text(const std::string& text, float x, float y) {

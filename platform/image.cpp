@@ -26,6 +26,7 @@ constexpr int Max_Frames = 4096; // cells of one strip
 
 struct Image_Page {
     SDL_Texture* tex[TEX_VARIANTS] = {}; // made on first draw in a blend that needs the variant
+    bool opaque[TEX_VARIANTS] = {};      // no texel of the variant lets anything through
     int w = 0, h = 0;
 };
 } // namespace
@@ -207,6 +208,7 @@ bool Upload(Image* img, int variant) {
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         }
         Fill_Page(img, int(i), variant, &px);
+        p.opaque[variant] = std::all_of(px.begin(), px.end(), [](uint32_t t) { return (t >> 24) == 255; });
         // Premultiplied texels are black where transparent, which is what multiplying needs.
         if (Filtered(img) && variant != TEX_PREMULTIPLIED) Bleed_Edges(&px, p.w, p.h);
         SDL_UpdateTexture(tex, nullptr, px.data(), p.w * 4);
@@ -348,6 +350,7 @@ bool Image_FrameTexture(const Image* cimg, int frame, int variant, Image_Frame_T
     const Image_Page& p = img->pages[img->frame_page[frame]];
     const SDL_Rect& r = img->frame_rect[frame];
     out->tex = p.tex[variant];
+    out->opaque = p.opaque[variant];
     out->u0 = float(r.x) / p.w;
     out->v0 = float(r.y) / p.h;
     out->u1 = float(r.x + r.w) / p.w;

@@ -50,6 +50,7 @@ struct Sdl_State {
     bool close_requested = false;
 
     int pump_count = 0;
+    long presents = 0;
     int draw_calls = 0, draw_calls_last_frame = 0; // renderer calls of this and the last frame
 };
 inline Sdl_State Sdl;
@@ -85,6 +86,7 @@ void Draw_TextTransform(float* sx, float* sy, float* degrees);
 struct Image_Frame_Tex {
     SDL_Texture* tex = nullptr;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    bool opaque = false; // every texel of the texture has full alpha
 };
 // Texture variants of one picture: as decoded; alpha thresholded at 128 for the mask blend; and
 // colour premultiplied by alpha for the shade blend, whose multiply expects it.

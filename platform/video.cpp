@@ -301,8 +301,11 @@ void Video_SetResizable(bool on) {
 
 void Video_SetPacing(bool on) { Sdl.pacing = on; }
 
+long Video_Presents() { return Sdl.presents; }
+
 void Video_Flip() {
     if (!Sdl.renderer) return;
+    Sdl.presents++;
     Draw_FlushBatch();
     Sdl.draw_calls_last_frame = Sdl.draw_calls;
     Sdl.draw_calls = 0;

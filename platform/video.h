@@ -22,6 +22,8 @@ void Video_Flip();
 bool Video_Direct();
 // Whether an OpenGL renderer string names a software rasteriser (llvmpipe, softpipe, swrast).
 bool Video_IsSoftwareRasteriser(const std::string& gl_renderer);
+// Frames presented since the window opened.
+long Video_Presents();
 // Benchmarks and tools present as fast as they can.
 void Video_SetPacing(bool on);
 // The window manager offers maximise only on a resizable window; a drag-resize scales the picture.

@@ -546,3 +546,21 @@ TEST(ImageManifest, TheGemShowsThroughTheDoubleChain) {
         EXPECT_LE(covered, inside * 40 / 100) << "frame " << f;
     }
 }
+
+TEST(ImageManifest, LevelMapNumbersReadOnTheMenuPicture) {
+    // The map writes each level's number in white, centred 71 px below its slot: behind every
+    // number the picture stays dark enough for white text (contrast 3:1 against the brightest
+    // tenth of the pixels in the number's box).
+    Pixels p = Read("incbin::images/interface/bckg_main_menu.jpg");
+    ASSERT_EQ(p.w, 800);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 6; ++c) {
+            const int cx = 45 + c * 125 + 40, cy = 43 + r * 93 + 71;
+            std::vector<double> lum;
+            for (int y = cy - 7; y <= cy + 7; ++y)
+                for (int x = cx - 20; x <= cx + 20; ++x) lum.push_back(Luminance(p.at(x, y)));
+            std::sort(lum.begin(), lum.end());
+            const double p90 = lum[lum.size() * 9 / 10];
+            EXPECT_GE(1.05 / (p90 + 0.05), 3.0) << "the number under slot " << c << "," << r;
+        }
+}

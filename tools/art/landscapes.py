@@ -300,7 +300,7 @@ def B3():
               (470, 70, 300, 0.9, (0.22, 0.13, 0.10), (0.07, 0.05, 0.08)))
     for k, (base, amp, per, d, lit, shade) in enumerate(layers):
         L = hills(cv, rnd, light, base, amp, per, d, lit, shade, haze, 0, crest=0.45, face=0.3)
-        leaf = ((0.08, 0.05, 0.06), (0.20, 0.10, 0.08), (0.70, 0.36, 0.16))
+        leaf = ((0.06, 0.04, 0.06), (0.15, 0.08, 0.08), (0.46, 0.22, 0.12))
         P.forest_band(L, rnd, light, 8 + 8 * d, leaf, depth=30 + 30 * d, density=0.8)
         if k == 2:
             P.draw_on(L, props.cabin, 640, float(L.ys[640]) + 26, 130, light, glow=1.0,

@@ -679,6 +679,20 @@ def forest_band(layer, rnd, light, size, leaf, depth=40.0, density=1.0, x_span=N
             y = layer.ys[xi] + r * size * 0.5 + rnd.uniform(-0.25, 0.25) * size
             crowns.append((y, x, rr, r))
     crowns.sort()
+    # the forest's body behind its crowns, filling the gaps between them so the canopy reads as
+    # one mass standing on the ground
+    top = np.full(cv.w + 1, np.inf)
+    low = np.full(cv.w + 1, -np.inf)
+    for y, x, rr, r in crowns:
+        a, b = max(0, int(x - rr * 0.8)), min(cv.w + 1, max(0, int(x + rr * 0.8) + 1))
+        top[a:b] = np.minimum(top[a:b], y)
+        low[a:b] = np.maximum(low[a:b], y + rr * 0.5)
+    has = np.isfinite(top)
+    dark0, mid0 = leaves[0][0], leaves[0][1]
+    for xi in np.nonzero(has)[0]:
+        c.rectangle(xi, top[xi], 1, max(low[xi] - top[xi], 0))
+    c.set_source_rgb(*mix3(dark0, mid0, 0.35))
+    c.fill()
     for y, x, rr, r in crowns:
         dark, mid, lit = leaves[int(rnd.integers(0, len(leaves)))]
         deep = r / max(rows, 1)
@@ -725,8 +739,9 @@ def water(cv, rnd, top, bottom=None, tint=(0.10, 0.22, 0.32), depth_tint=0.35, l
     refl = gblur(refl, 1.2)
     fresnel = fresnel_min + (1 - fresnel_min) * np.exp(-rows / (h * 0.5 + 1))[:, None, None]
     if mirror:
-        # open water mirrors only what stands near the horizon; nearer it shows the sky's colour
-        sky_c = cv.rgb[max(0, int(top) - 3)].mean(0)
+        # open water mirrors only what stands near the horizon; nearer, looking down more
+        # steeply, it shows the colour of the sky high overhead
+        sky_c = cv.rgb[8].mean(0)
         near = np.exp(-rows / mirror)[:, None, None]
         refl = refl * near + sky_c * (1 - near)
     out = lerp(tint, refl, fresnel * (1 - depth_tint) + depth_tint * 0.0)

@@ -258,3 +258,30 @@ def tower(c, x, y, s, body, roof, glow=0.0):
     c.fill()
     window(c, x - 2 * u, y - 66 * u, 4 * u, 7 * u, glow)
     window(c, x - 2 * u, y - 40 * u, 4 * u, 7 * u, glow * 0.8)
+
+
+def cottage(c, x, y, s, light, walls=((0.86, 0.80, 0.66), (0.56, 0.50, 0.44)),
+            roof=((0.72, 0.26, 0.18), (0.42, 0.14, 0.12)), glow=0.0):
+    """A small whitewashed cottage with a red roof, standing at (x, y), s wide."""
+    lx = _side(light, x)
+    u = s / 100.0
+    w, h = 70 * u, 40 * u
+    x0 = x - w / 2
+    c.rectangle(x0, y - h, w, h)
+    g = cairo.LinearGradient(x0, 0, x0 + w, 0)
+    g.add_color_stop_rgb(0, *(walls[1] if lx > 0 else walls[0]))
+    g.add_color_stop_rgb(1, *(walls[0] if lx > 0 else walls[1]))
+    c.set_source(g)
+    c.fill()
+    poly(c, [(x0 - 6 * u, y - h), (x0 + w * 0.25, y - h - 34 * u), (x0 + w * 0.75, y - h - 34 * u),
+             (x0 + w + 6 * u, y - h)])
+    c.set_source_rgb(*roof[0])
+    c.fill()
+    poly(c, [(x0 - 6 * u, y - h), (x0 + w * 0.25, y - h - 34 * u), (x0 + w * 0.5, y - h)])
+    c.set_source_rgb(*(roof[1] if lx > 0 else roof[0]))
+    c.fill()
+    window(c, x0 + 12 * u, y - h + 12 * u, 10 * u, 10 * u, glow)
+    window(c, x0 + w - 22 * u, y - h + 12 * u, 10 * u, 10 * u, glow)
+    c.rectangle(x - 6 * u, y - 24 * u, 12 * u, 24 * u)
+    c.set_source_rgb(0.32, 0.20, 0.12)
+    c.fill()

@@ -27,7 +27,7 @@ def no_black(rgb, floor=14):
 CASTLE_BOX = (0, 27)  # where the castle layer sits on the menu picture
 CASTLE_LIGHT = Light(900, -200, (1.0, 0.90, 0.72), (0.30, 0.30, 0.46), 0.6)
 
-STONE = ((0.24, 0.22, 0.27), (0.42, 0.38, 0.38), (0.60, 0.53, 0.46))   # shade, mid, lit
+STONE = ((0.22, 0.21, 0.27), (0.42, 0.38, 0.38), (0.64, 0.56, 0.46))   # shade, mid, lit
 ROOF = ((0.08, 0.09, 0.24), (0.16, 0.20, 0.46), (0.34, 0.42, 0.78))
 
 
@@ -257,6 +257,9 @@ def menu_landscape():
     P.water(cv, rnd, 336, 420, tint=(0.08, 0.18, 0.34), light=light, glitter=0.0, ripple=0.4)
     shore = landscapes.hills(cv, rnd, light, 430, 26, 240, 0.7, (0.36, 0.54, 0.20), (0.12, 0.24, 0.10),
                              haze, 0, crest=0.15)
+    # a hamlet on the far shore, its cottages between the rows of the level map's numbers
+    for hx, hy, hs in ((600, 462, 44), (652, 455, 38), (706, 466, 46)):
+        P.draw_on(shore, props.cottage, hx, hy, hs, light)
     P.groves(shore, rnd, 4, 5, 40, P.tree_round, 48, y_span=(4, 100), lone=2, light=light,
              leaf=landscapes.leaf_set((0.16, 0.36, 0.12)), jitter=rnd)
     shore.commit()
@@ -266,8 +269,8 @@ def menu_landscape():
     ys = (292 - 10 * np.sin(np.clip(x / 340, 0, 1) * math.pi) + fall ** 2 / 260 * 0.9
           + (noise.fbm1(rnd, cv.w + 1, 60, octaves=3) - 0.5) * 4).astype(np.float32)
     hill = Layer(cv, ys, 0.9)
-    f = np.clip(hill.facing(light, falloff=300, gain=3.0) + hill.relief(light, rnd, 120, 0.6), -1, 1)
-    hill.paint_ground(light, (0.38, 0.56, 0.20), (0.12, 0.26, 0.10), facing=f, face_amount=0.5,
+    f = np.clip(hill.facing(light, falloff=400, gain=5.0) + hill.relief(light, rnd, 120, 0.6), -1, 1)
+    hill.paint_ground(light, (0.37, 0.55, 0.19), (0.11, 0.24, 0.10), facing=f, face_amount=0.55,
                       crest=0.12, mottle=noise.fbm2(rnd, cv.h, cv.w, 70), mottle_amount=0.2,
                       grain=noise.fbm2(rnd, cv.h, cv.w, 3, aspect=0.3), grain_amount=0.05)
 
@@ -285,11 +288,19 @@ def menu_landscape():
         c.set_line_width(4)
         c.stroke()
     P.draw_on(hill, road)
+    landscapes.flowers(hill, rnd, 420, [(0.95, 0.85, 0.30), (0.90, 0.90, 0.80), (0.80, 0.45, 0.60)],
+                       (40, 300), 1.4)
     P.scatter(hill, rnd, 9, P.tree_round, 40, y_span=(30, 240), x_span=(380, 560), light=light,
               leaf=landscapes.leaf_set((0.16, 0.36, 0.12)), jitter=rnd)
     P.scatter(hill, rnd, 5, P.tree_round, 34, y_span=(30, 60), x_span=(0, 90), light=light,
               leaf=landscapes.leaf_set((0.16, 0.36, 0.12)), jitter=rnd)
     hill.commit()
+    # two old trees framing the foot of the picture
+    s, c = P.surface(cv.w, cv.h)
+    frame_leaf = ((0.03, 0.10, 0.05), (0.09, 0.24, 0.09), (0.30, 0.48, 0.16))
+    P.tree_round(c, 28, 606, 170, light, frame_leaf, jitter=rnd)
+    P.tree_round(c, 788, 612, 150, light, frame_leaf, jitter=rnd)
+    cv.put_rgba(P.to_array(s).astype(np.float32) / 255)
     P.vignette(cv, 0.3)
     P.grain(cv, rnd, 0.008)
     return cv.result()

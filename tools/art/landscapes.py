@@ -212,8 +212,8 @@ def A3():
                       (0.38, 0.26, 0.34), (0.32, 0.20, 0.30), light, glow=0.9)
         if k >= 2:
             P.groves(L, rnd, 4, 5, 40, P.tree_round, 26 + 50 * d, y_span=(6, 50 + 40 * d), lone=2,
-                     light=light, leaf=((0.05, 0.04, 0.05), (0.10, 0.07, 0.07), (0.40, 0.22, 0.08)),
-                     jitter=rnd)
+                     light=light, leaf=((0.05, 0.04, 0.05), (0.10, 0.07, 0.07), (0.62, 0.36, 0.12)),
+                     jitter=rnd, backlit=True)
         L.haze(haze, 0.5 * (1 - d) ** 1.5, mist=0.5 * (1 - d), mist_depth=60)
         L.commit()
         if k == 1:

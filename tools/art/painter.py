@@ -485,7 +485,7 @@ def _ground_shadow(c, x, y, s, light, width, colour=(0.02, 0.05, 0.02), alpha=0.
 
 
 def tree_round(c, x, y, s, light, leaf, trunk=(0.21, 0.17, 0.13), jitter=None, shadow=True,
-               shape=1.0):
+               shape=1.0, backlit=False):
     """A broadleaf tree standing at (x, y), s high: a trunk and a dome of leaf clumps, the
     clumps toward the light bright, the far ones in shade, and its shadow on the ground."""
     rnd = jitter if jitter is not None else np.random.default_rng(int(x * 7 + y * 13) & 0xffff)
@@ -520,8 +520,12 @@ def tree_round(c, x, y, s, light, leaf, trunk=(0.21, 0.17, 0.13), jitter=None, s
     for _, px, py, r in sorted(clumps):
         toward = ((px - cx) * lx - (py - cy)) / (R * 1.4)
         t = float(np.clip(0.48 + 0.9 * toward, 0, 1))
+        if backlit:
+            # against a low sun the crown is a silhouette, lit only along its rim
+            t = float(np.clip((px - cx) * lx / R * 1.6 - 0.5, 0, 1)) * 0.8
         base = tuple(mix3(dark, mid, min(1, t * 2)) if t < 0.5 else mix3(mid, lit, (t - 0.5) * 2))
-        g = cairo.RadialGradient(px + lx * r * 0.35, py - r * 0.4, r * 0.1, px, py, r)
+        hx, hy = (px + lx * r * 0.6, py) if backlit else (px + lx * r * 0.35, py - r * 0.4)
+        g = cairo.RadialGradient(hx, hy, r * 0.1, px, py, r)
         g.add_color_stop_rgb(0, *mix3(base, lit, 0.3))
         g.add_color_stop_rgb(0.75, *base)
         g.add_color_stop_rgb(1, *mix3(base, dark, 0.22))

@@ -526,15 +526,15 @@ def D3():
 
 # ---------------------------------------------------------------- E: the red desert
 
-def mesa_layer(cv, rnd, light, base, amp, count, d, lit, shade, sand, width=(50, 140)):
+def mesa_layer(cv, rnd, light, base, amp, count, d, lit, shade, sand, width=(50, 140),
+               bands=((0.95, 0.66, 0.44), (0.55, 0.26, 0.18), (0.82, 0.50, 0.30))):
     """Buttes banded with strata and scored by erosion, lit as blocks, on a plain of sand."""
     B = P.Buttes(rnd, cv.w, base, amp, count, width)
     L = Layer(cv, B.ys, d)
     f = np.clip(B.facing(cv, light) + L.relief(light, rnd, 20, 0.4, 0.3) * 0.25, -1, 1)
     L.paint_ground(light, lit, shade, facing=f, face_amount=0.7, crest=0.25,
                    grain=noise.fbm2(rnd, cv.h, cv.w, 6), grain_amount=0.05)
-    P.strata(L, rnd, [(0.95, 0.66, 0.44), (0.55, 0.26, 0.18), (0.82, 0.50, 0.30)], spacing=7 + 6 * d,
-             amount=0.5)
+    P.strata(L, rnd, list(bands), spacing=7 + 6 * d, amount=0.5)
     streaks = noise.ridged2(rnd, cv.h, cv.w, 14, octaves=3, aspect=0.15)
     L.rgb = L.rgb * (0.88 + 0.2 * streaks[..., None])
     # the plain between the buttes is open sand
@@ -571,8 +571,11 @@ def E1():
     return finish(cv, rnd, bloom=0.25)
 
 
-def props_cactus(c, x, y, s, light):
-    P.cactus(c, x, y, s, light)
+def props_cactus(c, x, y, s, light, body=None):
+    if body is None:
+        P.cactus(c, x, y, s, light)
+    else:
+        P.cactus(c, x, y, s, light, body)
 
 
 def E2():
@@ -617,20 +620,25 @@ def E3():
     haze = (0.14, 0.18, 0.32)
     for k, (base, amp, n, d) in enumerate(((345, 100, 4, 0.0), (405, 130, 3, 0.5))):
         L = mesa_layer(cv, rnd, light, base, amp, n, d, (0.42, 0.40, 0.58), (0.08, 0.08, 0.18),
-                       ((0.34, 0.34, 0.50), (0.12, 0.12, 0.22)))
+                       ((0.34, 0.34, 0.50), (0.12, 0.12, 0.22)),
+                       bands=((0.50, 0.50, 0.66), (0.16, 0.16, 0.28), (0.36, 0.34, 0.52)))
         L.haze(haze, 0.4 * (1 - d), mist=0.2, mist_depth=60)
         L.commit()
     ys = P.ridge(rnd, cv.w, 540, 26, "dunes", 240)
     L = Layer(cv, ys, 0.95)
     L.paint_ground(light, (0.36, 0.34, 0.50), (0.10, 0.09, 0.18), crest=0.2,
                    facing=L.facing(light, falloff=80, gain=6))
-    P.scatter(L, rnd, 3, props_cactus, 80, y_span=(6, 50), light=light)
+    P.scatter(L, rnd, 3, props_cactus, 80, y_span=(6, 50), light=light,
+              body=((0.03, 0.04, 0.07), (0.07, 0.09, 0.14), (0.26, 0.30, 0.44)))
     L.commit()
     # a campfire's glow on the ground at the foot of the butte
     fx, fy = 250, 470
     d = np.hypot(cv.xs - fx, (cv.ys - fy) * 2.2)
-    cv.add((1.0, 0.55, 0.2), 0.5 * np.exp(-d / 45))
-    P.glows(cv, rnd, 14, (fx - 6, fy - 20, fx + 6, fy), (1.0, 0.7, 0.3), amount=0.8)
+    cv.add((1.0, 0.55, 0.2), 0.55 * np.exp(-d / 70))
+    s, c = P.surface(cv.w, cv.h)
+    props.campfire(c, fx, fy, 34)
+    cv.put_rgba(P.to_array(s).astype(np.float32) / 255)
+    P.glows(cv, rnd, 14, (fx - 8, fy - 40, fx + 8, fy - 10), (1.0, 0.7, 0.3), amount=0.8)
     return finish(cv, rnd, bloom=0.35, vignette=0.35, threshold=0.6)
 
 
@@ -711,10 +719,10 @@ def F3():
     for k, (base, amp, d) in enumerate(((350, 30, 0.0), (400, 40, 0.4), (470, 40, 0.7))):
         L = hills(cv, rnd, light, base, amp, 220, d, (0.36, 0.20, 0.46), (0.08, 0.05, 0.14), haze, 0,
                   crest=0.4, face=0.2)
-        P.forest_band(L, rnd, light, 8 + 10 * d, ((0.04, 0.02, 0.08), (0.10, 0.05, 0.16), (0.50, 0.30, 0.60)),
-                      depth=30, density=0.9)
+        P.forest_band(L, rnd, light, 8 + 10 * d, ((0.04, 0.02, 0.08), (0.10, 0.05, 0.16), (0.42, 0.24, 0.52)),
+                      depth=40 + 30 * d, density=0.9, cover=0.22)
         if k == 0:
-            P.draw_on(L, props.tower, 560, float(L.ys[560]) + 10, 70, (0.20, 0.12, 0.26),
+            P.draw_on(L, props.tower, 560, float(L.ys[560]) + 12, 120, (0.20, 0.12, 0.26),
                       (0.30, 0.10, 0.30), glow=1.0)
         L.haze(haze, 0.55 * (1 - d) ** 1.3, mist=0.3 * (1 - d))
         L.commit()
@@ -733,14 +741,18 @@ def F3():
         c.close_path()
         c.set_source_rgb(0.035, 0.02, 0.05)
         c.fill()
-        for _ in range(520):
+        blobs = []
+        for _ in range(700):
             x = rnd.uniform(x0, x1)
             y = rnd.uniform(-40, 230) * (1 + 0.5 * max(0, abs(x - trunk_x) - 60) / 100)
-            r = rnd.uniform(5, 16)
-            rim = 1 if x > trunk_x else -1
-            c.arc(x - rim * 1.5, y + 1.5, r, 0, 2 * math.pi)
-            c.set_source_rgb(0.30, 0.14, 0.40)  # the rim, only its edge shows
+            blobs.append((x, y, rnd.uniform(6, 14)))
+        # every rim first, then every leaf over them: only the rim round the outside shows
+        for x, y, r in blobs:
+            side = 1 if x > trunk_x else -1
+            c.arc(x + side * 1.6, y + 1.0, r, 0, 2 * math.pi)
+            c.set_source_rgb(0.30, 0.14, 0.40)
             c.fill()
+        for x, y, r in blobs:
             c.arc(x, y, r, 0, 2 * math.pi)
             c.set_source_rgb(0.03, 0.015, 0.05)
             c.fill()

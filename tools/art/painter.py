@@ -172,8 +172,10 @@ def milky_way(cv, rnd, x0, y0, x1, y1, width, amount=0.22):
     dist = np.abs((cv.xs - x0) * dy - (cv.ys - y0) * dx) / ln
     band = np.exp(-(dist / width) ** 2)
     cloud = noise.fbm2(rnd, cv.h, cv.w, 60, octaves=6)
-    dust = smoothstep(0.45, 0.7, noise.fbm2(rnd, cv.h, cv.w, 30, octaves=5))
-    cv.add((0.75, 0.78, 1.0), band * amount * smoothstep(0.3, 0.8, cloud) * (1 - 0.7 * dust))
+    dust = smoothstep(0.5, 0.72, noise.fbm2(rnd, cv.h, cv.w, 24, octaves=5, aspect=2.5))
+    glow = band * amount * (0.5 + 0.8 * smoothstep(0.3, 0.8, cloud)) * (1 - 0.8 * dust)
+    cv.add((0.80, 0.80, 1.0), glow)
+    stars(cv, rnd, int(600 * amount), 0, cv.h * 0.55, 0.5)
 
 
 # ---------------------------------------------------------------- clouds

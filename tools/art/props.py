@@ -285,3 +285,24 @@ def cottage(c, x, y, s, light, walls=((0.86, 0.80, 0.66), (0.56, 0.50, 0.44)),
     c.rectangle(x - 6 * u, y - 24 * u, 12 * u, 24 * u)
     c.set_source_rgb(0.32, 0.20, 0.12)
     c.fill()
+
+
+def campfire(c, x, y, s):
+    """A small campfire: crossed logs and a flame, s high."""
+    u = s / 100.0
+    for a in (-0.35, 0.35):
+        c.save()
+        c.translate(x, y)
+        c.rotate(a)
+        c.rectangle(-40 * u, -6 * u, 80 * u, 12 * u)
+        c.set_source_rgb(0.22, 0.12, 0.06)
+        c.fill()
+        c.restore()
+    for k, (col, w, h) in enumerate((((1.0, 0.35, 0.05), 30, 90), ((1.0, 0.70, 0.15), 20, 65),
+                                     ((1.0, 0.95, 0.70), 10, 38))):
+        c.move_to(x - w * u, y - 4 * u)
+        c.curve_to(x - w * u, y - h * 0.5 * u, x - w * 0.2 * u, y - h * 0.7 * u, x, y - h * u)
+        c.curve_to(x + w * 0.2 * u, y - h * 0.7 * u, x + w * u, y - h * 0.5 * u, x + w * u, y - 4 * u)
+        c.close_path()
+        c.set_source_rgba(*col, 0.95)
+        c.fill()

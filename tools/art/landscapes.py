@@ -42,7 +42,10 @@ def mountains(cv, rnd, light, base, amp, count, depth, rock_lit, rock_shade, sno
     L = Layer(cv, R.ys, depth)
     ribs = noise.ridged2(rnd, cv.h, cv.w, 34, octaves=3, aspect=0.45)
     fade = np.exp(-np.maximum(L.below, 0) / (amp * 0.5))
-    f = R.facing(cv, light, rnd, soft=9) * (0.25 + 0.7 * fade) + np.gradient(P.gblur(ribs, 1.2), axis=1) * 16
+    spine = R.facing(cv, light, rnd, soft=9) * (0.25 + 0.7 * fade)
+    rib_face = np.gradient(P.gblur(ribs, 1.2), axis=1)
+    f = spine + rib_face * 14
+    f_snow = spine * 1.1 + np.gradient(P.gblur(ribs, 4.0), axis=1) * 10  # snow softens the ribs
     gul = ribs
     tex = noise.fbm2(rnd, cv.h, cv.w, 8, octaves=4)
     L.paint_ground(light, rock_lit, rock_shade, facing=np.clip(f, -1, 1), face_amount=0.6,
@@ -51,7 +54,7 @@ def mountains(cv, rnd, light, base, amp, count, depth, rock_lit, rock_shade, sno
         n = noise.fbm2(rnd, cv.h, cv.w, 14, octaves=5, aspect=0.45)
         line = snow_line + (noise.fbm1(rnd, cv.w, 60)[None, :] - 0.5) * 40
         snowy = smoothstep_(line + 8, line - 8, cv.ys + (n - 0.5) * 50 - gul * 18)
-        sc = lerp(snow[1], snow[0], np.clip(0.5 + 0.7 * f, 0, 1))
+        sc = lerp(snow[1], snow[0], np.clip(0.5 + 0.7 * f_snow, 0, 1))
         L.rgb = lerp(L.rgb, sc, snowy)
     return L
 
@@ -508,7 +511,7 @@ def D3():
     # only the summits still catch the sun
     glow = smoothstep_(250, 170, cv.ys)
     far.rgb = lerp(lerp(far.rgb, (0.34, 0.38, 0.62), 0.55), far.rgb, glow)
-    far.haze(haze, 0.05, mist=0.45, mist_depth=110)
+    far.haze(haze, 0.05, mist=0.6, mist_depth=90)
     far.commit()
     for k, (base, amp, d) in enumerate(((400, 30, 0.4), (470, 40, 0.7), (550, 40, 0.95))):
         L = hills(cv, rnd, light, base, amp, 240, d, (0.62, 0.66, 0.86), (0.24, 0.28, 0.50), haze, 0,

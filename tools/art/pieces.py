@@ -5,8 +5,7 @@ import math
 import cairo
 import numpy as np
 
-from lib import (mix, poly, rounded_rect, radial_glow, flare, render, save_png, strip, star,
-                 lighten, darken)
+from lib import poly, rounded_rect, radial_glow, flare, render, save_png, strip, star
 
 STEEL = ((0.22, 0.24, 0.28), (0.62, 0.65, 0.70), (0.95, 0.97, 1.0))
 

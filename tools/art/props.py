@@ -168,7 +168,6 @@ def cabin(c, x, y, s, light, glow=0.0, snow=False, wood=((0.55, 0.36, 0.22), (0.
     w, h, side_w = 60 * u, 38 * u, 34 * u
     lit, shade = wood
     fx0 = x - w / 2
-    sx = fx0 + w if lx < 0 else fx0 - side_w
     # side wall, in perspective toward the shade side
     if lx < 0:
         poly(c, [(fx0 + w, y), (fx0 + w + side_w, y - 8 * u), (fx0 + w + side_w, y - h - 8 * u), (fx0 + w, y - h)])

@@ -13,8 +13,7 @@ import painter as P
 import props
 from lib import (mix, poly, flare, render, save_png, save_jpg, to_array, from_array, paint_array,
                  fancy_text, over, FONT_SQUEALER)
-from painter import Canvas, Layer, Light, lerp
-from noise import smoothstep
+from painter import Canvas, Layer, Light
 
 
 def no_black(rgb, floor=14):

@@ -5,8 +5,7 @@ import math
 import cairo
 import numpy as np
 
-from lib import (mix, poly, rounded_rect, radial_glow, flare, render, save_png, strip, lighten,
-                 darken, blur, over)
+from lib import mix, poly, rounded_rect, flare, render, save_png, strip, blur, over
 
 # dark, base, light, plate: the plate is the quiet middle the gems sit on, kept darker and less
 # saturated than any gem so every gem stands out from it

@@ -287,3 +287,20 @@ TEST_F(TipBox_Test, TipsAreDrawnOverTheBoard) {
     for (int i = 0; i < 30; ++i) MainLoop_Pass();
     Save_Frame("tip_hammer");
 }
+
+// Every level that teaches something has it on its board when the tip opens, so the arrow shows
+// it; the launcher tip in particular takes no other press until its launcher is clicked.
+TEST_F(TipBox_Test, TheShippedLevelsHoldWhatTheirTipsPointAt) {
+    struct Case {
+        int level, tip;
+    } cases[] = {{1, 0}, {2, 3}, {3, 5}, {4, 8}, {5, 12}, {6, 13}, {7, 15},
+                 {8, 16}, {13, 17}, {16, 18}, {20, 19}};
+    for (const Case& c : cases) {
+        TipBox_PlaceTop();
+        Play_Level(c.level);
+        EXPECT_TRUE(Shown(c.tip)) << "level " << c.level;
+        EXPECT_EQ(TipBox_Pointing, 1) << "level " << c.level;
+        if (c.tip >= 12)
+            Save_Frame("tip_level_" + std::to_string(c.level));
+    }
+}

@@ -3,6 +3,7 @@
 #include "shell/options.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -196,11 +197,17 @@ TEST_F(Options_Test, TheBrightnessKnobDarkensTheBackgroundAsItMovesRight) {
 TEST_F(Options_Test, RestingOnAKnobDoesNotRewriteTheSettingsFile) {
     Move(Knob(0)->x + 24, 195 + 17);
     EXPECT_EQ(Setting("MUSIC_VOL"), "0.800000012"); // the default text's "0.8", as a real
-    const long inode = Inode("kv_config.txt");
-    const std::string text = Read("kv_config.txt");
+    // A second name for the file as it is now: a rewrite puts a new file under the first name.
+    ASSERT_EQ(link(Path("kv_config.txt").c_str(), Path("kept.txt").c_str()), 0);
     for (int i = 0; i < 60; ++i) Pass();
-    EXPECT_EQ(Inode("kv_config.txt"), inode);
-    EXPECT_EQ(Read("kv_config.txt"), text);
+    EXPECT_EQ(Inode("kv_config.txt"), Inode("kept.txt"));
+    Move(Knob(0)->x + 24 + 10, 195 + 17); // moving over it with the button up changes nothing
+    Move(Knob(0)->x + 24, 195 + 17);
+    EXPECT_EQ(Inode("kv_config.txt"), Inode("kept.txt"));
+    Button(true); // a drag that changes the value writes it
+    Move(Knob(0)->x + 24 + 10, 195 + 17);
+    Button(false);
+    EXPECT_NE(Inode("kv_config.txt"), Inode("kept.txt"));
 }
 
 TEST_F(Options_Test, TheFullScreenBoxSwitchesTheDisplayAndWritesEachTime) {

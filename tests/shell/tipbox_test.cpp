@@ -10,6 +10,7 @@
 
 #include "board/draw.h"
 #include "board/table.h"
+#include "board/update.h"
 #include "effects/revealwave.h"
 #include "platform/platform.h"
 #include "shell/button.h"
@@ -244,12 +245,12 @@ TEST_F(TipBox_Test, APausingTipHoldsTheBoardAndTheSandStopsGrowing) {
     for (int i = 0; i < 10; ++i) MainLoop_Pass();
     EXPECT_EQ(Time_Left, left);
     Save_Frame("tip_hourglass");
-    for (int i = 0; i < 400; ++i) MainLoop_Pass();
-    EXPECT_LE(Sand_List.Count(), Sand_Max);
+    for (int i = 0; i < 220; ++i) MainLoop_Pass(); // two grains a frame: the glass is full
+    EXPECT_EQ(Sand_List.Count(), Sand_Max);
     // The glass right of the pulsing arrow and below the bubble.
     const uint32_t glass = Region_Sum(Hourglass_X + 24, Hourglass_Y + 30, 92, 86);
-    for (int i = 0; i < 200; ++i) MainLoop_Pass();
-    EXPECT_LE(Sand_List.Count(), Sand_Max);
+    for (int i = 0; i < 60; ++i) MainLoop_Pass();
+    EXPECT_EQ(Sand_List.Count(), Sand_Max);
     EXPECT_EQ(Region_Sum(Hourglass_X + 24, Hourglass_Y + 30, 92, 86), glass);
     EXPECT_EQ(Time_Left, left);
 
@@ -289,18 +290,23 @@ TEST_F(TipBox_Test, TipsAreDrawnOverTheBoard) {
 }
 
 // Every level that teaches something has it on its board when the tip opens, so the arrow shows
-// it; the launcher tip in particular takes no other press until its launcher is clicked.
+// it; the launcher tip in particular takes no other press until its launcher is clicked. The
+// board comes up frame by frame as in play, without drawing.
 TEST_F(TipBox_Test, TheShippedLevelsHoldWhatTheirTipsPointAt) {
     struct Case {
         int level, tip;
     } cases[] = {{1, 0}, {2, 3}, {3, 5}, {4, 8}, {5, 12}, {6, 13}, {7, 15},
                  {8, 16}, {13, 17}, {16, 18}, {20, 19}};
+    FrameTime_Ms = 16, FrameTime_Sec = 0.016f;
     for (const Case& c : cases) {
-        TipBox_PlaceTop();
-        Play_Level(c.level);
+        Level_Crt = c.level;
+        Screen_Set(SCREEN_LEVEL_INTRO);
+        Screen_Set(SCREEN_PLAY);
+        for (int i = 0; i < 600 && RevealWave_Active == 1; ++i) {
+            RevealWave_Step();
+            Table_Update();
+        }
         EXPECT_TRUE(Shown(c.tip)) << "level " << c.level;
         EXPECT_EQ(TipBox_Pointing, 1) << "level " << c.level;
-        if (c.tip >= 12)
-            Save_Frame("tip_level_" + std::to_string(c.level));
     }
 }

@@ -252,12 +252,13 @@ bool Upload(Image* img, int variant) {
         Image_Page& p = img->pages[i];
         SDL_Texture*& tex = p.tex[variant];
         if (!tex) {
-            tex = SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+            tex = SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_ARGB8888, Draw_TextureAccess(),
                                     p.w, p.h);
             if (!tex) return false;
             SDL_SetTextureScaleMode(tex, Filtered(img) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         }
+        Draw_ForgetTexture(tex);
         Fill_Page(img, int(i), variant, &px);
         p.opaque[variant] = std::all_of(px.begin(), px.end(), [](uint32_t t) { return (t >> 24) == 255; });
         // Premultiplied texels are black where transparent, which is what multiplying needs.
@@ -271,7 +272,10 @@ bool Upload(Image* img, int variant) {
 void Destroy_Textures(Image* img) {
     for (Image_Page& p : img->pages) {
         for (SDL_Texture*& t : p.tex) {
-            if (t) SDL_DestroyTexture(t);
+            if (t) {
+                Draw_ForgetTexture(t);
+                SDL_DestroyTexture(t);
+            }
             t = nullptr;
         }
     }
@@ -403,6 +407,7 @@ bool Image_FrameTexture(const Image* cimg, int frame, int variant, Image_Frame_T
     const SDL_Rect& r = img->frame_rect[frame];
     out->tex = p.tex[variant];
     out->opaque = p.opaque[variant];
+    out->filtered = Filtered(img);
     out->u0 = float(r.x) / p.w;
     out->v0 = float(r.y) / p.h;
     out->u1 = float(r.x + r.w) / p.w;

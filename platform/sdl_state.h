@@ -68,7 +68,15 @@ double Video_NowMs(); // precise real clock for pacing
 // draw.cpp: sprites are queued in batches; anything that reads or changes the target flushes.
 void Draw_FlushBatch();
 void Draw_ReleaseTextures(); // before the renderer goes away
+void Draw_EndFrame();        // after each present: the scaled copies kept within their budget
 void Draw_ApplyTargetState(); // clip rectangle again after the render target was switched
+// A texture is about to be destroyed or refilled: scaled copies made from it are dropped.
+void Draw_ForgetTexture(SDL_Texture* tex);
+// Drawing went to SDL directly (not through the batch): it lands before the next own blit.
+void Draw_NoteSdlDrawing();
+// The access pictures' and fonts' textures are made with: on the direct path the blitters read
+// them where they are.
+int Draw_TextureAccess();
 // One textured quad with its corners already transformed, in the current colour, alpha and blend.
 struct Draw_Quad {
     float x[4], y[4]; // top left, top right, bottom right, bottom left
@@ -86,7 +94,8 @@ void Draw_TextTransform(float* sx, float* sy, float* degrees);
 struct Image_Frame_Tex {
     SDL_Texture* tex = nullptr;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-    bool opaque = false; // every texel of the texture has full alpha
+    bool opaque = false;   // every texel of the texture has full alpha
+    bool filtered = false; // scaled drawing is bilinear
 };
 // Texture variants of one picture: as decoded; alpha thresholded at 128 for the mask blend; and
 // colour premultiplied by alpha for the shade blend, whose multiply expects it.

@@ -269,6 +269,7 @@ void Video_Open(bool windowed) {
         SDL_SetRenderTarget(Sdl.renderer, Sdl.back_buffer); // null: the direct path's own surface
         SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
         SDL_RenderClear(Sdl.renderer);
+        Draw_NoteSdlDrawing();
         SDL_StartTextInput();
         Sdl.next_frame_ms = Video_NowMs() + Frame_Ms;
         if (Sdl.headless) {
@@ -315,6 +316,7 @@ void Video_Flip() {
     } else {
         Present_Accelerated();
     }
+    Draw_EndFrame();
 
     if (Sdl.headless) {
         Sdl.virtual_ms += uint64_t(Sdl.frame_step_ms);

@@ -104,6 +104,10 @@ class Game:
         subprocess.run(["xdotool", "mouseup", "1"], env=env)
         time.sleep(0.5)
 
+    def key(self, name):
+        subprocess.run(["xdotool", "key", name], env=dict(os.environ, DISPLAY=self.display))
+        time.sleep(0.5)
+
     def measure(self, seconds):
         pid = self.proc.pid
         c0, (n0, _, t0), l0 = cpu_ticks(pid), presents(self.probe_file), load()
@@ -138,7 +142,9 @@ def run_one(label, binary, display, probe, windowed, args, tmp):
     time.sleep(9)      # the level intro's transition
     g.click(400, 318)  # Start
     g.click(795, 595)  # the pointer off the board
-    time.sleep(3)
+    time.sleep(3)      # the board's reveal wave
+    g.key("space")     # closes the first tip, which holds the board
+    time.sleep(1)
     if args.shots:
         g.screenshot(os.path.join(args.shots, "%s_%s" % (label, "window" if windowed else "full")))
     play = g.measure(args.seconds)

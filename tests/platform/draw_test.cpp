@@ -283,3 +283,49 @@ TEST_F(Display_Test, RunsOfOneTextureAndBlendAreOneBatch) {
     Image_Free(a);
     Image_Free(b);
 }
+
+TEST_F(Display_Test, ScaledFilteredPicturesLookTheSameEveryTimeTheyAreDrawnAgain) {
+    // A soft-edged 24 x 24 disc with a colour ramp, filtered, drawn at 0.9, 0.55 and 1.7.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const float d = std::hypot(x - 11.5f, y - 11.5f);
+            px.insert(px.end(), {uint8_t(x * 10), uint8_t(y * 10), 180,
+                                 uint8_t(std::clamp(12.0f - d, 0.0f, 1.0f) * 255)});
+        }
+    Image* img = Image_Load(Register_Png("scaled_again.png", 24, 24, px), IMAGE_FILTERED);
+    ASSERT_NE(img, nullptr);
+    Image_MidHandle(img);
+    auto frame = [&](float scale, int blend, float alpha) {
+        Draw_SetClearColor(40, 60, 80);
+        Draw_Cls();
+        Draw_SetBlend(blend);
+        Draw_SetAlpha(alpha);
+        Draw_SetColor(255, 200, 150);
+        Draw_SetScale(scale, scale);
+        Draw_Image(img, 100.4f, 100.7f);
+        Draw_Image(img, 160, 100);
+        Reset_Draw_State();
+        std::vector<uint32_t> out(size_t(120) * 60);
+        EXPECT_TRUE(Video_ReadPixels(70, 70, 120, 60, out.data()));
+        Video_Flip();
+        return out;
+    };
+    for (float scale : {0.9f, 0.55f, 1.7f})
+        for (int blend : {BLEND_ALPHA, BLEND_LIGHT})
+            for (float alpha : {1.0f, 0.6f}) {
+                SCOPED_TRACE(std::to_string(scale) + " blend " + std::to_string(blend) + " alpha " + std::to_string(alpha));
+                const std::vector<uint32_t> first = frame(scale, blend, alpha);
+                for (int again = 0; again < 3; ++again) EXPECT_TRUE(frame(scale, blend, alpha) == first);
+            }
+    // Changed pixels show at once, at a size drawn before as well.
+    const std::vector<uint32_t> before = frame(0.9f, BLEND_ALPHA, 1);
+    Pixmap_View v;
+    ASSERT_TRUE(Image_LockPixels(img, 0, &v));
+    for (int i = 0; i < 24 * 24; ++i) v.pixels[i * 4 + 2] = 0; // no blue any more
+    Image_UnlockPixels(img, 0);
+    const std::vector<uint32_t> after = frame(0.9f, BLEND_ALPHA, 1);
+    EXPECT_FALSE(after == before);
+    EXPECT_TRUE(frame(0.9f, BLEND_ALPHA, 1) == after);
+    Image_Free(img);
+}

@@ -9,6 +9,7 @@
 // x / 255 for the products here (x <= 255 * 255) is (x + 1 + (x >> 8)) >> 8 exactly.
 #include "platform/blit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -142,5 +143,113 @@ void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch
         }
 #endif
         for (; x < w; ++x) d[x] = plain ? Plain_Blend(s[x], d[x]) : Modulated(s[x], d[x], op, m);
+    }
+}
+
+// --- triangles ------------------------------------------------------------------------------------
+// SDL_SW_BlitTriangle's arithmetic: points in fixed point with one fraction bit (pixel centres
+// fall on odd values), barycentric weights stepped per pixel, a bias of -1 on edges that are not
+// top or left, and texel = (w0 * (s0 - s2) + w1 * (s1 - s2) + s2 * area) / area.
+
+namespace {
+constexpr int Fp_Bits = 1;
+
+int64_t Cross(Blit_Point a, Blit_Point b, int64_t cx, int64_t cy) {
+    return int64_t(b.x - a.x) * (cy - a.y) - int64_t(b.y - a.y) * (cx - a.x);
+}
+
+bool Top_Left(Blit_Point a, Blit_Point b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+int64_t Floor_Div(int64_t n, int64_t d) { // d > 0
+    int64_t q = n / d;
+    if (n % d != 0 && n < 0) --q;
+    return q;
+}
+
+// A quotient n / area kept up to date as n moves by a fixed step: no division per pixel.
+struct Stepped_Quotient {
+    int64_t q, r;         // n = q * area + r, 0 <= r < area
+    int64_t step_q, step_r;
+    int64_t area;
+    Stepped_Quotient(int64_t n, int64_t step, int64_t area_) : area(area_) {
+        q = Floor_Div(n, area);
+        r = n - q * area;
+        step_q = Floor_Div(step, area);
+        step_r = step - step_q * area;
+    }
+    void Step() {
+        q += step_q;
+        r += step_r;
+        if (r >= area) r -= area, ++q;
+    }
+};
+} // namespace
+
+void Blit_Triangle(const uint32_t* texels, int texel_pitch, Blit_Point s0, Blit_Point s1,
+                   Blit_Point s2, uint32_t* dst, int dst_pitch, int dst_w, int dst_h,
+                   Blit_Rect clip, Blit_Point d0, Blit_Point d1, Blit_Point d2, int op, int r,
+                   int g, int b, int a) {
+    for (Blit_Point* p : {&d0, &d1, &d2}) p->x <<= Fp_Bits, p->y <<= Fp_Bits;
+    int64_t area = Cross(d0, d1, d2.x, d2.y);
+    if (area == 0) return;
+
+    // The bounding box, then to the target and the clip rectangle.
+    const int min_x = std::min({d0.x, d1.x, d2.x}), max_x = std::max({d0.x, d1.x, d2.x});
+    const int min_y = std::min({d0.y, d1.y, d2.y}), max_y = std::max({d0.y, d1.y, d2.y});
+    int bx0 = min_x >> Fp_Bits, by0 = min_y >> Fp_Bits;
+    int bx1 = bx0 + ((max_x - min_x) >> Fp_Bits), by1 = by0 + ((max_y - min_y) >> Fp_Bits);
+    bx0 = std::max({bx0, 0, clip.x});
+    by0 = std::max({by0, 0, clip.y});
+    bx1 = std::min({bx1, dst_w, clip.x + clip.w});
+    by1 = std::min({by1, dst_h, clip.y + clip.h});
+    if (bx1 <= bx0 || by1 <= by0) return;
+
+    // Texel corners on the box's far edges step back one: the interpolation reaches them.
+    const int sx_max = std::max({s0.x, s1.x, s2.x}), sy_max = std::max({s0.y, s1.y, s2.y});
+    if (sx_max > std::min({s0.x, s1.x, s2.x}))
+        for (Blit_Point* p : {&s0, &s1, &s2}) p->x -= p->x == sx_max;
+    if (sy_max > std::min({s0.y, s1.y, s2.y}))
+        for (Blit_Point* p : {&s0, &s1, &s2}) p->y -= p->y == sy_max;
+
+    const bool clockwise = area > 0;
+    const int64_t sign = clockwise ? 1 : -1;
+    area = area < 0 ? -area : area;
+    const int64_t step_x0 = sign * (int64_t(d1.y - d2.y) << Fp_Bits);
+    const int64_t step_x1 = sign * (int64_t(d2.y - d0.y) << Fp_Bits);
+    const int64_t step_x2 = sign * (int64_t(d0.y - d1.y) << Fp_Bits);
+    const int64_t step_y0 = sign * (int64_t(d2.x - d1.x) << Fp_Bits);
+    const int64_t step_y1 = sign * (int64_t(d0.x - d2.x) << Fp_Bits);
+    const int64_t step_y2 = sign * (int64_t(d1.x - d0.x) << Fp_Bits);
+    const int64_t px = (int64_t(bx0) << Fp_Bits) + (1 << Fp_Bits) / 2;
+    const int64_t py = (int64_t(by0) << Fp_Bits) + (1 << Fp_Bits) / 2;
+    int64_t w0_row = sign * Cross(d1, d2, px, py);
+    int64_t w1_row = sign * Cross(d2, d0, px, py);
+    int64_t w2_row = sign * Cross(d0, d1, px, py);
+    const int64_t bias0 = Top_Left(d1, d2, clockwise) ? 0 : -1;
+    const int64_t bias1 = Top_Left(d2, d0, clockwise) ? 0 : -1;
+    const int64_t bias2 = Top_Left(d0, d1, clockwise) ? 0 : -1;
+    const int64_t ax = s0.x - s2.x, bx = s1.x - s2.x, ay = s0.y - s2.y, by = s1.y - s2.y;
+    const int64_t cx = int64_t(s2.x) * area, cy = int64_t(s2.y) * area;
+
+    const Mod m{uint32_t(r), uint32_t(g), uint32_t(b), uint32_t(a)};
+    for (int y = by0; y < by1; ++y) {
+        int64_t w0 = w0_row, w1 = w1_row, w2 = w2_row;
+        Stepped_Quotient tx(w0 * ax + w1 * bx + cx, step_x0 * ax + step_x1 * bx, area);
+        Stepped_Quotient ty(w0 * ay + w1 * by + cy, step_x0 * ay + step_x1 * by, area);
+        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dst) + size_t(y) * dst_pitch);
+        for (int x = bx0; x < bx1; ++x) {
+            if (w0 + bias0 >= 0 && w1 + bias1 >= 0 && w2 + bias2 >= 0) {
+                const uint32_t t = reinterpret_cast<const uint32_t*>(
+                    reinterpret_cast<const char*>(texels) + size_t(ty.q) * texel_pitch)[tx.q];
+                row[x] = Modulated(t, row[x], op, m);
+            }
+            w0 += step_x0, w1 += step_x1, w2 += step_x2;
+            tx.Step();
+            ty.Step();
+        }
+        w0_row += step_y0, w1_row += step_y1, w2_row += step_y2;
     }
 }

@@ -239,7 +239,6 @@ void Submit(size_t from, size_t to) {
     else SDL_SetRenderDrawBlendMode(Sdl.renderer, mode);
     SDL_RenderGeometry(Sdl.renderer, Queue.tex, Queue.verts.data() + from * 4, int((to - from) * 4),
                        Quad_Indices(to - from).data(), int((to - from) * 6));
-    Sdl.draw_calls++;
     Sdl_Pending = true;
 }
 
@@ -305,9 +304,54 @@ void Do_Blit(const Block& b, int op, SDL_Color c, const void* texels, int pitch)
     Blit_Block(src, pitch, dst, bb->pitch, b.w, b.h, op, c.r, c.g, c.b, c.a);
 }
 
-// The direct path: what SDL would copy at its own size into the back buffer is blitted here,
-// the rest goes to SDL, all in the batch's order.
+// Quad `i` turned (its corners on more than two rows or columns): the two triangles SDL's
+// software renderer would draw for it, drawn here the same way.
+bool Turned(size_t i) {
+    const SDL_Vertex* v = Queue.verts.data() + i * 4;
+    auto two_values = [&](auto get) {
+        const float a = get(v[0]);
+        float b = a;
+        for (int k = 1; k < 4; ++k) {
+            const float c = get(v[k]);
+            if (c == a) continue;
+            if (b != a && c != b) return false;
+            b = c;
+        }
+        return true;
+    };
+    return !(two_values([](const SDL_Vertex& p) { return p.position.x; }) &&
+             two_values([](const SDL_Vertex& p) { return p.position.y; }));
+}
+
+void Do_Triangles(size_t i, int op, int tw, int th, const void* texels, int pitch) {
+    if (Sdl_Pending) {
+        SDL_RenderFlush(Sdl.renderer);
+        Sdl_Pending = false;
+    }
+    const SDL_Vertex* v = Queue.verts.data() + i * 4;
+    Blit_Point s[4], d[4];
+    for (int k = 0; k < 4; ++k) {
+        s[k] = {int(v[k].tex_coord.x * tw), int(v[k].tex_coord.y * th)};
+        d[k] = {int(v[k].position.x), int(v[k].position.y)};
+    }
+    SDL_Rect clip = State.viewport;
+    const SDL_Rect whole = {0, 0, Sdl.back_surface->w, Sdl.back_surface->h};
+    if (!SDL_IntersectRect(&clip, &whole, &clip)) return;
+    const SDL_Color c = v[0].color;
+    auto* dst = static_cast<uint32_t*>(Sdl.back_surface->pixels);
+    const Blit_Rect r = {clip.x, clip.y, clip.w, clip.h};
+    static constexpr int Triangles[2][3] = {{0, 1, 2}, {0, 2, 3}}; // as the quad was queued
+    for (const auto& t : Triangles)
+        Blit_Triangle(static_cast<const uint32_t*>(texels), pitch, s[t[0]], s[t[1]], s[t[2]], dst,
+                      Sdl.back_surface->pitch, Sdl.back_surface->w, Sdl.back_surface->h, r,
+                      d[t[0]], d[t[1]], d[t[2]], op, c.r, c.g, c.b, c.a);
+}
+
+// The direct path: what SDL would copy at its own size or draw turned into the back buffer is
+// drawn here, the rest goes to SDL, all in the batch's order. However it is shared out, a batch
+// counts as one call.
 void Flush_Direct() {
+    Sdl.draw_calls++;
     const size_t quads = Queue.verts.size() / 4;
     const int op = Queue.tex ? Blit_Op_For(Queue.blend) : -1;
     void* texels = nullptr;
@@ -319,15 +363,13 @@ void Flush_Direct() {
         return;
     }
     size_t from = 0;
-    bool blitted = false; // a run of own blits counts as one call, as SDL's batch would
     for (size_t i = 0; i < quads; ++i) {
         Block b;
-        if (!Plan_Blit(i, tw, th, &b)) continue;
-        if (i > from) blitted = false;
+        const bool turned = Turned(i);
+        if (!turned && !Plan_Blit(i, tw, th, &b)) continue;
         Submit(from, i);
-        Do_Blit(b, op, Queue.verts[i * 4].color, texels, pitch);
-        if (!blitted) Sdl.draw_calls++;
-        blitted = true;
+        if (turned) Do_Triangles(i, op, tw, th, texels, pitch);
+        else Do_Blit(b, op, Queue.verts[i * 4].color, texels, pitch);
         from = i + 1;
     }
     SDL_UnlockTexture(Queue.tex);

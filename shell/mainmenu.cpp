@@ -98,10 +98,6 @@ void MainMenu_Enter() {
 void MainMenu_Leave() { MenuIntro_Stop(); }
 
 void MainMenu_Frame() {
-    // Esc does nothing here. Its hits are dropped each frame, so a dialog opened from the menu
-    // (the quit question, say) does not find an old one and close as it opens; a dialog that
-    // keeps the menu's input has read its own in its update before this frame.
-    Input_KeyHit(VK_ESCAPE);
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetScale(1, 1);
     Draw_SetAlpha(1);
@@ -138,6 +134,10 @@ void MainMenu_Frame() {
     Font_Select(nullptr);
     if (Input_KeyDown(VK_F1) && Input_KeyDown('1')) Draw_DevOverlay();
     if (TipBox_Visible == 1) TipBox_Draw();
+    // Esc does nothing here but close a tip. Its hits are dropped at the end of each frame, so a
+    // dialog opened from the menu (the quit question, say) does not find an old one and close as
+    // it opens; a dialog that keeps the menu's input has read its own in its update already.
+    Input_KeyHit(VK_ESCAPE);
 }
 
 void MainMenu_OnPlay() { Start_Play(0); }

@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "board/match.h"
+#include "board/movehint.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
 #include "effects/background.h"
 #include "effects/revealwave.h"
 #include "platform/platform.h"
+#include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
 #include "shell/level.h"
@@ -30,6 +32,7 @@
 #include "shell/shell_fixture.h"
 #include "shell/startup_fixture.h"
 #include "shell/timer.h"
+#include "shell/tipbox.h"
 
 namespace {
 class EndToEnd_Test : public Folder_Test {
@@ -57,6 +60,29 @@ TEST_F(EndToEnd_Test, TheGameStartsReachesTheMainLoopAndQuitsWithEscAndE) {
     ASSERT_EQ(Run_Game("5 key 27 down\n5 key 69 down\n"), 0) << Read("out.txt");
     EXPECT_EQ(Read("kv_config.txt"), text);
     EXPECT_EQ(Read("kv_config.bin"), bin);
+}
+
+// A new player's first level in the real program: from the menu and the map into level 1, where
+// the first tip comes up over the board; its mark reaches the progress file and outlives the next
+// start. The frames are saved beside the files for a look.
+TEST_F(EndToEnd_Test, TheFirstTipIsShownToANewPlayerAndRemembered) {
+    ASSERT_EQ(Run_Game("5 key 27 down\n5 key 69 down\n"), 0) << Read("out.txt"); // files made
+    ASSERT_EQ(Int_At("kv_config.bin", 51764), 0);
+    const auto level_one = [this](const std::string& shot) {
+        return "5 mouse 600 148\n6 button 1 down\n7 button 1 up\n"   // "Start" on the menu
+               "12 mouse 400 560\n13 button 1 down\n14 button 1 up\n" // "Start" on the map
+               "520 key 32 down\n521 key 32 up\n"                    // the intro's Space
+               "700 shot " + Path(shot) + "\n"
+               "720 key 32 down\n721 key 32 up\n"
+               "760 shot " + Path(shot + "_after_space.png") + "\n"
+               "800 key 27 down\n800 key 69 down\n";
+    };
+    ASSERT_EQ(Run_Game(level_one("first_tip.png")), 0) << Read("out.txt");
+    EXPECT_EQ(Int_At("kv_config.bin", 51764), 1); // tip 0 of player 0
+    EXPECT_GT(Size("first_tip.png"), 0);
+    ASSERT_EQ(Run_Game(level_one("first_tip_replay.png")), 0) << Read("out.txt");
+    EXPECT_EQ(Int_At("kv_config.bin", 51764), 1);
+    EXPECT_NE(Read("first_tip.png"), Read("first_tip_replay.png"));
 }
 
 namespace {
@@ -205,6 +231,18 @@ protected:
                        (Table[x][y].autospawn && !Table[x][y].is_void && !Table[x][y].piece_id);
         return !busy;
     }
+    // Passes until the board rests; a tip that holds the board is read and sent away with its
+    // "Continue", as a player does.
+    bool Settle() {
+        for (int i = 0; i < 2000; ++i) {
+            if (Settled()) return true;
+            if (TipBox_Visible == 1 && TipBox_PausesBoard == 1)
+                Click(Btn_Continue->x + 70, Btn_Continue->y + 20);
+            else
+                Pass();
+        }
+        return false;
+    }
     // A swap of two plain resting gems that makes a match, as the player would spot it.
     static bool Find_Swap(int* x1, int* y1, int* x2, int* y2) {
         auto plain = [](const Piece* p) { return p && p->color < KIND_PEARL && !p->shields_count; };
@@ -263,15 +301,19 @@ TEST_F(Journey_Test, FromAFreshFolderThroughAWonLevelToTheNextLevel) {
     ASSERT_TRUE(Pass_Until([] { return Background_Fading == 0 && LevelIntro_TextAlpha > 1; }, 3000));
     Click(344 + 56, 300 + 37);
     ASSERT_EQ(Screen_Crt, SCREEN_PLAY);
-    ASSERT_TRUE(Pass_Until(Settled, 2000));
+    ASSERT_TRUE(Settle());
 
-    // A few swaps by mouse, as a player makes them.
+    // A few swaps by mouse, as a player makes them: the one a tip points at, when one does.
     for (int m = 0; m < 3; ++m) {
         int x1, y1, x2, y2;
-        ASSERT_TRUE(Find_Swap(&x1, &y1, &x2, &y2)) << "move " << m;
+        if (TipBox_Visible == 1 && TipBox_Pointing == 1 && MoveHint_Best_Dist != -1) {
+            x1 = MoveHint_X1, y1 = MoveHint_Y1, x2 = MoveHint_X2, y2 = MoveHint_Y2;
+        } else {
+            ASSERT_TRUE(Find_Swap(&x1, &y1, &x2, &y2)) << "move " << m;
+        }
         Click(Cell_Screen_X(x1), Cell_Screen_Y(y1));
         Click(Cell_Screen_X(x2), Cell_Screen_Y(y2));
-        ASSERT_TRUE(Pass_Until(Settled, 1500)) << "move " << m;
+        ASSERT_TRUE(Settle()) << "move " << m;
         ASSERT_EQ(Screen_Crt, SCREEN_PLAY);
     }
     const int played_score = Match_Score;

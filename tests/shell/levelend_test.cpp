@@ -36,6 +36,7 @@ class LevelEnd_Test : public Started_Test {
         Started_Test::SetUp();
         First_Run = 0;
         Player_Crt = 0;
+        for (int& seen : Tips_Seen[0]) seen = 1; // a player past the tutorial: no tips hold play
         Relaxed_Mode = 0;
     }
     void TearDown() override {

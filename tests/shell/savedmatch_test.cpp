@@ -43,6 +43,7 @@ class SavedMatch_Test : public Started_Test {
         Started_Test::SetUp();
         First_Run = 0;
         Player_Crt = 0;
+        for (int& seen : Tips_Seen[0]) seen = 1; // a player past the tutorial: no tips hold play
         Level_Crt = 1;
         Relaxed_Mode = 0;
         Match_Score = 0;

@@ -56,13 +56,16 @@ bool Level_Playable(int level) {
 // file never reads past either; the fields beyond stay 0. False when it cannot be opened.
 bool Read_Record(Match_File* rec, int* declared) {
     const std::string path = Match_RecordPath();
-    std::string bytes;
-    if (!File_CanWrite(path) || !File_ReadText(path, &bytes)) return false;
-    const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
-    *declared = bytes.size() >= 4 ? Get_Le32(raw) : 0;
-    const long n = std::clamp<long>(*declared, 0, std::min<long>(Match_File_Bytes, long(bytes.size())));
+    if (!File_CanWrite(path)) return false;
+    Stream* s = Stream_Open(path, STREAM_READ);
+    if (!s) return false;
+    unsigned char head[Match_File_Bytes] = {}; // a longer file's first bytes are the record
+    const long got = long(Stream_Read(s, head, sizeof head));
+    Stream_Close(s);
+    *declared = got >= 4 ? Get_Le32(head) : 0;
+    const long n = std::clamp<long>(*declared, 0, got);
     unsigned char block[Match_File_Bytes] = {};
-    std::memcpy(block, raw, size_t(n));
+    std::memcpy(block, head, size_t(n));
     int32_t fields[Match_File_Bytes / 4];
     for (int i = 0; i < Match_File_Bytes / 4; ++i) fields[i] = Get_Le32(block + 4 * i);
     std::memcpy(rec, fields, sizeof *rec);

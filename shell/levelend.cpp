@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr int Banner_Y = 95;          // the "you win" banner's middle: its own height down
-constexpr int GameOver_Y = 2 * 98;    // the "game over" banner's middle: twice its height down
+constexpr int Banner_Y = 95;            // the "you win" banner's middle: its own height down
+constexpr int GameOver_Y = 2 * 98;      // the "game over" banner's middle: twice its height down
 constexpr float Banner_Start_Scale = 8; // "game over" shrinks from eight times its size
 
 // A countdown by this frame's milliseconds, truncated toward zero.
@@ -40,8 +40,8 @@ int Count_Down(int ms_left) { return Trunc(ms_left - FrameTime_Ms); }
 // the dialogs' closing alpha) is pushed past its range.
 void Fade_Board(float per_ms) { Board_Alpha = std::max(Board_Alpha - per_ms * FrameTime_Ms, 0.0f); }
 
-// Table_Draw takes each cell's alpha from Board_Alpha: the tiles get their own alpha by lending
-// it theirs for the call.
+// Table_Draw takes every cell's alpha from Board_Alpha, so the tiles are drawn at an alpha of
+// their own by setting it for the call and putting the board's back.
 void Draw_Tiles(float alpha) {
     const float board = Board_Alpha;
     Board_Alpha = alpha;
@@ -133,7 +133,8 @@ void Won_Frame() {
             Draw_Pieces();
         }
         if (!last) {
-            LevelEnd_YouWin_Angle = Trunc(std::min(LevelEnd_YouWin_Angle + 0.1 * FrameTime_Ms, 360.0));
+            LevelEnd_YouWin_Angle =
+                Trunc(std::min(LevelEnd_YouWin_Angle + 0.1 * FrameTime_Ms, 360.0));
             const float scale = float(std::max(Cos_Deg(LevelEnd_YouWin_Angle), 0.0));
             Draw_Banner(Img_YouWin, Banner_Y, scale, 0.35f - std::min(Board_Alpha, 0.35f));
         }
@@ -148,7 +149,8 @@ void Won_Frame() {
     }
     Fireworks(last);
     if (!last) {
-        LevelEnd_YouWin_Angle = Trunc(LevelEnd_YouWin_Angle + std::fmod(0.25 * FrameTime_Ms, 360.0));
+        LevelEnd_YouWin_Angle =
+            Trunc(LevelEnd_YouWin_Angle + std::fmod(0.25 * FrameTime_Ms, 360.0));
         const float scale = float(0.75 + 0.25 * Cos_Deg(LevelEnd_YouWin_Angle));
         Draw_Banner(Img_YouWin, Banner_Y, scale, 1 - Board_Alpha);
     }
@@ -237,8 +239,8 @@ void Closing_Box() {
 
 void Buttons_And_Keys() {
     const int level = Level_Crt;
-    const bool next_completed = level >= 1 && level < Levels_Max &&
-                                Player_LevelState[Player_Crt][level] >= 1;
+    const bool next_completed =
+        level >= 1 && level < Levels_Max && Player_LevelState[Player_Crt][level] >= 1;
     if (Level_Result != 1 && !next_completed) {
         // A lost match on a level still to be won: back to the menu, or the same level again.
         Btn_MainMenu->UpdateDraw();
@@ -250,8 +252,10 @@ void Buttons_And_Keys() {
         return;
     }
     if (TimeBonus_Shown == 0 || Highscore_Done == 1) Btn_MainMenu->UpdateDraw();
-    if (Level_Result == 1 && Last_Level()) Closing_Box();
-    else if (TimeBonus_Shown == 0) Btn_NextLevel->UpdateDraw();
+    if (Level_Result == 1 && Last_Level())
+        Closing_Box();
+    else if (TimeBonus_Shown == 0)
+        Btn_NextLevel->UpdateDraw();
     if (Screen_Crt != SCREEN_LEVEL_END) return; // a button has left the screen
 
     if (Dialog_Active == 1) {
@@ -274,8 +278,10 @@ void LevelEnd_Frame() {
     Draw_Cls();
     Background_Draw(1.0f, Background_Index);
     Ambient_Update(); // fading out since the finish
-    if (Level_Result == 1) Won_Frame();
-    else Lost_Frame();
+    if (Level_Result == 1)
+        Won_Frame();
+    else
+        Lost_Frame();
 
     Draw_SetAlpha(1);
     Draw_SetBlend(BLEND_ALPHA);

@@ -9,8 +9,8 @@
 #include <string>
 
 // ---- state kept across level ends --------------------------------------------------------------
-inline int LevelEnd_Fx_Timer = 0;  // ms to the next firework; never reset by a level
-inline float FinalText_Alpha = 0;  // the closing box fades in once a run, then stays opaque
+inline int LevelEnd_Fx_Timer = 0; // ms to the next firework; never reset by a level
+inline float FinalText_Alpha = 0; // the closing box fades in once a run, then stays opaque
 inline std::string Final_Text = "Congratulations! You completed all levels !";
 
 // The celebration gems of the tumbling fireworks: a tileset and three of its tiles, picked

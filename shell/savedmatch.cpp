@@ -192,8 +192,8 @@ void MatchDialog_Open() {
     d.y = Screen_CY - Panel_H / 2;
     if (!d.resume) {
         const int y = d.y + Panel_H - 20 - Button_KV_H;
-        d.resume = ButtonAnim::CreateType(BUTTON_TYPE_KV, d.x + 32, y, "Resume",
-                                          MatchDialog_OnResume, 0);
+        d.resume =
+            ButtonAnim::CreateType(BUTTON_TYPE_KV, d.x + 32, y, "Resume", MatchDialog_OnResume, 0);
         d.fresh = ButtonAnim::CreateType(BUTTON_TYPE_KV, d.x + Panel_W - 32 - Button_KV_W, y,
                                          "New match", MatchDialog_OnNewMatch, 0);
     }

@@ -233,7 +233,7 @@ TEST_F(LevelEnd_Test, ALostMatchBeforeACompletedLevelOffersIt) {
 TEST_F(LevelEnd_Test, TheLastLevelEndsWithTheClosingBox) {
     Win_Level(Level_Last, 50000);
     EXPECT_EQ(Level_Crt, 1); // wrapped round
-    int stars = 0; // star bursts every 2 to 4 s
+    int stars = 0;           // star bursts every 2 to 4 s
     for (int i = 0; i < 400; ++i) {
         MainLoop_Pass();
         stars = std::max(stars, Count_Kind(GFX_STAR_3D));

@@ -32,8 +32,17 @@ namespace {
 
 // Byte offsets of the record's fields.
 enum Field_At {
-    AT_SIZE = 0, AT_LIVES = 4, AT_SCORE = 8, AT_FIRST = 12, AT_LEVEL = 16, AT_PLAYED = 20,
-    AT_RUNNING = 24, AT_RELAXED = 28, AT_HAMMER = 32, AT_START_SCORE = 36, AT_TIME_LEFT = 40,
+    AT_SIZE = 0,
+    AT_LIVES = 4,
+    AT_SCORE = 8,
+    AT_FIRST = 12,
+    AT_LEVEL = 16,
+    AT_PLAYED = 20,
+    AT_RUNNING = 24,
+    AT_RELAXED = 28,
+    AT_HAMMER = 32,
+    AT_START_SCORE = 36,
+    AT_TIME_LEFT = 40,
     AT_BOUGHT = 44,
 };
 
@@ -63,7 +72,8 @@ class SavedMatch_Test : public Started_Test {
         return bytes;
     }
     // A whole record: 48 bytes, the match going on at `level`.
-    static std::string Record_At(int level, int running = 0, int relaxed = 0, int time_left = 90000) {
+    static std::string Record_At(int level, int running = 0, int relaxed = 0,
+                                 int time_left = 90000) {
         return Record({48, 2, 4321, 1, level, 65000, running, relaxed, 30, 4000, time_left, 0});
     }
     static std::string Stderr_Of(void (*body)()) {
@@ -127,11 +137,12 @@ TEST_F(SavedMatch_Test, TheRecordKeepsTheMatchInFortyEightBytes) {
 
     ASSERT_EQ(Size("match_0.qzm"), 48);
     const std::pair<int, int> fields[] = {
-        {AT_SIZE, 48},          {AT_LIVES, 2},          {AT_SCORE, 51234},     {AT_FIRST, 3},
-        {AT_LEVEL, 7},          {AT_PLAYED, 123456},    {AT_RUNNING, 0},       {AT_RELAXED, 1},
-        {AT_HAMMER, 77},        {AT_START_SCORE, 50000}, {AT_TIME_LEFT, 65432}, {AT_BOUGHT, 120000},
+        {AT_SIZE, 48},   {AT_LIVES, 2},           {AT_SCORE, 51234},     {AT_FIRST, 3},
+        {AT_LEVEL, 7},   {AT_PLAYED, 123456},     {AT_RUNNING, 0},       {AT_RELAXED, 1},
+        {AT_HAMMER, 77}, {AT_START_SCORE, 50000}, {AT_TIME_LEFT, 65432}, {AT_BOUGHT, 120000},
     };
-    for (const auto& [at, value] : fields) EXPECT_EQ(Int_At("match_0.qzm", at), value) << "at " << at;
+    for (const auto& [at, value] : fields)
+        EXPECT_EQ(Int_At("match_0.qzm", at), value) << "at " << at;
     EXPECT_EQ(Int_At("kv_config.bin", 25440 + 9 * 4), 42);
     EXPECT_EQ(Size("match_0.qzl"), -1); // no board: the level was not running
 
@@ -173,7 +184,8 @@ TEST_F(SavedMatch_Test, ARecordOfAnotherSizeWarnsAndReadsWhatItHas) {
     Time_Left = Time_Bought = 5;
     EXPECT_EQ(Match_Exists(), 1);
     std::string err = Stderr_Of([] { Match_Load(); });
-    EXPECT_NE(err.find("Match_Load(): size read smaller! Older version?"), std::string::npos) << err;
+    EXPECT_NE(err.find("Match_Load(): size read smaller! Older version?"), std::string::npos)
+        << err;
     EXPECT_EQ(Level_Crt, 6);
     EXPECT_EQ(Score_Start_Level, 800);
     EXPECT_EQ(Time_Left, 0);
@@ -239,8 +251,10 @@ TEST_F(SavedMatch_Test, AMissingOrRefusedSnapshotFallsBackToTheLevelsOwnFile) {
     const std::string refused = Record({0, 0, 0, 0}) + std::string(124, '\0');
     for (const std::string* snapshot : {static_cast<const std::string*>(nullptr), &refused}) {
         Write("match_0.qzm", Record_At(4, 1));
-        if (snapshot) Write("match_0.qzl", *snapshot);
-        else File_Delete(Path("match_0.qzl"));
+        if (snapshot)
+            Write("match_0.qzl", *snapshot);
+        else
+            File_Delete(Path("match_0.qzl"));
         Level_Crt = 1;
         Screen_Set(SCREEN_LEVEL_INTRO);
         testing::internal::CaptureStderr();

@@ -78,7 +78,7 @@ EFFECTS = [
 
 # Background beds, by gated integrated loudness of the file (the game then scales them by the
 # music and ambience volumes), with peaks well under full scale so the effects keep headroom.
-MUSIC_LOUDNESS = -21.0
+MUSIC_LOUDNESS = -23.0
 AMBIENCE_LOUDNESS = -27.0
 BEDS = [
     ("loop_e.ogg", effects.ambience, AMBIENCE_LOUDNESS, -6.0, (29.9, 30.1)),

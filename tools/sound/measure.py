@@ -32,13 +32,17 @@ def describe(path):
           f"{rms_db(y[:SR // 10]):7.1f}")
 
 
-def layers(mix, music, ambience, fx):
-    """Loudness of each layer of a recorded run, and the share of the run's 400 ms blocks in
-    which the effects stand at least 6 LU above the music and ambience together."""
+def layers(mix, music, ambience, fx, skip=()):
+    """Loudness of each layer of a recorded run, and how far the effects stand above the music
+    and ambience while they sound. `skip` lists (start, end) seconds left out of the measure."""
     tracks = {name: decode(p) for name, p in
               (("mix", mix), ("music", music), ("ambience", ambience), ("effects", fx))}
     n = min(len(t) for t in tracks.values())
-    tracks = {k: v[:n] for k, v in tracks.items()}
+    keep = np.ones(n, dtype=bool)
+    for a, b in skip:
+        keep[int(a * SR):int(b * SR)] = False
+    tracks = {k: v[:n][keep] for k, v in tracks.items()}
+    n = int(np.sum(keep))
     beds = tracks["music"] + tracks["ambience"]
     print(f"{'layer':10} {'integrated':>10} {'loudest 400ms':>14} {'peak dBFS':>10}")
     for name, y in tracks.items():
@@ -51,6 +55,8 @@ def layers(mix, music, ambience, fx):
           f" in those they stand {np.median(above):+.1f} LU (median) and {np.percentile(above, 90):+.1f}"
           f" LU (90th percentile) against music and ambience")
     print(f"music over ambience: {integrated(tracks['music']) - integrated(tracks['ambience']):+.1f} LU")
+    print("effects' loudest 400 ms, percentiles 50/90/99 of the blocks where they sound: "
+          + " ".join(f"{v:.1f}" for v in np.percentile(fx_blocks[sounding], [50, 90, 99])) + " LUFS")
 
 
 def main():

@@ -45,17 +45,13 @@ SCALES = {
 # General MIDI programs (numbered from 0) of the instruments the tracks use.
 HARP, FLUTE, STRINGS, SLOW_STRINGS, PIZZICATO, CELLO = 46, 73, 48, 49, 45, 42
 CELESTA, GLOCKENSPIEL, VIBRAPHONE, MARIMBA = 8, 9, 11, 12
-CLARINET, OBOE, RECORDER, FRENCH_HORN, CONTRABASS, CHOIR = 71, 68, 74, 60, 43, 52
+CLARINET, OBOE, FRENCH_HORN, CONTRABASS, CHOIR = 71, 68, 60, 43, 52
 DRUMS = None  # the percussion channel
 
 # Percussion keys on the GM drum channel.
-KICK, SIDE_STICK, SNARE, CLOSED_HAT = 36, 37, 38, 42
+KICK, SIDE_STICK, SNARE = 36, 37, 38
 TAMBOURINE, HI_BONGO, LO_BONGO, CABASA, MARACAS, CLAVES = 54, 60, 61, 69, 70, 75
-HI_WOODBLOCK, LO_WOODBLOCK, MUTE_TRIANGLE, OPEN_TRIANGLE = 76, 77, 80, 81
-
-
-def mtof(m):
-    return 440.0 * 2 ** ((m - 69) / 12.0)
+LO_WOODBLOCK, MUTE_TRIANGLE, OPEN_TRIANGLE = 77, 80, 81
 
 
 # ---- parts and the song ------------------------------------------------------------------------

@@ -113,23 +113,26 @@ def write_midi(song, part, path):
         track.append(mido.Message("control_change", channel=channel, control=cc, value=value, time=0))
     events = []
     for start, length, key, vel in part.notes:
-        events.append((start + length, 0, key, 0))   # offs before ons at the same tick
-        events.append((start, 1, key, vel))
+        events.append((start + length, 0, key, 0, 0))   # offs before ons at the same tick
+        events.append((start, 1, key, vel, length))
     events.sort()
     now = 0
-    sounding = {}
-    for tick, on, key, vel in events:
+    ends = {}  # key -> the tick at which the note now sounding on it ends
+    for tick, on, key, vel, length in events:
+        msgs = []
         if on:
-            sounding[key] = sounding.get(key, 0) + 1
-            msg = mido.Message("note_on", channel=channel, note=key, velocity=vel, time=tick - now)
-        else:
-            # a repeated key that overlaps itself: the earlier note ends when the later starts
-            if sounding.get(key, 0) == 0:
-                continue
-            sounding[key] -= 1
-            msg = mido.Message("note_off", channel=channel, note=key, velocity=0, time=tick - now)
-        track.append(msg)
-        now = tick
+            # a key struck again while it still sounds: the earlier note ends here
+            if key in ends:
+                msgs.append(mido.Message("note_off", channel=channel, note=key, velocity=0))
+            ends[key] = tick + length
+            msgs.append(mido.Message("note_on", channel=channel, note=key, velocity=vel))
+        elif ends.get(key) == tick:
+            del ends[key]
+            msgs.append(mido.Message("note_off", channel=channel, note=key, velocity=0))
+        for msg in msgs:
+            msg.time = tick - now
+            track.append(msg)
+            now = tick
     end = song.total_ticks + int(TAIL_SECONDS / song.beat * TICKS)
     track.append(mido.MetaMessage("end_of_track", time=max(0, end - now)))
     mf.save(path)

@@ -78,8 +78,8 @@ EFFECTS = [
 
 # Background beds, by gated integrated loudness of the file (the game then scales them by the
 # music and ambience volumes), with peaks well under full scale so the effects keep headroom.
-MUSIC_LOUDNESS = -23.0
-AMBIENCE_LOUDNESS = -27.0
+MUSIC_LOUDNESS = -25.0
+AMBIENCE_LOUDNESS = -29.0
 BEDS = [
     ("loop_e.ogg", effects.ambience, AMBIENCE_LOUDNESS, -6.0, (29.9, 30.1)),
     ("qz01.ogg", music.track_menu, MUSIC_LOUDNESS, -3.0, (120.0, 180.0)),

@@ -41,7 +41,7 @@ INTRO_START = (400, 336)      # level intro: Start
 HAMMER_ICON = (734, 471)      # the hammer panel
 BOARD_X0, BOARD_Y0, CELL = 109, 4, 57  # level 5's board: 8 x 10 cells of 57 pixels
 BOARD_W, BOARD_H = 8, 10
-VK_ESCAPE, VK_LCONTROL = 27, 162
+VK_ESCAPE, VK_SPACE, VK_LCONTROL = 27, 32, 162
 
 
 class Script:
@@ -91,6 +91,9 @@ def session_script(play_seconds, shots=None):
     p = s.click(1000, INTRO_START)                       # after the intro's transition
     p += 300                                             # the board reveals itself
     end = p + play_seconds * 1000 // FRAME_MS
+    for q in range(p, end, 120):  # Space now and then, as a player closes the tips that pause play
+        s.at(q, f"key {VK_SPACE} down")
+        s.at(q + 1, f"key {VK_SPACE} up")
     hammers = [p + (end - p) * k // 4 for k in (1, 2, 3)]
     while p < end:
         if hammers and p >= hammers[0]:

@@ -1,15 +1,40 @@
 // The real program, headless, in a fresh program folder: through the splash screens into the
 // main loop, out again with Esc+E, leaving its two files; a second start reads them back. A run
-// with SPARKVALE_RECORD_WAV leaves the mix it made in a WAV file.
+// with SPARKVALE_RECORD_WAV leaves the mix it made in a WAV file. A won level survives the
+// program being killed, and a saved match survives restarts. Then the whole way from a fresh
+// folder to the second level, in this process through the real main loop.
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "board/match.h"
+#include "board/movehint.h"
+#include "board/piece.h"
+#include "board/score.h"
+#include "board/table.h"
+#include "effects/background.h"
+#include "effects/revealwave.h"
 #include "platform/platform.h"
+#include "shell/button.h"
+#include "shell/config.h"
+#include "shell/dialog.h"
+#include "shell/level.h"
+#include "shell/mainloop.h"
+#include "shell/screens.h"
 #include "shell/shell_fixture.h"
+#include "shell/startup_fixture.h"
+#include "shell/timer.h"
+#include "shell/tipbox.h"
 
 namespace {
 class EndToEnd_Test : public Folder_Test {
@@ -97,3 +122,279 @@ TEST_F(EndToEnd_Test, TheFirstTipIsShownToANewPlayerAndRemembered) {
     EXPECT_EQ(Int_At("kv_config.bin", 51764), 1);
     EXPECT_NE(Read("first_tip.png"), Read("first_tip_replay.png"));
 }
+
+namespace {
+
+// Script lines for the real program: a click is a move, a press and a release on three passes.
+std::string Click_At(int pass, int x, int y) {
+    return std::to_string(pass) + " mouse " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+           std::to_string(pass + 1) + " button 1 down\n" + std::to_string(pass + 2) + " button 1 up\n";
+}
+std::string Key_At(int pass, int vk) {
+    return std::to_string(pass) + " key " + std::to_string(vk) + " down\n" + std::to_string(pass + 1) +
+           " key " + std::to_string(vk) + " up\n";
+}
+// The main menu's "Start" and the resume dialog's "Resume" (the level intro follows), then Enter
+// now and then: the first cuts the intro's picture reveal short, a later one starts play. Esc
+// every other pass pauses play as soon as it begins, and "Main Menu" on the pause screen leaves
+// the level with its board saved; Esc with E quits.
+std::string Resume_Pause_And_Leave() {
+    std::string s = Click_At(5, 600, 148) + Click_At(10, 200 + 32 + 70, 185 + 230 - 20 - 41 + 20);
+    for (int p = 30; p < 1200; p += 50) s += Key_At(p, 13);
+    for (int p = 40; p < 1300; p += 2) s += Key_At(p, 27);
+    for (int p = 300; p < 1300; p += 40) s += Click_At(p, 64 + 70, 551 + 20);
+    return s + "1400 key 27 down\n1400 key 69 down\n";
+}
+
+} // namespace
+
+// A level won in the real program, which is then killed outright on the level-end screen: the
+// next start finds the win in the progress file and the match standing at level 2. That match
+// resumes after each restart with its level, score and lives, and a board left mid-level comes
+// back as it was saved.
+TEST_F(EndToEnd_Test, AWinSurvivesAKillAndTheMatchResumesAfterEachRestart) {
+    // A first start to make the files, so the runs below are not first runs.
+    ASSERT_EQ(Run_Game("5 key 27 down\n5 key 69 down\n"), 0) << Read("out.txt");
+
+    // "Start", the map's "Start", Enter on the intro, then the developer's win key while playing
+    // (and Space, which closes any tip that would hold the board). Nothing in it quits.
+    std::string win = Click_At(5, 600, 148) + Click_At(10, 400, 560) + Key_At(30, 13);
+    for (int p = 40; p < 1500; p += 20)
+        win += std::to_string(p) + " key 162 down\n" + Key_At(p, 'W') + std::to_string(p + 1) +
+               " key 162 up\n" + Key_At(p + 10, ' ');
+    Write("script.txt", win);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("SPARKVALE_HEADLESS", "1", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SPARKVALE_SCRIPT", Path("script.txt").c_str(), 1);
+        if (!std::freopen(Path("out.txt").c_str(), "w", stdout)) _exit(3);
+        dup2(fileno(stdout), 2);
+        execl(SPARKVALE_GAME_EXE, SPARKVALE_GAME_EXE, static_cast<char*>(nullptr));
+        _exit(4);
+    }
+    // The win saves the match at level 2; the program goes on showing the level end.
+    bool won = false;
+    for (int i = 0; i < 1200 && !won; ++i) {
+        usleep(100 * 1000);
+        won = Size("match_0.qzm") == 48 && Int_At("match_0.qzm", 16) == 2;
+    }
+    usleep(500 * 1000);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended by itself";
+    kill(pid, SIGKILL);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(won) << Read("out.txt");
+
+    EXPECT_EQ(Size("kv_config.bin"), 62288);
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 1 * 4), 1);  // level 1 won
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 2 * 4), -1); // level 2 open
+    EXPECT_EQ(Int_At("kv_config.bin", 8520), 2);           // and current
+    EXPECT_GT(Int_At("kv_config.bin", 33880 + 1 * 4), 0);  // with a best time for level 1
+    const int score = Int_At("match_0.qzm", 8);
+    EXPECT_GT(score, 1000);
+    EXPECT_EQ(Int_At("match_0.qzm", 4), 3);
+    EXPECT_EQ(Int_At("match_0.qzm", 24), 0); // between levels: no board
+
+    // Restarted: the match resumes at level 2 and is left from the pause with its board.
+    ASSERT_EQ(Run_Game(Resume_Pause_And_Leave()), 0) << Read("out.txt");
+    EXPECT_EQ(Int_At("kv_config.bin", 25440 + 2 * 4), 1); // level 2 was started once
+    EXPECT_EQ(Int_At("match_0.qzm", 16), 2);
+    EXPECT_EQ(Int_At("match_0.qzm", 24), 1); // left running, with its snapshot
+    EXPECT_EQ(Int_At("match_0.qzm", 8), score);
+    EXPECT_EQ(Int_At("match_0.qzm", 4), 3);
+    const std::string board = Read("match_0.qzl");
+    ASSERT_GT(board.size(), 128u);
+
+    // Restarted again: the board of the snapshot comes back, and is saved again unchanged.
+    ASSERT_EQ(Run_Game(Resume_Pause_And_Leave()), 0) << Read("out.txt");
+    EXPECT_EQ(Int_At("kv_config.bin", 25440 + 2 * 4), 2);
+    EXPECT_EQ(Int_At("match_0.qzm", 16), 2);
+    EXPECT_EQ(Int_At("match_0.qzm", 8), score);
+    EXPECT_EQ(Int_At("match_0.qzm", 4), 3);
+    const std::string again = Read("match_0.qzl");
+    ASSERT_EQ(again.size(), board.size());
+    // The cells (after the 64-byte header and the 16 weights) are the same board.
+    EXPECT_TRUE(again.compare(128, std::string::npos, board, 128, std::string::npos) == 0);
+}
+
+namespace {
+
+// The whole game in this process from a fresh folder, through the real main loop with injected
+// mouse and keys, the way a new player goes: the screens passed are recorded pass by pass.
+class Journey_Test : public Started_Test {
+protected:
+    void Pass() {
+        MainLoop_Pass();
+        if (trail.empty() || trail.back() != Screen_Crt) trail.push_back(Screen_Crt);
+    }
+    template <class F> bool Pass_Until(F done, int max) {
+        for (int i = 0; i < max; ++i) {
+            if (done()) return true;
+            Pass();
+        }
+        return done();
+    }
+    void Click(int x, int y) {
+        Input_InjectMouseMove(x, y);
+        Pass();
+        Input_InjectMouseButton(MOUSE_LEFT, true);
+        Pass();
+        Input_InjectMouseButton(MOUSE_LEFT, false);
+        Pass();
+    }
+    void Hit(int vk) {
+        Input_InjectKey(vk, true);
+        Pass();
+        Input_InjectKey(vk, false);
+        Pass();
+    }
+    void Type(const std::string& text) {
+        for (char c : text) Input_InjectChar(static_cast<unsigned char>(c));
+        Pass();
+    }
+    // The centre of a cell on the window.
+    static int Cell_Screen_X(int x) { return Cell_X(x) + Cell_Half_W - View_Offset_X; }
+    static int Cell_Screen_Y(int y) { return Cell_Y(y) + Cell_Half_H - View_Offset_Y; }
+    static bool Settled() {
+        if (RevealWave_Active == 1) return false;
+        bool busy = false;
+        Pieces_ForEach([&](const Piece* p) { busy = busy || p->falling || p->swap_state || p->speed; });
+        for (int x = 0; x < Table_W; ++x)
+            for (int y = 0; y < Table_H; ++y)
+                busy = busy || Table[x][y].busy ||
+                       (Table[x][y].autospawn && !Table[x][y].is_void && !Table[x][y].piece_id);
+        return !busy;
+    }
+    // Passes until the board rests; a tip that holds the board is read and sent away with its
+    // "Continue", as a player does.
+    bool Settle() {
+        for (int i = 0; i < 2000; ++i) {
+            if (Settled()) return true;
+            if (TipBox_Visible == 1 && TipBox_PausesBoard == 1)
+                Click(Btn_Continue->x + 70, Btn_Continue->y + 20);
+            else
+                Pass();
+        }
+        return false;
+    }
+    // A swap of two plain resting gems that makes a match, as the player would spot it.
+    static bool Find_Swap(int* x1, int* y1, int* x2, int* y2) {
+        auto plain = [](const Piece* p) { return p && p->color < KIND_PEARL && !p->shields_count; };
+        for (int y = 0; y < Table_H; ++y)
+            for (int x = 0; x < Table_W; ++x)
+                for (int d = 0; d < 2; ++d) {
+                    const int tx = x + (d == 0), ty = y + (d == 1);
+                    if (!Table_Inside(tx, ty) || !plain(Table[x][y].piece_id) ||
+                        !plain(Table[tx][ty].piece_id))
+                        continue;
+                    std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
+                    Match_FindAt(x, y, 1, 1);
+                    int n = Match_Count;
+                    Match_FindAt(tx, ty, 1, 1);
+                    n = std::max(n, Match_Count);
+                    std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
+                    Match_Count = 0;
+                    if (n >= Match_Min_Len) {
+                        *x1 = x, *y1 = y, *x2 = tx, *y2 = ty;
+                        return true;
+                    }
+                }
+        return false;
+    }
+    std::vector<int> trail;
+};
+
+// Fresh folder, first run, main menu, "Start", the map, level 1's intro, play (swaps by mouse,
+// then the developer's win key), the level end with its dialog and buttons, "Next Level", and
+// level 2's intro; the progress file and the match record on disk at the end.
+TEST_F(Journey_Test, FromAFreshFolderThroughAWonLevelToTheNextLevel) {
+    ASSERT_EQ(First_Run, 1);
+    ASSERT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
+    trail.push_back(Screen_Crt);
+    EXPECT_EQ(Size("match_0.qzm"), -1);
+
+    // The first run: the menu waits for its intro, then asks for a name (when the name entry is
+    // there, Enter confirms it; until then the first run simply ends).
+    ASSERT_TRUE(Pass_Until([] { return First_Run == 0 || Dialog_Active == 1; }, 3000));
+    if (Dialog_Active == 1) {
+        Type("Rosa");
+        Hit(VK_RETURN);
+    }
+    ASSERT_TRUE(Pass_Until([] { return Dialog_Active == 0; }, 50));
+    if (Screen_Crt == SCREEN_MAIN_MENU) {
+        Pass();
+        Click(800 - 256 + 56, 111 + 37); // "Start"
+        ASSERT_EQ(Screen_Crt, SCREEN_LEVEL_MAP);
+        Pass();
+        Click(400, 600 - 60 + 20); // the map's "Start": the current level
+    }
+    ASSERT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
+    EXPECT_EQ(Level_Crt, 1);
+
+    // The intro: once its pictures have crossed over and the button is in, "Start".
+    ASSERT_TRUE(Pass_Until([] { return Background_Fading == 0 && LevelIntro_TextAlpha > 1; }, 3000));
+    Click(344 + 56, 300 + 37);
+    ASSERT_EQ(Screen_Crt, SCREEN_PLAY);
+    ASSERT_TRUE(Settle());
+
+    // A few swaps by mouse, as a player makes them: the one a tip points at, when one does.
+    for (int m = 0; m < 3; ++m) {
+        int x1, y1, x2, y2;
+        if (TipBox_Visible == 1 && TipBox_Pointing == 1 && MoveHint_Best_Dist != -1) {
+            x1 = MoveHint_X1, y1 = MoveHint_Y1, x2 = MoveHint_X2, y2 = MoveHint_Y2;
+        } else {
+            ASSERT_TRUE(Find_Swap(&x1, &y1, &x2, &y2)) << "move " << m;
+        }
+        Click(Cell_Screen_X(x1), Cell_Screen_Y(y1));
+        Click(Cell_Screen_X(x2), Cell_Screen_Y(y2));
+        ASSERT_TRUE(Settle()) << "move " << m;
+        ASSERT_EQ(Screen_Crt, SCREEN_PLAY);
+    }
+    const int played_score = Match_Score;
+    EXPECT_GT(played_score, 0);
+
+    // The developer's key clears every tile: the next timer step wins the level.
+    Input_InjectKey(VK_LCONTROL, true);
+    Hit('W');
+    Input_InjectKey(VK_LCONTROL, false);
+    ASSERT_TRUE(Pass_Until([] { return Screen_Crt == SCREEN_LEVEL_END; }, 20));
+    EXPECT_EQ(Level_Result, 1);
+    const int bonus = TimeBonus_Points;
+    EXPECT_GT(bonus, 0);
+    EXPECT_EQ(Match_Score, played_score + 1000 + bonus);
+    EXPECT_EQ(Int_At("match_0.qzm", 16), 2); // the match stands at the start of level 2
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 1 * 4), 1);
+
+    // The level-done dialog counts the bonus in; a key makes it final; then "Next Level".
+    ASSERT_TRUE(Pass_Until([] { return Dialog_Active == 1; }, 400));
+    EXPECT_EQ(Dialog_DrawFn, LevelDoneDialog_Draw);
+    Hit(VK_SPACE);
+    EXPECT_EQ(TimeBonus_Shown, 0);
+    Pass();
+    Click(596 + 70, 551 + 20);
+    ASSERT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
+    EXPECT_EQ(Level_Crt, 2);
+    EXPECT_EQ(Dialog_Active, 0);
+
+    const std::vector<int> screens = {SCREEN_MAIN_MENU,   SCREEN_LEVEL_MAP, SCREEN_LEVEL_INTRO,
+                                      SCREEN_PLAY,        SCREEN_LEVEL_END, SCREEN_LEVEL_INTRO};
+    const std::vector<int> without_map = {SCREEN_MAIN_MENU, SCREEN_LEVEL_INTRO, SCREEN_PLAY,
+                                          SCREEN_LEVEL_END, SCREEN_LEVEL_INTRO};
+    EXPECT_TRUE(trail == screens || trail == without_map) << ::testing::PrintToString(trail);
+
+    // On disk: level 1 won, level 2 open and current, the score of the match in its record.
+    EXPECT_EQ(Size("kv_config.bin"), 62288);
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 1 * 4), 1);
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 2 * 4), -1);
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 3 * 4), 0);
+    EXPECT_EQ(Int_At("kv_config.bin", 8520), 2);
+    EXPECT_GT(Int_At("kv_config.bin", 33880 + 1 * 4), 0); // a best time for level 1
+    EXPECT_EQ(Int_At("match_0.qzm", 8), Match_Score);
+    EXPECT_EQ(Int_At("match_0.qzm", 4), 3);
+}
+
+} // namespace

@@ -52,6 +52,7 @@ constexpr int Col_User = 34, Col_Score = 114, Col_Time = 194;
 constexpr int Head_First = 294, Head_Last = 402; // the level headers...
 constexpr int Col_First = 326, Col_Last = 434;   // ...and their numbers, under the header's middle
 constexpr int Reset_Dx = 180;                    // "Reset HighScore" right of "Ok"
+constexpr int Band_Inset = 12; // the highlight band stays inside the panel's gold frame
 
 void Draw_Row(int i) {
     const Highscore_Slot& s = Highscores[i];
@@ -60,7 +61,7 @@ void Draw_Row(int i) {
     if (i == Highscores_Highlight) {
         Draw_SetColor(64, 64, 192);
         Draw_SetAlpha(0.5f);
-        Draw_Rect(x, y, HighscoresDialog_W, Row_H);
+        Draw_Rect(x + Band_Inset, y, HighscoresDialog_W - 2 * Band_Inset, Row_H);
         Draw_SetAlpha(1);
         Draw_SetColor(255, 255, 64);
     } else {

@@ -9,14 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "board/score.h"
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
 #include "shell/highscores.h"
+#include "shell/level.h"
 #include "shell/mainloop.h"
+#include "shell/savedmatch.h"
 #include "shell/screens.h"
 #include "shell/shell_fixture.h"
+#include "shell/timer.h"
 #include "shell/startup_fixture.h"
 
 namespace {
@@ -300,4 +304,34 @@ TEST_F(HighscoresDialog_Test, TheTableIsDrawnWithItsHighlightedRow) {
     const uint32_t band = Pixel(123 + 520, row2), plain = Pixel(123 + 520, row1);
     EXPECT_NE(band, plain);
     EXPECT_GT(band & 0xFF, (band >> 16) & 0xFF); // more blue than red
+}
+
+// A lost match that places is entered under the player's name and saved at once; the table the
+// level-end screen then opens shows its row highlighted.
+TEST_F(HighscoresDialog_Test, ALostMatchThatPlacesIsEnteredAndShownHighlighted) {
+    Highscore_Insert(0, Entry(3, 5000, "Top"));
+    Highscore_Insert(1, Entry(3, 100, "Low"));
+    Highscores_Save();
+    Player_Crt = 0;
+    Player_Names[0] = "Ann";
+    Match_Score = 3000;
+    Match_Lives = 0;
+    Match_Level_First = 2;
+    Match_Played_Time = 61500;
+    Level_Crt = 4;
+    testing::internal::CaptureStdout();
+    Match_AfterTimeOut();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "1\n");
+    EXPECT_EQ(Highscore_Row, 1);
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+    const int fields[14] = {0, 3000, 2, 4, 61, 'A', 'n', 'n', -1, -1, -1, -1, -1, -1};
+    for (int f = 0; f < 14; ++f) EXPECT_EQ(Int_At("highscores.dat", 56 + 4 * f), fields[f]) << f;
+    EXPECT_EQ(Int_At("highscores.dat", 2 * 56 + 4), 100); // the lower entry moved down
+
+    HighscoresDialog_Open(Highscore_Row);
+    MainLoop_Pass();
+    const int band_y = 165 + 92 + 18 * 1 + 9;
+    const uint32_t band = Pixel(123 + 520, band_y), plain = Pixel(123 + 520, band_y + 18);
+    EXPECT_NE(band, plain);
+    EXPECT_GT(band & 0xFF, (band >> 16) & 0xFF);
 }

@@ -9,8 +9,8 @@
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/graphics.h"
 #include "shell/frametimer.h"
+#include "shell/graphics.h"
 #include "shell/level.h"
 #include "shell/resources.h"
 #include "shell/savedmatch.h"
@@ -28,6 +28,7 @@ constexpr int Skips_New = 5;             // level skips of a fresh profile
 
 bool Hit(int vk) { return Input_KeyHit(vk) != 0; }
 
+// The shell's refusal: always at full volume, whatever the player's effects volume.
 void Error_Sound() { Sound_Play(SFX_ERROR, 0, 1.0f, 1.0f, 0); }
 
 bool Slot_Valid(int p) { return p >= 0 && p < Players_Max; }
@@ -44,9 +45,9 @@ bool Name_Taken(const std::string& text) {
 // ---- the name field, shared by the screen and the dialog ---------------------------------------
 enum Name_Key { NAME_KEY_NONE, NAME_KEY_ENTER, NAME_KEY_ESCAPE };
 
-// One editing key a frame, in a fixed order; the keys not looked at stay pending. The keys that
-// change the text forget every key state, so their control characters never reach the text.
-// Enter, and Esc when the field listens to it, are left to the caller.
+// One editing key a frame, in a fixed order; the keys not looked at stay pending. Backspace,
+// Delete and Tab forget every key state, typed characters included. Enter, and Esc when the field
+// listens to it, are left to the caller.
 int Name_EditKey(std::string& text, int& caret, bool escape) {
     const int len = int(text.size());
     caret = std::clamp(caret, 0, len);
@@ -104,10 +105,14 @@ void Name_DrawField(const std::string& text, int caret, int left, int top) {
     Draw_SetColor(250, 250, 150);
     if (Name_Caret_On == 1) Draw_Rect(left + before, top + 4, Caret_W, h - 8);
     Draw_Text(text, left, top);
-    // The letter under the block is drawn dark, so a caret inside the name hides no letter.
+    // Inside the block the letter under it is drawn dark, so a caret inside the name hides none.
     if (Name_Caret_On == 1 && at < int(text.size())) {
+        int vx, vy, vw, vh;
+        Draw_GetViewport(&vx, &vy, &vw, &vh);
+        Draw_SetViewport(left + before, top + 4, Caret_W, h - 8);
         Draw_SetColor(24, 28, 56);
         Draw_Text(text.substr(at, 1), left + before, top);
+        Draw_SetViewport(vx, vy, vw, vh);
     }
     Draw_SetColor(255, 255, 255);
 }

@@ -535,7 +535,10 @@ TEST_F(Players_Test, TheScreenAndItsDialogsAreDrawn) {
     Name_Caret_Timer = 400;
     save("players_typing_duplicate");
     Key(VK_BACK);
-    Type_Text("ie");
+    Type_Text("Wie");
+    Key(VK_LEFT);
+    Key(VK_LEFT);
+    Key(VK_LEFT); // the caret on the "W"
     Name_Caret_On = 1;
     Name_Caret_Timer = 400;
     save("players_typing");

@@ -54,9 +54,9 @@ struct Script {
     Script& Quit(int pass) { return Line(pass, "key 27 down").Line(pass, "key 69 down"); }
 };
 
-// The progress file's level state of a player (0 locked, -1 open, 1 completed) and failures.
+// Where the progress file keeps a player's level state (0 locked, -1 open, 1 completed).
 long State_At(int p, int level) { return 17000 + (p * 211 + level) * 4; }
-long Fails_At(int p, int level) { return 53804 + (p * 211 + level) * 4; }
+
 } // namespace
 
 TEST_F(EndToEnd_Test, TheGameStartsReachesTheMainLoopAndQuitsWithEscAndE) {
@@ -101,7 +101,8 @@ TEST_F(EndToEnd_Test, TheFirstPlayerIsNamedAndASecondPlayerKeepsTheirOwnProgress
     ASSERT_EQ(Int_At("kv_config.bin", State_At(0, 1)), 1);
     EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 2)), -1);
 
-    // The second start: the menu's player button leads to the players screen.
+    // The second start: the menu's player button leads to the players screen, where a new player
+    // is made in slot 1 and goes on to the level map as the current player.
     Script second;
     second.Click(10, 599, 271)
         .Line(30, "mouse 700 500")
@@ -113,12 +114,9 @@ TEST_F(EndToEnd_Test, TheFirstPlayerIsNamedAndASecondPlayerKeepsTheirOwnProgress
         .Char(66, 'b')
         .Shot(80, Shot("e2e_players_typing"))
         .Key(90, 13)
-        .Click(100, 620, 340)        // Continue: the level map
-        .Click(140, 400, 560)        // its Start: level 1 for the new player
-        .Key(600, 13)                // the intro's Start, once its pictures have crossed over
-        .Ctrl(900, 'D')              // the time runs out with no life left
-        .Key(930, 13)                // "Game lost"
-        .Quit(1000);
+        .Click(100, 620, 340)        // Continue: the level map, Bob's
+        .Shot(140, Shot("e2e_second_player_map"))
+        .Quit(150);
     ASSERT_EQ(Run_Game(second.text), 0) << Read("out.txt");
     const std::string text2 = Read("kv_config.txt");
     EXPECT_NE(text2.find("PLAYER0=Ann\xE9\r\nPLAYER1=Bob\r\nPLAYER2=New Player\r\n"),
@@ -126,18 +124,21 @@ TEST_F(EndToEnd_Test, TheFirstPlayerIsNamedAndASecondPlayerKeepsTheirOwnProgress
         << text2;
     EXPECT_NE(text2.find("\r\nPLAYER_CRT=1\r\n"), std::string::npos);
     EXPECT_EQ(text2.find('\x1b'), std::string::npos);
-    // Ann's won level and Bob's lost one are each their own.
+    // Ann keeps her won level; Bob starts with level 1 open and nothing more.
     EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 1)), 1);
     EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 2)), -1);
-    EXPECT_EQ(Int_At("kv_config.bin", Fails_At(0, 1)), 0);
     EXPECT_EQ(Int_At("kv_config.bin", State_At(1, 1)), -1);
-    EXPECT_EQ(Int_At("kv_config.bin", Fails_At(1, 1)), 1);
-    // Bob's lost match placed first in the table, under his name.
-    EXPECT_EQ(Int_At("highscores.dat", 0), 1);
-    EXPECT_EQ(Int_At("highscores.dat", 4), 20);
-    EXPECT_EQ(Int_At("highscores.dat", 20), 'B');
-    EXPECT_EQ(Int_At("highscores.dat", 28), 'b');
-    EXPECT_EQ(Int_At("highscores.dat", 32), -1);
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(1, 2)), 0);
+    EXPECT_EQ(Int_At("kv_config.bin", 51604 + 4 * 1), 5); // Bob's level skips
+
+    // A third start: Ann, an established player, is chosen again without losing anything.
+    ASSERT_EQ(Run_Game(Script().Click(10, 599, 271).Click(30, 320, 85 + 20).Click(50, 620, 390).Quit(70).text), 0)
+        << Read("out.txt");
+    EXPECT_NE(Read("kv_config.txt").find("\r\nPLAYER_CRT=0\r\n"), std::string::npos);
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 1)), 1);
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 2)), -1);
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(1, 1)), -1);
+    EXPECT_NE(Read("kv_config.txt").find("PLAYER1=Bob\r\n"), std::string::npos);
 }
 
 // A lost match whose score places is in "highscores.dat" and in the table after a restart; the

@@ -117,6 +117,21 @@ void Name_DrawField(const std::string& text, int caret, int left, int top) {
     Draw_SetColor(255, 255, 255);
 }
 
+// Text in its colour over a thin light rim, so it reads on the sky and on the castle's stone
+// alike.
+void Draw_TextRimmed(const std::string& text, int x, int y, int r, int g, int b) {
+    const float alpha = Draw_GetAlpha();
+    Draw_SetColor(255, 255, 255);
+    Draw_SetAlpha(alpha * 0.75f);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx || dy) Draw_Text(text, x + dx, y + dy);
+    Draw_SetAlpha(alpha);
+    Draw_SetColor(r, g, b);
+    Draw_Text(text, x, y);
+    Draw_SetColor(255, 255, 255);
+}
+
 void Draw_Highlight(const ButtonAnim* b) {
     const float alpha = Draw_GetAlpha();
     Draw_SetAlpha(alpha / 3);
@@ -177,9 +192,10 @@ void Players_Frame() {
 
     if (Players_Btn_Edit) {
         Font_Select(Font_Squealer20);
-        Draw_SetColor(0, 0, 50);
-        DrawText_Centered("Enter your name", Players_Btn_Edit->x + Button_KV_W / 2, Prompt_Y);
-        Draw_SetColor(255, 255, 255);
+        const std::string prompt = "Enter your name";
+        const float mid = Players_Btn_Edit->x + Button_KV_W / 2;
+        Draw_TextRimmed(prompt, int(mid - Text_Width(prompt) * 0.5f),
+                        int(Prompt_Y - Text_Height() * 0.5f), 0, 0, 50);
     } else if (Hit(VK_ESCAPE)) {
         Players_Back();
     }
@@ -228,9 +244,7 @@ void Players_DrawEditField(const ButtonAnim* button) {
 void Players_CheckDuplicate() {
     Name_Duplicate = Name_Taken(Name_Edit_Text) ? 1 : 0;
     if (Name_Duplicate == 1 && Players_Btn_Edit) {
-        Draw_SetColor(200, 0, 0);
-        Draw_Text("This name is already in use", 8, Players_Btn_Edit->y + 2);
-        Draw_SetColor(255, 255, 255);
+        Draw_TextRimmed("This name is already in use", 8, Players_Btn_Edit->y + 2, 200, 0, 0);
     }
 }
 

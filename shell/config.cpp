@@ -100,7 +100,7 @@ void Take_Default_Volumes() {
 // The text settings, read into the globals. Every missing or empty value takes its default.
 void Parse_Text(const std::string& text) {
     for (int i = 0; i < Players_Max; ++i) {
-        Player_Names[i] = Config_GetValue(text, "PLAYER" + std::to_string(i));
+        Player_Names[i] = Config_CleanName(Config_GetValue(text, "PLAYER" + std::to_string(i)));
         if (Player_Names[i].empty()) Player_Names[i] = "Anonymous";
     }
     Player_Crt = Read_Int(text, "PLAYER_CRT", 0);
@@ -161,6 +161,17 @@ bool Config_CreateDefaultText() {
 }
 
 std::string Config_FormatReal(float v) { return Text_FromFloat9(v); }
+
+bool Name_CharAllowed(int c) { return (c >= 32 && c <= 126) || (c >= 160 && c <= 255); }
+
+std::string Config_CleanName(const std::string& value) {
+    std::string name;
+    for (char c : value) {
+        if (int(name.size()) == Player_Name_Stored_Max) break;
+        if (Name_CharAllowed(static_cast<unsigned char>(c))) name += c;
+    }
+    return name;
+}
 
 std::string Config_GetValue(const std::string& text, const std::string& key) {
     const size_t at = Find_Key(text, key);

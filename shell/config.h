@@ -23,6 +23,10 @@ inline int Config_BinWritable = 1;
 
 // ---- the text settings -------------------------------------------------------------------------
 inline std::string Player_Names[Players_Max]; // "Anonymous" when the file has none
+inline constexpr int Player_Name_Len = 9; // characters of a typed name, and of a highscore's
+// A name read from the file keeps at most this many characters: the longest the game writes
+// itself ("New Player"), so a huge value cannot slow every frame that draws the names.
+inline constexpr int Player_Name_Stored_Max = 10;
 inline int Player_Crt = 0;      // current player, 0-9
 inline int Levels_Count = 150;  // levels shipped; start-up fixes it at 150 whatever the file says
 inline int Users_Count = 10;    // read and kept, used nowhere
@@ -64,6 +68,10 @@ inline int Config_Sections[32][2] = {};
 void Config_Load();
 // Data_Dir from the platform, and the two file paths built on it.
 void Config_SetPaths();
+// Names take printable Latin-1 only (32-126, 160-255): no control code reaches a file.
+bool Name_CharAllowed(int c);
+// A name as read from the file: its allowed characters, at most Player_Name_Stored_Max of them.
+std::string Config_CleanName(const std::string& value);
 // The value of `key` in `text`: from after "KEY=" at the start of a line to the line's end;
 // empty when the key is absent.
 std::string Config_GetValue(const std::string& text, const std::string& key);

@@ -116,6 +116,21 @@ TEST_F(Config_Test, MissingAndEmptyValuesTakeTheirDefaults) {
     EXPECT_FLOAT_EQ(Bg_Light, 1.0f);
 }
 
+// Names keep printable Latin-1 only and at most ten characters (the default "New Player"), so a
+// control code cannot reach a screen or the highscores, and a huge name cannot slow every frame.
+TEST_F(Config_Test, NamesReadBackCleanAndShort) {
+    const std::string huge(200000, 'W');
+    Write(Txt, "PLAYER0=Tab\tEsc\x1b" "Bell\x07!\r\nPLAYER1=Ren\xE9\xA0\x85\x9F\x7F\r\nPLAYER2=" + huge +
+                   "\r\nPLAYER3=\x01\x02\r\nPLAYER4=New Player\r\nPLAYER5=ABCDEFGHIJKLMN\r\n");
+    Config_Load();
+    EXPECT_EQ(Player_Names[0], "TabEscBell");
+    EXPECT_EQ(Player_Names[1], "Ren\xE9\xA0");
+    EXPECT_EQ(Player_Names[2], "WWWWWWWWWW");
+    EXPECT_EQ(Player_Names[3], "Anonymous"); // nothing left of it
+    EXPECT_EQ(Player_Names[4], "New Player");
+    EXPECT_EQ(Player_Names[5], "ABCDEFGHIJ");
+}
+
 TEST_F(Config_Test, OutOfRangeSettingsAreBroughtBackInRange) {
     struct Case {
         const char* text;

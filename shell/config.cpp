@@ -75,16 +75,22 @@ float Clamp_Volume(float v, float fallback) {
     return std::fmin(1.0f, std::fmax(0.0f, v));
 }
 
-// Values read from the progress file index tables or feed the level easing: out-of-range ones
-// are damage, not progress.
+// Values read from the progress file index tables, feed the level easing or are added to:
+// out-of-range ones are damage, not progress.
 void Clamp_Progress() {
     const int page_last = (Levels_Shipped - 1) / 30;
+    for (int l = 0; l < Levels_Max; ++l) Level_TotalTime[l] = Clamp_Int(Level_TotalTime[l], 0, Progress_Count_Max);
     for (int p = 0; p < Players_Max; ++p) {
         if (Player_MapPage[p] < 0 || Player_MapPage[p] > page_last) Player_MapPage[p] = 0;
         if (Player_MapBonusPage[p] != 0) Player_MapBonusPage[p] = 0;
         if (Player_LevelCrt[p] < 0 || Player_LevelCrt[p] > Levels_Shipped) Player_LevelCrt[p] = 0;
-        for (int l = 0; l < Levels_Max; ++l)
+        Player_SkipsLeft[p] = Clamp_Int(Player_SkipsLeft[p], 0, Player_Skips_Start);
+        for (int l = 0; l < Levels_Max; ++l) {
             Player_LevelFails[p][l] = Clamp_Int(Player_LevelFails[p][l], 0, Level_Fails_Max);
+            Player_LevelPlays[p][l] = Clamp_Int(Player_LevelPlays[p][l], 0, Progress_Count_Max);
+            Player_BestTime[p][l] = Clamp_Int(Player_BestTime[p][l], 0, Progress_Count_Max);
+            Player_BestScore[p][l] = Clamp_Int(Player_BestScore[p][l], 0, Progress_Count_Max);
+        }
         Player_Vol_Fx[p] = Clamp_Volume(Player_Vol_Fx[p], 0.8f);
         Player_Vol_Music[p] = Clamp_Volume(Player_Vol_Music[p], 0.8f);
         Player_Vol_Ambient[p] = Clamp_Volume(Player_Vol_Ambient[p], 0.7f);
@@ -222,6 +228,11 @@ void Config_Load() {
 
 // ---- the progress file -------------------------------------------------------------------------
 
+int Config_AddCapped(int value, int64_t amount) {
+    const int64_t sum = int64_t(value) + amount;
+    return int(std::clamp<int64_t>(sum, 0, Progress_Count_Max));
+}
+
 void Config_BuildSectionTable() {
     static const int sizes[Config_SectionCount] = {40,   40,   8440, 40, 8440, 8440, 8440, 8440, 8440,
                                                   844,  40,   40,   40, 40,   2040, 8440, 40,   4};
@@ -327,7 +338,7 @@ bool Config_SaveBinary() {
 void Config_DefaultProgress() {
     Take_Default_Volumes();
     for (int p = 0; p < Players_Max; ++p) {
-        Player_SkipsLeft[p] = 5;
+        Player_SkipsLeft[p] = Player_Skips_Start;
         Player_LevelState[p][1] = -1;
         Player_Vol_Music[p] = Default_Vol_Music;
         Player_Vol_Fx[p] = Default_Vol_Fx;

@@ -42,6 +42,7 @@ inline int Player_BestTime[Players_Max][Levels_Max] = {};  // best winning time 
 inline int Player_BestScore[Players_Max][Levels_Max] = {}; // stays 0
 inline int Level_TotalTime[Levels_Max] = {};               // ms played per level, all players
 inline int Player_SkipsLeft[Players_Max + 1] = {};         // level skips left; entry 10 not stored
+inline constexpr int Player_Skips_Start = 5;               // every player's skips at the start
 // Volumes 0-1. Full until the files are read, so code run before start-up (tests) is audible.
 inline float Player_Vol_Fx[Players_Max] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 inline float Player_Vol_Music[Players_Max] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -49,6 +50,9 @@ inline float Player_Vol_Ambient[Players_Max] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 inline int Tips_Seen[Players_Max][Tips_Max] = {};          // 1 = tip already shown
 inline int Player_LevelFails[Players_Max][Levels_Max] = {}; // failures since the last win
 inline constexpr int Level_Fails_Max = 999; // a larger count in the file is damage
+// Plays, milliseconds and scores only grow, and a file can hold no more than this: additions stop
+// here rather than wrap to a negative count, and a negative value in the file reads as 0.
+inline constexpr int Progress_Count_Max = 0x7fffffff;
 
 // ---- derived at load ---------------------------------------------------------------------------
 inline int First_Run = 0; // 1 when the progress file did not exist at this start
@@ -76,6 +80,8 @@ bool Config_CreateDefaultText();
 std::string Config_FormatReal(float v);
 
 // ---- the progress file -------------------------------------------------------------------------
+// value + amount, held within 0 ... Progress_Count_Max: every addition to a progress counter.
+int Config_AddCapped(int value, int64_t amount);
 void Config_BuildSectionTable();
 void Config_LoadBinary();
 // Writes all 62288 bytes in one go. False, with a message on standard error, when it failed.

@@ -442,6 +442,13 @@ TEST_F(Config_Test, DamagedValuesAreClampedBeforeTheyIndexAnything) {
     Player_Vol_Fx[7] = std::numeric_limits<float>::quiet_NaN();
     Player_Vol_Music[7] = 3.0f;
     Player_Vol_Ambient[7] = -1.0f;
+    Player_LevelPlays[8][1] = -1;
+    Player_LevelPlays[8][2] = 0x7fffffff; // the most a count can be: kept
+    Player_BestTime[8][3] = -60000;
+    Player_BestScore[8][4] = int(0x80000000);
+    Level_TotalTime[5] = -2;
+    Player_SkipsLeft[9] = 9;
+    Player_SkipsLeft[8] = -3;
     ASSERT_TRUE(Config_SaveBinary());
     Config_Load();
     EXPECT_EQ(Player_MapPage[0], 0);
@@ -456,6 +463,13 @@ TEST_F(Config_Test, DamagedValuesAreClampedBeforeTheyIndexAnything) {
     EXPECT_FLOAT_EQ(Player_Vol_Fx[7], 0.8f);
     EXPECT_FLOAT_EQ(Player_Vol_Music[7], 1.0f);
     EXPECT_FLOAT_EQ(Player_Vol_Ambient[7], 0.0f);
+    EXPECT_EQ(Player_LevelPlays[8][1], 0);
+    EXPECT_EQ(Player_LevelPlays[8][2], 0x7fffffff);
+    EXPECT_EQ(Player_BestTime[8][3], 0);
+    EXPECT_EQ(Player_BestScore[8][4], 0);
+    EXPECT_EQ(Level_TotalTime[5], 0);
+    EXPECT_EQ(Player_SkipsLeft[9], 5);
+    EXPECT_EQ(Player_SkipsLeft[8], 0);
 }
 
 TEST_F(Config_Test, AProgressFileDeletedDuringTheRunIsWrittenAgain) {

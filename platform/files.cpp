@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -252,16 +253,31 @@ void Stream_WriteFloat(Stream* s, float v) {
 
 // --- whole files -----------------------------------------------------------------------------
 
-bool File_ReadText(const std::string& path, std::string* out) {
+namespace {
+bool Read_Head(const std::string& path, size_t max_bytes, bool whole_only, std::string* out) {
     if (!out) return false;
     Stream* s = Stream_Open(path, STREAM_READ);
     if (!s) return false;
-    std::string text(static_cast<size_t>(Stream_Size(s)), '\0');
+    const size_t size = static_cast<size_t>(std::max(0L, Stream_Size(s)));
+    if (whole_only && size > max_bytes) {
+        Stream_Close(s);
+        return false;
+    }
+    std::string text(std::min(size, max_bytes), '\0');
     const size_t got = Stream_Read(s, text.data(), text.size());
     Stream_Close(s);
     text.resize(got);
     *out = std::move(text);
     return true;
+}
+} // namespace
+
+bool File_ReadText(const std::string& path, std::string* out) {
+    return Read_Head(path, File_Max_Read_Bytes, true, out);
+}
+
+bool File_ReadHead(const std::string& path, size_t max_bytes, std::string* out) {
+    return Read_Head(path, max_bytes, false, out);
 }
 
 bool File_WriteAtomic(const std::string& path, const void* data, size_t size) {

@@ -30,8 +30,12 @@ size_t Stream_Read(Stream* s, void* buf, size_t n); // bytes actually read
 size_t Stream_Write(Stream* s, const void* buf, size_t n);
 bool Stream_Failed(Stream* s); // a write did not complete
 
-// Whole files. File_ReadText gives false when the file cannot be read.
+// Whole files. File_ReadText gives false when the file cannot be read, or is larger than any file
+// the game reads from disk (File_Max_Read_Bytes), which is never loaded into memory.
+inline constexpr size_t File_Max_Read_Bytes = size_t(64) << 20;
 bool File_ReadText(const std::string& path, std::string* out);
+// The first max_bytes of a file (all of a shorter one); false when it cannot be read.
+bool File_ReadHead(const std::string& path, size_t max_bytes, std::string* out);
 // Writes through a temporary file in the same folder and an atomic rename, so a crash mid-write
 // never loses the old file. False when any step fails (the old file is then untouched).
 bool File_WriteAtomic(const std::string& path, const void* data, size_t size);

@@ -291,8 +291,12 @@ std::string Config_BinaryImage() {
 }
 
 void Config_LoadBinary() {
+    // Never more than the cap is read: a file far past it is damage, however it came about.
     std::string image;
-    if (!File_ReadText(Config_BinPath, &image) || !File_CanWrite(Config_BinPath)) {
+    const bool readable = File_ReadHead(Config_BinPath, size_t(Config_BinMaxBytes) + 1, &image);
+    const bool oversized = image.size() > size_t(Config_BinMaxBytes);
+    if (oversized) image.resize(Config_BinSize);
+    if (!readable || !File_CanWrite(Config_BinPath)) {
         // Locked, read-only or not a file: play on with what can be read, or fresh progress in
         // memory, and never touch what is on disk.
         Config_BinWritable = 0;
@@ -302,19 +306,34 @@ void Config_LoadBinary() {
                           "so the file stays as it is.");
         if (image.empty()) return;
     }
-    if (image.size() < size_t(Config_BinSize) && Config_BinWritable == 1) {
+    bool replace = false;
+    if (oversized && Config_BinWritable == 1) {
+        // Too big to copy: the file itself is moved aside and a fresh one written from what its
+        // first bytes held, over first-run defaults. A file that cannot be moved stays untouched.
+        const std::string aside = Aside_Name(Config_BinPath);
+        replace = File_Rename(Config_BinPath, aside);
+        if (!replace) Config_BinWritable = 0;
+        Config_DefaultProgress();
+        System_MessageBox("The progress file " + Base_Name(Config_BinPath) +
+                          " was damaged (far larger than a progress file).\nWhat its first " +
+                          std::to_string(Config_BinSize) + " bytes held has been kept" +
+                          (replace ? "; the damaged file was moved to " + Base_Name(aside) + "."
+                                   : ", but progress made in this game will not be saved."));
+    } else if (image.size() < size_t(Config_BinSize)) {
         // Cut short: what it holds is laid over first-run defaults, so nobody loses more than the
         // missing bytes and every level 1 stays open. A copy of the damaged file is kept.
-        const std::string aside = Keep_Aside(Config_BinPath, image);
+        const std::string aside = Config_BinWritable == 1 ? Keep_Aside(Config_BinPath, image) : "";
         Config_DefaultProgress();
-        System_MessageBox("The progress file " + Base_Name(Config_BinPath) + " was incomplete (" +
-                          std::to_string(image.size()) + " of " + std::to_string(Config_BinSize) +
-                          " bytes).\nWhat it held has been kept" +
-                          (aside.empty() ? std::string(".") : "; a copy is in " + Base_Name(aside) + "."));
+        if (Config_BinWritable == 1)
+            System_MessageBox("The progress file " + Base_Name(Config_BinPath) + " was incomplete (" +
+                              std::to_string(image.size()) + " of " + std::to_string(Config_BinSize) +
+                              " bytes).\nWhat it held has been kept" +
+                              (aside.empty() ? std::string(".") : "; a copy is in " + Base_Name(aside) + "."));
     }
     for (int i = 0; i < Config_SectionCount; ++i) Config_ReadSection(image, i, Config_SectionData(i));
     Clamp_Progress();
     Take_Default_Volumes();
+    if (replace) Config_SaveBinary();
 }
 
 bool Config_SaveBinary() {
@@ -324,10 +343,12 @@ bool Config_SaveBinary() {
         return false;
     }
     std::string image = Config_BinaryImage();
-    // Bytes past the sections belong to someone else (a newer version): keep them.
+    // Bytes past the sections belong to someone else (a newer version): keep them, up to the cap.
+    const long size = File_Size(Config_BinPath);
     std::string old;
-    if (File_Size(Config_BinPath) > Config_BinSize && File_ReadText(Config_BinPath, &old))
-        image.append(old, Config_BinSize, std::string::npos);
+    if (size > Config_BinMaxBytes) File_Rename(Config_BinPath, Aside_Name(Config_BinPath));
+    else if (size > Config_BinSize && File_ReadHead(Config_BinPath, size_t(Config_BinMaxBytes), &old))
+        image.append(old, std::min(old.size(), size_t(Config_BinSize)), std::string::npos);
     if (!File_WriteAtomic(Config_BinPath, image.data(), image.size())) {
         std::fprintf(stderr, "Error saving progress: cant write %s\n", Config_BinPath.c_str());
         return false;

@@ -12,6 +12,9 @@ inline constexpr int Tips_Max = 51;     // tip numbers 0-50
 inline constexpr int Config_SectionCount = 18;
 inline constexpr int Config_BinSize = 62288; // the progress file's length
 inline constexpr int Config_TextMaxBytes = 1 << 20; // a larger settings file is not ours
+// A progress file may carry a newer version's bytes after the sections; one larger than this is
+// damage and is never read whole.
+inline constexpr int Config_BinMaxBytes = 1 << 20;
 
 // ---- files -------------------------------------------------------------------------------------
 inline std::string Data_Dir;        // the program's folder, '/' separators, no trailing separator

@@ -206,6 +206,24 @@ TEST_F(Files, WrittenStreamsReplaceTheOldFileOnlyWhenClosedIntact) {
     EXPECT_EQ(Stream_Open(dir, STREAM_WRITE), nullptr);
 }
 
+TEST_F(Files, HugeFilesAreNeverReadWhole) {
+    // A sparse file far larger than memory: reading it whole would abort the game.
+    const std::string path = dir + "/huge.bin";
+    ASSERT_TRUE(File_WriteText(path, "HEAD"));
+    fs::resize_file(path, uintmax_t(64) << 30);
+    std::string text = "untouched";
+    EXPECT_FALSE(File_ReadText(path, &text));
+    EXPECT_EQ(text, "untouched");
+    EXPECT_TRUE(File_ReadHead(path, 6, &text));
+    EXPECT_EQ(text, std::string("HEAD\0\0", 6));
+    // A file within the limit reads whole, and a head longer than the file is all of it.
+    ASSERT_TRUE(File_WriteText(path, "short"));
+    EXPECT_TRUE(File_ReadHead(path, 100, &text));
+    EXPECT_EQ(text, "short");
+    EXPECT_EQ(Read(path), "short");
+    EXPECT_FALSE(File_ReadHead(dir + "/missing", 10, &text));
+}
+
 TEST_F(Files, EmbeddedFilesAreReadOnlyStreams) {
     static const char bytes[] = "\x05\x00\x00\x00hello";
     Embed_Register(R"(incbin::.\sounds\test_file.bin)", bytes, 9);

@@ -428,6 +428,39 @@ TEST_F(Config_Test, BytesPastTheSectionsArePreserved) {
     EXPECT_EQ(Int_At(Bin, 33880 + 12), 999);
 }
 
+TEST_F(Config_Test, AHugeProgressFileIsMovedAsideAndItsFirstBytesKept) {
+    Config_Load();
+    Player_BestTime[1][2] = 3333;
+    Player_LevelState[7][40] = 1;
+    ASSERT_TRUE(Config_SaveBinary());
+    // A sparse 64 GB file: reading it whole would abort every start.
+    std::filesystem::resize_file(Path(Bin), uintmax_t(64) << 30);
+    Clear_Progress();
+    testing::internal::CaptureStderr();
+    Config_Load();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("was damaged"), std::string::npos) << err;
+    EXPECT_NE(err.find("kv_config.bin.damaged"), std::string::npos) << err;
+    EXPECT_EQ(First_Run, 0);
+    EXPECT_EQ(Player_BestTime[1][2], 3333);
+    EXPECT_EQ(Player_LevelState[7][40], 1);
+    EXPECT_EQ(Player_LevelState[9][1], -1);
+    EXPECT_EQ(Size("kv_config.bin.damaged"), long(uintmax_t(64) << 30));
+    EXPECT_EQ(Size(Bin), 62288); // a fresh file, on disk at once
+    EXPECT_EQ(Int_At(Bin, 33880 + (1 * 211 + 2) * 4), 3333);
+
+    // One that grows past the limit during the run is moved aside too before the next save.
+    std::filesystem::resize_file(Path(Bin), uintmax_t(2) << 30);
+    ASSERT_TRUE(Config_SaveBinary());
+    EXPECT_EQ(Size(Bin), 62288);
+    EXPECT_EQ(Size("kv_config.bin.damaged2"), long(uintmax_t(2) << 30));
+
+    // A longer file within the limit keeps its extra bytes, as before.
+    Write(Bin, Config_BinaryImage() + std::string(100000, 'n'));
+    ASSERT_TRUE(Config_SaveBinary());
+    EXPECT_EQ(Size(Bin), 62288 + 100000);
+}
+
 TEST_F(Config_Test, DamagedValuesAreClampedBeforeTheyIndexAnything) {
     Config_Load();
     Player_MapPage[0] = 99;

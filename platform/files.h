@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Stream;
 
@@ -49,6 +50,11 @@ bool File_Delete(const std::string& path);
 bool File_Rename(const std::string& from, const std::string& to);
 bool File_CanWrite(const std::string& path); // exists and opens for update
 
+// A whole-file write that never finished (the game was killed mid-save) leaves its temporary file
+// beside the target. Removes from `folder` those whose target's name matches one of the shell
+// patterns of `names` and that were last written at least min_age_s seconds ago. The count.
+int Dir_RemoveStaleTemps(const std::string& folder, const std::vector<std::string>& names,
+                         int min_age_s);
 bool Dir_Change(const std::string& path);
 std::string Dir_Current();
 // The folder of the executable, '/' separators, no trailing separator. Overridable for tests with

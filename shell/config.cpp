@@ -212,6 +212,9 @@ void Config_SetPaths() {
 
 void Config_Load() {
     Config_SetPaths();
+    // A save cut short by a crash leaves its temporary file beside the player's file; the file
+    // itself is whole (old or new), so the leftover is only clutter.
+    Dir_RemoveStaleTemps(Data_Dir, Config_OwnFiles, Config_StaleTempAgeS);
     Parse_Text(Read_Settings_Text());
 
     Config_BuildSectionTable();

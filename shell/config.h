@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline constexpr int Levels_Shipped = 150; // the levels embedded in the game
 inline constexpr int Players_Max = 10;  // player slots 0-9
@@ -23,6 +24,11 @@ inline std::string Config_BinPath;  // Data_Dir + "/kv_config.bin"
 // 0 when the progress file exists but cannot be written (read-only, locked, unreadable): the run
 // then keeps its progress in memory rather than risk the players' data on disk.
 inline int Config_BinWritable = 1;
+// The files the game writes in Data_Dir, with the copies of damaged ones kept beside them (shell
+// patterns), and how old a leftover temporary file of theirs must be to be taken for a crash's.
+inline const std::vector<std::string> Config_OwnFiles = {
+    "kv_config.txt*", "kv_config.bin*", "highscores.dat*", "match_*.qzm*", "match_*.qzl*"};
+inline constexpr int Config_StaleTempAgeS = 60;
 
 // ---- the text settings -------------------------------------------------------------------------
 inline std::string Player_Names[Players_Max]; // "Anonymous" when the file has none

@@ -2,6 +2,7 @@
 // a player's folder can hand them over damaged.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -292,6 +293,23 @@ TEST_F(Config_Test, AFolderThatCannotBeWrittenStillStarts) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Config_SaveBinary());
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Error saving progress"), std::string::npos);
+}
+
+TEST_F(Config_Test, StartUpClearsTheLeftoversOfACrashedSave) {
+    Config_Load();
+    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const char* n : {"kv_config.bin.tmp-Q1w2E3", "kv_config.txt.tmp-000000", "match_3.qzm.tmp-abcdef",
+                          "levels.tmp-abcdef"}) {
+        Write(n, "half a save");
+        std::filesystem::last_write_time(Path(n), long_ago);
+    }
+    const std::string bin = Read(Bin);
+    Config_Load();
+    EXPECT_FALSE(File_Exists(Path("kv_config.bin.tmp-Q1w2E3")));
+    EXPECT_FALSE(File_Exists(Path("kv_config.txt.tmp-000000")));
+    EXPECT_FALSE(File_Exists(Path("match_3.qzm.tmp-abcdef")));
+    EXPECT_TRUE(File_Exists(Path("levels.tmp-abcdef"))); // not one of the game's files
+    EXPECT_EQ(Read(Bin), bin);
 }
 
 // ---- the progress file -------------------------------------------------------------------------

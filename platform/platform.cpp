@@ -70,6 +70,7 @@ void Platform_PumpEvents() {
     if (!Sdl.initialised) Platform_Init();
     if (Pump_Hook) Pump_Hook(Sdl.pump_count);
     Sdl.pump_count++;
+    Input_BeginPump();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         // A headless window has no window manager: it stays focused and shown.
@@ -78,5 +79,6 @@ void Platform_PumpEvents() {
         Input_HandleEvent(e);
     }
     Input_ApplyInjected();
+    Input_EndPump();
     Video_RefreshWindowState();
 }

@@ -153,6 +153,19 @@ TEST_F(MainLoop_Test, AFailedSaveAtTheEndTellsThePlayer) {
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("could not be saved"), std::string::npos);
 }
 
+TEST_F(MainLoop_Test, ATapOnAButtonQuickerThanAFramePushesIt) {
+    First_Run = 0; // a returning player: the menu offers Play
+    for (int i = 0; i < 200; ++i) MainLoop_Pass(); // the menu intro has played
+    Input_InjectMouseMove(600, 150);                // over Play
+    MainLoop_Pass();
+    ASSERT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
+    // A touchpad tap: press and release reach the game between two passes.
+    Input_InjectMouseButton(MOUSE_LEFT, true);
+    Input_InjectMouseButton(MOUSE_LEFT, false);
+    for (int i = 0; i < 3; ++i) MainLoop_Pass();
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_MAP);
+}
+
 TEST_F(MainLoop_Test, MaximisingSwitchesToFullScreenAndStoresIt) {
     Windowed_Mode = 1;
     Graphics_Open();

@@ -100,3 +100,23 @@ TEST(Video, WindowPointsMapThroughTheLetterbox) {
         EXPECT_EQ(ly, c.ly) << c.win_w << "x" << c.win_h << " at " << c.wx << "," << c.wy;
     }
 }
+
+// Outside headless mode a machine without a display is refused at once, rather than running the
+// game on a video driver that draws nowhere. A child process, as it restarts SDL its own way.
+TEST(VideoDeath, WithoutADisplayTheGameRefusesToStart) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* driver : {"offscreen", "dummy"}) {
+        EXPECT_EXIT(
+            {
+                Platform_Shutdown();
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+                setenv("SDL_VIDEODRIVER", driver, 1);
+                Platform_SetHeadless(false);
+                const bool refused = !Platform_Init() && !Video_IsOpen();
+                Platform_SetHeadless(true); // the same machine is fine for a headless run
+                std::exit(refused && Platform_Init() ? 3 : 0);
+            },
+            testing::ExitedWithCode(3), std::string("cannot open its window: no display was found.*") + driver);
+    }
+}

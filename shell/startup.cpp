@@ -124,6 +124,8 @@ void Startup_InitAreas() {
     Hook_TipBox_PlaceTop = TipBox_PlaceTop;
     Hook_HUD_CreateMenuButton = HUD_CreateMenuButton;
     Hook_Sand_Init = Sand_Init;
+    // A sound device lost for good mid-run: silent from then on, as a start without one is.
+    Audio_SetDeviceLostHook([] { Sound_Disabled = 1; });
 }
 
 int Startup_RefreshLevels() {

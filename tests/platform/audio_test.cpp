@@ -578,3 +578,54 @@ TEST(AudioDeath, ARealDeviceMixesInItsOwnThread) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+namespace {
+int Lost_Calls = 0;
+void Count_Lost() { ++Lost_Calls; }
+} // namespace
+
+// The device goes away under a playing sound (headphones pulled out): the default device takes
+// over and the sound plays on from where it was, and the game is not told to go silent.
+TEST(AudioDeath, ALostDeviceIsReplacedByTheDefaultOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Reopen_Without_Headless("dummy");
+            Audio_SetDeviceLostHook(Count_Lost);
+            std::vector<int16_t> pcm(44100, 8192); // a second: long enough to outlive the loss
+            Sound* snd = Audio_SoundFromPcm(pcm.data(), 44100, 1, 44100);
+            Channel ch = Audio_Cue(snd);
+            Audio_Resume(ch);
+            bool ok = Audio_Playing(ch);
+            Audio_TestCloseDevice();
+            ok = ok && Audio_Playing(ch) && Audio_DeviceOpen() && Lost_Calls == 0;
+            for (int i = 0; i < 1000 && Audio_Playing(ch); ++i) SDL_Delay(10);
+            ok = ok && !Audio_Playing(ch); // the new device mixed it to its end
+            Audio_Close();
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// No device can be opened after the loss: every channel ends, the mix runs silent and the game's
+// hook is called once, however often the game asks afterwards.
+TEST(AudioDeath, ADeviceLostForGoodGoesSilentOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Reopen_Without_Headless("dummy");
+            Audio_SetDeviceLostHook(Count_Lost);
+            std::vector<int16_t> pcm(44100, 8192);
+            Sound* snd = Audio_SoundFromPcm(pcm.data(), 44100, 1, 44100);
+            Channel ch = Audio_Cue(snd);
+            Audio_Resume(ch);
+            bool ok = Audio_Playing(ch);
+            Audio_TestCloseDevice();
+            while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+            for (int frame = 0; frame < 120; ++frame) ok = ok && !Audio_Playing(ch);
+            ok = ok && !Audio_DeviceOpen() && Lost_Calls == 1;
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "audio device lost: running silent");
+}

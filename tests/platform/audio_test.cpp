@@ -301,11 +301,43 @@ TEST_F(Audio, AllocatedChannelRestartsAndKeepsItsSettings) {
     EXPECT_TRUE(Audio_Playing(ch));
     out = Render(10);
     EXPECT_NEAR(out[1], -0.25f * 0.5f * Mixer_Headroom, 1e-6);
-    Audio_PlaySound(b, ch); // a restart while playing starts over
+    Audio_PlaySound(b, ch); // a restart while playing starts over (the old content fades out)
     Render(1499);
     EXPECT_TRUE(Audio_Playing(ch));
     Render(1);
     EXPECT_FALSE(Audio_Playing(ch));
+}
+
+TEST_F(Audio, RestartingASoundingChannelFadesTheOldContentOut) {
+    // The music's channel restarted with another track, an ambient loop restarted over itself:
+    // the old content must not stop dead. Here the old is loud and the new one silent, so the
+    // render shows the old fade alone.
+    Sound* loud = Constant(16384, 44100);
+    Sound* quiet = Constant(0, 44100);
+    const float full = 0.5f * Mixer_Headroom;
+    const size_t ramp = size_t(Mixer_Ramp_Ms * rate / 1000);
+    for (bool paused_fade : {false, true}) {
+        SCOPED_TRACE(paused_fade ? "restarted while its pause fades" : "restarted while playing");
+        Channel ch = Alloc();
+        Audio_PlaySound(loud, ch);
+        Render(100);
+        if (paused_fade) Audio_Pause(ch);
+        Audio_PlaySound(quiet, ch);
+        EXPECT_TRUE(Audio_Playing(ch)) << "the channel plays its new sound at once";
+        const std::vector<float> out = Render(int(ramp) + 10);
+        if (!paused_fade) {
+            EXPECT_GT(out[0], full * 0.9f) << "no cut to silence";
+            EXPECT_GT(out[2 * (ramp / 2)], full * 0.3f);
+            EXPECT_LT(out[2 * (ramp / 2)], full * 0.7f);
+        }
+        double biggest_step = std::fabs(out[0] - (paused_fade ? out[0] : full));
+        for (size_t i = 1; i < ramp + 10; ++i)
+            biggest_step = std::max(biggest_step, double(std::fabs(out[2 * i] - out[2 * (i - 1)])));
+        EXPECT_LT(biggest_step, full / 50);
+        EXPECT_EQ(out[2 * (ramp + 1)], 0.0f);
+        Audio_Stop(ch);
+        Render(int(ramp) + 10);
+    }
 }
 
 TEST_F(Audio, VolumeChangesGlideInsteadOfClicking) {

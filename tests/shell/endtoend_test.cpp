@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/platform.h"
@@ -53,4 +54,32 @@ TEST_F(EndToEnd_Test, WithoutADisplayTheGameSaysSoAndEnds) {
         EXPECT_NE(Read("out.txt").find("no display was found"), std::string::npos) << Read("out.txt");
         EXPECT_FALSE(File_Exists(Path("kv_config.bin"))) << "refused before anything was touched";
     }
+}
+
+// The real program on a damaged progress file: a sparse 64 GB file whose first bytes hold a play
+// count at its limit on level 1. It starts, plays level 1 from the menu through the map and the
+// intro, wins it (Left Ctrl+W clears its tiles) and saves, without running out of memory or an
+// overflow. (The count alone, in a file of the right size, is played through in progress_test.)
+TEST_F(EndToEnd_Test, ADamagedProgressFileStartsAndPlaysLevelOne) {
+    const std::string play =
+        "200 mouse 600 150\n205 button 1 down\n206 button 1 up\n"   // Play
+        "240 mouse 400 560\n245 button 1 down\n246 button 1 up\n"   // Start on the level map
+        "1000 mouse 400 337\n1005 button 1 down\n1006 button 1 up\n" // Start on the intro
+        "1020 mouse 200 200\n1022 button 1 down\n1023 button 1 up\n" // a gem picked and swapped
+        "1030 mouse 250 200\n1032 button 1 down\n1033 button 1 up\n"
+        "1060 key 162 down\n1061 key 87 down\n1062 key 87 up\n1063 key 162 up\n"
+        "1150 key 27 down\n1151 key 69 down\n";
+    ASSERT_EQ(Run_Game("5 key 27 down\n5 key 69 down\n"), 0) << Read("out.txt"); // a first start
+    std::string image = Read("kv_config.bin");
+    for (int i = 0; i < 4; ++i) image[25440 + 4 + i] = "\xff\xff\xff\x7f"[i]; // level 1's plays
+    Write("kv_config.bin", image);
+    std::filesystem::resize_file(Path("kv_config.bin"), uintmax_t(64) << 30);
+
+    ASSERT_EQ(Run_Game(play), 0) << Read("out.txt");
+    EXPECT_NE(Read("out.txt").find("was damaged"), std::string::npos) << Read("out.txt");
+    EXPECT_EQ(Size("kv_config.bin.damaged"), long(uintmax_t(64) << 30));
+    EXPECT_EQ(Size("kv_config.bin"), 62288);
+    EXPECT_EQ(Int_At("kv_config.bin", 25440 + 4), 0x7fffffff) << "level 1's play count stays at its limit";
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 4), 1) << "level 1 won";
+    EXPECT_GT(Int_At("kv_config.bin", 50760 + 4), 0) << "its time played booked";
 }

@@ -11,38 +11,42 @@
 #include "effects/sound.h"
 #include "platform/platform.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
 
 namespace {
-class Audio_Loss_Test : public Started_Test {
-protected:
-    // The started game's mix moves to a real (dummy) device, with music playing on a level screen.
-    static bool Play_On_A_Device() {
-        Audio_Close();
-        while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        Platform_SetHeadless(false);
-        Audio_Open();
-        Platform_SetHeadless(true);
-        Screen_Crt = SCREEN_PLAY;
-        Music_SetTrack(1);
-        Music_Update();
-        return Audio_DeviceOpen() && !Audio_Headless() && Audio_Playing(Music_Channels[Music_Channel_Crt]);
-    }
-    // "no channel !" lines written by 120 frames of the music upkeep.
-    static int Lost_Channel_Lines() {
-        testing::internal::CaptureStdout();
-        for (int frame = 0; frame < 120; ++frame) Music_Update();
-        const std::string out = testing::internal::GetCapturedStdout();
-        int lines = 0;
-        for (size_t at = out.find("no channel !"); at != std::string::npos; at = out.find("no channel !", at + 1))
-            ++lines;
-        return lines;
-    }
-};
+// In a child process: the game's sounds on a real (dummy) device, with a level track playing on
+// a level screen.
+bool Play_On_A_Device() {
+    Platform_SetHeadless(true);
+    if (!Platform_Init()) return false;
+    Embed_RegisterAll();
+    Audio_Close();
+    while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Platform_SetHeadless(false); // the audio opens as on a desktop; everything else stays headless
+    Audio_Open();
+    Platform_SetHeadless(true);
+    Sound_LoadAll();
+    Sound_Disabled = 0;
+    Screen_Crt = SCREEN_PLAY;
+    Music_LoadTrack(1, -1); // no overlay
+    Music_SetTrack(1);
+    Music_Update();
+    return Audio_DeviceOpen() && !Audio_Headless() && Audio_Playing(Music_Channels[Music_Channel_Crt]);
+}
+
+// "no channel !" lines written by 120 frames of the music upkeep.
+int Lost_Channel_Lines() {
+    testing::internal::CaptureStdout();
+    for (int frame = 0; frame < 120; ++frame) Music_Update();
+    const std::string out = testing::internal::GetCapturedStdout();
+    int lines = 0;
+    for (size_t at = out.find("no channel !"); at != std::string::npos; at = out.find("no channel !", at + 1))
+        ++lines;
+    return lines;
+}
 } // namespace
 
-TEST_F(Audio_Loss_Test, MusicPlaysOnThroughTheDefaultDevice) {
+TEST(Audio_Loss, MusicPlaysOnThroughTheDefaultDevice) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -55,7 +59,7 @@ TEST_F(Audio_Loss_Test, MusicPlaysOnThroughTheDefaultDevice) {
         testing::ExitedWithCode(3), "");
 }
 
-TEST_F(Audio_Loss_Test, WithNoDeviceLeftTheGameGoesSilentOnce) {
+TEST(Audio_Loss, WithNoDeviceLeftTheGameGoesSilentOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/config.h"
 #include "shell/shell_fixture.h"
 
 namespace {
@@ -62,17 +63,19 @@ TEST_F(EndToEnd_Test, WithoutADisplayTheGameSaysSoAndEnds) {
 // overflow. (The count alone, in a file of the right size, is played through in progress_test.)
 TEST_F(EndToEnd_Test, ADamagedProgressFileStartsAndPlaysLevelOne) {
     const std::string play =
-        "200 mouse 600 150\n205 button 1 down\n206 button 1 up\n"   // Play
-        "240 mouse 400 560\n245 button 1 down\n246 button 1 up\n"   // Start on the level map
-        "1000 mouse 400 337\n1005 button 1 down\n1006 button 1 up\n" // Start on the intro
-        "1020 mouse 200 200\n1022 button 1 down\n1023 button 1 up\n" // a gem picked and swapped
-        "1030 mouse 250 200\n1032 button 1 down\n1033 button 1 up\n"
-        "1060 key 162 down\n1061 key 87 down\n1062 key 87 up\n1063 key 162 up\n"
-        "1150 key 27 down\n1151 key 69 down\n";
-    ASSERT_EQ(Run_Game("5 key 27 down\n5 key 69 down\n"), 0) << Read("out.txt"); // a first start
-    std::string image = Read("kv_config.bin");
-    for (int i = 0; i < 4; ++i) image[25440 + 4 + i] = "\xff\xff\xff\x7f"[i]; // level 1's plays
-    Write("kv_config.bin", image);
+        "5 mouse 600 148\n6 button 1 down\n7 button 1 up\n"       // Play on the menu
+        "12 mouse 400 560\n13 button 1 down\n14 button 1 up\n"    // Start on the level map
+        "520 key 32 down\n521 key 32 up\n"                         // Space on the intro
+        "560 key 32 down\n561 key 32 up\n"                         // the first tip closed
+        "570 mouse 200 200\n572 button 1 down\n573 button 1 up\n" // a gem picked and swapped
+        "580 mouse 250 200\n582 button 1 down\n583 button 1 up\n"
+        "600 key 162 down\n601 key 87 down\n602 key 87 up\n603 key 162 up\n"
+        "700 key 27 down\n701 key 69 down\n";
+    // A returning player's file, as a first start writes it, with level 1's plays at the limit.
+    Config_BuildSectionTable();
+    Config_DefaultProgress();
+    Player_LevelPlays[0][1] = 0x7fffffff;
+    Write("kv_config.bin", Config_BinaryImage());
     std::filesystem::resize_file(Path("kv_config.bin"), uintmax_t(64) << 30);
 
     ASSERT_EQ(Run_Game(play), 0) << Read("out.txt");
@@ -82,4 +85,27 @@ TEST_F(EndToEnd_Test, ADamagedProgressFileStartsAndPlaysLevelOne) {
     EXPECT_EQ(Int_At("kv_config.bin", 25440 + 4), 0x7fffffff) << "level 1's play count stays at its limit";
     EXPECT_EQ(Int_At("kv_config.bin", 17000 + 4), 1) << "level 1 won";
     EXPECT_GT(Int_At("kv_config.bin", 50760 + 4), 0) << "its time played booked";
+}
+
+// A new player's first level in the real program: from the menu and the map into level 1, where
+// the first tip comes up over the board; its mark reaches the progress file and outlives the next
+// start. The frames are saved beside the files for a look.
+TEST_F(EndToEnd_Test, TheFirstTipIsShownToANewPlayerAndRemembered) {
+    ASSERT_EQ(Run_Game("5 key 27 down\n5 key 69 down\n"), 0) << Read("out.txt"); // files made
+    ASSERT_EQ(Int_At("kv_config.bin", 51764), 0);
+    const auto level_one = [this](const std::string& shot) {
+        return "5 mouse 600 148\n6 button 1 down\n7 button 1 up\n"   // "Start" on the menu
+               "12 mouse 400 560\n13 button 1 down\n14 button 1 up\n" // "Start" on the map
+               "520 key 32 down\n521 key 32 up\n"                    // the intro's Space
+               "700 shot " + Path(shot) + "\n"
+               "720 key 32 down\n721 key 32 up\n"
+               "760 shot " + Path(shot + "_after_space.png") + "\n"
+               "800 key 27 down\n800 key 69 down\n";
+    };
+    ASSERT_EQ(Run_Game(level_one("first_tip.png")), 0) << Read("out.txt");
+    EXPECT_EQ(Int_At("kv_config.bin", 51764), 1); // tip 0 of player 0
+    EXPECT_GT(Size("first_tip.png"), 0);
+    ASSERT_EQ(Run_Game(level_one("first_tip_replay.png")), 0) << Read("out.txt");
+    EXPECT_EQ(Int_At("kv_config.bin", 51764), 1);
+    EXPECT_NE(Read("first_tip.png"), Read("first_tip_replay.png"));
 }

@@ -155,8 +155,7 @@ TEST_F(MainLoop_Test, AFailedSaveAtTheEndTellsThePlayer) {
 
 TEST_F(MainLoop_Test, ATapOnAButtonQuickerThanAFramePushesIt) {
     First_Run = 0; // a returning player: the menu offers Play
-    for (int i = 0; i < 200; ++i) MainLoop_Pass(); // the menu intro has played
-    Input_InjectMouseMove(600, 150);                // over Play
+    Input_InjectMouseMove(600, 150); // over Play
     MainLoop_Pass();
     ASSERT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
     // A touchpad tap: press and release reach the game between two passes.

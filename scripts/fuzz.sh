@@ -2,7 +2,7 @@
 # Runs the fuzz targets (tests/fuzz/) with clang's libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer, each for the given number of seconds:
 #   bash scripts/fuzz.sh [seconds] [reader ...]     (default: 20 seconds, every reader)
-# Builds build-fuzz first. The corpus each run grows is kept in build-fuzz/fuzz-corpus/<reader>
+# SPARKVALE_FUZZ_JOBS targets run at once (default 1). Builds build-fuzz first. The corpus each run grows is kept in build-fuzz/fuzz-corpus/<reader>
 # (the next run starts from it), findings go to build-fuzz/fuzz-findings/<reader>/. The exit
 # status is non-zero when any target found something.
 set -euo pipefail
@@ -32,27 +32,38 @@ export ASAN_OPTIONS=detect_leaks=1:leak_check_at_exit=0:abort_on_error=1:allocat
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0"
 export SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-status=0
-summary=""
-for r in "${readers[@]}"; do
-  corpus="$dir/fuzz-corpus/$r" findings="$dir/fuzz-findings/$r"
+run_one() {
+  local r="$1" corpus="$dir/fuzz-corpus/$1" findings="$dir/fuzz-findings/$1" log="$dir/fuzz-findings/$1.log"
   mkdir -p "$corpus" "$findings"
-  leaks=1
+  local leaks=1
   case "$r" in level | progress) leaks=0 ;; esac
-  echo "fuzz: $r for ${seconds}s"
-  log="$dir/fuzz-findings/$r.log"
   if "$dir/fuzz/fuzz-$r" "$corpus" "$dir/fuzz-seeds/$r" -max_total_time="$seconds" -timeout=60 \
       -rss_limit_mb=4096 -detect_leaks=$leaks -close_fd_mask=3 -print_final_stats=1 \
       -artifact_prefix="$findings/" > "$log" 2>&1; then
-    result="no finding"
+    echo "no finding" > "$log.result"
   else
-    result="FINDING (see $log and $findings/)"
+    echo "FINDING (see $log and $findings/)" > "$log.result"
+  fi
+}
+
+jobs="${SPARKVALE_FUZZ_JOBS:-1}"
+for r in "${readers[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  echo "fuzz: $r for ${seconds}s"
+  run_one "$r" &
+done
+wait
+
+status=0
+echo "fuzz: results"
+for r in "${readers[@]}"; do
+  log="$dir/fuzz-findings/$r.log"
+  result=$(cat "$log.result" 2>/dev/null || echo "did not run")
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  printf '%-12s %10s executions  %s\n' "$r" "${runs:-?}" "$result"
+  if [ "$result" != "no finding" ]; then
     status=1
     tail -n 40 "$log" >&2
   fi
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-  summary+=$(printf '%-12s %10s executions  %s' "$r" "${runs:-?}" "$result")$'\n'
 done
-echo "fuzz: results"
-printf '%s' "$summary"
 exit $status

@@ -202,15 +202,24 @@ struct Audio_Lock {
     Audio_Lock& operator=(const Audio_Lock&) = delete;
 };
 
-// An unplugged device stops calling back and every position would freeze: end every voice so
-// the game's pool sees its channels finish, and go on silent.
+Audio_LostHook Lost_Hook = nullptr;
+
+// An unplugged device stops calling back and every position freezes. The default device is opened
+// again (headphones pulled out: the speakers) and every voice carries on where it stopped. When
+// there is none, every voice ends, so the game's pool sees its channels finish, the mix goes on
+// silent and the game is told once, so it stops asking for sound.
 void Check_Device_Lost() {
     if (Out.mode != MODE_DEVICE || SDL_GetAudioDeviceStatus(Out.device) != SDL_AUDIO_STOPPED) return;
     SDL_CloseAudioDevice(Out.device);
     Out.device = 0;
+    if (Open_Device()) {
+        std::fprintf(stderr, "audio device lost: playing on the default device\n");
+        return;
+    }
     Out.mode = MODE_SILENT;
     Mixer_FinishAll(Mix);
-    std::fprintf(stderr, "audio device lost: running silent\n");
+    std::fprintf(stderr, "audio device lost: running silent (%s)\n", SDL_GetError());
+    if (Lost_Hook) Lost_Hook();
 }
 
 // The voice a handle names, or null when the handle is stale or empty.
@@ -284,6 +293,12 @@ void Audio_Close() {
     Out.subsystem = false;
     Out.mode = MODE_CLOSED;
     Out.carry_frames = 0;
+}
+
+void Audio_SetDeviceLostHook(Audio_LostHook hook) { Lost_Hook = hook; }
+
+void Audio_TestCloseDevice() {
+    if (Out.mode == MODE_DEVICE && Out.device) SDL_CloseAudioDevice(Out.device);
 }
 
 bool Audio_DeviceOpen() {

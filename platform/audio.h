@@ -53,6 +53,13 @@ bool Audio_Playing(Channel ch);
 void Audio_Open();
 void Audio_Close();
 bool Audio_DeviceOpen(); // false when running silent; true with a device or headless
+// A device that goes away mid-run is replaced by the default device, whose voices carry on; when
+// none can be opened the mix runs silent from then on and this hook (registered by the game at
+// start-up) is called, once.
+using Audio_LostHook = void (*)();
+void Audio_SetDeviceLostHook(Audio_LostHook hook);
+// Tests: the device closes under the running mix, as when it is unplugged.
+void Audio_TestCloseDevice();
 bool Audio_Headless();   // the mixer advances only through Audio_Render / Audio_AdvanceMs
 int Audio_OutputRate();  // samples per second of the mix
 // Offline render without a device (tests, headless capture): mixes `frames` stereo frames of

@@ -196,7 +196,7 @@ void Level_BeginPlay() {
     Remaining_Tiles = Table_W * Table_H;
     Level_NewStarted = 0;
     if (Level_InTables(level)) {
-        Player_LevelPlays[p][level] += 1;
+        Player_LevelPlays[p][level] = Config_AddCapped(Player_LevelPlays[p][level], 1);
         Player_LevelState[p][level] = -1; // also a completed level: it is won again only by winning
         Player_LevelCrt[p] = level;
     }
@@ -228,7 +228,7 @@ void Level_Finish() {
     Level_PlayMs = static_cast<int>(static_cast<int64_t>(System_Millisecs()) - Level_StartMs);
     Highscore_Done = 0;
     if (Level_InTables(level)) {
-        Level_TotalTime[level] += Level_PlayMs;
+        Level_TotalTime[level] = Config_AddCapped(Level_TotalTime[level], Level_PlayMs);
         if (Level_Result == 1) {
             int& best_time = Player_BestTime[p][level];
             if (best_time == 0 || Level_PlayMs < best_time) best_time = Level_PlayMs;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -213,6 +214,53 @@ TEST_F(EndToEnd_Test, ALostMatchThatPlacesSurvivesARestartAndDamagedTablesAreHan
     ASSERT_EQ(Run_Game(Script().Click(10, 599, 379).Shot(40, Shot("e2e_highscores_random")).Key(50, 27).Quit(60).text), 0)
         << Read("out.txt");
     EXPECT_EQ(Read("highscores.dat"), random);
+}
+
+// The real program started on a machine without a display: it says so and ends, instead of
+// running unseen for ever. Either with nothing chosen (SDL would fall back to its offscreen
+// driver) or with that driver named outright.
+TEST_F(EndToEnd_Test, WithoutADisplayTheGameSaysSoAndEnds) {
+    for (const char* driver : {"", "SDL_VIDEODRIVER=offscreen "}) {
+        SCOPED_TRACE(driver);
+        const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SPARKVALE_HEADLESS ") +
+                                driver + "SDL_AUDIODRIVER=dummy SPARKVALE_DATA_DIR='" + dir + "' timeout 60 '" +
+                                SPARKVALE_GAME_EXE "' > '" + Path("out.txt") + "' 2>&1";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << Read("out.txt");
+        EXPECT_NE(Read("out.txt").find("no display was found"), std::string::npos) << Read("out.txt");
+        EXPECT_FALSE(File_Exists(Path("kv_config.bin"))) << "refused before anything was touched";
+    }
+}
+
+// The real program on a damaged progress file: a sparse 64 GB file whose first bytes hold a play
+// count at its limit on level 1. It starts, plays level 1 from the menu through the map and the
+// intro, wins it (Left Ctrl+W clears its tiles) and saves, without running out of memory or an
+// overflow. (The count alone, in a file of the right size, is played through in progress_test.)
+TEST_F(EndToEnd_Test, ADamagedProgressFileStartsAndPlaysLevelOne) {
+    const std::string play =
+        "5 mouse 600 148\n6 button 1 down\n7 button 1 up\n"       // Play on the menu
+        "12 mouse 400 560\n13 button 1 down\n14 button 1 up\n"    // Start on the level map
+        "520 key 32 down\n521 key 32 up\n"                         // Space on the intro
+        "560 key 32 down\n561 key 32 up\n"                         // the first tip closed
+        "570 mouse 200 200\n572 button 1 down\n573 button 1 up\n" // a gem picked and swapped
+        "580 mouse 250 200\n582 button 1 down\n583 button 1 up\n"
+        "600 key 162 down\n601 key 87 down\n602 key 87 up\n603 key 162 up\n"
+        "700 key 27 down\n701 key 69 down\n";
+    // A returning player's file, as a first start writes it, with level 1's plays at the limit.
+    Config_BuildSectionTable();
+    Config_DefaultProgress();
+    Player_LevelPlays[0][1] = 0x7fffffff;
+    Write("kv_config.bin", Config_BinaryImage());
+    std::filesystem::resize_file(Path("kv_config.bin"), uintmax_t(64) << 30);
+
+    ASSERT_EQ(Run_Game(play), 0) << Read("out.txt");
+    EXPECT_NE(Read("out.txt").find("was damaged"), std::string::npos) << Read("out.txt");
+    EXPECT_EQ(Size("kv_config.bin.damaged"), long(uintmax_t(64) << 30));
+    EXPECT_EQ(Size("kv_config.bin"), 62288);
+    EXPECT_EQ(Int_At("kv_config.bin", 25440 + 4), 0x7fffffff) << "level 1's play count stays at its limit";
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 4), 1) << "level 1 won";
+    EXPECT_GT(Int_At("kv_config.bin", 50760 + 4), 0) << "its time played booked";
 }
 
 TEST_F(EndToEnd_Test, ARunCanBeRecordedAsThePlayerHearsIt) {

@@ -189,7 +189,11 @@ bool Config_SetValue(const std::string& key, const std::string& value) {
         text += key + "=" + clean;
     } else {
         const size_t from = at + key.size() + 1;
-        text.replace(from, Value_End(text, from) - from, clean);
+        const size_t length = Value_End(text, from) - from;
+        // The options screen writes a knob's value every frame the mouse rests on it: a value
+        // that is already stored costs no rewrite.
+        if (text.compare(from, length, clean) == 0) return true;
+        text.replace(from, length, clean);
     }
     if (!File_WriteText(Config_TextPath, text)) {
         std::fprintf(stderr, "cant write %s: %s not saved\n", Config_TextPath.c_str(), key.c_str());

@@ -114,7 +114,8 @@ void Hourglass_Draw(int total, int left, int no_sand, int x, int y) {
     if (no_sand == 1 || RevealWave_Active == 1 || left <= 0) return;
     // Grains leave the neck onto a heap whose top rises as the time runs out.
     const int c = std::max(1, Trunc(5 * FrameTime_Sec));
-    for (int i = 0; i < c + 1; ++i) Sand_Spawn(x + 56, y + 57, y + 96 + (-33 * n) / Sand_Steps);
+    for (int i = 0; i < c + 1 && Sand_List.Count() < Sand_Max; ++i)
+        Sand_Spawn(x + 56, y + 57, y + 96 + (-33 * n) / Sand_Steps);
 }
 
 void Hourglass_StartFlash(float period, int count) {

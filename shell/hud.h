@@ -1,6 +1,8 @@
 // The HUD at the right of the play screen: the hammer panel, the hourglass with its falling sand
 // and warning flash, the level, lives and score, and the "Main Menu" button that pauses.
 #pragma once
+#include <cstddef>
+
 #include "platform/list.h"
 
 struct ButtonAnim;
@@ -20,12 +22,16 @@ struct SandPart {
 
 // ---- state -------------------------------------------------------------------------------------
 inline ButtonAnim* Btn_HudMenu = nullptr;    // created on the first level set-up
-inline int Hourglass_X = 0, Hourglass_Y = 0; // top left of the hourglass as last drawn
+inline int Hourglass_X = 678, Hourglass_Y = 128; // top left of the hourglass as last drawn
 inline int Hourglass_Flash_Active = 0;       // 1 while the warning flash runs
 inline float Hourglass_Flash_Time = 0;       // ms since the flash started
 inline int Hourglass_Flash_End = 0;          // flash length in ms
 inline float Hourglass_Flash_Step = 0;       // degrees of the pulse per ms
 inline TList<SandPart> Sand_List;            // owns its grains
+// In play a glass holds about 130 grains at once. While a tip holds the board nothing moves them
+// and every frame adds two at the neck, where they pile on one spot: past this many more would
+// change nothing on the screen and only cost memory and drawing.
+inline constexpr size_t Sand_Max = 400;
 
 // ---- routines ----------------------------------------------------------------------------------
 // Level set-up, through the board's Hook_HUD_CreateMenuButton and Hook_Sand_Init.

@@ -9,14 +9,18 @@ struct Image;
 struct Font;
 
 // ---- caption tables (most are filled by the options screen's Texts_Init) ----------------------
-inline std::string Txt_MainMenu[12];
+inline std::string Txt_MainMenu[12];  // 1-9: the main menu and the quit dialog
 inline std::string Txt_Options[12];   // 1-4: "Settings", "Credits", "Help", "Main Menu"
-inline std::string Txt_SymbolSet[5];
-inline std::string Txt_InGame[7];
-inline std::string Tip_Texts[51];
-inline std::string Txt_HelpPages[5];
-inline std::string Txt_PlayerMenu[6];
+inline std::string Txt_SymbolSet[5];  // filled, read by nothing
+inline std::string Txt_InGame[7];     // 1-6: the in-game buttons
+inline std::string Tip_Texts[51];     // 0-20: the tips (4 stays empty)
+inline std::string Txt_HelpPages[5];  // 0-4: the help pages, lines joined by CR LF
+inline std::string Txt_PlayerMenu[6]; // filled, read by nothing
 inline std::string Txt_LevelMap[5];   // 1-4: "Main Menu", "Previous", "Next", "Start"
+// The level intro's captions.
+inline std::string Txt_Level;
+inline std::string Txt_BonusLevel;
+inline std::string Txt_InitialTime;
 
 // ---- fixed tables ------------------------------------------------------------------------------
 inline Image* Level_Thumbnails[212] = {}; // entry n: level n's picture; 1-150 exist

@@ -4,11 +4,14 @@
 
 #include "board/bezier.h"
 #include "board/conttile.h"
+#include "board/hammer.h"
 #include "board/level.h"
 #include "board/match.h"
 #include "board/piece.h"
+#include "board/resolve.h"
 #include "board/table.h"
 #include "board/tileset.h"
+#include "board/update.h"
 #include "effects/background.h"
 #include "effects/gfx.h"
 #include "effects/menuintro.h"
@@ -32,6 +35,7 @@
 #include "shell/screens.h"
 #include "shell/script.h"
 #include "shell/tipbox.h"
+#include "shell/tutorial.h"
 
 namespace {
 
@@ -124,6 +128,16 @@ void Startup_InitAreas() {
     Hook_TipBox_PlaceTop = TipBox_PlaceTop;
     Hook_HUD_CreateMenuButton = HUD_CreateMenuButton;
     Hook_Sand_Init = Sand_Init;
+    // The tutorial: the moments the board, the hammer and the reveal wave report.
+    Hook_Tutorial_ClickAllowed = Tutorial_ClickAllowed;
+    Hook_Tutorial_TurnTips = Tutorial_TurnTips;
+    Hook_Tutorial_WellDoneTip = Tutorial_WellDoneTip;
+    Hook_Tutorial_HammerTips = Tutorial_HammerTips;
+    Hook_Tutorial_Hammer2Tip = Tutorial_Hammer2Tip;
+    Hook_Tutorial_Hammer3Tip = Tutorial_Hammer3Tip;
+    Hook_Tutorial_HammerUseTip = Tutorial_HammerUseTip;
+    Hook_TipBox_CloseIfTip7 = TipBox_CloseIfTip7;
+    RevealWave_Done_Hook = Tutorial_LevelTips;
 }
 
 int Startup_RefreshLevels() {

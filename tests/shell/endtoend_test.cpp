@@ -35,3 +35,26 @@ TEST_F(EndToEnd_Test, TheGameStartsReachesTheMainLoopAndQuitsWithEscAndE) {
     EXPECT_EQ(Read("kv_config.txt"), text);
     EXPECT_EQ(Read("kv_config.bin"), bin);
 }
+
+// A new player's first level in the real program: from the menu and the map into level 1, where
+// the first tip comes up over the board; its mark reaches the progress file and outlives the next
+// start. The frames are saved beside the files for a look.
+TEST_F(EndToEnd_Test, TheFirstTipIsShownToANewPlayerAndRemembered) {
+    ASSERT_EQ(Run_Game("5 key 27 down\n5 key 69 down\n"), 0) << Read("out.txt"); // files made
+    ASSERT_EQ(Int_At("kv_config.bin", 51764), 0);
+    const auto level_one = [this](const std::string& shot) {
+        return "5 mouse 600 148\n6 button 1 down\n7 button 1 up\n"   // "Start" on the menu
+               "12 mouse 400 560\n13 button 1 down\n14 button 1 up\n" // "Start" on the map
+               "520 key 32 down\n521 key 32 up\n"                    // the intro's Space
+               "700 shot " + Path(shot) + "\n"
+               "720 key 32 down\n721 key 32 up\n"
+               "760 shot " + Path(shot + "_after_space.png") + "\n"
+               "800 key 27 down\n800 key 69 down\n";
+    };
+    ASSERT_EQ(Run_Game(level_one("first_tip.png")), 0) << Read("out.txt");
+    EXPECT_EQ(Int_At("kv_config.bin", 51764), 1); // tip 0 of player 0
+    EXPECT_GT(Size("first_tip.png"), 0);
+    ASSERT_EQ(Run_Game(level_one("first_tip_replay.png")), 0) << Read("out.txt");
+    EXPECT_EQ(Int_At("kv_config.bin", 51764), 1);
+    EXPECT_NE(Read("first_tip.png"), Read("first_tip_replay.png"));
+}

@@ -187,6 +187,7 @@ TEST_F(Level_Test, ALevelRunsFromItsIntroIntoPlayAndThePause) {
         if (dir) Platform_SaveBackBufferPNG(std::string(dir) + "/" + name + ".png");
     };
     Level_Crt = 3;
+    Tips_Seen[Player_Crt][5] = 1; // the level's tip has been read: this run is about its flow
     Match_New();
     Screen_Set(SCREEN_LEVEL_INTRO);
     for (int i = 0; i < 40; ++i) MainLoop_Pass();

@@ -112,6 +112,7 @@ class Soak {
     int prev_time_left = 0, next_charge_ms = 0, empty_ms = 0, empty_at_time_left = 0, tip_wait = 0;
     int spawn_free_ms[Table_Max][Table_Max] = {};
     bool queue_was_running = false;
+    bool board_ran = true; // no tip held the board in the last pass
     std::set<int> rockets_seen;
     std::unordered_map<int, int> motion_ms; // pieces in motion: for how long
 
@@ -224,7 +225,9 @@ class Soak {
 
     void Play_Levels() {
         while (Ok() && static_cast<int>(res.levels.size()) < opt.levels) {
-            // Tips that hold the board are closed as a player would, after a moment.
+            // Tips that hold the board are closed as a player would, after a moment. While one is
+            // up the board, its clock and its refills stand still, and the checks of time wait.
+            board_ran = !(TipBox_Visible == 1 && TipBox_PausesBoard == 1);
             if (TipBox_Visible == 1 && ++tip_wait >= 120) {
                 tip_wait = 0;
                 Hit_Key(VK_SPACE);
@@ -232,6 +235,7 @@ class Soak {
                 Pass();
             }
             ++cur.passes;
+            cur.board_passes += board_ran;
             if (Dialog_Active == 1 && Dialog_UpdateFn == TimeOutDialog_Update) {
                 Timed_Out();
                 continue;
@@ -366,30 +370,33 @@ class Soak {
                 // An empty, unreserved spawn cell refills after a tenth of a second, unless the
                 // board stands still for a third-hammer strike.
                 int& free_ms = spawn_free_ms[x][y];
-                free_ms = c.autospawn && !c.piece_id && !c.busy && Hammer_Queue_Cnt == 0 ? free_ms + Pass_Ms : 0;
+                if (board_ran)
+                    free_ms = c.autospawn && !c.piece_id && !c.busy && Hammer_Queue_Cnt == 0 ? free_ms + Pass_Ms : 0;
                 if (free_ms > Spawn_Limit_Ms)
                     Finding("spawn cell (" + std::to_string(x) + "," + std::to_string(y) + ") stays empty");
             }
 
         // A won level goes on at once; a board left without tiles is a win that went nowhere.
         if (tiles == 0 && empty_ms == 0) empty_at_time_left = Time_Left;
-        empty_ms = tiles == 0 ? empty_ms + Pass_Ms : 0;
+        if (board_ran) empty_ms = tiles == 0 ? empty_ms + Pass_Ms : 0;
 
         // Auto-play keeps the board busy, so no piece may stay in motion for long: a fall, a
         // swap or a rocket that never ends locks its cells for good.
-        std::unordered_map<int, int> moving;
-        Pieces_ForEach([&](const Piece* p) {
-            if (!In_Motion(p)) return;
-            const auto it = motion_ms.find(p->unique_id);
-            const int ms = (it == motion_ms.end() ? 0 : it->second) + Pass_Ms;
-            moving[p->unique_id] = ms;
-            res.longest_motion_ms = std::max(res.longest_motion_ms, ms);
-            if (ms > Motion_Limit_Ms) Finding("piece #" + std::to_string(p->unique_id) + " has been moving for 10 s");
-        });
-        motion_ms.swap(moving);
+        if (board_ran) {
+            std::unordered_map<int, int> moving;
+            Pieces_ForEach([&](const Piece* p) {
+                if (!In_Motion(p)) return;
+                const auto it = motion_ms.find(p->unique_id);
+                const int ms = (it == motion_ms.end() ? 0 : it->second) + Pass_Ms;
+                moving[p->unique_id] = ms;
+                res.longest_motion_ms = std::max(res.longest_motion_ms, ms);
+                if (ms > Motion_Limit_Ms) Finding("piece #" + std::to_string(p->unique_id) + " has been moving for 10 s");
+            });
+            motion_ms.swap(moving);
+        }
 
         const double speed = Level_SpeedFactor > 0 ? Level_SpeedFactor : 1.0;
-        if (cur.passes * Pass_Ms > cur.time_max / speed + Level_Margin_Ms)
+        if (cur.board_passes * Pass_Ms > cur.time_max / speed + Level_Margin_Ms)
             Finding("the level runs past its time");
 
         // What the level has used so far.

@@ -30,6 +30,7 @@ struct Soak_Level {
     bool won = false;        // false: the time ran out
     bool by_key = false;     // won through Left Ctrl + W after the play-for time
     int passes = 0;          // main-loop passes from the level's first board frame to its end
+    int board_passes = 0;    // of them, the passes no tip held the board in
     int game_ms = 0;         // the clock time used (Time_Max - Time_Left at the end)
     int time_max = 0;
     int tiles_left = 0;      // tiles at a time-out

@@ -68,6 +68,8 @@ size_t Peak_Rss() {
     return static_cast<size_t>(u.ru_maxrss) * 1024;
 }
 
+std::string Board_Fault; // the first fault the board's own check reported
+
 bool In_Motion(const Piece* p) {
     return p->falling || p->swap_state || p->entering_table || p->moving_on_bezier || p->color == KIND_ROCKET;
 }
@@ -146,7 +148,12 @@ class Soak {
 
     // ---- start-up and the way into the first level --------------------------------------------
     void Start() {
-        Hook_Board_InvariantFailed = [](const std::string&) {}; // read per pass below
+        // The board checks itself at the end of every board frame and of every hammer blow; the
+        // first fault it finds is kept for this pass's checks.
+        Board_Fault.clear();
+        Hook_Board_InvariantFailed = [](const std::string& what) {
+            if (Board_Fault.empty()) Board_Fault = what;
+        };
         Board_Checks_On = true;
         Platform_SetHeadless(true);
         Startup_Run();
@@ -356,6 +363,7 @@ class Soak {
     }
 
     void Check_Board() {
+        if (!Board_Fault.empty()) Finding("board invariant, in a board frame: " + Board_Fault);
         const std::string fault = Board_FindInconsistency();
         if (!fault.empty()) Finding("board invariant: " + fault);
         int tiles = 0;

@@ -355,7 +355,7 @@ class Soak {
             progress_seen = progress;
         }
         if (match.size != match_seen.size || match.mtime_ns != match_seen.mtime_ns) {
-            if (match.size != -1) ++res.saves_checked;
+            if (match.size != -1) ++res.saves_checked, ++res.match_saves;
             if (match.size != -1 && match.size != Match_Size)
                 Finding("the match file holds " + std::to_string(match.size) + " bytes");
             match_seen = match;
@@ -483,7 +483,7 @@ std::string Soak_Report(const Soak_Options& o, const Soak_Result& r) {
        << "| wins that went on by themselves | " << r.wins_went_on << " of " << won
        << (r.wins_went_on < won ? " (the others left the board empty: the run started the next level from its intro)" : "")
        << " |\n"
-       << "| files checked after a save | " << r.saves_checked << " |\n"
+       << "| files checked after a save | " << r.saves_checked << " (" << r.match_saves << " of the match file) |\n"
        << "| findings | " << (r.findings.empty() ? "none" : std::to_string(r.findings.size())) << " |\n\n";
     for (const std::string& f : r.findings) md << "- " << f << "\n";
     if (!r.findings.empty()) md << "\n";

@@ -51,6 +51,7 @@ struct Soak_Result {
     size_t peak_pieces = 0, peak_effects = 0, peak_delayed_sounds = 0;
     int peak_particles = 0;
     int saves_checked = 0;   // progress and match files checked after a save
+    int match_saves = 0;     // of them, saves of the match file
     int wins_went_on = 0;    // wins after which auto-play went on to the next level by itself
     std::vector<std::string> findings; // what broke, in order; empty for a clean run
 };

@@ -14,31 +14,16 @@ constexpr int Bacteria_Frames = 16;
 constexpr int Spread_Check_Ms = 1000; // a spread attempt each time this runs out
 constexpr int Spread_Ms = 5000;       // how long a spread's rays grow
 
-Image* Load_Strip(int flags) {
-    return Image_LoadAnim("incbin::images/bacteria.png", 48, 48, 0, Bacteria_Frames, flags);
-}
-
-// The red kind is the same blob with its red and green swapped, so the two never look alike.
-Image* Make_Red() {
-    Image* img = Load_Strip(IMAGE_FILTERED | IMAGE_DYNAMIC);
-    for (int f = 0; f < Image_Frames(img); ++f) {
-        Pixmap_View v;
-        if (!Image_LockPixels(img, f, &v)) continue;
-        const int bpp = v.format == PIXEL_RGBA8888 ? 4 : 3;
-        for (int y = 0; y < v.height; ++y) {
-            unsigned char* row = v.pixels + y * v.pitch;
-            for (int x = 0; x < v.width; ++x) std::swap(row[x * bpp], row[x * bpp + 1]);
-        }
-        Image_UnlockPixels(img, f);
-    }
-    return img;
+// Each kind has its own strip: the red one plays by other rules, so it has its own shape.
+Image* Load_Strip(const char* name) {
+    return Image_LoadAnim(name, 48, 48, 0, Bacteria_Frames, IMAGE_FILTERED);
 }
 
 } // namespace
 
 void Bacteria_LoadImages() {
-    Img_Bacteria = Load_Strip(IMAGE_FILTERED);
-    Img_Bacteria_Red = Make_Red();
+    Img_Bacteria = Load_Strip("incbin::images/bacteria.png");
+    Img_Bacteria_Red = Load_Strip("incbin::images/bacteria_red.png");
 }
 
 Piece* Piece_CreateBacteria(int px, int py, int red) {

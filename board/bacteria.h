@@ -7,7 +7,8 @@
 struct Image;
 struct Piece;
 
-// Body strips, 16 cells of 48 x 48: the plain bacteria, and the same blob tinted red.
+// Body strips, 16 cells of 48 x 48: the plain bacteria, a round green blob, and the red one,
+// spiked and blotched so that it reads apart from the plain one without its colour.
 inline Image* Img_Bacteria = nullptr;
 inline Image* Img_Bacteria_Red = nullptr;
 
@@ -22,5 +23,5 @@ void Bacteria_ResetState(Piece* p);
 void Bacteria_OnHit(int x, int y);
 // The spreading rays; drawn only while a spread runs, which never happens in play.
 void Bacteria_DrawRays(Piece* p);
-// Start-up: the plain strip from the art, the red one made from it.
+// Start-up: both strips from the art.
 void Bacteria_LoadImages();

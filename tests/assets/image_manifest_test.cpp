@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,7 @@ struct Pic {
     int pic_w, pic_h;    // expected picture size, 0 = not fixed by the game
 };
 
-// The start-up image table, the gem strips, the contour tiles and the bacteria strip.
+// The start-up image table, the gem strips, the contour tiles and the two bacteria strips.
 const Pic Pictures[] = {
     {"interface/logo_small_vellmark.png", 0, 0, 1, Filtered, 0, 0},
     {"interface/loading_logo.jpg", 0, 0, 1, None, 800, 600},
@@ -127,6 +130,7 @@ const Pic Pictures[] = {
     {"pieces/Gem5.png", 45, 45, 40, Filtered, 1800, 45},
     {"pieces/Gem6.png", 45, 45, 40, Filtered, 1800, 45},
     {"bacteria.png", 48, 48, 16, Default, 0, 0},
+    {"bacteria_red.png", 48, 48, 16, Default, 0, 0},
 };
 
 std::string Full(const char* name) { return std::string("incbin::images/") + name; }
@@ -165,6 +169,72 @@ int Count_Lit(const Pixels& p) {
         for (int x = 0; x < p.w; ++x) n += p.at(x, y)[0] > 0;
     return n;
 }
+
+// ---- colour measures (sRGB, D65; CIELAB distances are CIE76)
+
+using Vec3 = std::array<double, 3>;
+
+double Linear(unsigned char v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+Vec3 Lab_Of_Linear(const Vec3& rgb) {
+    const double X = (0.4124 * rgb[0] + 0.3576 * rgb[1] + 0.1805 * rgb[2]) / 0.95047;
+    const double Y = 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2];
+    const double Z = (0.0193 * rgb[0] + 0.1192 * rgb[1] + 0.9505 * rgb[2]) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : t / 0.128418 + 4.0 / 29; };
+    return {116 * f(Y) - 16, 500 * (f(X) - f(Y)), 200 * (f(Y) - f(Z))};
+}
+
+double Delta_E(const Vec3& a, const Vec3& b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+double Luminance(const unsigned char* px) {
+    return 0.2126 * Linear(px[0]) + 0.7152 * Linear(px[1]) + 0.0722 * Linear(px[2]);
+}
+
+// The mean colour, in linear light, of the pixels of a frame that pass `keep`.
+template <class Keep> Vec3 Mean_Lab(const Pixels& p, Keep keep) {
+    Vec3 sum{0, 0, 0};
+    int n = 0;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (keep(x, y)) {
+                for (int k = 0; k < 3; ++k) sum[k] += Linear(p.at(x, y)[k]);
+                ++n;
+            }
+    for (double& v : sum) v /= std::max(n, 1);
+    return Lab_Of_Linear(sum);
+}
+
+// Pixels below full opacity that cannot be reached from the frame's border through other such
+// pixels: holes inside the silhouette, where the tile would show through the gem.
+int Count_Holes(const Pixels& p) {
+    std::vector<char> seen(size_t(p.w) * p.h, 0);
+    std::deque<std::pair<int, int>> q;
+    auto push = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= p.w || y >= p.h || seen[size_t(y) * p.w + x] || p.alpha(x, y) == 255) return;
+        seen[size_t(y) * p.w + x] = 1;
+        q.emplace_back(x, y);
+    };
+    for (int x = 0; x < p.w; ++x) push(x, 0), push(x, p.h - 1);
+    for (int y = 0; y < p.h; ++y) push(0, y), push(p.w - 1, y);
+    while (!q.empty()) {
+        auto [x, y] = q.front();
+        q.pop_front();
+        push(x + 1, y), push(x - 1, y), push(x, y + 1), push(x, y - 1);
+    }
+    int holes = 0;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) holes += p.alpha(x, y) < 255 && !seen[size_t(y) * p.w + x];
+    return holes;
+}
+
+struct Gem { const char* name; int w, h, frames; };
+const Gem Gems[] = {{"Gem0", 44, 34, 40}, {"Gem1", 50, 47, 40}, {"Gem2", 40, 44, 32}, {"Gem3", 36, 42, 64},
+                    {"Gem4", 36, 38, 64}, {"Gem5", 45, 45, 40}, {"Gem6", 45, 45, 40}};
 
 } // namespace
 
@@ -406,4 +476,91 @@ TEST(ImageManifest, FontsLoadCoverLatin1AndFitTheirLayouts) {
     Font_Select(loaded[0]);
     EXPECT_LE(Text_Width(tip), measured);
     Font_Select(nullptr);
+}
+
+TEST(ImageManifest, EveryGemStandsOutFromEveryTileItCanSitOn) {
+    // The gem's body (the mean of its opaque pixels over its cycle) against the middle 16 x 16 of
+    // every frame of the empty, golden and silver tiles.
+    struct T { const char* name; int frames; } tiles[] = {{"tile_empty.png", 1}, {"tile_1x40.png", 40}, {"tile_2x40.png", 40}};
+    std::vector<Vec3> centres[3];
+    for (int t = 0; t < 3; ++t)
+        for (int f = 0; f < tiles[t].frames; ++f) {
+            Pixels p = Read(Full(tiles[t].name), f, 48, 48, tiles[t].frames);
+            ASSERT_EQ(p.w, 48);
+            centres[t].push_back(Mean_Lab(p, [](int x, int y) { return x >= 16 && x < 32 && y >= 16 && y < 32; }));
+        }
+    for (const Gem& g : Gems) {
+        Vec3 sum{0, 0, 0};
+        for (int f = 0; f < g.frames; ++f) {
+            Pixels p = Read(Full((std::string("pieces/") + g.name + ".png").c_str()), f, g.w, g.h, g.frames);
+            const Vec3 lab = Mean_Lab(p, [&](int x, int y) { return p.alpha(x, y) >= 250; });
+            for (int k = 0; k < 3; ++k) sum[k] += lab[k] / g.frames;
+        }
+        for (int t = 0; t < 3; ++t)
+            for (const Vec3& c : centres[t]) {
+                EXPECT_GE(Delta_E(sum, c), 25.0) << g.name << " on " << tiles[t].name;
+            }
+    }
+}
+
+TEST(ImageManifest, GemsAndThePearlHaveNoHolesInTheirSilhouettes) {
+    for (const Gem& g : Gems)
+        for (int f = 0; f < g.frames; ++f) {
+            Pixels p = Read(Full((std::string("pieces/") + g.name + ".png").c_str()), f, g.w, g.h, g.frames);
+            EXPECT_EQ(Count_Holes(p), 0) << g.name << " frame " << f;
+        }
+    for (int f = 0; f < 16; ++f) {
+        EXPECT_EQ(Count_Holes(Read(Full("multicolor.png"), f, 56, 56, 16)), 0) << "pearl frame " << f;
+    }
+}
+
+TEST(ImageManifest, TheRedBacteriaHasItsOwnShape) {
+    // A player who cannot tell red from green must still tell the two kinds apart: their
+    // silhouettes differ in every frame.
+    for (int f = 0; f < 16; ++f) {
+        Pixels plain = Read(Full("bacteria.png"), f, 48, 48, 16), red = Read(Full("bacteria_red.png"), f, 48, 48, 16);
+        ASSERT_EQ(plain.w, 48);
+        ASSERT_EQ(red.w, 48);
+        int both = 0, either = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const bool a = plain.alpha(x, y) > 128, b = red.alpha(x, y) > 128;
+                both += a && b;
+                either += a || b;
+            }
+        EXPECT_LT(double(both) / either, 0.85) << "frame " << f;
+    }
+}
+
+TEST(ImageManifest, TheGemShowsThroughTheDoubleChain) {
+    // Within 20 px of the centre, where the gem lies, the chain covers at most 40 %.
+    for (int f = 0; f < 32; ++f) {
+        Pixels p = Read(Full("chain2.png"), f, 64, 64, 32);
+        int inside = 0, covered = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (std::hypot(x - 31.5, y - 31.5) <= 20) {
+                    ++inside;
+                    covered += p.alpha(x, y) > 128;
+                }
+        EXPECT_LE(covered, inside * 40 / 100) << "frame " << f;
+    }
+}
+
+TEST(ImageManifest, LevelMapNumbersReadOnTheMenuPicture) {
+    // The map writes each level's number in white, centred 71 px below its slot: behind every
+    // number the picture stays dark enough for white text (contrast 3:1 against the brightest
+    // tenth of the pixels in the number's box).
+    Pixels p = Read("incbin::images/interface/bckg_main_menu.jpg");
+    ASSERT_EQ(p.w, 800);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 6; ++c) {
+            const int cx = 45 + c * 125 + 40, cy = 43 + r * 93 + 71;
+            std::vector<double> lum;
+            for (int y = cy - 7; y <= cy + 7; ++y)
+                for (int x = cx - 20; x <= cx + 20; ++x) lum.push_back(Luminance(p.at(x, y)));
+            std::sort(lum.begin(), lum.end());
+            const double p90 = lum[lum.size() * 9 / 10];
+            EXPECT_GE(1.05 / (p90 + 0.05), 3.0) << "the number under slot " << c << "," << r;
+        }
 }

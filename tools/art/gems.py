@@ -24,9 +24,9 @@ GEMS = [
 # dark, base, light per colour (matches the match-glow colours of the game: white, red, orange,
 # yellow, green, blue, purple)
 PALETTE = [
-    ((0.22, 0.30, 0.48), (0.70, 0.78, 0.92), (1.00, 1.00, 1.00)),
+    ((0.40, 0.48, 0.66), (0.84, 0.89, 0.97), (1.00, 1.00, 1.00)),
     ((0.32, 0.00, 0.05), (0.86, 0.06, 0.12), (1.00, 0.62, 0.58)),
-    ((0.45, 0.12, 0.00), (1.00, 0.48, 0.04), (1.00, 0.86, 0.52)),
+    ((0.56, 0.08, 0.00), (1.00, 0.40, 0.02), (1.00, 0.80, 0.48)),
     ((0.50, 0.34, 0.00), (1.00, 0.84, 0.08), (1.00, 1.00, 0.72)),
     ((0.00, 0.26, 0.08), (0.08, 0.74, 0.26), (0.72, 1.00, 0.62)),
     ((0.02, 0.07, 0.40), (0.10, 0.36, 0.96), (0.62, 0.82, 1.00)),
@@ -226,11 +226,15 @@ def draw_diamond(c, w, h, col, t, margin=1.2):
         return mix(dark, base, b / 0.5) if b < 0.5 else mix(base, light, (b - 0.5) / 0.5)
 
     P = lambda p: (X(p[0]), Y(p[1]))
+    # the whole silhouette first, filled and outlined, so the facets laid over it leave no seam
+    # the background could show through
     poly(c, [P(p) for p in outline_pts])
     c.set_source_rgb(*mix(dark, (0, 0, 0), 0.4))
     c.set_line_width(1.6)
     c.set_line_join(cairo.LINE_JOIN_ROUND)
-    c.stroke()
+    c.stroke_preserve()
+    c.set_source_rgb(*base)
+    c.fill()
     # crown: triangles between the table edge and the girdle
     k = 0
     for i in range(6):

@@ -5,8 +5,7 @@ import math
 import cairo
 import numpy as np
 
-from lib import (mix, poly, rounded_rect, radial_glow, flare, render, save_png, strip, star,
-                 lighten, darken)
+from lib import poly, rounded_rect, radial_glow, flare, render, save_png, strip, star
 
 STEEL = ((0.22, 0.24, 0.28), (0.62, 0.65, 0.70), (0.95, 0.97, 1.0))
 
@@ -329,14 +328,15 @@ def golden(c):
 
 # ---------------------------------------------------------------- chains
 
-def link(c, x, y, ang, length, width, pal, face, glint=0.0):
-    """One oval chain link centred at (x, y) along angle ang; face 0..1 = edge-on..face-on."""
+def link(c, x, y, ang, length, width, pal, face, glint=0.0, weights=(3.6, 2.4, 0.9)):
+    """One oval chain link centred at (x, y) along angle ang; face 0..1 = edge-on..face-on.
+    weights: the widths of the dark outline, the metal and its highlight."""
     dark, base, light = pal
     c.save()
     c.translate(x, y)
     c.rotate(ang)
     wv = max(width * face, 1.2)
-    for lw, col in ((3.6, (0.05, 0.05, 0.07)), (2.4, base), (0.9, light)):
+    for lw, col in zip(weights, ((0.05, 0.05, 0.07), base, light)):
         c.save()
         c.scale(length / 2, wv / 2)
         c.arc(0, 0, 1, 0, 2 * math.pi)
@@ -364,17 +364,39 @@ def chain1(c, i, t):
     padlock(c, 32, 34, t)
 
 
+IRON = ((0.06, 0.06, 0.08), (0.34, 0.35, 0.41), (0.88, 0.90, 0.98))
+
+
 def chain2(c, i, t):
-    # two chains crossing, and a ring of links: reads the same at any angle
-    chain_line(c, 7, 7, 57, 57, 7, t, STEEL)
-    chain_line(c, 57, 7, 7, 57, 7, t, STEEL, 0.5)
-    n = 14
-    for k in range(n):
-        a = k * 2 * math.pi / n
-        face = 1.0 if k % 2 == 0 else 0.3
-        gl = max(0.0, 1 - abs(((t * n) - k) % n) / 1.2) if k % 2 == 0 else 0
-        link(c, 32 + 27 * math.cos(a), 32 + 27 * math.sin(a), a + math.pi / 2, 14, 8, STEEL, face,
-             0.8 * gl)
+    """The double chain: two blackened iron chains crossing, joined by a wide ring round the
+    gem's middle. The links, the ring and the gaps between them are open, so the gem's colour
+    shows through; the dark iron stands out on the silver tile as well as on the gold and the
+    empty one."""
+    cx = cy = 32
+    ring_r = 11.5
+    for k, (sx, sy) in enumerate(((8, 8), (56, 56), (56, 8), (8, 56))):
+        # two links from the corner toward the ring, the inner one hooked into it
+        ang = math.atan2(cy - sy, cx - sx)
+        far = math.hypot(cx - sx, cy - sy) - ring_r + 3
+        for n in range(2):
+            u = (n + 0.5) / 2
+            x, y = sx + math.cos(ang) * far * u, sy + math.sin(ang) * far * u
+            face = 1.0 if (n + k) % 2 == 0 else 0.32
+            gl = max(0.0, 1 - abs(((t + k * 0.25) % 1.0) * 4 - n - 1) / 1.2)
+            link(c, x, y, ang, 13, 9, IRON, face, 0.75 * gl, weights=(2.6, 1.6, 0.7))
+    # the ring: a dark outline, the iron and a highlight on its upper left
+    for lw, col, a in ((3.4, IRON[0], 0.95), (2.0, IRON[1], 1.0)):
+        c.arc(cx, cy, ring_r, 0, 2 * math.pi)
+        c.set_line_width(lw)
+        c.set_source_rgba(*col, a)
+        c.stroke()
+    c.arc(cx, cy, ring_r, math.pi * 0.95, math.pi * 1.6)
+    c.set_line_width(0.9)
+    c.set_source_rgba(*IRON[2], 0.9)
+    c.stroke()
+    # a glint running round the ring
+    a = t * 2 * math.pi
+    radial_glow(c, cx + ring_r * math.cos(a), cy + ring_r * math.sin(a), 3.5, (1, 1, 1), 0.8)
 
 
 def padlock(c, x, y, t):
@@ -414,35 +436,100 @@ def maillon(c, i, t):
 
 # ---------------------------------------------------------------- bacteria
 
-def bacteria(c, i, t):
-    """A green slime blob that wobbles (the level files may place it; no shipped level does)."""
-    cx = cy = 24
-    pts = []
-    for k in range(24):
-        a = k * 2 * math.pi / 24
-        r = 16 + 2.2 * math.sin(3 * a + t * 2 * math.pi) + 1.2 * math.sin(5 * a - t * 4 * math.pi)
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+def blob_body(c, pts, cx, cy, r, cols, rim):
+    """Fills a closed outline with a lit jelly body: a radial gradient from the upper left, a
+    darker rim and a soft inner glow toward the lower right."""
+    lightc, midc, darkc = cols
     poly(c, pts)
-    g = cairo.RadialGradient(cx - 5, cy - 6, 1, cx, cy, 19)
-    g.add_color_stop_rgba(0, 0.8, 1.0, 0.6, 0.95)
-    g.add_color_stop_rgba(0.6, 0.3, 0.8, 0.15, 0.9)
-    g.add_color_stop_rgba(1, 0.1, 0.4, 0.05, 0.9)
+    g = cairo.RadialGradient(cx - r * 0.3, cy - r * 0.35, 1, cx, cy, r * 1.15)
+    g.add_color_stop_rgb(0, *lightc)
+    g.add_color_stop_rgb(0.55, *midc)
+    g.add_color_stop_rgb(1, *darkc)
     c.set_source(g)
     c.fill_preserve()
-    c.set_source_rgb(0.05, 0.25, 0.02)
-    c.set_line_width(1.2)
+    c.set_source_rgb(*rim)
+    c.set_line_width(1.4)
+    c.set_line_join(cairo.LINE_JOIN_ROUND)
     c.stroke()
+
+
+def eyes(c, cx, cy, t, angry):
     for dx in (-5, 5):
-        c.arc(cx + dx, cy - 3, 3.2, 0, 2 * math.pi)
+        c.arc(cx + dx, cy - 3, 3.4, 0, 2 * math.pi)
         c.set_source_rgb(1, 1, 1)
         c.fill()
-        c.arc(cx + dx + 0.8 * math.sin(t * 2 * math.pi), cy - 2.5, 1.5, 0, 2 * math.pi)
-        c.set_source_rgb(0.05, 0.1, 0.05)
+        c.arc(cx + dx + 0.8 * math.sin(t * 2 * math.pi), cy - 2.4, 1.6, 0, 2 * math.pi)
+        c.set_source_rgb(0.05, 0.05, 0.05)
         c.fill()
+        if angry:
+            # a heavy brow slanting down to the middle
+            c.move_to(cx + dx * 1.7, cy - 8.5)
+            c.line_to(cx + dx * 0.35, cy - 5.2)
+            c.set_source_rgb(0.12, 0.0, 0.02)
+            c.set_line_width(2.2)
+            c.set_line_cap(cairo.LINE_CAP_ROUND)
+            c.stroke()
+
+
+def bacteria(c, i, t):
+    """The plain bacteria: a round green slime blob that wobbles, smiling, with pale spots."""
+    cx = cy = 24
+    pts = []
+    for k in range(28):
+        a = k * 2 * math.pi / 28
+        r = 16 + 2.0 * math.sin(3 * a + t * 2 * math.pi) + 1.0 * math.sin(5 * a - t * 4 * math.pi)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    radial_glow(c, cx + 1.5, cy + 3, 19, (0, 0, 0), 0.35, stops=((0, 1), (0.8, 0.5), (1, 0)))
+    blob_body(c, pts, cx, cy, 17, ((0.82, 1.0, 0.62), (0.32, 0.80, 0.18), (0.08, 0.42, 0.06)),
+              (0.04, 0.24, 0.02))
+    # pale spots drifting in the jelly
+    for k, (ox, oy, rr) in enumerate(((-9, 6, 2.4), (8, 8, 1.8), (-2, 11, 1.5), (11, -2, 1.3))):
+        a = t * 2 * math.pi + k
+        c.arc(cx + ox + math.cos(a), cy + oy + math.sin(a) * 0.6, rr, 0, 2 * math.pi)
+        c.set_source_rgba(0.85, 1.0, 0.7, 0.55)
+        c.fill()
+    eyes(c, cx, cy, t, angry=False)
     c.arc(cx, cy + 3, 4, 0.2, math.pi - 0.2)
-    c.set_source_rgb(0.05, 0.25, 0.02)
+    c.set_source_rgb(0.04, 0.24, 0.02)
     c.set_line_width(1.4)
     c.stroke()
+    c.arc(cx - 7, cy - 9, 2.6, 0, 2 * math.pi)
+    c.set_source_rgba(1, 1, 1, 0.7)
+    c.fill()
+
+
+def bacteria_red(c, i, t):
+    """The red bacteria plays by other rules, so it looks it: a spiked, frowning blob with dark
+    blotches. The spikes and the dark-on-light blotches tell it from the round green one also
+    for a player who cannot tell red from green."""
+    cx = cy = 24
+    spin = t * 2 * math.pi / 10  # the crown of spikes turns one spike per loop
+    pts = []
+    n = 10
+    for k in range(n * 4):
+        a = spin + k * 2 * math.pi / (n * 4)
+        phase = k % 4
+        r = (20.5, 16.5, 13.8, 16.5)[phase] + 0.8 * math.sin(3 * a + t * 2 * math.pi)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    radial_glow(c, cx + 1.5, cy + 3, 21, (0, 0, 0), 0.35, stops=((0, 1), (0.8, 0.5), (1, 0)))
+    blob_body(c, pts, cx, cy, 17, ((1.0, 0.62, 0.52), (0.80, 0.10, 0.10), (0.36, 0.0, 0.03)),
+              (0.20, 0.0, 0.02))
+    # dark blotches, clearly darker than the body around them
+    for k, (ox, oy, rr) in enumerate(((-8, 7, 3.0), (8, 7, 2.5), (0, 11, 2.0), (10, -3, 1.8),
+                                      (-11, -1, 1.7))):
+        a = t * 2 * math.pi + k * 1.3
+        c.arc(cx + ox + 0.6 * math.cos(a), cy + oy + 0.6 * math.sin(a), rr, 0, 2 * math.pi)
+        c.set_source_rgba(0.22, 0.0, 0.04, 0.85)
+        c.fill()
+    eyes(c, cx, cy, t, angry=True)
+    # a frown
+    c.arc(cx, cy + 8.5, 4, math.pi + 0.35, 2 * math.pi - 0.35)
+    c.set_source_rgb(0.12, 0.0, 0.02)
+    c.set_line_width(1.6)
+    c.stroke()
+    c.arc(cx - 7, cy - 10, 2.2, 0, 2 * math.pi)
+    c.set_source_rgba(1, 1, 1, 0.65)
+    c.fill()
 
 
 def generate():
@@ -459,3 +546,4 @@ def generate():
     save_png("images/chain2.png", strip(64, 64, 32, chain2))
     save_png("images/maillon_28x20_15.png", strip(28, 20, 15, maillon))
     save_png("images/bacteria.png", strip(48, 48, 16, bacteria))
+    save_png("images/bacteria_red.png", strip(48, 48, 16, bacteria_red))

@@ -1,0 +1,145 @@
+"""The generator's self-checks on the pictures it has just written: every gem stands out from every
+tile it can sit on, no gem has a hole, the red bacteria reads apart from the plain one for a
+red-green colour-blind player, a gem shows through its double chain, the level map's white
+numbers read on the menu picture, and the menu pictures agree outside the castle.
+
+run() prints the tables, writes them to tools/art/preview/checks.txt and fails the generator when
+a check does not hold."""
+import os
+
+import numpy as np
+from PIL import Image
+
+import gems
+import measure
+from lib import ASSETS
+
+PREVIEW = os.path.join(os.path.dirname(os.path.abspath(__file__)), "preview")
+
+MIN_DELTA_E = 25.0          # gem body against tile centre
+MIN_LABEL_CONTRAST = 3.0    # white text against the 90th percentile of the picture behind it
+MAX_CHAIN_COVER = 0.40      # share of the gem hidden by the double chain
+MIN_BACTERIA_DL = 12.0      # mean lightness difference of the two bacteria, seen without green cones
+MAX_BACTERIA_OVERLAP = 0.85  # silhouette overlap (intersection over union) of the two bacteria
+
+TILES = (("empty", "tile_empty.png", 1), ("gold", "tile_1x40.png", 40), ("silver", "tile_2x40.png", 40))
+
+# The level map's grid: slot corners and the label centred 71 px below each slot's top.
+LABEL_CENTRES = [(45 + c * 125 + 40, 43 + r * 93 + 71) for r in range(5) for c in range(6)]
+LABEL_HALF_W, LABEL_HALF_H = 20, 7
+
+
+def _rgba(rel):
+    return np.asarray(Image.open(os.path.join(ASSETS, "images", rel)).convert("RGBA"))
+
+
+def _rgb(rel):
+    return np.asarray(Image.open(os.path.join(ASSETS, "images", rel)).convert("RGB"))
+
+
+def delta_e_table():
+    """Rows of (gem, {tile: smallest distance over the tile's frames})."""
+    tile_centres = {name: measure.centre_labs(_rgba(f), n) for name, f, n in TILES}
+    rows = []
+    for name, w, h, n, fps in gems.GEMS:
+        body = measure.body_lab(_rgba(f"pieces/{name}.png"), w, h, n)
+        rows.append((name, {t: min(measure.delta_e(body, c) for c in labs) for t, labs in tile_centres.items()}))
+    return rows
+
+
+def gem_holes():
+    """(strip, frame, pixel count) of every frame with pixels missing inside its silhouette."""
+    bad = []
+    for name, w, h, n, fps in gems.GEMS + [("../multicolor", 56, 56, 16, 0)]:
+        for i, cell in enumerate(measure.cells(_rgba(f"pieces/{name}.png"), w, h, n)):
+            k = len(measure.holes(cell[..., 3]))
+            if k:
+                bad.append((name.lstrip("./"), i, k))
+    return bad
+
+
+def bacteria_difference():
+    """How the two bacteria differ to a deuteranope: mean lightness difference over both bodies,
+    and the overlap of their silhouettes (the worst frame of each)."""
+    plain = measure.cells(_rgba("bacteria.png"), 48, 48, 16)
+    red = measure.cells(_rgba("bacteria_red.png"), 48, 48, 16)
+    dls, overlaps = [], []
+    for a, b in zip(plain, red):
+        la = measure.lab(measure.linear(measure.deuteranopia(a[..., :3])))[..., 0]
+        lb = measure.lab(measure.linear(measure.deuteranopia(b[..., :3])))[..., 0]
+        ma, mb = a[..., 3] > 128, b[..., 3] > 128
+        both = ma | mb
+        # outside its silhouette a piece shows the tile: compare each against a mid grey there
+        la = np.where(ma, la, 50.0)
+        lb = np.where(mb, lb, 50.0)
+        dls.append(float(np.abs(la - lb)[both].mean()))
+        overlaps.append(float((ma & mb).sum() / both.sum()))
+    return min(dls), max(overlaps)
+
+
+def chain_cover():
+    """The largest share, over the double chain's frames, of the gem under it (a disc of 20 px
+    round the centre of the 64 x 64 cell, where a gem's body lies) that the chain hides."""
+    yy, xx = np.mgrid[0:64, 0:64]
+    core = np.hypot(xx - 31.5, yy - 31.5) <= 20
+    return max(float((c[..., 3][core] > 128).mean()) for c in measure.cells(_rgba("chain2.png"), 64, 64, 32))
+
+
+def label_contrasts(rel="interface/bckg_main_menu.jpg"):
+    """Per level-map label: the contrast of white against the 90th percentile of the picture's
+    luminance in the label's box."""
+    lum = measure.luminance(_rgb(rel))
+    out = []
+    for cx, cy in LABEL_CENTRES:
+        box = lum[cy - LABEL_HALF_H:cy + LABEL_HALF_H + 1, cx - LABEL_HALF_W:cx + LABEL_HALF_W + 1]
+        out.append(((cx, cy), float(measure.contrast_with_white(np.percentile(box, 90)))))
+    return out
+
+
+def menu_outside_castle_differs():
+    """Pixels outside the castle's box where the menu pictures with and without it differ."""
+    full = _rgb("interface/bckg_main_menu.jpg").astype(int)
+    bare = _rgb("interface/bckg_main_menu_nocastle.jpg").astype(int)
+    diff = np.any(full != bare, axis=2)
+    diff[27:343, :341] = False
+    return int(diff.sum())
+
+
+def run():
+    lines, failures = [], []
+    lines.append("CIELAB delta E (CIE76), gem body against tile centre, worst tile frame:")
+    lines.append("%-6s %8s %8s %8s" % ("gem", "empty", "gold", "silver"))
+    for name, des in delta_e_table():
+        lines.append("%-6s %8.1f %8.1f %8.1f" % (name, des["empty"], des["gold"], des["silver"]))
+        for t, v in des.items():
+            if v < MIN_DELTA_E:
+                failures.append(f"{name} on the {t} tile: delta E {v:.1f} < {MIN_DELTA_E}")
+    holes = gem_holes()
+    lines.append(f"gem frames with holes in their silhouette: {len(holes)}")
+    failures += [f"{n} frame {i}: {k} pixels missing inside the silhouette" for n, i, k in holes]
+    dl, overlap = bacteria_difference()
+    lines.append(f"bacteria, seen without green cones: lightness difference {dl:.1f}, "
+                 f"silhouette overlap {overlap:.2f}")
+    if dl < MIN_BACTERIA_DL and overlap > MAX_BACTERIA_OVERLAP:
+        failures.append("the red bacteria looks like the plain one to a deuteranope")
+    cover = chain_cover()
+    lines.append(f"double chain: hides at most {cover:.0%} of the gem")
+    if cover > MAX_CHAIN_COVER:
+        failures.append(f"the double chain hides {cover:.0%} of the gem")
+    labels = label_contrasts()
+    worst = min(labels, key=lambda l: l[1])
+    lines.append(f"level-map numbers: worst contrast {worst[1]:.2f} at {worst[0]}, "
+                 f"median {np.median([c for _, c in labels]):.2f}")
+    failures += [f"level-map number at {p} reads at contrast {v:.2f}" for p, v in labels
+                 if v < MIN_LABEL_CONTRAST]
+    outside = menu_outside_castle_differs()
+    lines.append(f"menu pictures differing outside the castle: {outside} pixels")
+    if outside:
+        failures.append("the menu pictures differ outside the castle's box")
+    text = "\n".join(lines)
+    print(text)
+    os.makedirs(PREVIEW, exist_ok=True)
+    with open(os.path.join(PREVIEW, "checks.txt"), "w") as f:
+        f.write(text + "\n")
+    if failures:
+        raise SystemExit("art checks failed:\n  " + "\n  ".join(failures))

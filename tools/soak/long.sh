@@ -14,15 +14,18 @@ cmake --build "$dir" -j4 --target sparkvale-soak || exit 2
 export SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tools/soak/lsan.supp:print_suppressions=0"
+commit=$(git rev-parse --short HEAD) # what the build was made from
 work=$(mktemp -d /tmp/sparkvale-long-soak-XXXXXX)
 echo "long soak: logs in $work"
 start=$(date +%s)
 # first level, levels to play
-ranges=("1 38" "39 38" "77 38" "115 37")
+# The first twenty levels have no launchers and cost least, so the first worker takes more.
+ranges=("1 45" "46 35" "81 35" "116 36")
 pids=()
+trap 'kill -TERM "${pids[@]}" 2> /dev/null' TERM INT
 for i in 0 1 2 3; do
   set -- ${ranges[$i]}
-  nice "$dir/sparkvale-soak" --first "$1" --levels "$2" --play-for 30 --charge 4 --seed $((i + 1)) \
+  nice "$dir/sparkvale-soak" --first "$1" --levels "$2" --play-for 20 --charge 5 --seed $((i + 1)) \
     --report "$work/report$i.md" > "$work/log$i.txt" 2>&1 &
   pids+=($!)
 done
@@ -32,12 +35,13 @@ for i in 0 1 2 3; do
   echo "$s" > "$work/status$i"
   [ "$s" -ne 0 ] && status=1
 done
+wait # a stop asked for early: every worker has written its report
 end=$(date +%s)
 out=tools/soak/long-soak.md
 {
   echo "# The long soak"
   echo
-  echo "Written by \`bash tools/soak/long.sh\` on commit $(git rev-parse --short HEAD), $(date -u '+%d %b %Y'):"
+  echo "Written by \`bash tools/soak/long.sh\` on commit $commit, $(date -u '+%d %b %Y'):"
   echo "$(( (end - start) / 60 )) minutes of wall time for the four workers together, in a build with"
   echo "AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer. Each worker is one process that"
   echo "plays its levels one after another. Exit status 0 is a clean run, 1 a finding, anything else"
@@ -48,6 +52,10 @@ out=tools/soak/long-soak.md
     echo "## Worker $((i + 1)): $2 levels from level $1, exit status $(cat "$work/status$i")"
     echo
     cat "$work/report$i.md" 2>/dev/null || echo "(no report: the run did not finish)"
+    # Headless, a message box goes to standard error under the window's title.
+    if grep -q "^Sparkvale: " "$work/log$i.txt"; then
+      echo; echo "Message boxes:"; grep "^Sparkvale: " "$work/log$i.txt" | sort | uniq -c | sed 's/^/    /'
+    fi
     if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error" "$work/log$i.txt"; then
       echo; echo '```'; grep -A30 -E "ERROR: (Address|Leak)Sanitizer|runtime error" "$work/log$i.txt" | head -120; echo '```'
     fi

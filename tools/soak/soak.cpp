@@ -130,6 +130,8 @@ class Soak {
         MainLoop_Pass();
         ++res.passes;
         Check_Files();
+        // A close request (also SIGTERM, which SDL turns into one) ends the run with its report.
+        if (Quit_Requested == 1) Finding("the run was asked to stop");
     }
     void Hit_Key(int vk) {
         Input_InjectKey(vk, true);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The long soak: every one of the 150 levels, in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (LeakSanitizer at exit). Four worker processes each play a quarter of
-# the levels one after another (the last one wraps from 150 back to 1); auto-play plays each level
-# for 30 s of its clock with the hammer charged every 4 s, then the developer key wins it. Writes the
-# record to tools/soak/long-soak.md. Takes hours; runs niced.
+# UndefinedBehaviorSanitizer, LeakSanitizer looking for lost memory after every level. Four worker
+# processes each play a quarter of the levels one after another (the last one wraps from 150 back
+# to 1); auto-play plays each level for 20 s of its clock with the hammer charged every 3 s, then
+# the developer key wins it. Writes the record to tools/soak/long-soak.md. Takes hours; runs
+# niced. A TERM signal stops the workers, each with its report so far.
 #   bash tools/soak/long.sh [extra sparkvale-soak options]
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -13,7 +14,9 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPARKVALE_SANITIZE=ON -
 cmake --build "$dir" -j4 --target sparkvale-soak || exit 2
 export SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS="suppressions=$PWD/tools/soak/lsan.supp:print_suppressions=0"
+# Leaks are looked for by the soak at the end of every level; at exit the game still holds its
+# tables and pieces on purpose.
+export LSAN_OPTIONS="suppressions=$PWD/tools/soak/lsan.supp:print_suppressions=0:leak_check_at_exit=0"
 commit=$(git rev-parse --short HEAD) # what the build was made from
 work=$(mktemp -d /tmp/sparkvale-long-soak-XXXXXX)
 echo "long soak: logs in $work"
@@ -25,7 +28,7 @@ pids=()
 trap 'kill -TERM "${pids[@]}" 2> /dev/null' TERM INT
 for i in 0 1 2 3; do
   set -- ${ranges[$i]}
-  nice "$dir/sparkvale-soak" --first "$1" --levels "$2" --play-for 20 --charge 5 --seed $((i + 1)) \
+  nice "$dir/sparkvale-soak" --first "$1" --levels "$2" --play-for 20 --charge 3 --seed $((i + 1)) \
     --report "$work/report$i.md" > "$work/log$i.txt" 2>&1 &
   pids+=($!)
 done

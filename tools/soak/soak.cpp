@@ -13,6 +13,11 @@
 #include <unordered_map>
 #include <sstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define SOAK_LEAK_CHECKS 1 // LeakSanitizer is in the build
+#endif
+
 #include "board/autoplay.h"
 #include "board/hammer.h"
 #include "board/invariants.h"
@@ -220,7 +225,16 @@ class Soak {
             for (int& ms : col) ms = 0;
     }
 
+    // Memory lost while the game runs, looked for at the end of every level. At exit the game frees
+    // nothing, so a check there would only list what it still held.
+    void Leak_Check() {
+#ifdef SOAK_LEAK_CHECKS
+        if (__lsan_do_recoverable_leak_check() != 0) Finding("LeakSanitizer found lost memory (its report is in the log)");
+#endif
+    }
+
     void End_Level(bool won, int time_left) {
+        Leak_Check();
         cur.won = won;
         cur.game_ms = cur.time_max - time_left;
         cur.rss_end = System_MemoryBytes();

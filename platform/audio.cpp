@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -260,9 +261,16 @@ void Capture_Write(const float* samples, int frames) {
 void Audio_Open() {
     if (Out.mode != MODE_CLOSED) return;
     Mix.out_rate = Wanted_Rate;
-    if (Platform_Headless()) Out.mode = MODE_HEADLESS;
-    else if (Open_Device()) Out.mode = MODE_DEVICE;
-    else {
+    if (Platform_Headless()) {
+        Out.mode = MODE_HEADLESS;
+        // SPARKVALE_RECORD_WAV names a WAV file that receives the whole offline mix of the run,
+        // so a scripted session can be heard and measured as a player would hear it.
+        const char* record = std::getenv("SPARKVALE_RECORD_WAV");
+        if (record && *record && !Audio_CaptureStart(record))
+            std::fprintf(stderr, "cannot record the mix to %s\n", record);
+    } else if (Open_Device()) {
+        Out.mode = MODE_DEVICE;
+    } else {
         std::fprintf(stderr, "no audio device (%s): running silent\n", SDL_GetError());
         Out.mode = MODE_SILENT;
     }

@@ -63,6 +63,7 @@ void Audio_Render(float* out, int frames);
 void Audio_AdvanceMs(float ms);
 // Headless runs: everything the mixer renders from now on (Audio_AdvanceMs, Audio_Render) also
 // goes to a 16-bit stereo WAV file, finished by Audio_CaptureStop or Audio_Close. False when the
-// file cannot be created.
+// file cannot be created. A headless run with SPARKVALE_RECORD_WAV set starts one on that path
+// when the audio opens, so the whole session is recorded.
 bool Audio_CaptureStart(const std::string& path);
 void Audio_CaptureStop();

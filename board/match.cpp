@@ -7,15 +7,14 @@ namespace {
 
 // Marks are cleared by bumping a generation instead of rewriting every cell: the cascade pass
 // starts a search at every cell of the board, each of which would otherwise clear them all.
-int Marks_Generation = 1;
-int Marks_Stamp[Table_Max][Table_Max];
+uint32_t Marks_Stamp[Table_Max][Table_Max];
 
 } // namespace
 
 Match_Mark& Match_MarkAt(int x, int y) {
     Match_Mark& m = Match_Marks[x][y];
-    if (Marks_Stamp[x][y] != Marks_Generation) {
-        Marks_Stamp[x][y] = Marks_Generation;
+    if (Marks_Stamp[x][y] != Match_Marks_Generation) {
+        Marks_Stamp[x][y] = Match_Marks_Generation;
         m.dirs = 0;
         m.kind = -1;
     }
@@ -53,10 +52,10 @@ int Match_CanStart(int x, int y, int by_swap, int test) {
 }
 
 void Match_ClearMarks() {
-    if (++Marks_Generation == 0) { // wrapped: every stamp could look current again
+    if (++Match_Marks_Generation == 0) { // wrapped: every stamp could look current again
         for (auto& column : Marks_Stamp)
-            for (int& s : column) s = 0;
-        Marks_Generation = 1;
+            for (uint32_t& s : column) s = 0;
+        Match_Marks_Generation = 1;
     }
     Match_Count = 0;
     Match_Has_Red_Bacteria = 0;

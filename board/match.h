@@ -4,6 +4,8 @@
 // globals below, so the cascade pass, the swap test of the hint, the tutorial's click filter and
 // auto-play all use this one routine.
 #pragma once
+#include <cstdint>
+
 #include "board/table.h"
 
 // --- Result of the most recent search -------------------------------------------------------
@@ -34,8 +36,12 @@ struct Match_Mark {
     int dirs = 0;
     int kind = -1;
 };
-// Read them through Match_MarkAt: clearing is lazy.
+// Read them through Match_MarkAt: clearing is lazy. A search clears them by moving on to the
+// next generation; a cell whose stamp is not the current generation reads as cleared. Unsigned, as
+// the cascade pass starts a search at every cell of every frame and a long session runs it past
+// any signed limit; when it wraps, every stamp is reset.
 inline Match_Mark Match_Marks[Table_Max][Table_Max];
+inline uint32_t Match_Marks_Generation = 1;
 
 inline constexpr int Match_Dir_Vertical = 1;
 inline constexpr int Match_Dir_Horizontal = 2;

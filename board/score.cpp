@@ -2,10 +2,12 @@
 
 #include "board/level.h"
 #include "board/match.h"
+#include "platform/values.h"
 #include "shell/frametimer.h"
 #include "shell/timer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 void Score_Add(int points) {
     const int before = Match_Score / Score_Life_Step;
@@ -52,4 +54,10 @@ void Match_BonusTime() {
     Bonus_Time_Pool = std::max(0, std::min(Bonus_Time_Pool + Match_Bonus_Ms, Time_Max - Time_Left));
 }
 
-void PlayedTime_Update() { Match_Played_Time = static_cast<int>(Match_Played_Time + FrameTime_Ms); }
+void PlayedTime_Update() {
+    // In double: an int plus a float frame is summed in single precision, which drops whole
+    // milliseconds after 4.7 hours of one match and stops the count after about 150. The count
+    // holds at the largest int rather than wrapping round.
+    const double sum = static_cast<double>(Match_Played_Time) + FrameTime_Ms;
+    Match_Played_Time = sum >= INT32_MAX ? INT32_MAX : Trunc(sum);
+}

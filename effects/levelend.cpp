@@ -17,10 +17,17 @@
 
 // ---- projection ---------------------------------------------------------------------------------
 
+// Objects end before their depth reaches the eye (a fast frame rate gets them there within their
+// life), so the division below is always by more than 1.
+static bool Near_Eye(const Gfx_Obj* obj) { return !(obj->zr > 1); }
+
+// Kept to a range an int holds whatever the position, so the conversion is always defined.
+static int Screen_Coord(double v) { return int(std::clamp(v, -1.0e6, 1.0e6)); }
+
 static void Project(Gfx_Obj* obj) {
-    if (obj->zr == 0) return; // on the eye: no place on the screen
-    obj->x = int(Screen_CX + obj->xr / obj->zr * 500);
-    obj->y = int(Screen_CY + obj->yr / obj->zr * 500);
+    if (Near_Eye(obj)) return;
+    obj->x = Screen_Coord(Screen_CX + obj->xr / obj->zr * 500.0);
+    obj->y = Screen_Coord(Screen_CY + obj->yr / obj->zr * 500.0);
 }
 
 // ---- kind 14: board tiles flying off ------------------------------------------------------------
@@ -179,6 +186,10 @@ void Gfx_UpdateKind11(Gfx_Obj* obj) {
     obj->xr += obj->step_x * 10;
     obj->yr += obj->step_y * 10;
     obj->zr += obj->step_z * 10;
+    if (Near_Eye(obj)) {
+        Gfx_Remove(obj);
+        return;
+    }
     Project(obj);
 }
 
@@ -191,7 +202,7 @@ void Gfx_DrawKind11(Gfx_Obj* obj) {
     const int b = int(50 + Rnd(0, 50));
     Draw_SetColor(r, g, b);
     obj->zoom_x += 0.0005f * FrameTime_Ms;
-    const float sc = obj->zr != 0 ? std::max(100 / obj->zr - obj->zoom_x, 0.0f) : 0.0f;
+    const float sc = Near_Eye(obj) ? 0.0f : std::max(100 / obj->zr - obj->zoom_x, 0.0f);
     Draw_SetScale(sc, sc);
     Draw_Image(obj->image, float(obj->x), float(obj->y), int(obj->img_id));
     Draw_SetColor(255, 255, 255);
@@ -231,6 +242,10 @@ void Gfx_UpdateKind12(Gfx_Obj* obj) {
     obj->xr += obj->step_x * 5;
     obj->yr += obj->step_y * 5;
     obj->zr += obj->step_z * 5;
+    if (Near_Eye(obj)) {
+        Gfx_Remove(obj);
+        return;
+    }
     Project(obj);
     obj->anim_timer = int(obj->anim_timer - FrameTime_Ms);
     if (obj->anim_timer < 0) {
@@ -247,7 +262,7 @@ void Gfx_DrawKind12(Gfx_Obj* obj) {
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetAlpha(obj->alpha);
     obj->zoom_x += 0.0005f * ms;
-    const float sc = obj->zr != 0 ? std::max(12 / obj->zr + obj->zoom_x, 0.0f) : 0.0f;
+    const float sc = Near_Eye(obj) ? 0.0f : std::max(12 / obj->zr + obj->zoom_x, 0.0f);
     Draw_SetScale(sc, sc);
     obj->rotate_angle += obj->rotate_accel * ms;
     obj->rotate_accel *= 1.01f;

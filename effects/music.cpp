@@ -199,7 +199,9 @@ int Music_PlayTrack(int track) {
     }
     Music_PlayCounts[track] += 1;
     if (Music_Sounds[track]) Audio_PlaySound(Music_Sounds[track], Music_Crt());
-    Audio_SetVolume(Music_Crt(), Music_Volume());
+    // Never above a fade-in still under way: the first track of the run would otherwise sound
+    // at full volume until the next upkeep pass turns it down to silence.
+    Audio_SetVolume(Music_Crt(), std::min(Music_Volume(), Music_FadeInVol));
     return track;
 }
 

@@ -65,6 +65,9 @@ void Sound_LoadAll() {
     // Ambience channels A, B and a spare (entry 0 stays empty); the two music channels.
     for (int i = 1; i <= 3; ++i) Ambient_Channels[i] = Audio_AllocChannel();
     for (Channel& ch : Music_Channels) ch = Audio_AllocChannel();
+    // A sound device lost for good mid-run: silent from then on, as a start without one is, so
+    // the music upkeep does not restart its track on every frame.
+    Audio_SetDeviceLostHook([] { Sound_Disabled = 1; });
 }
 
 void Sound_LoadOwnSounds() {

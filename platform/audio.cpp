@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -275,15 +276,24 @@ struct Audio_Lock {
     Audio_Lock& operator=(const Audio_Lock&) = delete;
 };
 
-// An unplugged device stops calling back and every position would freeze: end every voice so
-// the game's pool sees its channels finish, and go on silent.
+Audio_LostHook Lost_Hook = nullptr;
+
+// An unplugged device stops calling back and every position freezes. The default device is opened
+// again (headphones pulled out: the speakers) and every voice carries on where it stopped. When
+// there is none, every voice ends, so the game's pool sees its channels finish, the mix goes on
+// silent and the game is told once, so it stops asking for sound.
 void Check_Device_Lost() {
     if (Out.mode != MODE_DEVICE || SDL_GetAudioDeviceStatus(Out.device) != SDL_AUDIO_STOPPED) return;
     SDL_CloseAudioDevice(Out.device);
     Out.device = 0;
+    if (Open_Device()) {
+        std::fprintf(stderr, "audio device lost: playing on the default device\n");
+        return;
+    }
     Out.mode = MODE_SILENT;
     Mixer_FinishAll(Mix);
-    std::fprintf(stderr, "audio device lost: running silent\n");
+    std::fprintf(stderr, "audio device lost: running silent (%s)\n", SDL_GetError());
+    if (Lost_Hook) Lost_Hook();
 }
 
 // The voice a handle names, or null when the handle is stale or empty.
@@ -334,9 +344,16 @@ void Capture_Write(const float* samples, int frames) {
 void Audio_Open() {
     if (Out.mode != MODE_CLOSED) return;
     Mix.out_rate = Wanted_Rate;
-    if (Platform_Headless()) Out.mode = MODE_HEADLESS;
-    else if (Open_Device()) Out.mode = MODE_DEVICE;
-    else {
+    if (Platform_Headless()) {
+        Out.mode = MODE_HEADLESS;
+        // SPARKVALE_RECORD_WAV names a WAV file that receives the whole offline mix of the run,
+        // so a scripted session can be heard and measured as a player would hear it.
+        const char* record = std::getenv("SPARKVALE_RECORD_WAV");
+        if (record && *record && !Audio_CaptureStart(record))
+            std::fprintf(stderr, "cannot record the mix to %s\n", record);
+    } else if (Open_Device()) {
+        Out.mode = MODE_DEVICE;
+    } else {
         std::fprintf(stderr, "no audio device (%s): running silent\n", SDL_GetError());
         Out.mode = MODE_SILENT;
     }
@@ -350,6 +367,12 @@ void Audio_Close() {
     Out.subsystem = false;
     Out.mode = MODE_CLOSED;
     Out.carry_frames = 0;
+}
+
+void Audio_SetDeviceLostHook(Audio_LostHook hook) { Lost_Hook = hook; }
+
+void Audio_TestCloseDevice() {
+    if (Out.mode == MODE_DEVICE && Out.device) SDL_CloseAudioDevice(Out.device);
 }
 
 bool Audio_DeviceOpen() {
@@ -444,6 +467,29 @@ void Audio_FreeSound(Sound* snd) {
 
 int Audio_SoundFrames(const Sound* snd) { return snd ? snd->frames : 0; }
 int Audio_SoundRate(const Sound* snd) { return snd && snd->frames > 0 ? snd->rate : 0; }
+
+std::vector<int16_t> Audio_SoundPcm(const Sound* snd) {
+    std::vector<int16_t> pcm;
+    if (!snd || snd->frames <= 0) return pcm;
+    const size_t whole = size_t(snd->frames) * snd->channels;
+    if (!snd->codec) {
+        pcm.assign(snd->samples.begin(), snd->samples.begin() + std::ptrdiff_t(whole));
+        return pcm;
+    }
+    Sound_Decoder* dec = Open_Decoder(snd);
+    if (!dec) return pcm;
+    pcm.resize(whole);
+    size_t have = 0;
+    while (have < whole) {
+        const int got = snd->codec->read(dec, pcm.data() + have,
+                                         int(std::min<size_t>((whole - have) / snd->channels, 65536)));
+        if (got <= 0) break;
+        have += size_t(got) * snd->channels;
+    }
+    snd->codec->close(dec);
+    pcm.resize(have);
+    return pcm;
+}
 
 // --- channels ----------------------------------------------------------------------------------
 

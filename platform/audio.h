@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Sound; // immutable decoded PCM
 
@@ -25,6 +26,9 @@ Sound* Audio_SoundFromPcm(const int16_t* samples, int frames, int channels, int 
 void Audio_FreeSound(Sound* snd);
 int Audio_SoundFrames(const Sound* snd); // length in sample frames
 int Audio_SoundRate(const Sound* snd);   // the sound's own sample rate
+// The whole sound as interleaved 16-bit PCM, a streamed one decoded from its start (for tests and
+// tools that study a track; the game itself never holds a long track whole).
+std::vector<int16_t> Audio_SoundPcm(const Sound* snd);
 
 // A fresh channel holding the sound at position 0, paused: set its parameters, then resume.
 Channel Audio_Cue(Sound* snd);
@@ -53,6 +57,13 @@ bool Audio_Playing(Channel ch);
 void Audio_Open();
 void Audio_Close();
 bool Audio_DeviceOpen(); // false when running silent; true with a device or headless
+// A device that goes away mid-run is replaced by the default device, whose voices carry on; when
+// none can be opened the mix runs silent from then on and this hook (registered by the game at
+// start-up) is called, once.
+using Audio_LostHook = void (*)();
+void Audio_SetDeviceLostHook(Audio_LostHook hook);
+// Tests: the device closes under the running mix, as when it is unplugged.
+void Audio_TestCloseDevice();
 bool Audio_Headless();   // the mixer advances only through Audio_Render / Audio_AdvanceMs
 int Audio_OutputRate();  // samples per second of the mix
 // Offline render without a device (tests, headless capture): mixes `frames` stereo frames of
@@ -63,6 +74,7 @@ void Audio_Render(float* out, int frames);
 void Audio_AdvanceMs(float ms);
 // Headless runs: everything the mixer renders from now on (Audio_AdvanceMs, Audio_Render) also
 // goes to a 16-bit stereo WAV file, finished by Audio_CaptureStop or Audio_Close. False when the
-// file cannot be created.
+// file cannot be created. A headless run with SPARKVALE_RECORD_WAV set starts one on that path
+// when the audio opens, so the whole session is recorded.
 bool Audio_CaptureStart(const std::string& path);
 void Audio_CaptureStop();

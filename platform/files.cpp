@@ -4,17 +4,26 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string_view>
+#include <vector>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 constexpr std::string_view Embed_Prefix = "incbin::";
 constexpr std::string_view Endian_Prefix = "littleendian::";
+// A whole-file write goes first to the target's name + ".tmp-" + six characters from mkstemp.
+constexpr std::string_view Temp_Marker = ".tmp-";
+constexpr size_t Temp_Random = 6;
 
 std::string_view Strip_Endian(std::string_view path) {
     if (path.substr(0, Endian_Prefix.size()) == Endian_Prefix) path.remove_prefix(Endian_Prefix.size());
@@ -37,7 +46,7 @@ std::string Disk_Path(const std::string& path) {
 // Whole-file writes go to a temporary file beside the target (so the rename never crosses file
 // systems), carrying the old file's permissions, or the usual ones for a new file.
 int Open_Temp_Beside(const std::string& disk, std::string* temp) {
-    *temp = disk + ".tmp-XXXXXX";
+    *temp = disk + std::string(Temp_Marker) + std::string(Temp_Random, 'X');
     const int fd = mkstemp(temp->data());
     if (fd < 0) return -1;
     struct stat st;
@@ -51,12 +60,25 @@ int Open_Temp_Beside(const std::string& disk, std::string* temp) {
     return fd;
 }
 
+// The rename lives in the folder: until the folder itself is on disk, a power cut can still bring
+// back the old file, or no file at all.
+void Sync_Folder_Of(const std::string& disk) {
+    const size_t slash = disk.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : disk.substr(0, slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd); // some file systems cannot sync a folder; the file itself is already on disk
+    close(fd);
+}
+
 // Makes the temporary file the target, or removes it when anything went wrong before.
 bool Commit_Temp(const std::string& temp, const std::string& disk, bool ok) {
     if (ok && std::rename(temp.c_str(), disk.c_str()) != 0) ok = false;
     if (!ok) unlink(temp.c_str());
+    else Sync_Folder_Of(disk);
     return ok;
 }
+
 } // namespace
 
 std::string Path_Translate(const std::string& path) {
@@ -252,16 +274,31 @@ void Stream_WriteFloat(Stream* s, float v) {
 
 // --- whole files -----------------------------------------------------------------------------
 
-bool File_ReadText(const std::string& path, std::string* out) {
+namespace {
+bool Read_Head(const std::string& path, size_t max_bytes, bool whole_only, std::string* out) {
     if (!out) return false;
     Stream* s = Stream_Open(path, STREAM_READ);
     if (!s) return false;
-    std::string text(static_cast<size_t>(Stream_Size(s)), '\0');
+    const size_t size = static_cast<size_t>(std::max(0L, Stream_Size(s)));
+    if (whole_only && size > max_bytes) {
+        Stream_Close(s);
+        return false;
+    }
+    std::string text(std::min(size, max_bytes), '\0');
     const size_t got = Stream_Read(s, text.data(), text.size());
     Stream_Close(s);
     text.resize(got);
     *out = std::move(text);
     return true;
+}
+} // namespace
+
+bool File_ReadText(const std::string& path, std::string* out) {
+    return Read_Head(path, File_Max_Read_Bytes, true, out);
+}
+
+bool File_ReadHead(const std::string& path, size_t max_bytes, std::string* out) {
+    return Read_Head(path, max_bytes, false, out);
 }
 
 bool File_WriteAtomic(const std::string& path, const void* data, size_t size) {
@@ -332,6 +369,31 @@ bool File_CanWrite(const std::string& path) {
 }
 
 // --- folders ---------------------------------------------------------------------------------
+
+int Dir_RemoveStaleTemps(const std::string& folder, const std::vector<std::string>& names,
+                         int min_age_s) {
+    const std::string disk = Disk_Path(folder);
+    DIR* d = disk.empty() ? nullptr : opendir(disk.c_str());
+    if (!d) return 0;
+    const time_t now = time(nullptr);
+    int removed = 0;
+    while (const dirent* e = readdir(d)) {
+        const std::string_view name = e->d_name;
+        const size_t at = name.rfind(Temp_Marker);
+        if (at == std::string_view::npos || name.size() != at + Temp_Marker.size() + Temp_Random) continue;
+        const std::string base(name.substr(0, at));
+        bool ours = false;
+        for (const std::string& pattern : names) ours = ours || fnmatch(pattern.c_str(), base.c_str(), 0) == 0;
+        const std::string path = disk + "/" + std::string(name);
+        struct stat st;
+        // Only plain files left long enough ago that no write of a running game can own them.
+        if (!ours || lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < min_age_s)
+            continue;
+        if (unlink(path.c_str()) == 0) ++removed;
+    }
+    closedir(d);
+    return removed;
+}
 
 bool Dir_Change(const std::string& path) {
     const std::string disk = Disk_Path(path);

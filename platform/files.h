@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Stream;
 
@@ -30,8 +31,12 @@ size_t Stream_Read(Stream* s, void* buf, size_t n); // bytes actually read
 size_t Stream_Write(Stream* s, const void* buf, size_t n);
 bool Stream_Failed(Stream* s); // a write did not complete
 
-// Whole files. File_ReadText gives false when the file cannot be read.
+// Whole files. File_ReadText gives false when the file cannot be read, or is larger than any file
+// the game reads from disk (File_Max_Read_Bytes), which is never loaded into memory.
+inline constexpr size_t File_Max_Read_Bytes = size_t(64) << 20;
 bool File_ReadText(const std::string& path, std::string* out);
+// The first max_bytes of a file (all of a shorter one); false when it cannot be read.
+bool File_ReadHead(const std::string& path, size_t max_bytes, std::string* out);
 // Writes through a temporary file in the same folder and an atomic rename, so a crash mid-write
 // never loses the old file. False when any step fails (the old file is then untouched).
 bool File_WriteAtomic(const std::string& path, const void* data, size_t size);
@@ -45,6 +50,11 @@ bool File_Delete(const std::string& path);
 bool File_Rename(const std::string& from, const std::string& to);
 bool File_CanWrite(const std::string& path); // exists and opens for update
 
+// A whole-file write that never finished (the game was killed mid-save) leaves its temporary file
+// beside the target. Removes from `folder` those whose target's name matches one of the shell
+// patterns of `names` and that were last written at least min_age_s seconds ago. The count.
+int Dir_RemoveStaleTemps(const std::string& folder, const std::vector<std::string>& names,
+                         int min_age_s);
 bool Dir_Change(const std::string& path);
 std::string Dir_Current();
 // The folder of the executable, '/' separators, no trailing separator. Overridable for tests with

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/embed.h"
+#include "platform/files.h"
 #include "platform/sdl_state.h"
 
 namespace {
@@ -299,8 +300,13 @@ bool Platform_ReadFile(const std::string& name, std::vector<unsigned char>* out)
     if (!fp) return false;
     unsigned char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) out->insert(out->end(), buf, buf + n);
-    bool ok = !std::ferror(fp);
+    bool ok = true;
+    while (ok && (n = std::fread(buf, 1, sizeof buf, fp)) > 0) {
+        out->insert(out->end(), buf, buf + n);
+        ok = out->size() <= File_Max_Read_Bytes; // no picture of ours is near this: not ours
+    }
+    ok = ok && !std::ferror(fp);
+    if (!ok) out->clear();
     std::fclose(fp);
     return ok;
 }

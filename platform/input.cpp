@@ -15,6 +15,11 @@ struct Input_State {
     int mouse_x = 0, mouse_y = 0;
     int mouse_hits[4] = {};
     bool mouse_down[4] = {};
+    // A click quicker than a frame (a touchpad tap sends its press and release together) comes
+    // in as a press and a release in one pump. The button then reads held for that pump, so every
+    // poll sees it go down once and come up at the next pump, as with any other click.
+    int pump_presses[4] = {};
+    bool mouse_latched[4] = {};
 };
 Input_State In;
 
@@ -114,7 +119,7 @@ int Button_From_Sdl(Uint8 b) {
 
 void Button_Event(int button, bool down) {
     if (button < 1 || button > 3) return;
-    if (down) In.mouse_hits[button]++;
+    if (down) In.mouse_hits[button]++, In.pump_presses[button]++;
     In.mouse_down[button] = down;
 }
 
@@ -178,9 +183,19 @@ void Input_ApplyInjected() {
     Script.clear();
 }
 
+void Input_BeginPump() {
+    for (int& n : In.pump_presses) n = 0;
+    for (bool& l : In.mouse_latched) l = false;
+}
+
+void Input_EndPump() {
+    for (int b = 1; b <= 3; ++b) In.mouse_latched[b] = In.pump_presses[b] > 0 && !In.mouse_down[b];
+}
+
 void Input_ReleaseHeld() {
     for (bool& d : In.key_down) d = false;
     for (bool& d : In.mouse_down) d = false;
+    for (bool& l : In.mouse_latched) l = false;
 }
 
 int Input_KeyHit(int vk) {
@@ -221,11 +236,14 @@ int Input_MouseHit(int button) {
     return n;
 }
 
-bool Input_MouseDown(int button) { return button >= 1 && button <= 3 && In.mouse_down[button]; }
+bool Input_MouseDown(int button) {
+    return button >= 1 && button <= 3 && (In.mouse_down[button] || In.mouse_latched[button]);
+}
 
 void Input_FlushMouse() {
     for (int& h : In.mouse_hits) h = 0;
     for (bool& d : In.mouse_down) d = false;
+    for (bool& l : In.mouse_latched) l = false;
 }
 
 int Input_MouseX() { return In.mouse_x; }

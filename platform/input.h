@@ -27,7 +27,9 @@ void Input_FlushKeys();     // forget every key press, held key and typed charac
 
 enum Mouse_Button { MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_MIDDLE = 3 };
 int Input_MouseHit(int button);   // presses since the last query; reading clears it
-bool Input_MouseDown(int button); // held now
+// Held now; also held until the next pump when it was pressed and released within this one, so
+// a click quicker than a frame is never missed by code that compares held states.
+bool Input_MouseDown(int button);
 void Input_FlushMouse();
 int Input_MouseX(); // logical 800x600 pixels, last reported position
 int Input_MouseY();

@@ -171,7 +171,34 @@ void Mixer_Release(Mixer& m, int idx) {
     if (v.generation == 0) v.generation = 1;
 }
 
+namespace {
+// A voice restarted while it sounds would jump from mid-sound to the new start: its old content
+// goes to a spare slot, which fades it out over the ramp as a release does. Without a spare slot
+// the restart is hard.
+void Hand_Off_Tail(Mixer& m, int idx) {
+    Voice& v = m.voices[idx];
+    if (!v.started || !v.snd || v.finished || !(Mixer_Audible(v) || v.tail)) return;
+    for (int i = 0; i < Mixer_Voice_Count; ++i) {
+        Voice& spare = m.voices[i];
+        if (i == idx || spare.in_use || spare.tail) continue;
+        Close_Stream(spare);
+        const uint32_t gen = spare.generation;
+        spare = v;
+        spare.generation = gen;
+        v.stream = nullptr; // a streamed sound's decoder goes with the fading content
+        spare.in_use = false; // no handle names it: it only fades
+        if (!spare.tail) {
+            spare.tail = true;
+            spare.target_l = spare.target_r = 0;
+            spare.ramp_left = Ramp_Frames(m);
+        }
+        return;
+    }
+}
+} // namespace
+
 void Mixer_Start(Mixer& m, int idx, const Sound* snd, bool paused, Sound_Decoder* dec) {
+    Hand_Off_Tail(m, idx);
     Voice& v = m.voices[idx];
     Close_Stream(v);
     v.snd = snd;

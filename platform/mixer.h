@@ -89,8 +89,9 @@ inline float Pan_Right(float v, float p) { return v * (1.0f + p < 1.0f ? 1.0f + 
 // Voice table.
 int Mixer_Alloc(Mixer& m);             // a free slot, or -1 when all are taken
 void Mixer_Release(Mixer& m, int idx); // frees the slot (after its fade) and retires its generation
-// Position 0, keeps the params. A streamed sound needs a decoder at its start, opened by the
-// caller (outside the device lock); the voice owns it from then on.
+// Position 0, keeping the params; what the voice was sounding fades out on a spare slot. A
+// streamed sound needs a decoder at its start, opened by the caller (outside the device lock);
+// the voice owns it from then on.
 void Mixer_Start(Mixer& m, int idx, const Sound* snd, bool paused, Sound_Decoder* dec = nullptr);
 void Mixer_UpdateGains(Mixer& m, int idx); // after a volume or pan change: ramp to the new gains
 void Mixer_SetPaused(Mixer& m, int idx, bool paused);

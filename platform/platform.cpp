@@ -3,11 +3,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/sdl_state.h"
 
 namespace {
 Platform_PumpHook Pump_Hook = nullptr;
+
+// No window can be opened. A message box is tried (it may have a display of its own to go to);
+// standard error always gets the line.
+void Refuse_Display(const std::string& why) {
+    const std::string text = "Sparkvale cannot open its window: no display was found (" + why +
+                             ").\nStart the game from a graphical desktop session.";
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Sparkvale", text.c_str(), nullptr);
+}
 
 bool Env_Headless() {
     const char* v = std::getenv("SPARKVALE_HEADLESS");
@@ -40,7 +51,15 @@ bool Platform_Init() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+        Refuse_Display(SDL_GetError());
+        return false;
+    }
+    // Without a desktop SDL falls back to a video driver that draws nowhere: the game would run
+    // unseen for ever. Only headless runs (tests, tools) may use one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!Sdl.headless && (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        Refuse_Display(std::string("only the \"") + (driver ? driver : "none") + "\" video driver is available");
+        SDL_Quit();
         return false;
     }
     // Without a sound card the game runs silent; the audio layer copes with a missing device.
@@ -77,6 +96,7 @@ void Platform_PumpEvents() {
     if (!Sdl.initialised) Platform_Init();
     if (Pump_Hook) Pump_Hook(Sdl.pump_count);
     Sdl.pump_count++;
+    Input_BeginPump();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         // A headless window has no window manager: it stays focused and shown.
@@ -85,5 +105,6 @@ void Platform_PumpEvents() {
         Input_HandleEvent(e);
     }
     Input_ApplyInjected();
+    Input_EndPump();
     Video_RefreshWindowState();
 }

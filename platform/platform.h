@@ -21,7 +21,9 @@
 // chosen by the environment variable SPARKVALE_HEADLESS=1 (tests, CI, the frame-to-PNG tool) or
 // by Platform_SetHeadless(true) before the first call: SDL's offscreen/dummy video with the
 // software renderer, a device-less audio path whose mixer still advances, an always-active window,
-// a virtual clock that advances one fixed frame per present, and scripted input.
+// a virtual clock that advances one fixed frame per present, and scripted input. Outside
+// headless mode a machine without a display (only SDL's offscreen or dummy video driver) is
+// refused with a message on standard error (and in a message box where one can be shown): false.
 bool Platform_Init();
 void Platform_Shutdown();
 void Platform_SetHeadless(bool on);

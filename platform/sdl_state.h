@@ -119,3 +119,5 @@ void Font_DrawText(const std::string& text, float x, float y);
 void Input_HandleEvent(const SDL_Event& e);
 void Input_ApplyInjected(); // scripted input queued since the last pump
 void Input_ReleaseHeld();   // focus lost: nothing stays held
+void Input_BeginPump();     // before a pump's events: the previous pump's quick clicks end
+void Input_EndPump();       // after them: a button pressed and released in this pump reads held

@@ -251,8 +251,11 @@ double Video_NowMs() {
 
 void Video_Open(bool windowed) {
     if (!Sdl.initialised && !Platform_Init()) System_Fatal("cannot start SDL");
+    const bool created = !Sdl.window;
     if (!Sdl.window) {
-        Uint32 flags = SDL_WINDOW_RESIZABLE | (Sdl.headless ? SDL_WINDOW_HIDDEN : 0);
+        // Hidden until its mode is set: a full-screen start must not first flash up as a
+        // decorated 800x600 window with whatever the splash has drawn so far.
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
         Sdl.window = SDL_CreateWindow(Window_Title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, Logical_W, Logical_H, flags);
         if (!Sdl.window) System_Fatal(std::string("cannot open the window: ") + SDL_GetError());
@@ -283,6 +286,15 @@ void Video_Open(bool windowed) {
     Draw_SetViewport(0, 0, Logical_W, Logical_H);
     Draw_SetClearColor(0, 0, 0);
     if (!Sdl.headless) {
+        if (created) {
+            // Black, not what the window system had there, until the first frame is presented.
+            SDL_SetRenderTarget(Sdl.renderer, nullptr);
+            SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(Sdl.renderer);
+            SDL_RenderPresent(Sdl.renderer);
+            SDL_SetRenderTarget(Sdl.renderer, Sdl.back_buffer);
+            Draw_ApplyTargetState();
+        }
         SDL_ShowWindow(Sdl.window);
         SDL_RaiseWindow(Sdl.window);
         Video_RefreshWindowState();

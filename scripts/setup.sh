@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-linuxlibertine
   xvfb xauth
+  clang libclang-rt-dev
 )
 # Fonts embedded in the game (see cmake/fonts.cmake) come from these packages too.
 if [ -f "$(dirname "$0")/font-packages.txt" ]; then

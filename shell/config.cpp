@@ -75,16 +75,22 @@ float Clamp_Volume(float v, float fallback) {
     return std::fmin(1.0f, std::fmax(0.0f, v));
 }
 
-// Values read from the progress file index tables or feed the level easing: out-of-range ones
-// are damage, not progress.
+// Values read from the progress file index tables, feed the level easing or are added to:
+// out-of-range ones are damage, not progress.
 void Clamp_Progress() {
     const int page_last = (Levels_Shipped - 1) / 30;
+    for (int l = 0; l < Levels_Max; ++l) Level_TotalTime[l] = Clamp_Int(Level_TotalTime[l], 0, Progress_Count_Max);
     for (int p = 0; p < Players_Max; ++p) {
         if (Player_MapPage[p] < 0 || Player_MapPage[p] > page_last) Player_MapPage[p] = 0;
         if (Player_MapBonusPage[p] != 0) Player_MapBonusPage[p] = 0;
         if (Player_LevelCrt[p] < 0 || Player_LevelCrt[p] > Levels_Shipped) Player_LevelCrt[p] = 0;
-        for (int l = 0; l < Levels_Max; ++l)
+        Player_SkipsLeft[p] = Clamp_Int(Player_SkipsLeft[p], 0, Player_Skips_Start);
+        for (int l = 0; l < Levels_Max; ++l) {
             Player_LevelFails[p][l] = Clamp_Int(Player_LevelFails[p][l], 0, Level_Fails_Max);
+            Player_LevelPlays[p][l] = Clamp_Int(Player_LevelPlays[p][l], 0, Progress_Count_Max);
+            Player_BestTime[p][l] = Clamp_Int(Player_BestTime[p][l], 0, Progress_Count_Max);
+            Player_BestScore[p][l] = Clamp_Int(Player_BestScore[p][l], 0, Progress_Count_Max);
+        }
         Player_Vol_Fx[p] = Clamp_Volume(Player_Vol_Fx[p], 0.8f);
         Player_Vol_Music[p] = Clamp_Volume(Player_Vol_Music[p], 0.8f);
         Player_Vol_Ambient[p] = Clamp_Volume(Player_Vol_Ambient[p], 0.7f);
@@ -100,7 +106,7 @@ void Take_Default_Volumes() {
 // The text settings, read into the globals. Every missing or empty value takes its default.
 void Parse_Text(const std::string& text) {
     for (int i = 0; i < Players_Max; ++i) {
-        Player_Names[i] = Config_GetValue(text, "PLAYER" + std::to_string(i));
+        Player_Names[i] = Config_CleanName(Config_GetValue(text, "PLAYER" + std::to_string(i)));
         if (Player_Names[i].empty()) Player_Names[i] = "Anonymous";
     }
     Player_Crt = Read_Int(text, "PLAYER_CRT", 0);
@@ -162,6 +168,17 @@ bool Config_CreateDefaultText() {
 
 std::string Config_FormatReal(float v) { return Text_FromFloat9(v); }
 
+bool Name_CharAllowed(int c) { return (c >= 32 && c <= 126) || (c >= 160 && c <= 255); }
+
+std::string Config_CleanName(const std::string& value) {
+    std::string name;
+    for (char c : value) {
+        if (int(name.size()) == Player_Name_Stored_Max) break;
+        if (Name_CharAllowed(static_cast<unsigned char>(c))) name += c;
+    }
+    return name;
+}
+
 std::string Config_GetValue(const std::string& text, const std::string& key) {
     const size_t at = Find_Key(text, key);
     if (at == std::string::npos) return "";
@@ -210,6 +227,9 @@ void Config_SetPaths() {
 
 void Config_Load() {
     Config_SetPaths();
+    // A save cut short by a crash leaves its temporary file beside the player's file; the file
+    // itself is whole (old or new), so the leftover is only clutter.
+    Dir_RemoveStaleTemps(Data_Dir, Config_OwnFiles, Config_StaleTempAgeS);
     Parse_Text(Read_Settings_Text());
 
     Config_BuildSectionTable();
@@ -225,6 +245,11 @@ void Config_Load() {
 }
 
 // ---- the progress file -------------------------------------------------------------------------
+
+int Config_AddCapped(int value, int64_t amount) {
+    const int64_t sum = int64_t(value) + amount;
+    return int(std::clamp<int64_t>(sum, 0, Progress_Count_Max));
+}
 
 void Config_BuildSectionTable() {
     static const int sizes[Config_SectionCount] = {40,   40,   8440, 40, 8440, 8440, 8440, 8440, 8440,
@@ -284,8 +309,12 @@ std::string Config_BinaryImage() {
 }
 
 void Config_LoadBinary() {
+    // Never more than the cap is read: a file far past it is damage, however it came about.
     std::string image;
-    if (!File_ReadText(Config_BinPath, &image) || !File_CanWrite(Config_BinPath)) {
+    const bool readable = File_ReadHead(Config_BinPath, size_t(Config_BinMaxBytes) + 1, &image);
+    const bool oversized = image.size() > size_t(Config_BinMaxBytes);
+    if (oversized) image.resize(Config_BinSize);
+    if (!readable || !File_CanWrite(Config_BinPath)) {
         // Locked, read-only or not a file: play on with what can be read, or fresh progress in
         // memory, and never touch what is on disk.
         Config_BinWritable = 0;
@@ -295,19 +324,34 @@ void Config_LoadBinary() {
                           "so the file stays as it is.");
         if (image.empty()) return;
     }
-    if (image.size() < size_t(Config_BinSize) && Config_BinWritable == 1) {
+    bool replace = false;
+    if (oversized && Config_BinWritable == 1) {
+        // Too big to copy: the file itself is moved aside and a fresh one written from what its
+        // first bytes held, over first-run defaults. A file that cannot be moved stays untouched.
+        const std::string aside = Aside_Name(Config_BinPath);
+        replace = File_Rename(Config_BinPath, aside);
+        if (!replace) Config_BinWritable = 0;
+        Config_DefaultProgress();
+        System_MessageBox("The progress file " + Base_Name(Config_BinPath) +
+                          " was damaged (far larger than a progress file).\nWhat its first " +
+                          std::to_string(Config_BinSize) + " bytes held has been kept" +
+                          (replace ? "; the damaged file was moved to " + Base_Name(aside) + "."
+                                   : ", but progress made in this game will not be saved."));
+    } else if (image.size() < size_t(Config_BinSize)) {
         // Cut short: what it holds is laid over first-run defaults, so nobody loses more than the
         // missing bytes and every level 1 stays open. A copy of the damaged file is kept.
-        const std::string aside = Keep_Aside(Config_BinPath, image);
+        const std::string aside = Config_BinWritable == 1 ? Keep_Aside(Config_BinPath, image) : "";
         Config_DefaultProgress();
-        System_MessageBox("The progress file " + Base_Name(Config_BinPath) + " was incomplete (" +
-                          std::to_string(image.size()) + " of " + std::to_string(Config_BinSize) +
-                          " bytes).\nWhat it held has been kept" +
-                          (aside.empty() ? std::string(".") : "; a copy is in " + Base_Name(aside) + "."));
+        if (Config_BinWritable == 1)
+            System_MessageBox("The progress file " + Base_Name(Config_BinPath) + " was incomplete (" +
+                              std::to_string(image.size()) + " of " + std::to_string(Config_BinSize) +
+                              " bytes).\nWhat it held has been kept" +
+                              (aside.empty() ? std::string(".") : "; a copy is in " + Base_Name(aside) + "."));
     }
     for (int i = 0; i < Config_SectionCount; ++i) Config_ReadSection(image, i, Config_SectionData(i));
     Clamp_Progress();
     Take_Default_Volumes();
+    if (replace) Config_SaveBinary();
 }
 
 bool Config_SaveBinary() {
@@ -317,10 +361,12 @@ bool Config_SaveBinary() {
         return false;
     }
     std::string image = Config_BinaryImage();
-    // Bytes past the sections belong to someone else (a newer version): keep them.
+    // Bytes past the sections belong to someone else (a newer version): keep them, up to the cap.
+    const long size = File_Size(Config_BinPath);
     std::string old;
-    if (File_Size(Config_BinPath) > Config_BinSize && File_ReadText(Config_BinPath, &old))
-        image.append(old, Config_BinSize, std::string::npos);
+    if (size > Config_BinMaxBytes) File_Rename(Config_BinPath, Aside_Name(Config_BinPath));
+    else if (size > Config_BinSize && File_ReadHead(Config_BinPath, size_t(Config_BinMaxBytes), &old))
+        image.append(old, std::min(old.size(), size_t(Config_BinSize)), std::string::npos);
     if (!File_WriteAtomic(Config_BinPath, image.data(), image.size())) {
         std::fprintf(stderr, "Error saving progress: cant write %s\n", Config_BinPath.c_str());
         return false;
@@ -331,7 +377,7 @@ bool Config_SaveBinary() {
 void Config_DefaultProgress() {
     Take_Default_Volumes();
     for (int p = 0; p < Players_Max; ++p) {
-        Player_SkipsLeft[p] = 5;
+        Player_SkipsLeft[p] = Player_Skips_Start;
         Player_LevelState[p][1] = -1;
         Player_Vol_Music[p] = Default_Vol_Music;
         Player_Vol_Fx[p] = Default_Vol_Fx;

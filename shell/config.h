@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline constexpr int Levels_Shipped = 150; // the levels embedded in the game
 inline constexpr int Players_Max = 10;  // player slots 0-9
@@ -12,6 +13,9 @@ inline constexpr int Tips_Max = 51;     // tip numbers 0-50
 inline constexpr int Config_SectionCount = 18;
 inline constexpr int Config_BinSize = 62288; // the progress file's length
 inline constexpr int Config_TextMaxBytes = 1 << 20; // a larger settings file is not ours
+// A progress file may carry a newer version's bytes after the sections; one larger than this is
+// damage and is never read whole.
+inline constexpr int Config_BinMaxBytes = 1 << 20;
 
 // ---- files -------------------------------------------------------------------------------------
 inline std::string Data_Dir;        // the program's folder, '/' separators, no trailing separator
@@ -20,9 +24,18 @@ inline std::string Config_BinPath;  // Data_Dir + "/kv_config.bin"
 // 0 when the progress file exists but cannot be written (read-only, locked, unreadable): the run
 // then keeps its progress in memory rather than risk the players' data on disk.
 inline int Config_BinWritable = 1;
+// The files the game writes in Data_Dir, with the copies of damaged ones kept beside them (shell
+// patterns), and how old a leftover temporary file of theirs must be to be taken for a crash's.
+inline const std::vector<std::string> Config_OwnFiles = {
+    "kv_config.txt*", "kv_config.bin*", "highscores.dat*", "match_*.qzm*", "match_*.qzl*"};
+inline constexpr int Config_StaleTempAgeS = 60;
 
 // ---- the text settings -------------------------------------------------------------------------
 inline std::string Player_Names[Players_Max]; // "Anonymous" when the file has none
+inline constexpr int Player_Name_Len = 9; // characters of a typed name, and of a highscore's
+// A name read from the file keeps at most this many characters: the longest the game writes
+// itself ("New Player"), so a huge value cannot slow every frame that draws the names.
+inline constexpr int Player_Name_Stored_Max = 10;
 inline int Player_Crt = 0;      // current player, 0-9
 inline int Levels_Count = 150;  // levels shipped; start-up fixes it at 150 whatever the file says
 inline int Users_Count = 10;    // read and kept, used nowhere
@@ -42,6 +55,7 @@ inline int Player_BestTime[Players_Max][Levels_Max] = {};  // best winning time 
 inline int Player_BestScore[Players_Max][Levels_Max] = {}; // stays 0
 inline int Level_TotalTime[Levels_Max] = {};               // ms played per level, all players
 inline int Player_SkipsLeft[Players_Max + 1] = {};         // level skips left; entry 10 not stored
+inline constexpr int Player_Skips_Start = 5;               // every player's skips at the start
 // Volumes 0-1. Full until the files are read, so code run before start-up (tests) is audible.
 inline float Player_Vol_Fx[Players_Max] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 inline float Player_Vol_Music[Players_Max] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -49,6 +63,9 @@ inline float Player_Vol_Ambient[Players_Max] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 inline int Tips_Seen[Players_Max][Tips_Max] = {};          // 1 = tip already shown
 inline int Player_LevelFails[Players_Max][Levels_Max] = {}; // failures since the last win
 inline constexpr int Level_Fails_Max = 999; // a larger count in the file is damage
+// Plays, milliseconds and scores only grow, and a file can hold no more than this: additions stop
+// here rather than wrap to a negative count, and a negative value in the file reads as 0.
+inline constexpr int Progress_Count_Max = 0x7fffffff;
 
 // ---- derived at load ---------------------------------------------------------------------------
 inline int First_Run = 0; // 1 when the progress file did not exist at this start
@@ -64,6 +81,10 @@ inline int Config_Sections[32][2] = {};
 void Config_Load();
 // Data_Dir from the platform, and the two file paths built on it.
 void Config_SetPaths();
+// Names take printable Latin-1 only (32-126, 160-255): no control code reaches a file.
+bool Name_CharAllowed(int c);
+// A name as read from the file: its allowed characters, at most Player_Name_Stored_Max of them.
+std::string Config_CleanName(const std::string& value);
 // The value of `key` in `text`: from after "KEY=" at the start of a line to the line's end;
 // empty when the key is absent.
 std::string Config_GetValue(const std::string& text, const std::string& key);
@@ -76,6 +97,8 @@ bool Config_CreateDefaultText();
 std::string Config_FormatReal(float v);
 
 // ---- the progress file -------------------------------------------------------------------------
+// value + amount, held within 0 ... Progress_Count_Max: every addition to a progress counter.
+int Config_AddCapped(int value, int64_t amount);
 void Config_BuildSectionTable();
 void Config_LoadBinary();
 // Writes all 62288 bytes in one go. False, with a message on standard error, when it failed.

@@ -196,7 +196,7 @@ void Level_BeginPlay() {
     Remaining_Tiles = Table_W * Table_H;
     Level_NewStarted = 0;
     if (Level_InTables(level)) {
-        Player_LevelPlays[p][level] += 1;
+        Player_LevelPlays[p][level] = Config_AddCapped(Player_LevelPlays[p][level], 1);
         Player_LevelState[p][level] = -1; // also a completed level: it is won again only by winning
         Player_LevelCrt[p] = level;
     }
@@ -228,7 +228,7 @@ void Level_Finish() {
     Level_PlayMs = static_cast<int>(static_cast<int64_t>(System_Millisecs()) - Level_StartMs);
     Highscore_Done = 0;
     if (Level_InTables(level)) {
-        Level_TotalTime[level] += Level_PlayMs;
+        Level_TotalTime[level] = Config_AddCapped(Level_TotalTime[level], Level_PlayMs);
         if (Level_Result == 1) {
             int& best_time = Player_BestTime[p][level];
             if (best_time == 0 || Level_PlayMs < best_time) best_time = Level_PlayMs;
@@ -242,6 +242,9 @@ void Level_Finish() {
             Player_LevelState[p][level] = -1;
         }
     }
+    // A lost match has no bonus to count: a count left from an earlier win, cut short by leaving
+    // early, would keep the level-end buttons hidden.
+    if (Level_Result != 1) TimeBonus_Shown = 0;
     Level_LastPlayed = level;
     Level_Advance();
     // A finished level, won or lost, opens the next one.
@@ -253,10 +256,16 @@ void Level_Finish() {
     LevelEnd_Lose_Timer = 3000;
     LevelEnd_YouWin_Angle = 180;
     Selected_Flag = 0;
+    // The win saved the match before this booking: the booking goes to disk now, so a crash on
+    // the level-end screen loses neither the won level nor the one it opened.
+    Config_SaveBinary();
 }
 
 // ---- pause -------------------------------------------------------------------------------------
 void Pause_Frame() {
+    // Esc does nothing here; its hit is dropped, so it does not pause again the moment
+    // "Resume Game" returns to play (which reads Esc before anything else).
+    Input_KeyHit(VK_ESCAPE);
     Draw_Cls();
     Background_Draw(1.0f, Background_Index);
     // The board stands still, half faded; no effects, HUD or tip.

@@ -97,7 +97,13 @@ void MainLoop_Pass() {
     if (Input_KeyDown(VK_ESCAPE) && Input_KeyDown('E')) Quit_Requested = 1;
 }
 
-void MainLoop_Shutdown() { Config_SaveBinary(); }
+void MainLoop_Shutdown() {
+    // The last save of the run: a player who quits on a full disk must hear that it failed. A file
+    // known at start-up to be read-only was already reported and is left alone.
+    if (!Config_SaveBinary() && Config_BinWritable == 1)
+        System_MessageBox("Your progress could not be saved: the disk may be full, or the folder "
+                          "cannot be written.\nThe progress file keeps what it held at the last save.");
+}
 
 void MainLoop_Run() {
     do {

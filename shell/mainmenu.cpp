@@ -36,13 +36,25 @@ void Start_Play(int relaxed) {
     Relaxed_Mode = relaxed;
     if (First_Run == 1 && !Match_Exists()) return; // the buttons are hidden on a first run anyway
     if (Match_Exists()) {
-        Match_Load();           // also loads the mode the match was saved in...
+        Match_Load(); // also loads the mode the match was saved in...
+        // A relaxed match's clock runs on below zero to no effect: played timed now, the level's
+        // clock is marked spent, and the resume starts it afresh instead of timing out at once.
+        if (Relaxed_Mode == 1 && relaxed == 0) {
+            Time_Left = 0;
+            Time_Bought = 0;
+        }
         Relaxed_Mode = relaxed; // ...but the button chosen now decides
         Match_Save(Level_Crt);
         MatchDialog_Open();
-    } else {
-        Screen_Set(SCREEN_LEVEL_MAP);
+        return;
     }
+    // A record that can be opened but names no level to go on at is damaged: it is dropped with
+    // a word, and the map starts a fresh match.
+    if (File_CanWrite(Match_RecordPath())) {
+        System_MessageBox("The saved match is damaged and cannot be resumed: a new match begins.");
+        Match_New();
+    }
+    Screen_Set(SCREEN_LEVEL_MAP);
 }
 
 void Draw_DevOverlay() {
@@ -122,6 +134,10 @@ void MainMenu_Frame() {
     Font_Select(nullptr);
     if (Input_KeyDown(VK_F1) && Input_KeyDown('1')) Draw_DevOverlay();
     if (TipBox_Visible == 1) TipBox_Draw();
+    // Esc does nothing here but close a tip. Its hits are dropped at the end of each frame, so a
+    // dialog opened from the menu (the quit question, say) does not find an old one and close as
+    // it opens; a dialog that keeps the menu's input has read its own in its update already.
+    Input_KeyHit(VK_ESCAPE);
 }
 
 void MainMenu_OnPlay() { Start_Play(0); }

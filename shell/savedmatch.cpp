@@ -1,18 +1,239 @@
 #include "shell/savedmatch.h"
 
-#include "board/score.h"
-#include "shell/level.h"
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 
-// Stand-ins until the saved match is built: a fresh match in memory, no files.
-int Match_Exists() { return 0; }
-void Match_Load() {}
-void Match_Save(int) {}
-void Match_SaveAll(int, int) {}
+#include "board/hammer.h"
+#include "board/level.h"
+#include "board/score.h"
+#include "platform/platform.h"
+#include "shell/button.h"
+#include "shell/config.h"
+#include "shell/dialog.h"
+#include "shell/graphics.h"
+#include "shell/level.h"
+#include "shell/resources.h"
+#include "shell/screens.h"
+#include "shell/startup.h"
+#include "shell/timer.h"
+
+namespace {
+
+constexpr int Panel_W = 400, Panel_H = 230;
+
+struct Match_Dialog {
+    int x = 0, y = 0;
+    ButtonAnim* resume = nullptr;
+    ButtonAnim* fresh = nullptr;
+};
+Match_Dialog Match_Dlg;
+
+std::string Player_File(const char* extension) {
+    return Data_Dir + "/match_" + std::to_string(Player_Crt) + extension;
+}
+
+int32_t Get_Le32(const unsigned char* at) {
+    return int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 |
+                   uint32_t(at[3]) << 24);
+}
+
+void Put_Le32(unsigned char* at, int32_t v) {
+    const auto u = uint32_t(v);
+    at[0] = uint8_t(u);
+    at[1] = uint8_t(u >> 8);
+    at[2] = uint8_t(u >> 16);
+    at[3] = uint8_t(u >> 24);
+}
+
+// A level the game can load: the number comes from a file in the player's folder.
+bool Level_Playable(int level) {
+    return level >= 1 && level <= Level_Last && level < Levels_Max && Level_Exists[level] != 0;
+}
+
+// The record as the file holds it, and the size it declares. The bytes read are the declared
+// size kept to what the record knows and to what the file holds, so a short, empty or oversized
+// file never reads past either; the fields beyond stay 0. False when it cannot be opened.
+bool Read_Record(Match_File* rec, int* declared) {
+    const std::string path = Match_RecordPath();
+    if (!File_CanWrite(path)) return false;
+    Stream* s = Stream_Open(path, STREAM_READ);
+    if (!s) return false;
+    unsigned char head[Match_File_Bytes] = {}; // a longer file's first bytes are the record
+    const long got = long(Stream_Read(s, head, sizeof head));
+    Stream_Close(s);
+    *declared = got >= 4 ? Get_Le32(head) : 0;
+    const long n = std::clamp<long>(*declared, 0, got);
+    unsigned char block[Match_File_Bytes] = {};
+    std::memcpy(block, head, size_t(n));
+    int32_t fields[Match_File_Bytes / 4];
+    for (int i = 0; i < Match_File_Bytes / 4; ++i) fields[i] = Get_Le32(block + 4 * i);
+    std::memcpy(rec, fields, sizeof *rec);
+    return true;
+}
+
+// Level_Load ends the game on a file it cannot open, so the snapshot is looked at first.
+bool Snapshot_Load() {
+    const std::string path = Match_SnapshotPath();
+    Stream* s = Stream_Open(path, STREAM_READ);
+    if (!s) return false;
+    Stream_Close(s);
+    return Level_Load(path);
+}
+
+} // namespace
+
+std::string Match_RecordPath() { return Player_File(".qzm"); }
+std::string Match_SnapshotPath() { return Player_File(".qzl"); }
+
+int Match_Exists() {
+    Match_File rec;
+    int declared = 0;
+    return Read_Record(&rec, &declared) && Level_Playable(rec.LevelCrt) ? 1 : 0;
+}
+
+bool Match_Load() {
+    Match_File rec;
+    int declared = 0;
+    if (!Read_Record(&rec, &declared)) System_Fatal("Match_Load(): cant open match file!");
+    if (!Level_Playable(rec.LevelCrt)) {
+        System_MessageBox("The saved match in match_" + std::to_string(Player_Crt) +
+                          ".qzm is damaged and cannot be resumed.");
+        return false;
+    }
+    if (declared > Match_File_Bytes)
+        System_MessageBox("Match_Load(): size read bigger! Newer version?");
+    else if (declared < Match_File_Bytes)
+        System_MessageBox("Match_Load(): size read smaller! Older version?");
+
+    Match_Lives = rec.Lives;
+    Match_Score = rec.Score;
+    Match_Level_First = rec.LevelFirst;
+    Level_Crt = rec.LevelCrt;
+    Match_Played_Time = rec.PlayedTime;
+    Match_Level_Running = rec.LevelCrt_IsRunning;
+    Relaxed_Mode = rec.Relaxed_Mode;
+    Hammer_Points = rec.Hammer_Points;
+    Score_Start_Level = rec.Score_Start_Level;
+    Time_Left = rec.Time_Left;
+    Time_Bought = rec.Time_Bought;
+    return true;
+}
+
+void Match_Save(int level) {
+    Match_File rec;
+    rec.size = Match_File_Bytes;
+    rec.Lives = Match_Lives;
+    rec.Score = Match_Score;
+    rec.LevelFirst = Match_Level_First;
+    rec.LevelCrt = level;
+    rec.PlayedTime = Match_Played_Time;
+    rec.LevelCrt_IsRunning = Match_Level_Running;
+    rec.Relaxed_Mode = Relaxed_Mode;
+    rec.Hammer_Points = Hammer_Points;
+    rec.Score_Start_Level = Score_Start_Level;
+    rec.Time_Left = Time_Left;
+    rec.Time_Bought = Time_Bought;
+
+    int32_t fields[Match_File_Bytes / 4];
+    std::memcpy(fields, &rec, sizeof rec);
+    unsigned char bytes[Match_File_Bytes];
+    for (int i = 0; i < Match_File_Bytes / 4; ++i) Put_Le32(bytes + 4 * i, fields[i]);
+    // Through a temporary file: a crash mid-save leaves the previous record whole.
+    if (!File_WriteAtomic(Match_RecordPath(), bytes, sizeof bytes))
+        System_Fatal("cant create match file!");
+}
+
+void Match_SaveAll(int level, int running) {
+    Match_Level_Running = running;
+    if (Match_Level_Running == 1) Level_Save(Match_SnapshotPath());
+    Match_Save(level);
+    Config_SaveBinary();
+}
+
 void Match_New() {
     Match_Score = 0;
     Match_Lives = 3;
     Match_Level_First = Level_Crt;
     Match_Played_Time = 0;
+    File_Delete(Match_RecordPath()); // a missing file is no error
+    File_Delete(Match_SnapshotPath());
 }
-void Match_Resume() {}
-void MatchDialog_Open() {}
+
+void Match_Resume() {
+    if (!Match_Load()) {
+        Level_LoadCurrent();
+        return;
+    }
+    if (Match_Level_Running == 1) {
+        if (Snapshot_Load()) {
+            // Loading the board reset the level's clock; the record has the one it was left with.
+            Match_Load();
+            // A relaxed match lets the clock run on below zero, and an older record has none: a
+            // timed match resumed from such a record starts the level's clock afresh rather than
+            // timing out at once.
+            if (Relaxed_Mode == 0 && Time_Left <= 0) {
+                Time_Left = Time_Max;
+                Time_Bought = 0;
+            }
+            return;
+        }
+        System_MessageBox("The board of the saved match cannot be read: level " +
+                          std::to_string(Level_Crt) + " starts again from its beginning.");
+    }
+    Level_LoadCurrent();
+}
+
+// ---- the resume dialog -------------------------------------------------------------------------
+
+void MatchDialog_Open() {
+    Match_Dialog& d = Match_Dlg;
+    d.x = Screen_CX - Panel_W / 2;
+    d.y = Screen_CY - Panel_H / 2;
+    if (!d.resume) {
+        const int y = d.y + Panel_H - 20 - Button_KV_H;
+        d.resume =
+            ButtonAnim::CreateType(BUTTON_TYPE_KV, d.x + 32, y, "Resume", MatchDialog_OnResume, 0);
+        d.fresh = ButtonAnim::CreateType(BUTTON_TYPE_KV, d.x + Panel_W - 32 - Button_KV_W, y,
+                                         "New match", MatchDialog_OnNewMatch, 0);
+    }
+    // The menu below keeps its input; it hides its own buttons while a dialog is open.
+    Dialog_Open(MatchDialog_Update, MatchDialog_Draw, 1);
+}
+
+void MatchDialog_Update() {
+    Match_Dlg.resume->Update();
+    Match_Dlg.fresh->Update();
+    if (Input_KeyHit(VK_ESCAPE)) Dialog_Close(); // nothing else: the screen below stays
+}
+
+void MatchDialog_Draw() {
+    const Match_Dialog& d = Match_Dlg;
+    Draw_SetBlend(BLEND_ALPHA);
+    Draw_SetAlpha(1);
+    Draw_ImageRect(Img_Frame, d.x, d.y, Panel_W, Panel_H);
+    Font_Select(Font_Squealer20);
+    Draw_SetColor(32, 208, 255);
+    Draw_Text("Resume Current Match ?", d.x + 48, d.y + 10);
+    Draw_SetColor(255, 255, 255);
+    // What would be resumed: the openers loaded the record just before.
+    Font_Select(Font_Squealer16);
+    DrawText_Centered("Level " + std::to_string(Level_Crt) + "    Score " +
+                          std::to_string(Match_Score) + "    Lives " + std::to_string(Match_Lives),
+                      d.x + Panel_W / 2, d.y + 100);
+    d.resume->Draw();
+    d.fresh->Draw();
+}
+
+void MatchDialog_OnResume() {
+    Level_NewStarted = 1;
+    Screen_Set(SCREEN_LEVEL_INTRO); // the intro loads level Level_Crt from its file...
+    Match_Resume();                 // ...and the saved board, if any, replaces it
+    Dialog_Close();
+}
+
+void MatchDialog_OnNewMatch() {
+    Match_New();
+    Screen_Set(SCREEN_LEVEL_MAP);
+    Dialog_Close();
+}

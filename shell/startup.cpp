@@ -245,6 +245,6 @@ int Program_Entry() {
     static bool entered = false;
     if (entered) return 0;
     entered = true;
-    Platform_Init();
+    if (!Platform_Init()) System_Exit(1); // no display: the reason is already on standard error
     Game_Main();
 }

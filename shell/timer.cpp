@@ -89,7 +89,10 @@ void Level_UpdateTimer() {
     Time_Left -= d;
 
     if (Relaxed_Mode == 0) {
-        if (LowTime_Offer_Done == 0 && Time_Left < LowTime_Threshold && Match_Lives > 0) {
+        // No offer over a cleared board: the dialog would stay up over the level-end screen and
+        // its closing would send the won level back into play, to be won and booked again.
+        if (LowTime_Offer_Done == 0 && Time_Left < LowTime_Threshold && Match_Lives > 0 &&
+            Remaining_Tiles > 0) {
             LowTimeDialog_Open();
             LowTime_Offer_Done = 1;
         }
@@ -173,7 +176,15 @@ void LowTimeDialog_Update() {
     LowTime_Dlg.btn_b->Update();
 }
 
+namespace {
+// The two time dialogs act only while the slot holds them: a key and a button in one frame, or
+// a late release, must not close one twice (a second close would restart a lost match's level).
+bool LowTime_Open() { return Dialog_Active == 1 && Dialog_UpdateFn == LowTimeDialog_Update; }
+bool TimeOut_Open() { return Dialog_Active == 1 && Dialog_UpdateFn == TimeOutDialog_Update; }
+} // namespace
+
 void LowTimeDialog_OnBuy() {
+    if (!LowTime_Open()) return;
     Time_Bought += Bought_Ms;
     Time_Left += Bought_Ms;
     Match_Lives -= 1;
@@ -182,6 +193,7 @@ void LowTimeDialog_OnBuy() {
 }
 
 void LowTimeDialog_Close() {
+    if (!LowTime_Open()) return;
     Board_Alpha = 1.0f;
     Screen_Crt = SCREEN_PLAY; // straight back to play, keys kept
     Dialog_Close();
@@ -219,6 +231,7 @@ void TimeOutDialog_Update() {
 }
 
 void TimeOutDialog_Close() {
+    if (!TimeOut_Open()) return;
     Board_Alpha = 1.0f;
     Screen_Crt = SCREEN_PLAY;
     Dialog_Close();

@@ -1,14 +1,19 @@
 // Every sound the game loads is embedded under its exact name, in the format its name says, and
-// decodes with the game's own decoder to the length it was designed for.
+// decodes with the game's own decoder to the length it was designed for. Heard through the game's
+// mixer at the volumes and rates the game plays them, the effects keep the loudness of their
+// role, and the music and the ambience meet their restart at the level they left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/embed.h"
+#include "platform/mixer.h"
 #include "platform/platform.h"
 
 namespace {
@@ -28,9 +33,9 @@ const Expected Sounds[] = {
     {"hammer02.ogg", 0.60, 0.90},       {"gem_move.ogg", 0.15, 0.30},
     {"click_gem.ogg", 0.05, 0.12},      {"4gem.ogg", 0.70, 1.00},
     {"Boulder.ogg", 0.40, 0.60},        {"GetHammer.ogg", 1.00, 1.50},
-    {"click.wav", 0.04, 0.08},          {"loop_e.ogg", 20.0, 40.0},
-    {"qz01.ogg", 90.0, 180.0},          {"qz02.ogg", 90.0, 180.0},
-    {"qz03.ogg", 90.0, 180.0},          {"qz04.ogg", 90.0, 180.0},
+    {"click.wav", 0.04, 0.08},          {"loop_e.ogg", 29.9, 30.1},
+    {"qz01.ogg", 120.0, 180.0},         {"qz02.ogg", 120.0, 180.0},
+    {"qz03.ogg", 120.0, 180.0},         {"qz04.ogg", 120.0, 180.0},
 };
 
 const std::string Prefix = "incbin::.\\sounds\\";
@@ -78,6 +83,150 @@ TEST_F(Sound_Manifest, NoSoundIsEmbeddedThatTheGameDoesNotLoad) {
         if (name.rfind(Prefix, 0) == 0) {
             EXPECT_TRUE(known.count(name)) << name << " is not loaded by the game";
         }
+    }
+}
+
+// ---- loudness as the game plays it -------------------------------------------------------------
+
+// ITU-R BS.1770 K-weighting at 44.1 kHz: a high shelf for the head, then a 38 Hz high-pass.
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double z1 = 0, z2 = 0;
+    double Step(double x) {
+        const double y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+std::vector<Biquad> K_Filter(double sr) {
+    double k = std::tan(M_PI * 1681.974450955533 / sr), q = 0.7071752369554196;
+    const double vh = std::pow(10.0, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416);
+    double a0 = 1 + k / q + k * k;
+    Biquad shelf{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+                 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    k = std::tan(M_PI * 38.13547087602444 / sr), q = 0.5003270373238773;
+    a0 = 1 + k / q + k * k;
+    Biquad high_pass{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    return {shelf, high_pass};
+}
+
+// The loudest 400 ms (LUFS, blocks 100 ms apart) of an interleaved stereo render.
+double Momentary_Max(const std::vector<float>& stereo, int rate) {
+    const size_t frames = stereo.size() / 2;
+    std::vector<double> power(frames, 0.0);
+    for (int side = 0; side < 2; ++side) {
+        std::vector<Biquad> k = K_Filter(rate);
+        for (size_t i = 0; i < frames; ++i) {
+            const double y = k[1].Step(k[0].Step(stereo[2 * i + side]));
+            power[i] += y * y;
+        }
+    }
+    const size_t window = size_t(rate) * 4 / 10, step = size_t(rate) / 10;
+    double best = 0;
+    for (size_t at = 0; at + window <= frames; at += step) {
+        double sum = 0;
+        for (size_t i = at; i < at + window; ++i) sum += power[i];
+        best = std::max(best, sum / double(window));
+    }
+    return -0.691 + 10 * std::log10(std::max(best, 1e-24));
+}
+
+// An effect as a caller plays it: centred, at its volume factor and rate, through the game's
+// mixer, with silence after it so a short sound is heard over a whole 400 ms window.
+double Loudness_As_Played(const std::string& file, float volume, float rate) {
+    Sound* snd = Audio_LoadSound(Prefix + file);
+    const int out_rate = Audio_OutputRate();
+    std::vector<float> quiet(size_t(out_rate) * 2);
+    Audio_Render(quiet.data(), out_rate); // a second of silence lets the limiter settle
+    Channel ch = Audio_Cue(snd);
+    Audio_SetRate(ch, rate);
+    Audio_SetVolume(ch, volume);
+    Audio_Resume(ch);
+    const int frames = int(double(Audio_SoundFrames(snd)) / rate) + out_rate / 2;
+    std::vector<float> out(size_t(frames) * 2);
+    Audio_Render(out.data(), frames);
+    Audio_Stop(ch);
+    Audio_FreeSound(snd);
+    // The mixer's master headroom is the same for every sound; take it back off.
+    return Momentary_Max(out, out_rate) - 20 * std::log10(Mixer_Headroom);
+}
+
+// The levels by role (tools/sound/generate.py), each for the use the generator levels first.
+struct Played {
+    const char* file;
+    float volume, rate; // the factor the game's caller passes, and its rate
+    double lufs;        // its role's loudness at full effects volume
+};
+const Played Effect_Levels[] = {
+    {"click.wav", 1.0f, 2.0f, -30},         // ui: a button's hover click
+    {"click_gem.ogg", 1.0f, 1.0f, -27},     // select
+    {"gem_move.ogg", 1.0f, 1.0f, -27},      // select
+    {"glass_breaking2.ogg", 1.0f, 1.0f, -28}, // tile: one per broken layer, stacked
+    {"ding1.wav", 0.5f, 0.5f, -26},         // hit: one per matched gem
+    {"Shieldout.wav", 0.5f, 1.0f, -22},     // board
+    {"4gem.ogg", 0.8f, 1.5f, -22},          // board: a match of five
+    {"bub_timealarm.ogg", 1.0f, 1.0f, -21}, // warning
+    {"error1.wav", 1.0f, 1.0f, -21},        // warning
+    {"explo3.wav", 0.3f, 1.0f, -19},        // impact: a bomb
+    {"hammer01.ogg", 1.0f, 1.0f, -19},      // impact
+    {"hammer02.ogg", 1.0f, 1.0f, -19},      // impact
+    {"Boulder.ogg", 1.0f, 0.5f, -19},       // impact
+    {"GetHammer.ogg", 1.0f, 1.0f, -18},     // fanfare
+    {"WinLevel.ogg", 1.0f, 1.0f, -18},      // fanfare
+    {"GameOver.ogg", 1.0f, 0.75f, -18},     // fanfare: where its slide starts
+};
+
+TEST_F(Sound_Manifest, EffectsAsPlayedKeepTheLoudnessOfTheirRole) {
+    for (const Played& p : Effect_Levels) {
+        EXPECT_NEAR(Loudness_As_Played(p.file, p.volume, p.rate), p.lufs, 1.0)
+            << p.file << " at volume " << p.volume << ", rate " << p.rate;
+    }
+    // The balance the levels are for: a bomb, though its caller passes 0.3, lands well above a
+    // gem being picked up.
+    EXPECT_GT(Loudness_As_Played("explo3.wav", 0.3f, 1.0f),
+              Loudness_As_Played("click_gem.ogg", 1.0f, 1.0f) + 6);
+}
+
+// ---- loops -------------------------------------------------------------------------------------
+
+// Level of `frames` frames from `from` of interleaved PCM with `channels` channels.
+double Rms_Db(const std::vector<int16_t>& pcm, int channels, int from, int frames) {
+    double sum = 0;
+    const int n = frames * channels;
+    for (int i = 0; i < n; ++i) {
+        const double v = pcm[size_t(from * channels + i)] / 32768.0;
+        sum += v * v;
+    }
+    return 10 * std::log10(std::max(sum / n, 1e-24));
+}
+
+TEST_F(Sound_Manifest, LoopsMeetTheirRestartAtTheLevelTheyLeft) {
+    for (const char* file : {"loop_e.ogg", "qz01.ogg", "qz02.ogg", "qz03.ogg", "qz04.ogg"}) {
+        Sound* snd = Audio_LoadSound(Prefix + file);
+        ASSERT_GT(snd->frames, snd->rate) << file;
+        // The long tracks stream as they play: the whole of one, decoded here to study it.
+        const std::vector<int16_t> pcm = Audio_SoundPcm(snd);
+        const int ch = snd->channels;
+        ASSERT_EQ(pcm.size(), size_t(snd->frames) * ch) << file;
+        const int tenth = snd->rate / 10;
+        const double whole = Rms_Db(pcm, ch, 0, snd->frames);
+        const double first = Rms_Db(pcm, ch, 0, tenth), last = Rms_Db(pcm, ch, snd->frames - tenth, tenth);
+        EXPECT_NEAR(last, first, 6.0) << file << ": the end and the restart differ";
+        // The game restarts a loop a frame after it ends: both edges stand on zero, no click.
+        for (int c = 0; c < snd->channels; ++c) {
+            EXPECT_LT(std::abs(pcm[size_t(c)]), 700) << file;
+            EXPECT_LT(std::abs(pcm[size_t((snd->frames - 1) * ch + c)]), 700) << file;
+        }
+        if (std::string(file) == "qz01.ogg") {
+            // The menu track opens the run under a slow fade-in: its opening stays quiet.
+            EXPECT_LT(Rms_Db(pcm, ch, 0, snd->rate / 2) - whole, -12.0) << file;
+        } else {
+            // No silent opening: the restart carries straight on.
+            EXPECT_GT(first - whole, -20.0) << file;
+        }
+        Audio_FreeSound(snd);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "board/match.h"
 #include "board/piece.h"
 
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -152,6 +153,23 @@ TEST_F(Board_Test, SearchLeavesTheBoardUntouched) {
     Match_FindAt(1, 1, 0, 0);
     EXPECT_EQ(Match_Count, 7);
     EXPECT_EQ(Board_Picture(), board);
+}
+
+// The cascade pass runs a search per cell per frame, so the marks' generation passes any signed
+// limit in a long session. Crossing its wrap must neither overflow nor let marks left at an old
+// generation look current again.
+TEST_F(Board_Test, TheMarksGenerationWrapsCleanly) {
+    Board_Build({"1 1 1 2", "3 4 3 4", "4 3 4 3", "2 2 2 1"});
+    Match_Marks_Generation = 0;
+    Match_FindAt(0, 3, 0, 0); // generation 1 marks the bottom row
+    ASSERT_EQ(Match_Count, 3);
+    Match_Marks_Generation = std::numeric_limits<decltype(Match_Marks_Generation)>::max() - 1;
+    Match_FindAt(0, 0, 0, 0); // the last generation before the wrap, far from the bottom row
+    EXPECT_EQ(Match_Count, 3);
+    Match_FindAt(0, 3, 0, 0); // generation 1 again: the bottom row's old marks must not count
+    EXPECT_EQ(Match_Marks_Generation, 1u);
+    EXPECT_EQ(Match_Count, 3);
+    EXPECT_EQ(Found(), Marked({". . . .", ". . . .", ". . . .", "x x x ."}));
 }
 
 TEST_F(Board_Test, CascadePassResolvesEveryMatchAndWaitsForFalls) {

@@ -6,6 +6,8 @@
 #include "shell/frametimer.h"
 #include "shell/timer.h"
 
+#include <cstdint>
+
 namespace {
 
 struct Life_Case {
@@ -108,6 +110,25 @@ TEST_F(Board_Test, PlayedTimeAddsTheFrame) {
     FrameTime_Ms = 16.7f;
     PlayedTime_Update();
     EXPECT_EQ(Match_Played_Time, 26);
+}
+
+TEST_F(Board_Test, PlayedTimeKeepsCountingInALongSession) {
+    // In single precision a 16 ms frame would be lost whole after about 150 hours, and 17 ms
+    // would count as 16 after about 5.
+    struct Case {
+        int start;
+        float frame;
+        int want;
+    };
+    for (Case c : {Case{5 * 3600 * 1000, 17, 5 * 3600 * 1000 + 17}, Case{1 << 29, 16, (1 << 29) + 16},
+                   Case{2000000000, 17, 2000000017}, Case{INT32_MAX - 5, 16, INT32_MAX}}) {
+        Match_Played_Time = c.start;
+        FrameTime_Ms = c.frame;
+        PlayedTime_Update();
+        EXPECT_EQ(Match_Played_Time, c.want) << "from " << c.start << " ms";
+    }
+    PlayedTime_Update();
+    EXPECT_EQ(Match_Played_Time, INT32_MAX) << "holds at the top rather than wrapping round";
 }
 
 } // namespace

@@ -358,6 +358,39 @@ TEST_F(Gfx_LevelEnd_Test, AFlyingTileFadesFromTheBoardsAlpha) {
     EXPECT_EQ(y0, Table_Y0);
 }
 
+// Stars and tumbling gems are projected through their depth. At a fast frame rate a star or gem
+// reaches the eye within its life: it ends when its depth comes to 1 or less, and never projects
+// through a depth near 0 (which would put it far outside any whole-number position).
+TEST_F(Gfx_LevelEnd_Test, StarsAndGemsEndWhenTheirDepthReachesTheEye) {
+    Screen_W = 800, Screen_H = 600, Screen_CX = 400, Screen_CY = 300;
+    struct Case {
+        int kind;
+        float z, step_z; // kind 11 moves 10 steps an update, kind 12 five
+        int updates_alive;
+    } cases[] = {
+        {GFX_STAR_3D, 21, -1.0f, 1},     // 11, then 1: gone at the second update
+        {GFX_STAR_3D, 26, -0.25f, 9},    // 2.5 closer an update: exactly 1 at the tenth
+        {GFX_SPIRAL_3D, 6, -0.25f, 3},   // 4.75, 3.5, 2.25, then 1
+        {GFX_SPIRAL_3D, 150, 0.05f, 50}, // going away: still there
+    };
+    for (const Case& c : cases) {
+        Gfx_ClearAll();
+        Gfx_Obj* o = Gfx_Add3D(nullptr, c.kind, 100, -80, int(c.z), 0, 0, c.step_z, 0, 1);
+        o->zr = c.z;
+        int alive = 0;
+        for (int i = 0; i < 50 && Count_Kind(c.kind) == 1; ++i) {
+            Gfx_UpdateAll();
+            if (Count_Kind(c.kind) == 0) break;
+            ++alive;
+            Gfx_DrawLayerBack();
+            EXPECT_GT(Gfx_List.First()->zr, 1.0f);
+            EXPECT_LT(std::abs(Gfx_List.First()->x - 400), 100000);
+        }
+        EXPECT_EQ(alive, c.updates_alive) << "kind " << c.kind << " from depth " << c.z;
+    }
+    Gfx_ClearAll();
+}
+
 TEST_F(Gfx_LevelEnd_Test, BannersStartAwayFromTheEdgesAndFlyOutward) {
     Screen_W = 800, Screen_H = 600, Screen_CX = 400, Screen_CY = 300;
     for (int i = 0; i < 30; i++) Gfx_WinBannerSwarm();

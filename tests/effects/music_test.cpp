@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -142,6 +144,25 @@ TEST_F(Music_Test, FirstTrackOfTheRunRisesFromSilence) {
     Music_Frames(5);
     EXPECT_FLOAT_EQ(Audio_GetVolume(Crt()), Vol);
     EXPECT_EQ(Music_Track, 0);
+}
+
+// The first track is silent from its first sample, before any upkeep pass: start-up starts it and
+// the menu is entered before the first pass turns it down to the fade-in level.
+TEST_F(Music_Test, FirstTrackMakesNoSoundBeforeItsFadeInBegins) {
+    Music_SetTrack(0);
+    ASSERT_TRUE(Audio_Playing(Crt()));
+    EXPECT_FLOAT_EQ(Audio_GetVolume(Crt()), 0.0f);
+    std::vector<float> out(size_t(Audio_OutputRate() / 10) * 2, 1.0f); // 100 ms of mix
+    Audio_Render(out.data(), int(out.size() / 2));
+    float loudest = 0;
+    for (float v : out) loudest = std::max(loudest, std::abs(v));
+    EXPECT_EQ(loudest, 0.0f);
+
+    // A track switched to during the fade-in joins it at the fade's level, not above.
+    Music_FadeInVol = 0.25f;
+    Screen_Crt = SCREEN_PLAY;
+    Music_SetTrack(1);
+    EXPECT_FLOAT_EQ(Audio_GetVolume(Crt()), 0.25f);
 }
 
 TEST_F(Music_Test, TrackThatHadToLoadTakesTheOtherChannelWhileTheOldOneFadesOut) {

@@ -302,11 +302,43 @@ TEST_F(Audio, AllocatedChannelRestartsAndKeepsItsSettings) {
     EXPECT_TRUE(Audio_Playing(ch));
     out = Render(10);
     EXPECT_NEAR(out[1], -0.25f * 0.5f * Mixer_Headroom, 1e-6);
-    Audio_PlaySound(b, ch); // a restart while playing starts over
+    Audio_PlaySound(b, ch); // a restart while playing starts over (the old content fades out)
     Render(1499);
     EXPECT_TRUE(Audio_Playing(ch));
     Render(1);
     EXPECT_FALSE(Audio_Playing(ch));
+}
+
+TEST_F(Audio, RestartingASoundingChannelFadesTheOldContentOut) {
+    // The music's channel restarted with another track, an ambient loop restarted over itself:
+    // the old content must not stop dead. Here the old is loud and the new one silent, so the
+    // render shows the old fade alone.
+    Sound* loud = Constant(16384, 44100);
+    Sound* quiet = Constant(0, 44100);
+    const float full = 0.5f * Mixer_Headroom;
+    const size_t ramp = size_t(Mixer_Ramp_Ms * rate / 1000);
+    for (bool paused_fade : {false, true}) {
+        SCOPED_TRACE(paused_fade ? "restarted while its pause fades" : "restarted while playing");
+        Channel ch = Alloc();
+        Audio_PlaySound(loud, ch);
+        Render(100);
+        if (paused_fade) Audio_Pause(ch);
+        Audio_PlaySound(quiet, ch);
+        EXPECT_TRUE(Audio_Playing(ch)) << "the channel plays its new sound at once";
+        const std::vector<float> out = Render(int(ramp) + 10);
+        if (!paused_fade) {
+            EXPECT_GT(out[0], full * 0.9f) << "no cut to silence";
+            EXPECT_GT(out[2 * (ramp / 2)], full * 0.3f);
+            EXPECT_LT(out[2 * (ramp / 2)], full * 0.7f);
+        }
+        double biggest_step = std::fabs(out[0] - (paused_fade ? out[0] : full));
+        for (size_t i = 1; i < ramp + 10; ++i)
+            biggest_step = std::max(biggest_step, double(std::fabs(out[2 * i] - out[2 * (i - 1)])));
+        EXPECT_LT(biggest_step, full / 50);
+        EXPECT_EQ(out[2 * (ramp + 1)], 0.0f);
+        Audio_Stop(ch);
+        Render(int(ramp) + 10);
+    }
 }
 
 TEST_F(Audio, VolumeChangesGlideInsteadOfClicking) {
@@ -697,4 +729,55 @@ TEST(AudioDeath, ARealDeviceMixesInItsOwnThread) {
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+int Lost_Calls = 0;
+void Count_Lost() { ++Lost_Calls; }
+} // namespace
+
+// The device goes away under a playing sound (headphones pulled out): the default device takes
+// over and the sound plays on from where it was, and the game is not told to go silent.
+TEST(AudioDeath, ALostDeviceIsReplacedByTheDefaultOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Reopen_Without_Headless("dummy");
+            Audio_SetDeviceLostHook(Count_Lost);
+            std::vector<int16_t> pcm(44100, 8192); // a second: long enough to outlive the loss
+            Sound* snd = Audio_SoundFromPcm(pcm.data(), 44100, 1, 44100);
+            Channel ch = Audio_Cue(snd);
+            Audio_Resume(ch);
+            bool ok = Audio_Playing(ch);
+            Audio_TestCloseDevice();
+            ok = ok && Audio_Playing(ch) && Audio_DeviceOpen() && Lost_Calls == 0;
+            for (int i = 0; i < 1000 && Audio_Playing(ch); ++i) SDL_Delay(10);
+            ok = ok && !Audio_Playing(ch); // the new device mixed it to its end
+            Audio_Close();
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// No device can be opened after the loss: every channel ends, the mix runs silent and the game's
+// hook is called once, however often the game asks afterwards.
+TEST(AudioDeath, ADeviceLostForGoodGoesSilentOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Reopen_Without_Headless("dummy");
+            Audio_SetDeviceLostHook(Count_Lost);
+            std::vector<int16_t> pcm(44100, 8192);
+            Sound* snd = Audio_SoundFromPcm(pcm.data(), 44100, 1, 44100);
+            Channel ch = Audio_Cue(snd);
+            Audio_Resume(ch);
+            bool ok = Audio_Playing(ch);
+            Audio_TestCloseDevice();
+            while (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+            for (int frame = 0; frame < 120; ++frame) ok = ok && !Audio_Playing(ch);
+            ok = ok && !Audio_DeviceOpen() && Lost_Calls == 1;
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "audio device lost: running silent");
 }

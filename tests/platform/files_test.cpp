@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <chrono>
+#include <vector>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +17,28 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+
+namespace {
+struct Synced {
+    bool folder;
+    ino_t inode;
+};
+std::vector<Synced>* Sync_Log = nullptr; // set while a test watches what reaches the disk
+
+ino_t Inode(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+} // namespace
+
+// Every fsync of this test program passes through here on its way to the C library's, so a test
+// can see what the file layer asked the disk to keep.
+extern "C" int fsync(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    struct stat st;
+    if (Sync_Log && fstat(fd, &st) == 0) Sync_Log->push_back({S_ISDIR(st.st_mode), st.st_ino});
+    return real(fd);
+}
 
 namespace {
 // A private folder per test, removed afterwards.
@@ -204,6 +231,69 @@ TEST_F(Files, WrittenStreamsReplaceTheOldFileOnlyWhenClosedIntact) {
 
     EXPECT_EQ(Stream_Open(dir + "/missing/f.bin", STREAM_WRITE), nullptr);
     EXPECT_EQ(Stream_Open(dir, STREAM_WRITE), nullptr);
+}
+
+TEST_F(Files, HugeFilesAreNeverReadWhole) {
+    // A sparse file far larger than memory: reading it whole would abort the game.
+    const std::string path = dir + "/huge.bin";
+    ASSERT_TRUE(File_WriteText(path, "HEAD"));
+    fs::resize_file(path, uintmax_t(64) << 30);
+    std::string text = "untouched";
+    EXPECT_FALSE(File_ReadText(path, &text));
+    EXPECT_EQ(text, "untouched");
+    EXPECT_TRUE(File_ReadHead(path, 6, &text));
+    EXPECT_EQ(text, std::string("HEAD\0\0", 6));
+    // A file within the limit reads whole, and a head longer than the file is all of it.
+    ASSERT_TRUE(File_WriteText(path, "short"));
+    EXPECT_TRUE(File_ReadHead(path, 100, &text));
+    EXPECT_EQ(text, "short");
+    EXPECT_EQ(Read(path), "short");
+    EXPECT_FALSE(File_ReadHead(dir + "/missing", 10, &text));
+}
+
+TEST_F(Files, AReplacedFileIsFollowedByItsFolderOnDisk) {
+    const std::string path = dir + "/kv_config.bin";
+    for (bool stream : {false, true}) {
+        SCOPED_TRACE(stream ? "stream" : "whole file");
+        std::vector<Synced> log;
+        Sync_Log = &log;
+        if (stream) {
+            Stream* s = Stream_Open(path, STREAM_WRITE);
+            ASSERT_NE(s, nullptr);
+            Stream_WriteInt(s, 7);
+            Stream_Close(s);
+        } else {
+            ASSERT_TRUE(File_WriteText(path, "data"));
+        }
+        Sync_Log = nullptr;
+        // The file's bytes first, then the folder that holds the rename.
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_FALSE(log[0].folder);
+        EXPECT_TRUE(log[1].folder);
+        EXPECT_EQ(log[1].inode, Inode(dir));
+    }
+}
+
+TEST_F(Files, StaleTemporaryFilesOfOurOwnAreRemoved) {
+    const char* const old_ours[] = {"kv_config.bin.tmp-a1B2c3", "highscores.dat.tmp-ZZZZZZ",
+                                    "kv_config.bin.damaged.tmp-000000"};
+    const char* const kept[] = {"kv_config.bin", "notes.txt.tmp-abcdef", "kv_config.bin.tmp-toolong1",
+                                "kv_config.bin.tmp-"};
+    for (const char* n : old_ours) ASSERT_TRUE(File_WriteText(dir + "/" + n, "x"));
+    for (const char* n : kept) ASSERT_TRUE(File_WriteText(dir + "/" + n, "x"));
+    ASSERT_TRUE(File_WriteText(dir + "/kv_config.txt.tmp-recent", "a save under way right now"));
+    fs::create_directories(dir + "/kv_config.txt.tmp-folder");
+    const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* n : old_ours) fs::last_write_time(dir + "/" + n, long_ago);
+    for (const char* n : kept) fs::last_write_time(dir + "/" + n, long_ago);
+    fs::last_write_time(dir + "/kv_config.txt.tmp-folder", long_ago);
+
+    EXPECT_EQ(Dir_RemoveStaleTemps(dir, {"kv_config.*", "highscores.dat*"}, 60), 3);
+    for (const char* n : old_ours) EXPECT_FALSE(fs::exists(dir + "/" + n)) << n;
+    for (const char* n : kept) EXPECT_TRUE(fs::exists(dir + "/" + n)) << n;
+    EXPECT_TRUE(fs::exists(dir + "/kv_config.txt.tmp-recent"));
+    EXPECT_TRUE(fs::is_directory(dir + "/kv_config.txt.tmp-folder"));
+    EXPECT_EQ(Dir_RemoveStaleTemps(dir + "/missing", {"*"}, 0), 0);
 }
 
 TEST_F(Files, EmbeddedFilesAreReadOnlyStreams) {

@@ -1,4 +1,5 @@
 // Picture decoding, the load options, strip cutting and pixel access.
+#include <filesystem>
 #include <unistd.h>
 
 #include <cstdio>
@@ -157,6 +158,14 @@ TEST_F(Display_Test, BadPicturesAreNullNeverFatal) {
     }
     EXPECT_EQ(Image_Load("incbin::no/such/picture.png", IMAGE_DEFAULT), nullptr);
     EXPECT_EQ(Image_Load(Temp_Path("missing.png"), IMAGE_DEFAULT), nullptr);
+    {
+        // The splash picture is read from the player's folder: a huge file there is no picture.
+        const std::string p = Temp_Path("logo_pub.jpg");
+        ASSERT_TRUE(File_WriteText(p, jpg_bytes));
+        std::filesystem::resize_file(p, uintmax_t(64) << 30);
+        EXPECT_EQ(Image_Load(p, IMAGE_DEFAULT), nullptr);
+        std::remove(p.c_str());
+    }
     EXPECT_EQ(Image_LoadAnim(Register_Bytes("anim_ok.png", png_bytes), 0, 4, 0, 1, 0), nullptr);
 }
 

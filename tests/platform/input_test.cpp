@@ -121,6 +121,30 @@ TEST_F(Input_Test, MouseButtonsAndPositionInLogicalPixels) {
     EXPECT_EQ(Input_MouseHit(4), 0);
 }
 
+TEST_F(Input_Test, AClickQuickerThanAPumpReadsHeldUntilTheNextPump) {
+    Input_InjectMouseButton(MOUSE_LEFT, true);
+    Input_InjectMouseButton(MOUSE_LEFT, false);
+    Platform_PumpEvents();
+    EXPECT_TRUE(Input_MouseDown(MOUSE_LEFT)) << "a tap is held for the pump it came in";
+    EXPECT_TRUE(Input_MouseDown(MOUSE_LEFT)) << "for every query of that pump";
+    EXPECT_EQ(Input_MouseHit(MOUSE_LEFT), 1);
+    Platform_PumpEvents();
+    EXPECT_FALSE(Input_MouseDown(MOUSE_LEFT)) << "and released at the next";
+
+    // Losing the focus or a flush ends it at once.
+    Input_InjectMouseButton(MOUSE_RIGHT, true);
+    Input_InjectMouseButton(MOUSE_RIGHT, false);
+    Platform_PumpEvents();
+    Video_TestSetState(false, false, false, true);
+    EXPECT_FALSE(Input_MouseDown(MOUSE_RIGHT));
+    Video_TestSetState(true, false, false, true);
+    Input_InjectMouseButton(MOUSE_RIGHT, true);
+    Input_InjectMouseButton(MOUSE_RIGHT, false);
+    Platform_PumpEvents();
+    Input_FlushMouse();
+    EXPECT_FALSE(Input_MouseDown(MOUSE_RIGHT));
+}
+
 TEST_F(Input_Test, PumpHookScriptsEachPass) {
     static std::vector<int> passes;
     passes.clear();

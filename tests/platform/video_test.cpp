@@ -1,5 +1,9 @@
 // The one window: mode switches that keep textures, window state, close requests, screenshots.
+#include <SDL.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/platform_fixture.h"
 
@@ -173,4 +177,61 @@ TEST_F(Display_Test, ALargerFramebufferShowsTheWholePictureScaledAndCentred) {
             EXPECT_EQ(at(c.x1, c.h / 2), (Rgb{0, 0, 0}));
         }
     }
+}
+
+// Outside headless mode a machine without a display is refused at once, rather than running the
+// game on a video driver that draws nowhere. A child process, as it restarts SDL its own way.
+TEST(VideoDeath, WithoutADisplayTheGameRefusesToStart) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* driver : {"offscreen", "dummy"}) {
+        EXPECT_EXIT(
+            {
+                Platform_Shutdown();
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+                setenv("SDL_VIDEODRIVER", driver, 1);
+                Platform_SetHeadless(false);
+                const bool refused = !Platform_Init() && !Video_IsOpen();
+                Platform_SetHeadless(true); // the same machine is fine for a headless run
+                std::exit(refused && Platform_Init() ? 3 : 0);
+            },
+            testing::ExitedWithCode(3), std::string("cannot open its window: no display was found.*") + driver);
+    }
+}
+
+namespace {
+// What the window looked like the moment it first appeared on the screen.
+struct First_Shown {
+    bool seen = false;
+    Uint32 flags = 0;
+};
+
+int Watch_Shown(void* data, SDL_Event* e) {
+    auto* first = static_cast<First_Shown*>(data);
+    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SHOWN && !first->seen) {
+        first->seen = true;
+        first->flags = SDL_GetWindowFlags(SDL_GetWindowFromID(e->window.windowID));
+    }
+    return 0;
+}
+} // namespace
+
+// A full-screen start appears full screen: the window is created hidden and shown only once its
+// mode is set. A child process drives the window path (as on a desktop) on the offscreen driver.
+TEST(VideoDeath, AFullScreenStartNeverShowsAWindowedFrameFirst) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Platform_SetHeadless(true);
+            if (!Platform_Init()) std::exit(1);
+            Platform_SetHeadless(false); // past the display check: what follows is the desktop path
+            First_Shown first;
+            SDL_AddEventWatch(Watch_Shown, &first);
+            Video_Open(false);
+            const bool ok = first.seen && (first.flags & SDL_WINDOW_FULLSCREEN) != 0 &&
+                            (SDL_GetWindowFlags(static_cast<SDL_Window*>(Video_WindowHandle())) & SDL_WINDOW_SHOWN);
+            std::fprintf(stderr, "first shown: %d, flags %x\n", int(first.seen), unsigned(first.flags));
+            std::exit(ok ? 3 : 0);
+        },
+        testing::ExitedWithCode(3), "first shown: 1");
 }

@@ -2,6 +2,7 @@
 // a player's folder can hand them over damaged.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -114,6 +115,21 @@ TEST_F(Config_Test, MissingAndEmptyValuesTakeTheirDefaults) {
     EXPECT_EQ(Users_Count, 10);
     EXPECT_EQ(Slow_Pc, 0);
     EXPECT_FLOAT_EQ(Bg_Light, 1.0f);
+}
+
+// Names keep printable Latin-1 only and at most ten characters (the default "New Player"), so a
+// control code cannot reach a screen or the highscores, and a huge name cannot slow every frame.
+TEST_F(Config_Test, NamesReadBackCleanAndShort) {
+    const std::string huge(200000, 'W');
+    Write(Txt, "PLAYER0=Tab\tEsc\x1b" "Bell\x07!\r\nPLAYER1=Ren\xE9\xA0\x85\x9F\x7F\r\nPLAYER2=" + huge +
+                   "\r\nPLAYER3=\x01\x02\r\nPLAYER4=New Player\r\nPLAYER5=ABCDEFGHIJKLMN\r\n");
+    Config_Load();
+    EXPECT_EQ(Player_Names[0], "TabEscBell");
+    EXPECT_EQ(Player_Names[1], "Ren\xE9\xA0");
+    EXPECT_EQ(Player_Names[2], "WWWWWWWWWW");
+    EXPECT_EQ(Player_Names[3], "Anonymous"); // nothing left of it
+    EXPECT_EQ(Player_Names[4], "New Player");
+    EXPECT_EQ(Player_Names[5], "ABCDEFGHIJ");
 }
 
 TEST_F(Config_Test, OutOfRangeSettingsAreBroughtBackInRange) {
@@ -294,6 +310,23 @@ TEST_F(Config_Test, AFolderThatCannotBeWrittenStillStarts) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Error saving progress"), std::string::npos);
 }
 
+TEST_F(Config_Test, StartUpClearsTheLeftoversOfACrashedSave) {
+    Config_Load();
+    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const char* n : {"kv_config.bin.tmp-Q1w2E3", "kv_config.txt.tmp-000000", "match_3.qzm.tmp-abcdef",
+                          "levels.tmp-abcdef"}) {
+        Write(n, "half a save");
+        std::filesystem::last_write_time(Path(n), long_ago);
+    }
+    const std::string bin = Read(Bin);
+    Config_Load();
+    EXPECT_FALSE(File_Exists(Path("kv_config.bin.tmp-Q1w2E3")));
+    EXPECT_FALSE(File_Exists(Path("kv_config.txt.tmp-000000")));
+    EXPECT_FALSE(File_Exists(Path("match_3.qzm.tmp-abcdef")));
+    EXPECT_TRUE(File_Exists(Path("levels.tmp-abcdef"))); // not one of the game's files
+    EXPECT_EQ(Read(Bin), bin);
+}
+
 // ---- the progress file -------------------------------------------------------------------------
 
 TEST_F(Config_Test, SectionsLieAtTheirFixedOffsets) {
@@ -428,6 +461,39 @@ TEST_F(Config_Test, BytesPastTheSectionsArePreserved) {
     EXPECT_EQ(Int_At(Bin, 33880 + 12), 999);
 }
 
+TEST_F(Config_Test, AHugeProgressFileIsMovedAsideAndItsFirstBytesKept) {
+    Config_Load();
+    Player_BestTime[1][2] = 3333;
+    Player_LevelState[7][40] = 1;
+    ASSERT_TRUE(Config_SaveBinary());
+    // A sparse 64 GB file: reading it whole would abort every start.
+    std::filesystem::resize_file(Path(Bin), uintmax_t(64) << 30);
+    Clear_Progress();
+    testing::internal::CaptureStderr();
+    Config_Load();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("was damaged"), std::string::npos) << err;
+    EXPECT_NE(err.find("kv_config.bin.damaged"), std::string::npos) << err;
+    EXPECT_EQ(First_Run, 0);
+    EXPECT_EQ(Player_BestTime[1][2], 3333);
+    EXPECT_EQ(Player_LevelState[7][40], 1);
+    EXPECT_EQ(Player_LevelState[9][1], -1);
+    EXPECT_EQ(Size("kv_config.bin.damaged"), long(uintmax_t(64) << 30));
+    EXPECT_EQ(Size(Bin), 62288); // a fresh file, on disk at once
+    EXPECT_EQ(Int_At(Bin, 33880 + (1 * 211 + 2) * 4), 3333);
+
+    // One that grows past the limit during the run is moved aside too before the next save.
+    std::filesystem::resize_file(Path(Bin), uintmax_t(2) << 30);
+    ASSERT_TRUE(Config_SaveBinary());
+    EXPECT_EQ(Size(Bin), 62288);
+    EXPECT_EQ(Size("kv_config.bin.damaged2"), long(uintmax_t(2) << 30));
+
+    // A longer file within the limit keeps its extra bytes, as before.
+    Write(Bin, Config_BinaryImage() + std::string(100000, 'n'));
+    ASSERT_TRUE(Config_SaveBinary());
+    EXPECT_EQ(Size(Bin), 62288 + 100000);
+}
+
 TEST_F(Config_Test, DamagedValuesAreClampedBeforeTheyIndexAnything) {
     Config_Load();
     Player_MapPage[0] = 99;
@@ -442,6 +508,13 @@ TEST_F(Config_Test, DamagedValuesAreClampedBeforeTheyIndexAnything) {
     Player_Vol_Fx[7] = std::numeric_limits<float>::quiet_NaN();
     Player_Vol_Music[7] = 3.0f;
     Player_Vol_Ambient[7] = -1.0f;
+    Player_LevelPlays[8][1] = -1;
+    Player_LevelPlays[8][2] = 0x7fffffff; // the most a count can be: kept
+    Player_BestTime[8][3] = -60000;
+    Player_BestScore[8][4] = int(0x80000000);
+    Level_TotalTime[5] = -2;
+    Player_SkipsLeft[9] = 9;
+    Player_SkipsLeft[8] = -3;
     ASSERT_TRUE(Config_SaveBinary());
     Config_Load();
     EXPECT_EQ(Player_MapPage[0], 0);
@@ -456,6 +529,13 @@ TEST_F(Config_Test, DamagedValuesAreClampedBeforeTheyIndexAnything) {
     EXPECT_FLOAT_EQ(Player_Vol_Fx[7], 0.8f);
     EXPECT_FLOAT_EQ(Player_Vol_Music[7], 1.0f);
     EXPECT_FLOAT_EQ(Player_Vol_Ambient[7], 0.0f);
+    EXPECT_EQ(Player_LevelPlays[8][1], 0);
+    EXPECT_EQ(Player_LevelPlays[8][2], 0x7fffffff);
+    EXPECT_EQ(Player_BestTime[8][3], 0);
+    EXPECT_EQ(Player_BestScore[8][4], 0);
+    EXPECT_EQ(Level_TotalTime[5], 0);
+    EXPECT_EQ(Player_SkipsLeft[9], 5);
+    EXPECT_EQ(Player_SkipsLeft[8], 0);
 }
 
 TEST_F(Config_Test, AProgressFileDeletedDuringTheRunIsWrittenAgain) {

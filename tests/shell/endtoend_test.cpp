@@ -1,12 +1,42 @@
 // The real program, headless, in a fresh program folder: through the splash screens into the
-// main loop, out again with Esc+E, leaving its two files; a second start reads them back.
+// main loop, out again with Esc+E, leaving its files; later starts read them back. Scripts drive
+// whole sessions: the first player's name, a second player, a lost match in the highscores. A run
+// with SPARKVALE_RECORD_WAV leaves the mix it made in a WAV file. A won level survives the
+// program being killed, and a saved match survives restarts. Then the whole way from a fresh
+// folder to the second level, in this process through the real main loop.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/match.h"
+#include "board/movehint.h"
+#include "board/piece.h"
+#include "board/score.h"
+#include "board/table.h"
+#include "effects/background.h"
+#include "effects/revealwave.h"
 #include "platform/platform.h"
+#include "shell/button.h"
+#include "shell/config.h"
+#include "shell/dialog.h"
+#include "shell/level.h"
+#include "shell/mainloop.h"
+#include "shell/screens.h"
 #include "shell/shell_fixture.h"
+#include "shell/startup_fixture.h"
+#include "shell/timer.h"
+#include "shell/tipbox.h"
 
 namespace {
 class EndToEnd_Test : public Folder_Test {
@@ -18,7 +48,43 @@ protected:
                                 "' '" SPARKVALE_GAME_EXE "' > '" + Path("out.txt") + "' 2>&1";
         return std::system(cmd.c_str());
     }
+    // Where a script's "shot" goes: SPARKVALE_TEST_FRAMES when set, so the frames can be looked at.
+    std::string Shot(const std::string& name) const {
+        const char* frames = std::getenv("SPARKVALE_TEST_FRAMES");
+        return (frames ? std::string(frames) : dir) + "/" + name + ".png";
+    }
 };
+
+// Script lines for one main-loop pass each.
+struct Script {
+    std::string text;
+    Script& Line(int pass, const std::string& action) {
+        text += std::to_string(pass) + " " + action + "\n";
+        return *this;
+    }
+    Script& Char(int pass, int code) { return Line(pass, "char " + std::to_string(code)); }
+    Script& Key(int pass, int vk) {
+        Line(pass, "key " + std::to_string(vk) + " down");
+        return Line(pass + 1, "key " + std::to_string(vk) + " up");
+    }
+    // Ctrl held with a key: the developer keys of the play screen.
+    Script& Ctrl(int pass, int vk) {
+        Line(pass, "key 162 down");
+        Key(pass + 1, vk);
+        return Line(pass + 3, "key 162 up");
+    }
+    Script& Click(int pass, int x, int y) {
+        Line(pass, "mouse " + std::to_string(x) + " " + std::to_string(y));
+        Line(pass + 2, "button 1 down");
+        return Line(pass + 4, "button 1 up");
+    }
+    Script& Shot(int pass, const std::string& path) { return Line(pass, "shot " + path); }
+    Script& Quit(int pass) { return Line(pass, "key 27 down").Line(pass, "key 69 down"); }
+};
+
+// Where the progress file keeps a player's level state (0 locked, -1 open, 1 completed).
+long State_At(int p, int level) { return 17000 + (p * 211 + level) * 4; }
+
 } // namespace
 
 TEST_F(EndToEnd_Test, TheGameStartsReachesTheMainLoopAndQuitsWithEscAndE) {
@@ -34,6 +100,203 @@ TEST_F(EndToEnd_Test, TheGameStartsReachesTheMainLoopAndQuitsWithEscAndE) {
     ASSERT_EQ(Run_Game("5 key 27 down\n5 key 69 down\n"), 0) << Read("out.txt");
     EXPECT_EQ(Read("kv_config.txt"), text);
     EXPECT_EQ(Read("kv_config.bin"), bin);
+}
+
+// A first start asks for a name before anything else, with no way past it; the typed name, control
+// codes and all, reaches the settings file as printable Latin-1. Later a second player is made on
+// the players screen, and each player's levels stay their own.
+TEST_F(EndToEnd_Test, TheFirstPlayerIsNamedAndASecondPlayerKeepsTheirOwnProgress) {
+    // The name dialog opens once the menu intro has assembled the castle and the title.
+    Script first;
+    first.Char(1000, ' ')   // a name cannot begin with a space
+        .Char(1002, 'A')
+        .Char(1004, 13)     // control codes never join the name
+        .Char(1006, 'n')
+        .Key(1008, 27)      // Esc does not close the dialog
+        .Char(1010, 27)
+        .Char(1012, 'n')
+        .Char(1014, 0xE9)
+        .Key(1016, 9)
+        .Shot(1030, Shot("e2e_name_dialog"))
+        .Key(1040, 13)      // confirmed: level 1 starts at once
+        .Key(1100, 13)      // the intro's Start
+        .Ctrl(1300, 'W')    // every tile gone: level 1 won
+        .Quit(1400);
+    ASSERT_EQ(Run_Game(first.text), 0) << Read("out.txt");
+    const std::string text = Read("kv_config.txt");
+    EXPECT_NE(text.find("PLAYER0=Ann\xE9\r\nPLAYER1=New Player\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nPLAYER_CRT=0\r\n"), std::string::npos);
+    ASSERT_EQ(Int_At("kv_config.bin", State_At(0, 1)), 1);
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 2)), -1);
+
+    // The second start: the menu's player button leads to the players screen, where a new player
+    // is made in slot 1 and goes on to the level map as the current player.
+    Script second;
+    second.Click(10, 599, 271)
+        .Line(30, "mouse 700 500")
+        .Shot(40, Shot("e2e_players_screen"))
+        .Click(50, 320, 85 + 49 + 20) // slot 1: a new player
+        .Char(60, 'B')
+        .Char(62, 'o')
+        .Char(64, 27)
+        .Char(66, 'b')
+        .Shot(80, Shot("e2e_players_typing"))
+        .Key(90, 13)
+        .Click(100, 620, 340)        // Continue: the level map, Bob's
+        .Shot(140, Shot("e2e_second_player_map"))
+        .Quit(150);
+    ASSERT_EQ(Run_Game(second.text), 0) << Read("out.txt");
+    const std::string text2 = Read("kv_config.txt");
+    EXPECT_NE(text2.find("PLAYER0=Ann\xE9\r\nPLAYER1=Bob\r\nPLAYER2=New Player\r\n"),
+              std::string::npos)
+        << text2;
+    EXPECT_NE(text2.find("\r\nPLAYER_CRT=1\r\n"), std::string::npos);
+    EXPECT_EQ(text2.find('\x1b'), std::string::npos);
+    // Ann keeps her won level; Bob starts with level 1 open and nothing more.
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 1)), 1);
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 2)), -1);
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(1, 1)), -1);
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(1, 2)), 0);
+    EXPECT_EQ(Int_At("kv_config.bin", 51604 + 4 * 1), 5); // Bob's level skips
+
+    // A third start: Ann, an established player, is chosen again without losing anything.
+    ASSERT_EQ(Run_Game(Script().Click(10, 599, 271).Click(30, 320, 85 + 20).Click(50, 620, 390).Quit(70).text), 0)
+        << Read("out.txt");
+    EXPECT_NE(Read("kv_config.txt").find("\r\nPLAYER_CRT=0\r\n"), std::string::npos);
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 1)), 1);
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 2)), -1);
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(1, 1)), -1);
+    EXPECT_NE(Read("kv_config.txt").find("PLAYER1=Bob\r\n"), std::string::npos);
+}
+
+// A lost match whose score places is in "highscores.dat" and in the table after a restart; the
+// name is cut to nine characters. A cut or random file is then handled as start-up says.
+TEST_F(EndToEnd_Test, ALostMatchThatPlacesSurvivesARestartAndDamagedTablesAreHandled) {
+    ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt"); // past the first run
+    ASSERT_EQ(Size("highscores.dat"), 448);
+
+    Script lose;
+    lose.Click(10, 600, 148)  // Start: the level map
+        .Click(40, 400, 560)  // its Start
+        .Key(600, 13)
+        .Ctrl(900, 'D')
+        .Key(930, 13)
+        .Quit(1000);
+    ASSERT_EQ(Run_Game(lose.text), 0) << Read("out.txt");
+    EXPECT_NE(("\n" + Read("out.txt")).find("\n0\n"), std::string::npos); // the rank, on stdout
+    EXPECT_EQ(Int_At("highscores.dat", 0), 0);
+    EXPECT_EQ(Int_At("highscores.dat", 4), 20);
+    EXPECT_EQ(Int_At("highscores.dat", 8), 1);
+    EXPECT_EQ(Int_At("highscores.dat", 12), 1);
+    const char* cut = "New Playe"; // "New Player" keeps nine characters
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(Int_At("highscores.dat", 20 + 4 * i), cut[i]) << i;
+
+    const std::string table = Read("highscores.dat");
+    Script look;
+    look.Click(10, 599, 379).Line(20, "mouse 100 100").Shot(60, Shot("e2e_highscores")).Key(70, 27).Quit(80);
+    ASSERT_EQ(Run_Game(look.text), 0) << Read("out.txt");
+    EXPECT_EQ(Read("highscores.dat"), table);
+    EXPECT_EQ(Read("out.txt").find("format updated"), std::string::npos);
+
+    // Cut by a few bytes: erased with the message, and a whole empty table written.
+    Write("highscores.dat", table.substr(0, 440));
+    ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
+    EXPECT_NE(Read("out.txt").find("highscores format updated, old data erased"), std::string::npos);
+    EXPECT_EQ(Size("highscores.dat"), 448);
+    EXPECT_EQ(Int_At("highscores.dat", 0), -1);
+    EXPECT_EQ(Int_At("highscores.dat", 4), 0);
+
+    // Random bytes of the right size are taken as they are, and shown without harm.
+    std::string random(448, '\0');
+    uint32_t x = 12345;
+    for (char& c : random) c = char((x = x * 1103515245u + 12345u) >> 24);
+    Write("highscores.dat", random);
+    ASSERT_EQ(Run_Game(Script().Click(10, 599, 379).Shot(40, Shot("e2e_highscores_random")).Key(50, 27).Quit(60).text), 0)
+        << Read("out.txt");
+    EXPECT_EQ(Read("highscores.dat"), random);
+}
+
+// The real program started on a machine without a display: it says so and ends, instead of
+// running unseen for ever. Either with nothing chosen (SDL would fall back to its offscreen
+// driver) or with that driver named outright.
+TEST_F(EndToEnd_Test, WithoutADisplayTheGameSaysSoAndEnds) {
+    for (const char* driver : {"", "SDL_VIDEODRIVER=offscreen "}) {
+        SCOPED_TRACE(driver);
+        const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SPARKVALE_HEADLESS ") +
+                                driver + "SDL_AUDIODRIVER=dummy SPARKVALE_DATA_DIR='" + dir + "' timeout 60 '" +
+                                SPARKVALE_GAME_EXE "' > '" + Path("out.txt") + "' 2>&1";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << Read("out.txt");
+        EXPECT_NE(Read("out.txt").find("no display was found"), std::string::npos) << Read("out.txt");
+        EXPECT_FALSE(File_Exists(Path("kv_config.bin"))) << "refused before anything was touched";
+    }
+}
+
+// The real program on a damaged progress file: a sparse 64 GB file whose first bytes hold a play
+// count at its limit on level 1. It starts, plays level 1 from the menu through the map and the
+// intro, wins it (Left Ctrl+W clears its tiles) and saves, without running out of memory or an
+// overflow. (The count alone, in a file of the right size, is played through in progress_test.)
+TEST_F(EndToEnd_Test, ADamagedProgressFileStartsAndPlaysLevelOne) {
+    const std::string play =
+        "5 mouse 600 148\n6 button 1 down\n7 button 1 up\n"       // Play on the menu
+        "12 mouse 400 560\n13 button 1 down\n14 button 1 up\n"    // Start on the level map
+        "520 key 32 down\n521 key 32 up\n"                         // Space on the intro
+        "560 key 32 down\n561 key 32 up\n"                         // the first tip closed
+        "570 mouse 200 200\n572 button 1 down\n573 button 1 up\n" // a gem picked and swapped
+        "580 mouse 250 200\n582 button 1 down\n583 button 1 up\n"
+        "600 key 162 down\n601 key 87 down\n602 key 87 up\n603 key 162 up\n"
+        "700 key 27 down\n701 key 69 down\n";
+    // A returning player's file, as a first start writes it, with level 1's plays at the limit.
+    Config_BuildSectionTable();
+    Config_DefaultProgress();
+    Player_LevelPlays[0][1] = 0x7fffffff;
+    Write("kv_config.bin", Config_BinaryImage());
+    std::filesystem::resize_file(Path("kv_config.bin"), uintmax_t(64) << 30);
+
+    ASSERT_EQ(Run_Game(play), 0) << Read("out.txt");
+    EXPECT_NE(Read("out.txt").find("was damaged"), std::string::npos) << Read("out.txt");
+    EXPECT_EQ(Size("kv_config.bin.damaged"), long(uintmax_t(64) << 30));
+    EXPECT_EQ(Size("kv_config.bin"), 62288);
+    EXPECT_EQ(Int_At("kv_config.bin", 25440 + 4), 0x7fffffff) << "level 1's play count stays at its limit";
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 4), 1) << "level 1 won";
+    EXPECT_GT(Int_At("kv_config.bin", 50760 + 4), 0) << "its time played booked";
+}
+
+TEST_F(EndToEnd_Test, ARunCanBeRecordedAsThePlayerHearsIt) {
+    // Over the first button once the menu's buttons stand: its hover click, over the menu music.
+    const std::string script = "400 mouse 600 148\n500 key 27 down\n500 key 69 down\n";
+    ASSERT_EQ(Run_Game("5 key 27 down\n5 key 69 down\n"), 0); // a first start shows no buttons
+    setenv("SPARKVALE_RECORD_WAV", Path("run.wav").c_str(), 1);
+    const int code = Run_Game(script);
+    unsetenv("SPARKVALE_RECORD_WAV");
+    ASSERT_EQ(code, 0) << Read("out.txt");
+
+    // A 16-bit stereo WAV at the mixer's rate, as long as the main loop ran (16 ms a pass).
+    const std::string wav = Read("run.wav");
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(Int_At("run.wav", 22) & 0xFFFF, 2);
+    EXPECT_EQ(Int_At("run.wav", 24), 44100);
+    const long frames = Int_At("run.wav", 40) / 4;
+    EXPECT_EQ(frames, long(wav.size() - 44) / 4);
+    EXPECT_NEAR(frames / 44100.0, 500 * 0.016, 0.1);
+
+    // The hover click stands out of the fading-in music just after the mouse arrives.
+    auto peak = [&](double from_s, double to_s) {
+        int best = 0;
+        for (long f = long(from_s * 44100); f < long(to_s * 44100) && f < frames; ++f)
+            for (int side = 0; side < 2; ++side) {
+                const size_t at = 44 + size_t(f) * 4 + size_t(side) * 2;
+                const int v = int16_t(uint8_t(wav[at]) | uint8_t(wav[at + 1]) << 8);
+                best = std::max(best, std::abs(v));
+            }
+        return best;
+    };
+    const double hover = 400 * 0.016;
+    EXPECT_GT(peak(0, hover - 0.1), 0) << "the menu music is heard";
+    EXPECT_GT(peak(hover, hover + 0.2), 2 * peak(hover - 0.5, hover - 0.1));
 }
 
 // A new player's first level in the real program: from the menu and the map into level 1, where
@@ -58,3 +321,279 @@ TEST_F(EndToEnd_Test, TheFirstTipIsShownToANewPlayerAndRemembered) {
     EXPECT_EQ(Int_At("kv_config.bin", 51764), 1);
     EXPECT_NE(Read("first_tip.png"), Read("first_tip_replay.png"));
 }
+
+namespace {
+
+// Script lines for the real program: a click is a move, a press and a release on three passes.
+std::string Click_At(int pass, int x, int y) {
+    return std::to_string(pass) + " mouse " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+           std::to_string(pass + 1) + " button 1 down\n" + std::to_string(pass + 2) + " button 1 up\n";
+}
+std::string Key_At(int pass, int vk) {
+    return std::to_string(pass) + " key " + std::to_string(vk) + " down\n" + std::to_string(pass + 1) +
+           " key " + std::to_string(vk) + " up\n";
+}
+// The main menu's "Start" and the resume dialog's "Resume" (the level intro follows), then Enter
+// now and then: the first cuts the intro's picture reveal short, a later one starts play. Esc
+// every other pass pauses play as soon as it begins, and "Main Menu" on the pause screen leaves
+// the level with its board saved; Esc with E quits.
+std::string Resume_Pause_And_Leave() {
+    std::string s = Click_At(5, 600, 148) + Click_At(10, 200 + 32 + 70, 185 + 230 - 20 - 41 + 20);
+    for (int p = 30; p < 1200; p += 50) s += Key_At(p, 13);
+    for (int p = 40; p < 1300; p += 2) s += Key_At(p, 27);
+    for (int p = 300; p < 1300; p += 40) s += Click_At(p, 64 + 70, 551 + 20);
+    return s + "1400 key 27 down\n1400 key 69 down\n";
+}
+
+} // namespace
+
+// A level won in the real program, which is then killed outright on the level-end screen: the
+// next start finds the win in the progress file and the match standing at level 2. That match
+// resumes after each restart with its level, score and lives, and a board left mid-level comes
+// back as it was saved.
+TEST_F(EndToEnd_Test, AWinSurvivesAKillAndTheMatchResumesAfterEachRestart) {
+    // A first start to make the files, so the runs below are not first runs.
+    ASSERT_EQ(Run_Game("5 key 27 down\n5 key 69 down\n"), 0) << Read("out.txt");
+
+    // "Start", the map's "Start", Enter on the intro, then the developer's win key while playing
+    // (and Space, which closes any tip that would hold the board). Nothing in it quits.
+    std::string win = Click_At(5, 600, 148) + Click_At(10, 400, 560) + Key_At(30, 13);
+    for (int p = 40; p < 1500; p += 20)
+        win += std::to_string(p) + " key 162 down\n" + Key_At(p, 'W') + std::to_string(p + 1) +
+               " key 162 up\n" + Key_At(p + 10, ' ');
+    Write("script.txt", win);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("SPARKVALE_HEADLESS", "1", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SPARKVALE_SCRIPT", Path("script.txt").c_str(), 1);
+        if (!std::freopen(Path("out.txt").c_str(), "w", stdout)) _exit(3);
+        dup2(fileno(stdout), 2);
+        execl(SPARKVALE_GAME_EXE, SPARKVALE_GAME_EXE, static_cast<char*>(nullptr));
+        _exit(4);
+    }
+    // The win saves the match at level 2; the program goes on showing the level end.
+    bool won = false;
+    for (int i = 0; i < 1200 && !won; ++i) {
+        usleep(100 * 1000);
+        won = Size("match_0.qzm") == 48 && Int_At("match_0.qzm", 16) == 2;
+    }
+    usleep(500 * 1000);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended by itself";
+    kill(pid, SIGKILL);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(won) << Read("out.txt");
+
+    EXPECT_EQ(Size("kv_config.bin"), 62288);
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 1 * 4), 1);  // level 1 won
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 2 * 4), -1); // level 2 open
+    EXPECT_EQ(Int_At("kv_config.bin", 8520), 2);           // and current
+    EXPECT_GT(Int_At("kv_config.bin", 33880 + 1 * 4), 0);  // with a best time for level 1
+    const int score = Int_At("match_0.qzm", 8);
+    EXPECT_GT(score, 1000);
+    EXPECT_EQ(Int_At("match_0.qzm", 4), 3);
+    EXPECT_EQ(Int_At("match_0.qzm", 24), 0); // between levels: no board
+
+    // Restarted: the match resumes at level 2 and is left from the pause with its board.
+    ASSERT_EQ(Run_Game(Resume_Pause_And_Leave()), 0) << Read("out.txt");
+    EXPECT_EQ(Int_At("kv_config.bin", 25440 + 2 * 4), 1); // level 2 was started once
+    EXPECT_EQ(Int_At("match_0.qzm", 16), 2);
+    EXPECT_EQ(Int_At("match_0.qzm", 24), 1); // left running, with its snapshot
+    EXPECT_EQ(Int_At("match_0.qzm", 8), score);
+    EXPECT_EQ(Int_At("match_0.qzm", 4), 3);
+    const std::string board = Read("match_0.qzl");
+    ASSERT_GT(board.size(), 128u);
+
+    // Restarted again: the board of the snapshot comes back, and is saved again unchanged.
+    ASSERT_EQ(Run_Game(Resume_Pause_And_Leave()), 0) << Read("out.txt");
+    EXPECT_EQ(Int_At("kv_config.bin", 25440 + 2 * 4), 2);
+    EXPECT_EQ(Int_At("match_0.qzm", 16), 2);
+    EXPECT_EQ(Int_At("match_0.qzm", 8), score);
+    EXPECT_EQ(Int_At("match_0.qzm", 4), 3);
+    const std::string again = Read("match_0.qzl");
+    ASSERT_EQ(again.size(), board.size());
+    // The cells (after the 64-byte header and the 16 weights) are the same board.
+    EXPECT_TRUE(again.compare(128, std::string::npos, board, 128, std::string::npos) == 0);
+}
+
+namespace {
+
+// The whole game in this process from a fresh folder, through the real main loop with injected
+// mouse and keys, the way a new player goes: the screens passed are recorded pass by pass.
+class Journey_Test : public Started_Test {
+protected:
+    void Pass() {
+        MainLoop_Pass();
+        if (trail.empty() || trail.back() != Screen_Crt) trail.push_back(Screen_Crt);
+    }
+    template <class F> bool Pass_Until(F done, int max) {
+        for (int i = 0; i < max; ++i) {
+            if (done()) return true;
+            Pass();
+        }
+        return done();
+    }
+    void Click(int x, int y) {
+        Input_InjectMouseMove(x, y);
+        Pass();
+        Input_InjectMouseButton(MOUSE_LEFT, true);
+        Pass();
+        Input_InjectMouseButton(MOUSE_LEFT, false);
+        Pass();
+    }
+    void Hit(int vk) {
+        Input_InjectKey(vk, true);
+        Pass();
+        Input_InjectKey(vk, false);
+        Pass();
+    }
+    void Type(const std::string& text) {
+        for (char c : text) Input_InjectChar(static_cast<unsigned char>(c));
+        Pass();
+    }
+    // The centre of a cell on the window.
+    static int Cell_Screen_X(int x) { return Cell_X(x) + Cell_Half_W - View_Offset_X; }
+    static int Cell_Screen_Y(int y) { return Cell_Y(y) + Cell_Half_H - View_Offset_Y; }
+    static bool Settled() {
+        if (RevealWave_Active == 1) return false;
+        bool busy = false;
+        Pieces_ForEach([&](const Piece* p) { busy = busy || p->falling || p->swap_state || p->speed; });
+        for (int x = 0; x < Table_W; ++x)
+            for (int y = 0; y < Table_H; ++y)
+                busy = busy || Table[x][y].busy ||
+                       (Table[x][y].autospawn && !Table[x][y].is_void && !Table[x][y].piece_id);
+        return !busy;
+    }
+    // Passes until the board rests; a tip that holds the board is read and sent away with its
+    // "Continue", as a player does.
+    bool Settle() {
+        for (int i = 0; i < 2000; ++i) {
+            if (Settled()) return true;
+            if (TipBox_Visible == 1 && TipBox_PausesBoard == 1)
+                Click(Btn_Continue->x + 70, Btn_Continue->y + 20);
+            else
+                Pass();
+        }
+        return false;
+    }
+    // A swap of two plain resting gems that makes a match, as the player would spot it.
+    static bool Find_Swap(int* x1, int* y1, int* x2, int* y2) {
+        auto plain = [](const Piece* p) { return p && p->color < KIND_PEARL && !p->shields_count; };
+        for (int y = 0; y < Table_H; ++y)
+            for (int x = 0; x < Table_W; ++x)
+                for (int d = 0; d < 2; ++d) {
+                    const int tx = x + (d == 0), ty = y + (d == 1);
+                    if (!Table_Inside(tx, ty) || !plain(Table[x][y].piece_id) ||
+                        !plain(Table[tx][ty].piece_id))
+                        continue;
+                    std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
+                    Match_FindAt(x, y, 1, 1);
+                    int n = Match_Count;
+                    Match_FindAt(tx, ty, 1, 1);
+                    n = std::max(n, Match_Count);
+                    std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
+                    Match_Count = 0;
+                    if (n >= Match_Min_Len) {
+                        *x1 = x, *y1 = y, *x2 = tx, *y2 = ty;
+                        return true;
+                    }
+                }
+        return false;
+    }
+    std::vector<int> trail;
+};
+
+// Fresh folder, first run, main menu, "Start", the map, level 1's intro, play (swaps by mouse,
+// then the developer's win key), the level end with its dialog and buttons, "Next Level", and
+// level 2's intro; the progress file and the match record on disk at the end.
+TEST_F(Journey_Test, FromAFreshFolderThroughAWonLevelToTheNextLevel) {
+    ASSERT_EQ(First_Run, 1);
+    ASSERT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
+    trail.push_back(Screen_Crt);
+    EXPECT_EQ(Size("match_0.qzm"), -1);
+
+    // The first run: the menu waits for its intro, then asks for a name (when the name entry is
+    // there, Enter confirms it; until then the first run simply ends).
+    ASSERT_TRUE(Pass_Until([] { return First_Run == 0 || Dialog_Active == 1; }, 3000));
+    if (Dialog_Active == 1) {
+        Type("Rosa");
+        Hit(VK_RETURN);
+    }
+    ASSERT_TRUE(Pass_Until([] { return Dialog_Active == 0; }, 50));
+    if (Screen_Crt == SCREEN_MAIN_MENU) {
+        Pass();
+        Click(800 - 256 + 56, 111 + 37); // "Start"
+        ASSERT_EQ(Screen_Crt, SCREEN_LEVEL_MAP);
+        Pass();
+        Click(400, 600 - 60 + 20); // the map's "Start": the current level
+    }
+    ASSERT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
+    EXPECT_EQ(Level_Crt, 1);
+
+    // The intro: once its pictures have crossed over and the button is in, "Start".
+    ASSERT_TRUE(Pass_Until([] { return Background_Fading == 0 && LevelIntro_TextAlpha > 1; }, 3000));
+    Click(344 + 56, 300 + 37);
+    ASSERT_EQ(Screen_Crt, SCREEN_PLAY);
+    ASSERT_TRUE(Settle());
+
+    // A few swaps by mouse, as a player makes them: the one a tip points at, when one does.
+    for (int m = 0; m < 3; ++m) {
+        int x1, y1, x2, y2;
+        if (TipBox_Visible == 1 && TipBox_Pointing == 1 && MoveHint_Best_Dist != -1) {
+            x1 = MoveHint_X1, y1 = MoveHint_Y1, x2 = MoveHint_X2, y2 = MoveHint_Y2;
+        } else {
+            ASSERT_TRUE(Find_Swap(&x1, &y1, &x2, &y2)) << "move " << m;
+        }
+        Click(Cell_Screen_X(x1), Cell_Screen_Y(y1));
+        Click(Cell_Screen_X(x2), Cell_Screen_Y(y2));
+        ASSERT_TRUE(Settle()) << "move " << m;
+        ASSERT_EQ(Screen_Crt, SCREEN_PLAY);
+    }
+    const int played_score = Match_Score;
+    EXPECT_GT(played_score, 0);
+
+    // The developer's key clears every tile: the next timer step wins the level.
+    Input_InjectKey(VK_LCONTROL, true);
+    Hit('W');
+    Input_InjectKey(VK_LCONTROL, false);
+    ASSERT_TRUE(Pass_Until([] { return Screen_Crt == SCREEN_LEVEL_END; }, 20));
+    EXPECT_EQ(Level_Result, 1);
+    const int bonus = TimeBonus_Points;
+    EXPECT_GT(bonus, 0);
+    EXPECT_EQ(Match_Score, played_score + 1000 + bonus);
+    EXPECT_EQ(Int_At("match_0.qzm", 16), 2); // the match stands at the start of level 2
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 1 * 4), 1);
+
+    // The level-done dialog counts the bonus in; a key makes it final; then "Next Level".
+    ASSERT_TRUE(Pass_Until([] { return Dialog_Active == 1; }, 400));
+    EXPECT_EQ(Dialog_DrawFn, LevelDoneDialog_Draw);
+    Hit(VK_SPACE);
+    EXPECT_EQ(TimeBonus_Shown, 0);
+    Pass();
+    Click(596 + 70, 551 + 20);
+    ASSERT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
+    EXPECT_EQ(Level_Crt, 2);
+    EXPECT_EQ(Dialog_Active, 0);
+
+    const std::vector<int> screens = {SCREEN_MAIN_MENU,   SCREEN_LEVEL_MAP, SCREEN_LEVEL_INTRO,
+                                      SCREEN_PLAY,        SCREEN_LEVEL_END, SCREEN_LEVEL_INTRO};
+    const std::vector<int> without_map = {SCREEN_MAIN_MENU, SCREEN_LEVEL_INTRO, SCREEN_PLAY,
+                                          SCREEN_LEVEL_END, SCREEN_LEVEL_INTRO};
+    EXPECT_TRUE(trail == screens || trail == without_map) << ::testing::PrintToString(trail);
+
+    // On disk: level 1 won, level 2 open and current, the score of the match in its record.
+    EXPECT_EQ(Size("kv_config.bin"), 62288);
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 1 * 4), 1);
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 2 * 4), -1);
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 3 * 4), 0);
+    EXPECT_EQ(Int_At("kv_config.bin", 8520), 2);
+    EXPECT_GT(Int_At("kv_config.bin", 33880 + 1 * 4), 0); // a best time for level 1
+    EXPECT_EQ(Int_At("match_0.qzm", 8), Match_Score);
+    EXPECT_EQ(Int_At("match_0.qzm", 4), 3);
+}
+
+} // namespace

@@ -201,13 +201,38 @@ TEST_F(Mouse_Poll_Test, MotionAndItsDeltas) {
     EXPECT_EQ(Mouse_DX, 0);
 }
 
-TEST_F(Mouse_Poll_Test, APressAndReleaseBetweenPollsIsNotSeen) {
+TEST_F(Mouse_Poll_Test, APressAndReleaseBetweenPollsIsSeenAsAClick) {
+    // A touchpad tap or a quick click: press and release both arrive before one poll. The button
+    // reads down for that pass and released in the next, on either button.
+    for (int button : {MOUSE_LEFT, MOUSE_RIGHT}) {
+        SCOPED_TRACE(button);
+        const int* hit = button == MOUSE_LEFT ? &Mouse_Hit : &Mouse_Right_Hit;
+        const int* down = button == MOUSE_LEFT ? &Mouse_Down : &Mouse_Right_Down;
+        const int* released = button == MOUSE_LEFT ? &Mouse_Released : &Mouse_Right_Released;
+        Input_InjectMouseButton(button, true);
+        Input_InjectMouseButton(button, false);
+        Poll();
+        EXPECT_EQ(*hit, 1);
+        EXPECT_EQ(*down, 1);
+        EXPECT_EQ(*released, 0);
+        Poll();
+        EXPECT_EQ(*hit, 0);
+        EXPECT_EQ(*down, 0);
+        EXPECT_EQ(*released, 1);
+        Poll();
+        EXPECT_EQ(*released, 0);
+    }
+    // While the button is held, a release and a new press before the next poll keep it down.
     Input_InjectMouseButton(MOUSE_LEFT, true);
+    Poll();
+    Input_InjectMouseButton(MOUSE_LEFT, false);
+    Input_InjectMouseButton(MOUSE_LEFT, true);
+    Poll();
+    EXPECT_EQ(Mouse_Down, 1);
+    EXPECT_EQ(Mouse_Hit, 0);
     Input_InjectMouseButton(MOUSE_LEFT, false);
     Poll();
-    EXPECT_EQ(Mouse_Hit, 0);
-    EXPECT_EQ(Mouse_Down, 0);
-    EXPECT_EQ(Mouse_Released, 0);
+    EXPECT_EQ(Mouse_Released, 1);
 }
 
 TEST_F(Mouse_Poll_Test, PreviousStateIsTakenAfterOtherCodeClearedIt) {

@@ -138,6 +138,30 @@ TEST_F(Level_Test, ALostMatchOpensTheNextLevelAndReplayGoesBack) {
     EXPECT_EQ(Level_File_Path, "incbin::levels/level_012.qzl");
 }
 
+// The finish writes the progress file after its booking: a crash on the level-end screen keeps
+// the won level, the failure of a lost one and the level each opened.
+TEST_F(Level_Test, TheFinishIsOnDiskAtOnce) {
+    auto state_on_disk = [this](int level) { return Int_At("kv_config.bin", 17000 + level * 4); };
+    auto fails_on_disk = [this](int level) { return Int_At("kv_config.bin", 53804 + level * 4); };
+    InGame_OnStart();
+    Level_Result = 1;
+    Screen_Set(SCREEN_LEVEL_END);
+    EXPECT_EQ(state_on_disk(1), 1);
+    EXPECT_EQ(state_on_disk(2), -1);
+    EXPECT_EQ(Int_At("kv_config.bin", 8520), 2); // the player's current level
+
+    Level_Crt = 5;
+    Player_LevelState[0][6] = 0;
+    Screen_Set(SCREEN_LEVEL_INTRO);
+    InGame_OnStart();
+    TimeBonus_Shown = 800; // left over from a win whose count was cut short
+    Level_Result = 2;
+    Screen_Set(SCREEN_LEVEL_END);
+    EXPECT_EQ(fails_on_disk(5), 1);
+    EXPECT_EQ(state_on_disk(6), -1);
+    EXPECT_EQ(TimeBonus_Shown, 0); // a lost match has no bonus to count
+}
+
 TEST_F(Level_Test, TheLastLevelWrapsToTheFirstOnTheFirstMapPage) {
     Player_MapPage[0] = 4;
     Level_Crt = Level_Last;
@@ -155,10 +179,12 @@ TEST_F(Level_Test, PauseAndResumeAreDirectWritesThatKeepTheKeys) {
     MainLoop_Pass(); // the play frame pauses on Esc
     ASSERT_EQ(Screen_Crt, SCREEN_PAUSE);
 
-    // Esc on the pause screen does nothing; a key pressed there is still pending in play.
+    // Esc on the pause screen does nothing, and is dropped there: play, which reads Esc before
+    // anything else, must not pause again the moment "Resume Game" returns to it. Other keys
+    // pressed while paused are still pending in play.
     Hit_Key(VK_ESCAPE);
     Hit_Key(VK_SPACE);
-    Pause_Frame();
+    MainLoop_Pass();
     EXPECT_EQ(Screen_Crt, SCREEN_PAUSE);
     EXPECT_EQ(Board_Alpha, 0.5f);
     const int plays = Player_LevelPlays[0][1];
@@ -167,6 +193,8 @@ TEST_F(Level_Test, PauseAndResumeAreDirectWritesThatKeepTheKeys) {
     EXPECT_EQ(Board_Alpha, 1.0f);
     EXPECT_EQ(Player_LevelPlays[0][1], plays); // no fresh start of play
     EXPECT_EQ(Input_KeyHit(VK_SPACE), 1);
+    MainLoop_Pass();
+    EXPECT_EQ(Screen_Crt, SCREEN_PLAY) << "Resume Game paused again at once";
 }
 
 TEST_F(Level_Test, MainMenuFromThePauseLeavesTheMatch) {

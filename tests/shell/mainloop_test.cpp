@@ -2,6 +2,10 @@
 // window-lost states, the close request, the maximise switch and Esc+E.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+
 #include "board/level.h"
 #include "platform/platform.h"
 #include "shell/config.h"
@@ -117,6 +121,48 @@ TEST_F(MainLoop_Test, ACloseRequestQuitsAndTheProgressIsSaved) {
     EXPECT_EQ(Quit_Requested, 1);
     EXPECT_EQ(Size("kv_config.bin"), 62288);
     EXPECT_EQ(Int_At("kv_config.bin", 33880 + 5 * 4), 1234);
+}
+
+TEST_F(MainLoop_Test, AFailedSaveAtTheEndTellsThePlayer) {
+    const std::string before = Read("kv_config.bin");
+    Player_BestTime[0][5] = 1234;
+    Video_TestRequestClose();
+    // A file size limit stands in for a full disk: the progress file no longer fits, while the
+    // few lines of standard error that the test captures in a file still do.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    MainLoop_Run();
+    const std::string err = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    // Headless, the message box goes to standard error under the window title.
+    EXPECT_NE(err.find("Sparkvale: Your progress could not be saved"), std::string::npos) << err;
+    EXPECT_EQ(Read("kv_config.bin"), before); // the last good file stays whole
+
+    // A progress file known to be read-only from the start was reported then: no second message.
+    Config_BinWritable = 0;
+    Quit_Requested = 0;
+    Video_TestRequestClose();
+    testing::internal::CaptureStderr();
+    MainLoop_Run();
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("could not be saved"), std::string::npos);
+}
+
+TEST_F(MainLoop_Test, ATapOnAButtonQuickerThanAFramePushesIt) {
+    First_Run = 0; // a returning player: the menu offers Play
+    Input_InjectMouseMove(600, 150); // over Play
+    MainLoop_Pass();
+    ASSERT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
+    // A touchpad tap: press and release reach the game between two passes.
+    Input_InjectMouseButton(MOUSE_LEFT, true);
+    Input_InjectMouseButton(MOUSE_LEFT, false);
+    for (int i = 0; i < 3; ++i) MainLoop_Pass();
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_MAP);
 }
 
 TEST_F(MainLoop_Test, MaximisingSwitchesToFullScreenAndStoresIt) {

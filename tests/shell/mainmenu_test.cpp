@@ -191,6 +191,26 @@ TEST_F(MainMenu_Test, QuitDialogAnswers) {
     }
 }
 
+// Esc does nothing on the menu, and an Esc pressed there earlier is not still waiting to close
+// the quit dialog in the frame after it opens.
+TEST_F(MainMenu_Test, AnEarlierEscDoesNotCloseTheQuitDialog) {
+    Key_Press(VK_ESCAPE);
+    Key_Release(VK_ESCAPE);
+    Mouse_At(20, 20);
+    Pass();
+    EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
+    Click_Button(5);
+    ASSERT_EQ(Dialog_Active, 1);
+    Mouse_At(20, 20);
+    Pass();
+    EXPECT_EQ(Dialog_Active, 1) << "the quit dialog closed in the frame after it opened";
+    Key_Press(VK_ESCAPE); // an Esc pressed while it is open still closes it
+    Pass();
+    EXPECT_EQ(Dialog_Active, 0);
+    EXPECT_EQ(Quit_Requested, 0);
+    Key_Release(VK_ESCAPE);
+}
+
 // A release that did not start on the button is no answer.
 TEST_F(MainMenu_Test, QuitDialogIgnoresAPressMadeElsewhere) {
     MainMenu_OnQuit();

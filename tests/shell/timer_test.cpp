@@ -2,6 +2,7 @@
 // the time-out that costs a life and restarts the level, and the win with its bonus.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "board/level.h"
@@ -13,7 +14,9 @@
 #include "shell/dialog.h"
 #include "shell/frametimer.h"
 #include "shell/level.h"
+#include "shell/graphics.h"
 #include "shell/mainloop.h"
+#include "shell/savedmatch.h"
 #include "shell/screens.h"
 #include "shell/startup_fixture.h"
 #include "shell/timer.h"
@@ -285,4 +288,106 @@ TEST_F(Timer_Test, TheLastTwentySecondsTickAsEachListedSecondIsCrossed) {
     const int before = Particles_Count;
     Level_UpdateTimer();
     EXPECT_EQ(Particles_Count, before);
+}
+
+// The clock crossing the offer's threshold in the very step that clears the board: the level is
+// won once. No buy-time dialog is left over the level-end screen, whose closing would send the
+// won level back into play to be scored and booked a second time.
+TEST_F(Timer_Test, NoOfferOverABoardClearedInTheSameStep) {
+    Calm_Clock(LowTime_Threshold + 50);
+    LowTime_Offer_Done = 0;
+    Match_Score = Score_Start_Level = 500;
+    Clear_Tiles();
+    Level_UpdateTimer();
+    EXPECT_EQ(Level_Result, 1);
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+    EXPECT_EQ(Dialog_Active, 0);
+    const int score = Match_Score;
+
+    // Esc, the natural answer to a dialog, now leaves the level end for the menu.
+    Hit_Key(VK_ESCAPE);
+    for (int i = 0; i < 3; ++i) MainLoop_Pass();
+    EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
+    EXPECT_EQ(Match_Score, score);
+    EXPECT_EQ(Level_Crt, 2);
+    EXPECT_EQ(Player_LevelState[0][2], -1) << "the next level was booked as won unplayed";
+}
+
+// Enter and the release of a press on "Ok" in one frame close the time-out dialog once: a lost
+// match stays lost, on the level-end screen, and a late second close does nothing.
+TEST_F(Timer_Test, ALostMatchClosesItsTimeOutDialogOnce) {
+    Match_Lives = 1;
+    Calm_Clock(50);
+    Level_UpdateTimer();
+    ASSERT_EQ(Dialog_Active, 1);
+    const int ok_x = Screen_CX, ok_y = Screen_CY + 150 - 41 - 20 + 20; // the "Ok" button
+    Input_InjectMouseMove(ok_x, ok_y);
+    MainLoop_Pass();
+    Input_InjectMouseButton(MOUSE_LEFT, true);
+    MainLoop_Pass();
+    Input_InjectMouseButton(MOUSE_LEFT, false);
+    Pass_With_Keys({VK_RETURN});
+    EXPECT_EQ(Dialog_Active, 0);
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+    EXPECT_EQ(Level_Result, 2);
+    EXPECT_EQ(Level_Crt, 2);
+    EXPECT_EQ(Match_Exists(), 0); // the lost match is gone with its files
+
+    TimeOutDialog_Close();
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+    EXPECT_EQ(Level_Result, 2);
+    EXPECT_EQ(Match_Exists(), 0) << "a second close restarted the next level in a new match";
+}
+
+// Esc declines the offer; a release on "Buy Time" in the same frame, or a late push, buys nothing.
+TEST_F(Timer_Test, ADeclinedOfferBuysNothingLater) {
+    Calm_Clock(LowTime_Threshold + 50);
+    LowTime_Offer_Done = 0;
+    Level_UpdateTimer();
+    ASSERT_EQ(Dialog_Active, 1);
+    const int buy_x = Screen_CX - 200 + 40 + 70, buy_y = Screen_CY + 150 - 41 - 20 + 20;
+    Input_InjectMouseMove(buy_x, buy_y);
+    MainLoop_Pass();
+    Input_InjectMouseButton(MOUSE_LEFT, true);
+    MainLoop_Pass();
+    Input_InjectMouseButton(MOUSE_LEFT, false);
+    Pass_With_Keys({VK_ESCAPE});
+    EXPECT_EQ(Dialog_Active, 0);
+    EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
+    EXPECT_EQ(Match_Lives, 3);
+    EXPECT_EQ(Time_Bought, 0);
+
+    LowTimeDialog_OnBuy();
+    EXPECT_EQ(Match_Lives, 3);
+    EXPECT_EQ(Time_Bought, 0);
+    EXPECT_EQ(LowTime_Offer_Done, 1);
+}
+
+// A win in the step that brings the clock to exactly 0 ms, and one just above the bought time:
+// the level-done dialog has no hourglass, or a tiny one, and is drawn without a division by zero.
+TEST_F(Timer_Test, AWinWithTheClockAtZeroOrBarelyAboveTheBoughtTime) {
+    struct Case {
+        int left, bought, bonus; // left before the frame
+    } cases[] = {{100, 0, 0}, {120150, 120000, 1}};
+    for (const Case& c : cases) {
+        Screen_Crt = SCREEN_PLAY;
+        Level_Crt = 1;
+        Match_Score = Score_Start_Level = 0;
+        Calm_Clock(c.left); // this 100 ms frame takes it to c.left - 100
+        Time_Bought = c.bought;
+        Clear_Tiles();
+        Level_UpdateTimer();
+        ASSERT_EQ(Level_Result, 1);
+        EXPECT_EQ(TimeBonus_Points, c.bonus);
+        const int64_t full = c.left - 100 > 0
+                                 ? int64_t(c.bonus) * (Time_Max + c.bought) / (c.left - 100)
+                                 : 0;
+        EXPECT_EQ(TimeBonus_HourglassFull, full);
+        EXPECT_EQ(Match_Score, 1000 + c.bonus);
+        LevelDoneDialog_Open();
+        LevelDoneDialog_Draw();
+        Dialog_Close();
+        Level_Crt = 1;
+        Screen_Set(SCREEN_LEVEL_INTRO);
+    }
 }

@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
+#include "shell/dialog.h"
 #include "shell/level.h"
 #include "shell/mainloop.h"
 #include "shell/screens.h"
@@ -74,6 +75,7 @@ protected:
     // first tip opened in the very pass the board finished coming up.
     static bool Play_Level_One() {
         Click_At(600, 148);
+        if (Dialog_Active == 1) Click_At(498, 374); // a match saved earlier: "New match"
         EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_MAP);
         Click_At(400, 560);
         EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);

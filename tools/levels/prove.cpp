@@ -1,10 +1,15 @@
-// The winnability run: a bot plays every shipped level on the real board code (Table_Update at a
-// fixed 16 ms frame, a seeded generator, no window) and the measured clear times set the level
-// times. The bot is a steady, unhurried player: it waits for the board to settle, thinks for a
-// moment, then makes the valid swap that breaks the most tile layers; among equals the one that
-// stirs the highest remaining tile most (a match under it brings it new pieces), then the one
-// nearest that tile. It clicks launchers
-// lying on tiles, never swaps pearls or boulders and never makes a swap match holding a boulder.
+// The winnability run: a bot plays every shipped level on the real board code, as the play screen
+// runs it (Table_Update, or the third hammer's blows in its place, at a fixed 16 ms frame with the
+// frame count advancing, so the no-move check reshuffles a board without a move), with a seeded
+// generator and no window; the measured clear times set the level times. The bot is a steady,
+// unhurried player: it waits for the board to settle and thinks for a moment. It clicks resting
+// launchers (their rockets sweep the row); it takes the third hammer to the colour that lies on
+// the most tile layers, and the second to a chained gem on a tile or, when no swap breaks a tile,
+// to the tile with the most layers; otherwise it makes the valid swap that breaks the most tile
+// layers, among equals the one that stirs the highest remaining tile most (a match under it
+// brings it new pieces), then the one nearest that tile. It never swaps pearls or boulders and
+// never makes a swap match holding a boulder. Hammers and launchers go through the mouse, as a
+// player's clicks do.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,8 +23,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "board/hammer.h"
 #include "board/level.h"
 #include "board/match.h"
+#include "board/movehint.h"
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/table.h"
@@ -28,6 +35,8 @@
 #include "effects/revealwave.h"
 #include "platform/values.h"
 #include "shell/frametimer.h"
+#include "shell/level.h"
+#include "shell/play.h"
 #include "tools/levels/design.h"
 
 namespace {
@@ -44,19 +53,22 @@ struct Run_Result {
     int ms = 0;
     int moves = 0;
     int launchers = 0;
-    int replaced = 0;      // gems changed because no move was left
-    int hammer_points = 0; // what the hammer would have charged to
+    int hammers = 0;       // strikes of the second and third hammer
+    int reshuffles = 0;    // no-move checks that found the board without a move
     int tiles_left = 0;
 };
-
-int Hammer_Points_Now = 0;
 
 bool Free_Gem(const Piece* p) {
     return p && p->color >= 1 && p->color <= 7 && p->shields_count <= 0 && p->falling == 0 && p->speed == 0 &&
            p->swap_state == 0;
 }
 
+bool Resting(const Piece* p) {
+    return p && p->falling == 0 && p->swap_state == 0 && p->speed == 0 && p->entering_table == 0;
+}
+
 bool Board_Settled() {
+    if (Hammer_Queue_Cnt > 0) return false;
     bool busy = false;
     Pieces_ForEach([&](const Piece* p) {
         if (p->falling || p->swap_state || p->moving_on_bezier || p->color == KIND_ROCKET) busy = true;
@@ -137,7 +149,7 @@ bool Resting_Launcher(int* lx, int* ly) {
     for (int y = 0; y < Table_H; ++y)
         for (int x = 0; x < Table_W; ++x) {
             const Piece* p = Table[x][y].piece_id;
-            if (p && p->color == KIND_LAUNCHER && p->falling == 0 && p->swap_state == 0 && p->speed == 0) {
+            if (p && p->color == KIND_LAUNCHER && Resting(p)) {
                 *lx = x, *ly = y;
                 return true;
             }
@@ -145,54 +157,99 @@ bool Resting_Launcher(int* lx, int* ly) {
     return false;
 }
 
-// With no move left the game changes one free gem at a time, at random, until a move exists
-// (the no-move check); the bot does the same while that check is not in the board code.
-void Replace_One_Gem() {
+// The third hammer: the gem colour lying on the most tile layers, struck where it lies on the
+// most. False when no gem lies on a tile.
+bool Hammer3_Target(int* hx, int* hy) {
+    int layers[8] = {}, best_cell[8] = {}, where[8][2] = {};
     for (int y = 0; y < Table_H; ++y)
         for (int x = 0; x < Table_W; ++x) {
-            Piece* p = Table[x][y].piece_id;
-            if (!Free_Gem(p) || p->antigrav) continue;
-            if (Rand(1, 5) != 1) continue;
-            const int px = p->x, py = p->y;
-            Piece_Remove(p);
-            Piece* q = Piece_CreateColor(px, py, Color_Random());
-            q->speed = 0;
-            q->x_cell_src = q->x_cell_dest = x;
-            q->y_cell_src = q->y_cell_dest = y;
-            Table[x][y].piece_id = q;
-            return;
+            const Table_cell& c = Table[x][y];
+            const Piece* p = c.piece_id;
+            if (c.is_void || !Resting(p) || p->color < 1 || p->color > 7) continue;
+            layers[p->color] += c.background;
+            if (c.background > best_cell[p->color]) {
+                best_cell[p->color] = c.background;
+                where[p->color][0] = x, where[p->color][1] = y;
+            }
         }
+    int colour = 0;
+    for (int k = 1; k <= 7; ++k)
+        if (layers[k] > layers[colour]) colour = k;
+    if (colour == 0) return false;
+    *hx = where[colour][0], *hy = where[colour][1];
+    return true;
+}
+
+// The second hammer: a chained gem on a tile, the one on the most layers; or, when `stuck`, any
+// resting piece on the most layers.
+bool Hammer2_Target(bool stuck, int* hx, int* hy) {
+    int best = 0;
+    for (int pass = 0; pass < 2 && best == 0; ++pass) {
+        if (pass == 1 && !stuck) break;
+        for (int y = 0; y < Table_H; ++y)
+            for (int x = 0; x < Table_W; ++x) {
+                const Table_cell& c = Table[x][y];
+                const Piece* p = c.piece_id;
+                if (c.is_void || c.background <= best || !Resting(p) || p->color == KIND_ROCKET) continue;
+                if (pass == 0 && p->shields_count <= 0) continue;
+                best = c.background;
+                *hx = x, *hy = y;
+            }
+    }
+    return best > 0;
+}
+
+// Input the next frame's board update reads, as the mouse snapshot would leave it.
+void Mouse_To_Cell(int x, int y) {
+    Mouse_X = Cell_X(x) + Cell_Half_W - View_Offset_X;
+    Mouse_Y = Cell_Y(y) + Cell_Half_H - View_Offset_Y;
+    Mouse_Moved = 1;
 }
 
 void Frame() {
     FrameTime_Ms = Frame_Ms;
     FrameTime_Sec = Frame_Ms / 1000.0f;
-    Table_Update();
+    if (Hammer_Queue_Cnt > 0) Hammer_StrikeStep();
+    else Table_Update();
     Gfx_UpdateAll();
-    Mouse_Hit = Mouse_Moved = Mouse_Released = 0;
+    ++Frames_Cnt;
+    Mouse_Hit = Mouse_Moved = Mouse_Released = Mouse_Right_Hit = 0;
 }
 
-Run_Result Play(const std::string& path, uint32_t seed) {
+// The bot's own searches leave the match search's results as they found them: the no-move check
+// at the start of the next frame reads the last search's count.
+struct Search_Saved {
+    int count = Match_Count, min_len = MoveHint_Min_Len;
+    ~Search_Saved() { Match_Count = count, MoveHint_Min_Len = min_len; }
+};
+
+// Would this frame's no-move check find the board without a move? Asked before the frame runs.
+bool No_Move_Check_Due() {
+    if (Frames_Cnt % NoMoves_Check_Frames != 0 || Hammer_Queue_Cnt > 0 || !Board_Settled()) return false;
+    const Search_Saved saved;
+    MoveHint_Min_Len = Match_Min_Len;
+    return MoveHint_ScanSwaps([](int, int, int, int) { return 1; }) == 0;
+}
+
+Run_Result Play(int level, const std::string& path, uint32_t seed) {
     Run_Result r;
     Rand_Seed(seed);
+    Level_Crt = level; // the hammer is off on the first two levels
+    Easyness = 0;      // a fresh player
     Level_Load(path);
     RevealWave_Active = 0;
     Mouse_X = Mouse_Y = -100; // parked off the board
     Mouse_Down = 0;
-    Hammer_Points_Now = 0;
-    Hook_Tutorial_TurnTips = [] {
-        // The hammer's charge: 1, 4, 8 and 16 points for matches of 3, 4, 5 and more; a match
-        // holding a boulder earns nothing.
-        if (Match_Has_Tar == 1) return;
-        Hammer_Points_Now += Match_Count >= 6 ? 16 : Match_Count == 5 ? 8 : Match_Count == 4 ? 4 : 1;
-    };
+    Frames_Cnt = 1;
+    MoveHint_Timer = MoveHint_Delay();
 
-    int next_move = Reveal_Ms, last_progress = 0, frames = 0;
+    int next_move = Reveal_Ms, last_progress = 0;
+    int hammer_x = -1, hammer_y = -1; // the strike waiting for the hammer in the hand
     int tx, ty;
     int tiles = Tiles_Left(&tx, &ty);
     for (int t = 0; t < Give_Up_Ms; t += Frame_Ms) {
+        if (No_Move_Check_Due()) ++r.reshuffles;
         Frame();
-        ++frames;
         int left = Tiles_Left(&tx, &ty);
         if (left < tiles) last_progress = t;
         tiles = left;
@@ -202,31 +259,46 @@ Run_Result Play(const std::string& path, uint32_t seed) {
             break;
         }
         if (t - last_progress > Stuck_Ms) break;
+        if (Hammer_In_Hand == 1) { // picked up last frame: strike now
+            Mouse_To_Cell(hammer_x, hammer_y);
+            Mouse_Hit = 1;
+            ++r.hammers;
+            next_move = t + Think_Ms;
+            continue;
+        }
         if (t < next_move || !Board_Settled()) continue;
 
-        int lx, ly;
+        int lx = -1, ly = -1, hx = -1, hy = -1;
         Swap_Choice s;
+        bool can_swap;
+        {
+            const Search_Saved saved;
+            can_swap = Best_Swap(tx, ty, &s);
+        }
+        const bool stuck = !can_swap || s.layers == 0;
+        const bool h3 = Hammer_Disabled == 0 && Hammer_Points >= Hammer_Level3_Points && Hammer3_Target(&hx, &hy);
+        const bool h2 = !h3 && Hammer_Disabled == 0 && Hammer_Points >= Hammer_Level2_Points &&
+                        Hammer2_Target(stuck, &hx, &hy);
         if (Resting_Launcher(&lx, &ly)) {
-            Mouse_X = Cell_X(lx) + Cell_Half_W - View_Offset_X;
-            Mouse_Y = Cell_Y(ly) + Cell_Half_H - View_Offset_Y;
-            Mouse_Moved = 1;
+            Mouse_To_Cell(lx, ly);
             Mouse_Hit = 1; // the next frame's click input takes the press
             ++r.launchers;
             next_move = t + Think_Ms;
-        } else if (Best_Swap(tx, ty, &s)) {
+        } else if (h3 || h2) {
+            hammer_x = hx, hammer_y = hy;
+            Mouse_X = Mouse_Y = -100;
+            Mouse_Right_Hit = 1; // into the hand; the strike follows on the next frame
+            next_move = t + Think_Ms;
+        } else if (can_swap) {
             Selected_Cell = Point{s.x1, s.y1};
             Selected_Flag = 1;
             Cursor_Cell = Point{s.x2, s.y2};
             if (Table_TrySwap()) ++r.moves;
             Selected_Flag = 0;
             next_move = t + Think_Ms;
-        } else if (frames % 32 == 0) {
-            Replace_One_Gem();
-            ++r.replaced;
         }
     }
     if (!r.cleared) r.ms = Give_Up_Ms;
-    r.hammer_points = Hammer_Points_Now;
     r.tiles_left = tiles;
     if (!r.cleared && std::getenv("SPARKVALE_PROVE_DEBUG")) {
         for (int y = 0; y < Table_H; ++y) {
@@ -247,31 +319,44 @@ Run_Result Play(const std::string& path, uint32_t seed) {
 
 // One line per level in times.txt; the table is written from all of them.
 struct Level_Row {
-    int level = 0, clears = 0, seeds = 0;
-    int median_s = 0, worst_s = 0, allowed_s = 0, within = 0;
-    int moves = 0, launchers = 0, replaced = 0, hammer = 0;
+    int level = 0, allowed_s = 0, clears = 0, seeds = 0;
+    int median_s = 0, worst_s = 0, within = 0;
+    int moves = 0, launchers = 0, hammers = 0, reshuffles = 0;
+    int tiles_left = 0; // mean over the runs that did not clear
 };
 
 std::string Row_Text(const Level_Row& r) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %d %d %d", r.level, r.allowed_s, r.clears, r.seeds,
-                  r.median_s, r.worst_s, r.within, r.moves, r.launchers, r.replaced, r.hammer);
+    std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %d %d %d %d", r.level, r.allowed_s, r.clears, r.seeds,
+                  r.median_s, r.worst_s, r.within, r.moves, r.launchers, r.hammers, r.reshuffles, r.tiles_left);
     return buf;
 }
 
 bool Parse_Row(const std::string& line, Level_Row* r) {
     std::istringstream in(line);
     return static_cast<bool>(in >> r->level >> r->allowed_s >> r->clears >> r->seeds >> r->median_s >> r->worst_s >>
-                             r->within >> r->moves >> r->launchers >> r->replaced >> r->hammer);
+                             r->within >> r->moves >> r->launchers >> r->hammers >> r->reshuffles >> r->tiles_left);
 }
 
-// Early levels leave room to learn; later ones grow tighter, but a clear always fits in 70 %.
-int Allowed_Seconds(int level, int median_s, int ninth_s) {
+// Every tenth level from 25 on is a breather (the designer gives it fewer colours and less
+// silver); its clock is as generous as that of a level forty earlier.
+bool Breather(int level) { return level >= 21 && level % 10 == 5; }
+
+// The level time over the median clear: generous for a beginner, tighter as the levels go on.
+double Slack(int level) {
     const double slack = 2.4 - 0.9 * (level - 1) / 149.0;
-    const double want = std::max(median_s * slack, ninth_s / Time_Share);
+    return Breather(level) ? slack + 0.9 * 40 / 149.0 : slack;
+}
+
+// The slack on the median, but never less than nine clears in ten within 70 % of the time;
+// rounded up to 30 s within the 240-600 s the level files hold.
+int Allowed_Seconds(int level, int median_s, int ninth_s) {
+    const double want = std::max(median_s * Slack(level), ninth_s / Time_Share);
     const int s = static_cast<int>(std::ceil(want / 30.0)) * 30;
     return std::clamp(s, 240, 600);
 }
+
+bool Proven(const Level_Row& r) { return r.within * 10 >= r.seeds * 9; }
 
 Level_Row Prove_Level(const std::string& root, int n, int seeds) {
     char name[64];
@@ -280,17 +365,18 @@ Level_Row Prove_Level(const std::string& root, int n, int seeds) {
     Level_Row row;
     row.level = n;
     row.seeds = seeds;
-    long moves = 0, launchers = 0, replaced = 0, hammer = 0;
+    long moves = 0, tiles_left = 0;
     for (int s = 0; s < seeds; ++s) {
-        const Run_Result r = Play(root + name, static_cast<uint32_t>(n * 1000 + s + 1));
+        const Run_Result r = Play(n, root + name, static_cast<uint32_t>(n * 1000 + s + 1));
         if (r.cleared) clear_ms.push_back(r.ms);
+        else tiles_left += r.tiles_left;
         moves += r.moves;
-        launchers += r.launchers;
-        replaced += r.replaced;
-        hammer += r.hammer_points;
-        std::fprintf(stderr, "level %3d seed %2d: %s %6.1f s, %3d moves, %d launchers, %d replaced, hammer %d, %d tiles left\n",
-                     n, s, r.cleared ? "clear" : "FAIL ", r.ms / 1000.0, r.moves, r.launchers, r.replaced,
-                     r.hammer_points, r.tiles_left);
+        row.launchers += r.launchers;
+        row.hammers += r.hammers;
+        row.reshuffles += r.reshuffles;
+        std::fprintf(stderr, "level %3d seed %2d: %s %6.1f s, %3d moves, %d launchers, %d hammers, %d reshuffles, %d tiles left\n",
+                     n, s, r.cleared ? "clear" : "FAIL ", r.ms / 1000.0, r.moves, r.launchers, r.hammers, r.reshuffles,
+                     r.tiles_left);
     }
     std::sort(clear_ms.begin(), clear_ms.end());
     row.clears = static_cast<int>(clear_ms.size());
@@ -302,47 +388,103 @@ Level_Row Prove_Level(const std::string& root, int n, int seeds) {
     row.allowed_s = Allowed_Seconds(n, row.median_s, ninth_s);
     for (int ms : clear_ms) row.within += ms <= row.allowed_s * 1000 * Time_Share;
     row.moves = static_cast<int>(moves / seeds);
-    row.launchers = static_cast<int>(launchers);
-    row.replaced = static_cast<int>(replaced);
-    row.hammer = static_cast<int>(hammer / seeds);
+    row.tiles_left = seeds > row.clears ? static_cast<int>(tiles_left / (seeds - row.clears)) : 0;
     return row;
+}
+
+// The difficulty curve as a picture: the time allowed per level as a line, 70 % of it dashed,
+// the median clear as dots.
+void Write_Curve(const std::string& path, const std::map<int, Level_Row>& rows) {
+    constexpr int W = 900, H = 380, L = 50, R = 20, T = 30, B = 40;
+    auto px = [&](int level) { return L + (level - 1) * (W - L - R) / 149.0; };
+    auto py = [&](double s) { return H - B - s * (H - T - B) / 600.0; };
+    std::ofstream svg(path);
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H
+        << "\" font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    for (int s = 0; s <= 600; s += 100)
+        svg << "<line x1=\"" << L << "\" x2=\"" << W - R << "\" y1=\"" << py(s) << "\" y2=\"" << py(s)
+            << "\" stroke=\"#ddd\"/><text x=\"" << L - 6 << "\" y=\"" << py(s) + 4 << "\" text-anchor=\"end\">" << s
+            << "</text>\n";
+    for (int n = 1; n <= 150; n += n == 1 ? 9 : 10)
+        svg << "<text x=\"" << px(n) << "\" y=\"" << H - B + 16 << "\" text-anchor=\"middle\">" << n << "</text>\n";
+    svg << "<text x=\"" << (L + W - R) / 2 << "\" y=\"" << H - 6 << "\" text-anchor=\"middle\">level</text>\n"
+        << "<text x=\"14\" y=\"" << (T + H - B) / 2 << "\" transform=\"rotate(-90 14 " << (T + H - B) / 2
+        << ")\" text-anchor=\"middle\">seconds</text>\n";
+    auto polyline = [&](double share, const char* style) {
+        svg << "<polyline fill=\"none\" " << style << " points=\"";
+        for (auto& [n, r] : rows) svg << px(n) << "," << py(r.allowed_s * share) << " ";
+        svg << "\"/>\n";
+    };
+    polyline(1.0, "stroke=\"#1f5fbf\" stroke-width=\"2\"");
+    polyline(Time_Share, "stroke=\"#1f5fbf\" stroke-dasharray=\"4 3\"");
+    for (auto& [n, r] : rows)
+        svg << "<circle cx=\"" << px(n) << "\" cy=\"" << py(r.median_s) << "\" r=\"2.5\" fill=\""
+            << (Breather(n) ? "#2a9d3a" : "#d2691e") << "\"/>\n";
+    svg << "<text x=\"" << L + 10 << "\" y=\"" << T - 10
+        << "\" fill=\"#1f5fbf\">time allowed (dashed: 70 %)</text><text x=\"" << L + 230 << "\" y=\"" << T - 10
+        << "\" fill=\"#d2691e\">median clear</text><text x=\"" << L + 350 << "\" y=\"" << T - 10
+        << "\" fill=\"#2a9d3a\">median clear, breather level</text>\n</svg>\n";
 }
 
 void Write_Table(const std::string& root, const std::map<int, Level_Row>& rows) {
     {
         std::ofstream out(root + "/tools/levels/times.txt");
         out << "# Written by `sparkvale-levels prove`; `sparkvale-levels write` takes the level times from here.\n"
-               "# level allowed_s clears seeds median_s slowest_s within70 moves launchers replaced hammer\n";
+               "# level allowed_s clears seeds median_s slowest_s within70 moves launchers hammers reshuffles tiles_left\n";
         for (auto& [n, r] : rows) out << Row_Text(r) << "\n";
     }
+    Write_Curve(root + "/tools/levels/curve.svg", rows);
     std::ofstream md(root + "/tools/levels/winnability.md");
     int proven = 0;
-    for (auto& [n, r] : rows) proven += r.within * 10 >= r.seeds * 9;
+    for (auto& [n, r] : rows) proven += Proven(r);
     md << "# Winnability of the shipped levels\n\n"
-          "Written by `sparkvale-levels prove <repository>`. A bot plays each level on the real board code "
-          "(`Table_Update` at a fixed 16 ms frame, seeded generator, no window), "
+          "Written by `sparkvale-levels prove <repository>`. A bot plays each level on the real board code as the "
+          "play screen runs it (`Table_Update`, or the third hammer's blows in its place, at a fixed 16 ms frame "
+          "with the frame count advancing, seeded generator, no window), "
        << rows.begin()->second.seeds
-       << " seeds per level. It waits for the board to settle and thinks for 0.9 s before each move; it makes the "
-          "valid swap that breaks the most tile layers, nearest the highest remaining tile, clicks launchers "
-          "lying on tiles, and never makes a swap match holding a boulder. Hammers, rockets and the move "
-          "hint are not in the board code yet, so the bot wins by swaps alone: a launcher click only takes the "
-          "launcher and its tile. Where no move is left it changes one gem at a time, as the no-move check "
-          "will (the `replaced` column counts these changes over all seeds).\n\n"
+       << " seeds per level, as a fresh player (no failures, so no easing). The whole board is in play: "
+          "launchers fire their rockets, bombs and lasers go off, hammer points charge from the matches, the no-move "
+          "check reshuffles a board without a move every 32 frames and the move hint runs on its own delay.\n\n"
+          "The bot waits for the board to settle and thinks for 0.9 s before each action. It clicks a resting "
+          "launcher; with 260 hammer points it takes the third hammer (right button) to the gem colour that lies on "
+          "the most tile layers; with 120 it takes the second to a chained gem on a tile or, when no swap would "
+          "break a tile, to the tile with the most layers; otherwise it makes the valid swap that breaks the most "
+          "tile layers, nearest the highest remaining tile. It never swaps pearls or boulders and never makes a "
+          "swap match holding a boulder. The clock of a run starts with the board (the reveal wave's 1.5 s "
+          "included, which the game's clock does not count) and leaves out bonus seconds, so the times are on the "
+          "safe side.\n\n"
           "The level time is the median clear time times a slack falling from 2.4 (level 1) to 1.5 (level 150), "
-          "at least the ninth-fastest clear divided by 0.7, rounded up to 30 s and clamped to 240-600 s. "
-          "`within 70%` counts the clears that fit in 70 % of the level time. `hammer` is the mean charge the "
-          "matches would give the hammer (1, 4, 8, 16 points for matches of 3, 4, 5, 6+).\n\n";
+          "the breather levels (25, 35, ... 145) getting the slack of a level forty earlier, and at least the "
+          "ninth-fastest clear divided by 0.7; rounded up to 30 s and kept within 240-600 s. `within 70%` counts "
+          "the clears that fit in 70 % of the level time; `share` is the median clear over the time allowed. "
+          "`hammers` and `launchers` are summed over the seeds; `reshuffles` counts the no-move checks, over all "
+          "seeds, that found the board without a move; `tiles left` is the mean over the runs that did not clear.\n\n";
     md << "Levels proven (at least 9 of 10 clears within 70 % of their time): " << proven << " of " << rows.size()
        << ".\n\n";
-    md << "`status`: proven; `slow` when enough seeds clear but too few within 70 % of the 600 s cap; `stuck` "
-          "when tiles were left that no swap could reach (where the hammer will be needed).\n\n";
-    md << "| level | clears | within 70% | median clear (s) | slowest clear (s) | time allowed (s) | moves | launchers | replaced | hammer | status |\n"
-          "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|:---|\n";
+    md << "## Difficulty curve\n\n![median clear time and time allowed by level](curve.svg)\n\n"
+          "| levels | median clear (s) | time allowed (s) | share |\n|:---|---:|---:|---:|\n";
+    for (int first = 1; first <= 150; first += 10) {
+        double median = 0, allowed = 0;
+        int k = 0;
+        for (auto& [n, r] : rows)
+            if (n >= first && n < first + 10) median += r.median_s, allowed += r.allowed_s, ++k;
+        if (k == 0) continue;
+        char line[96];
+        std::snprintf(line, sizeof line, "| %d-%d | %.0f | %.0f | %.0f %% |\n", first, first + 9, median / k, allowed / k,
+                      100.0 * median / allowed);
+        md << line;
+    }
+    md << "\n## By level\n\n`status`: proven; `slow` when enough seeds clear but too few within 70 % of the 600 s "
+          "cap; `stuck` when fewer than nine seeds clear at all.\n\n";
+    md << "| level | clears | within 70% | median clear (s) | slowest clear (s) | time allowed (s) | share | moves | "
+          "launchers | hammers | reshuffles | tiles left | status |\n"
+          "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|:---|\n";
     for (auto& [n, r] : rows)
-        md << "| " << n << " | " << r.clears << "/" << r.seeds << " | " << r.within << " | " << r.median_s << " | "
-           << r.worst_s << " | " << r.allowed_s << " | " << r.moves << " | " << r.launchers << " | " << r.replaced
-           << " | " << r.hammer << " | "
-           << (r.within * 10 >= r.seeds * 9 ? "proven" : r.clears * 10 >= r.seeds * 9 ? "slow" : "stuck") << " |\n";
+        md << "| " << n << (Breather(n) ? " (breather)" : "") << " | " << r.clears << "/" << r.seeds << " | " << r.within
+           << " | " << r.median_s << " | " << r.worst_s << " | " << r.allowed_s << " | "
+           << (r.allowed_s ? 100 * r.median_s / r.allowed_s : 0) << " % | " << r.moves << " | " << r.launchers << " | "
+           << r.hammers << " | " << r.reshuffles << " | " << r.tiles_left << " | "
+           << (Proven(r) ? "proven" : r.clears * 10 >= r.seeds * 9 ? "slow" : "stuck") << " |\n";
 }
 
 } // namespace
@@ -386,7 +528,7 @@ int Prove_Levels(const std::string& root, int first, int last, int seeds) {
     Write_Table(root, rows);
     int unproven = 0;
     for (auto& [n, r] : rows)
-        if (n >= first && n <= last && r.within * 10 < r.seeds * 9) {
+        if (n >= first && n <= last && !Proven(r)) {
             std::printf("level %d: %d of %d clears within 70%% of %d s\n", n, r.within, r.seeds, r.allowed_s);
             ++unproven;
         }

@@ -5,9 +5,9 @@ comments give the rates at which the game plays each sound and what follows from
 """
 import numpy as np
 
-from synth import (SR, seconds, exp_decay, attack_decay, adsr, fade_edges, sine, partials,
+from synth import (SR, seconds, exp_decay, attack_decay, adsr, fade_edges, partials,
                    noise, spectral_filter, band, peak, onepole_lp, svf_bandpass, table_osc,
-                   wavetable, saw_amps, convolve, reverb_ir)
+                   wavetable, saw_amps, convolve, reverb_ir, convolve_circular)
 
 
 def _room(rng, x, wet=0.18, length=0.6, decay=0.25):
@@ -84,30 +84,53 @@ def time_alarm(rng):
     return fade_edges(x, 0.0008, 0.04)
 
 
+def _drop(n, f_hi, f_lo, tau_f, attack, tau):
+    """A sine whose pitch falls from f_hi to f_lo: the body of a thump or a blast."""
+    t = np.arange(n) / SR
+    freq = f_lo + (f_hi - f_lo) * np.exp(-t / tau_f)
+    return np.sin(2 * np.pi * np.cumsum(freq) / SR) * attack_decay(n, attack, tau)
+
+
+def _crack(rng, n, lo, hi, tau):
+    """The first few milliseconds of a blow: a broadband click the ear locks on to."""
+    c = spectral_filter(noise(rng, n), band(lo, hi)) * attack_decay(n, 0.0002, tau)
+    return c / np.max(np.abs(c))
+
+
+def _saturate(x, drive):
+    """A soft saturator: thickens a blow and lifts its body towards its peak, as a struck
+    object or a compressed recording would, without a hard edge."""
+    x = x / np.max(np.abs(x))
+    return np.tanh(drive * x) / np.tanh(drive)
+
+
 def explosion(rng):
-    """Bombs (at 0.3 of the effects volume) and launchers (0.5): a noise burst with a low thump
-    and a short rumble, with a whoosh at the front so it also passes as a rocket launch."""
+    """Bombs (at 0.3 of the effects volume) and launchers (0.5): a sharp crack, a punch that
+    falls from 150 to 45 Hz, a roaring body of noise that darkens as it dies, a rumble, and debris
+    pattering down. Saturated, so it is dense enough to stand out at the bomb's low volume."""
     n = seconds(1.0)
     t = np.arange(n) / SR
-    # thump: a falling sine
-    freq = 45 + 95 * np.exp(-t / 0.06)
-    thump = np.sin(2 * np.pi * np.cumsum(freq) / SR) * attack_decay(n, 0.002, 0.16)
-    # burst: noise whose brightness falls as it dies away
-    burst = onepole_lp(noise(rng, n), 300 + 7000 * np.exp(-t / 0.08)) * attack_decay(n, 0.001, 0.12)
-    burst /= np.max(np.abs(burst))
-    # rumble: dark noise lingering on
-    rumble = spectral_filter(noise(rng, n), band(30, 260)) * attack_decay(n, 0.03, 0.32)
+    crack = _crack(rng, n, 900, 12000, 0.004)
+    punch = _drop(n, 150, 45, 0.07, 0.0015, 0.18)
+    # the roar: noise whose brightness falls as it dies away, held for its first 100 ms
+    roar = onepole_lp(noise(rng, n), 350 + 5500 * np.exp(-t / 0.12))
+    roar = spectral_filter(roar, band(120, None))
+    roar *= attack_decay(n, 0.003, 0.28) * (1 + 0.8 * np.exp(-t / 0.1))
+    roar /= np.max(np.abs(roar))
+    rumble = spectral_filter(noise(rng, n), band(40, 220)) * attack_decay(n, 0.02, 0.35)
     rumble /= np.max(np.abs(rumble))
-    # crackle: sparse bright grains in the tail
-    crackle = np.zeros(n)
-    for at in rng.uniform(0.05, 0.6, 25):
+    debris = np.zeros(n)
+    for at in np.sort(rng.uniform(0.08, 0.75, 30)):
         i = seconds(at)
-        m = seconds(0.006)
+        m = seconds(0.008)
         if i + m < n:
-            crackle[i:i + m] += rng.standard_normal(m) * np.exp(-np.arange(m) / 60) * rng.uniform(0.1, 0.35)
-    crackle = spectral_filter(crackle, band(1500, 8000))
-    x = 1.0 * thump + 0.8 * burst + 0.55 * rumble + 0.6 * crackle
-    return fade_edges(x, 0.0008, 0.12)
+            debris[i:i + m] += (rng.standard_normal(m) * np.exp(-np.arange(m) / 70)
+                                * rng.uniform(0.1, 0.4) * (1.1 - at))
+    debris = spectral_filter(debris, band(1200, 9000))
+    # the body is saturated on its own, so the crack still stands out above it at the start
+    x = 0.75 * _saturate(0.9 * punch + 1.0 * roar + 0.5 * rumble, 3.5) + 0.4 * crack
+    x += 0.35 * debris / (np.max(np.abs(debris)) + 1e-9)
+    return fade_edges(x, 0.0003, 0.15)
 
 
 def error(rng):
@@ -230,33 +253,36 @@ def glass(rng):
 
 
 def hammer1(rng):
-    """The first hammer: a single dry knock, 0.4 s."""
+    """The first hammer: one blow that lands, 0.4 s. A hard click of wood on crystal, a low
+    thump under it, and the gem's short ring; saturated so the blow is felt, not only heard."""
     n = seconds(0.4)
-    t = np.arange(n) / SR
-    freq = 95 + 90 * np.exp(-t / 0.02)
-    thump = np.sin(2 * np.pi * np.cumsum(freq) / SR) * attack_decay(n, 0.001, 0.06)
-    knock = spectral_filter(noise(rng, n), peak(1100, 1.2)) * attack_decay(n, 0.0005, 0.015)
+    crack = _crack(rng, n, 1500, 11000, 0.003)
+    thump = _drop(n, 170, 70, 0.025, 0.0008, 0.07)
+    knock = spectral_filter(noise(rng, n), peak(900, 1.2)) * attack_decay(n, 0.0004, 0.025)
     knock /= np.max(np.abs(knock))
-    wood = partials(420.0, n, [1.0, 2.3, 4.1], [1.0, 0.6, 0.3], [0.045, 0.03, 0.02], attack=0.0005)
-    x = 0.9 * thump + 0.6 * knock + 0.45 * wood
-    return fade_edges(_room(rng, x, wet=0.1, length=0.35, decay=0.15), 0.0005, 0.05)
+    wood = partials(380.0, n, [1.0, 2.3, 4.1], [1.0, 0.6, 0.3], [0.05, 0.03, 0.02], attack=0.0004)
+    ring = partials(2100.0, n, [1.0, 2.76, 5.4], [1.0, 0.5, 0.2], [0.09, 0.05, 0.03], attack=0.0005)
+    x = _saturate(1.0 * thump + 0.8 * knock + 0.45 * wood + 0.6 * crack, 2.5) + 0.12 * ring
+    return fade_edges(_room(rng, x, wet=0.1, length=0.35, decay=0.15), 0.0003, 0.05)
 
 
 def hammer2(rng):
-    """The second and third hammers: a heavier smash with a metallic ring, 0.8 s."""
+    """The second and third hammers: a heavier smash, 0.8 s. A crack, a deep punch, stone
+    crunching, a metallic ring and debris; the third hammer plays it once for the whole colour."""
     n = seconds(0.8)
     t = np.arange(n) / SR
-    freq = 60 + 110 * np.exp(-t / 0.03)
-    thump = np.sin(2 * np.pi * np.cumsum(freq) / SR) * attack_decay(n, 0.001, 0.12)
-    crunch = onepole_lp(noise(rng, n), 600 + 6000 * np.exp(-t / 0.03)) * attack_decay(n, 0.0005, 0.05)
+    crack = _crack(rng, n, 1000, 12000, 0.004)
+    punch = _drop(n, 140, 50, 0.04, 0.001, 0.14)
+    crunch = onepole_lp(noise(rng, n), 700 + 6000 * np.exp(-t / 0.04)) * attack_decay(n, 0.0005, 0.07)
+    crunch = spectral_filter(crunch, band(150, None))
     crunch /= np.max(np.abs(crunch))
     ring = partials(523.0, n, [1.0, 2.64, 4.72, 7.45], [1.0, 0.7, 0.45, 0.25],
                     [0.32, 0.22, 0.14, 0.08], attack=0.001)
     debris = np.zeros(n)
-    for at in rng.uniform(0.04, 0.4, 14):
+    for at in rng.uniform(0.04, 0.45, 16):
         debris += _clink(rng, n, at, rng.uniform(900, 2600), rng.uniform(0.05, 0.18), 0.02)
-    x = 1.0 * thump + 0.75 * crunch + 0.35 * ring + debris
-    return fade_edges(_room(rng, x, wet=0.15, length=0.6, decay=0.3), 0.0005, 0.1)
+    x = _saturate(1.0 * punch + 0.9 * crunch + 0.6 * crack, 2.5) + 0.3 * ring + debris
+    return fade_edges(_room(rng, x, wet=0.15, length=0.6, decay=0.3), 0.0003, 0.1)
 
 
 def gem_move(rng):
@@ -303,18 +329,17 @@ def boulder(rng):
     """Boulders in a swap match: a stone thud and grind. The game plays it at rate 0.5, an octave
     down, often three copies at once, so it is pitched up here and kept to 0.5 s."""
     n = seconds(0.5)
-    t = np.arange(n) / SR
-    freq = 150 + 120 * np.exp(-t / 0.03)
-    thud = np.sin(2 * np.pi * np.cumsum(freq) / SR) * attack_decay(n, 0.001, 0.07)
+    crack = _crack(rng, n, 1200, 8000, 0.003)
+    thud = _drop(n, 280, 150, 0.03, 0.001, 0.08)
     grind = spectral_filter(noise(rng, n), band(900, 5000))
     # grainy amplitude: stone scraping on stone
     grains = np.repeat(rng.uniform(0.2, 1.0, n // 220 + 1), 220)[:n]
     grind *= grains * attack_decay(n, 0.01, 0.16)
     grind /= np.max(np.abs(grind))
-    crunch = spectral_filter(noise(rng, n), band(400, 3000)) * attack_decay(n, 0.0005, 0.02)
+    crunch = spectral_filter(noise(rng, n), band(400, 3000)) * attack_decay(n, 0.0005, 0.03)
     crunch /= np.max(np.abs(crunch))
-    x = 1.0 * thud + 0.45 * grind + 0.5 * crunch
-    return fade_edges(x, 0.0005, 0.06)
+    x = _saturate(1.0 * thud + 0.6 * crunch + 0.4 * crack, 2.0) + 0.45 * grind
+    return fade_edges(x, 0.0003, 0.06)
 
 
 def get_hammer(rng):
@@ -348,57 +373,153 @@ def click(rng):
     return fade_edges(x, 0.0002, 0.01)
 
 
-def ambience(rng, length=30.0):
-    """The ambience bed (stereo): a soft breeze, faint water, distant birds and a quiet shimmering
-    pad, with no pulse or melody. Its noise is filtered circularly and its movements repeat a whole
-    number of times per loop, so the loop is seamless; the game restarts it with a gap of up to a
-    frame and a buffer, so it still fades over 25 ms at both ends."""
-    n = seconds(length)
+# ---- the ambience ------------------------------------------------------------------------------
+# A valley by a brook: wind that gusts and drops, leaves stirring in the gusts, water bubbling over
+# stones, and birds of three kinds calling from near and far, with no pulse and no pitch centre
+# (it plays under every music track). Everything is built as a loop: the noise is filtered
+# circularly, every slow movement is a sum of whole cycles per loop, and events near the end wrap
+# round to the start, so the restart is seamless.
+
+def _loop_wobble(rng, n, length, harmonics=8, lo=0.0, hi=1.0):
+    """A slow, irregular movement that still repeats exactly once per loop: whole cycles per loop
+    with falling weights and random phases, scaled into lo..hi."""
     t = np.arange(n) / SR
+    w = np.zeros(n)
+    for k in range(1, harmonics + 1):
+        w += np.sin(2 * np.pi * (k * t / length + rng.uniform())) / k
+    w = (w - w.min()) / (w.max() - w.min())
+    return lo + (hi - lo) * w
 
-    def loop_lfo(cycles, phase):
-        return 0.5 + 0.5 * np.sin(2 * np.pi * (cycles * t / length + phase))
 
+def _place(out, at, x, gl, gr):
+    """Adds a mono event into a stereo loop at sample `at`, wrapping past the end."""
+    n = len(out)
+    at %= n
+    m = min(len(x), n - at)
+    out[at:at + m, 0] += x[:m] * gl
+    out[at:at + m, 1] += x[:m] * gr
+    if m < len(x):
+        _place(out, 0, x[m:], gl, gr)
+
+
+def _pan(p):
+    a = (p + 1) * np.pi / 4
+    return np.cos(a) * np.sqrt(2), np.sin(a) * np.sqrt(2)
+
+
+def _sweep(f0, f1, dur, shape=1.0):
+    """A sine gliding from f0 to f1 under a smooth rise and fall."""
+    m = max(1, seconds(dur))
+    u = np.arange(m) / m
+    freq = f0 + (f1 - f0) * u ** shape
+    return np.sin(2 * np.pi * np.cumsum(freq) / SR) * np.sin(np.pi * u) ** 1.5
+
+
+def _bird_trill(rng):
+    """A small songbird: a run of quick falling chirps that speeds up and fades."""
+    notes = int(rng.integers(6, 12))
+    base = rng.uniform(3800, 5200)
+    gap = rng.uniform(0.055, 0.08)
+    x = np.zeros(seconds(notes * gap + 0.2))
+    for j in range(notes):
+        at = seconds(j * gap * (1 - 0.02 * j))
+        c = _sweep(base * 1.15, base * 0.8, rng.uniform(0.03, 0.045), 0.7) * (1 - 0.05 * j)
+        x[at:at + len(c)] += c
+    return x
+
+
+def _bird_call(rng):
+    """A two-note call, high then lower, each note held and slightly bent."""
+    hi = rng.uniform(3400, 4000)
+    lo = hi * rng.uniform(0.8, 0.86)
+    a = _sweep(hi * 1.02, hi, 0.28, 0.5)
+    b = _sweep(lo * 1.03, lo * 0.98, 0.32, 0.5)
+    x = np.zeros(len(a) + len(b) + seconds(0.08))
+    x[:len(a)] += a
+    x[len(a) + seconds(0.06):len(a) + seconds(0.06) + len(b)] += 0.85 * b
+    return x
+
+
+def _bird_warble(rng):
+    """A warbler: a sine whose pitch flutters quickly around a slowly wandering line."""
+    dur = rng.uniform(0.9, 1.5)
+    n = seconds(dur)
+    t = np.arange(n) / SR
+    line = rng.uniform(2600, 3400) * (1 + 0.25 * np.sin(2 * np.pi * t / dur * rng.uniform(1, 2.5)))
+    flutter = 1 + 0.12 * np.sin(2 * np.pi * rng.uniform(18, 28) * t)
+    env = np.sin(np.pi * t / dur) ** 0.8 * (0.6 + 0.4 * np.abs(np.sin(2 * np.pi * 6 * t)))
+    return np.sin(2 * np.pi * np.cumsum(line * flutter) / SR) * env
+
+
+def _bubble(rng):
+    """One bubble in the brook: a short sine that rises in pitch as it rings away."""
+    f = rng.uniform(500, 2200)
+    dur = rng.uniform(0.015, 0.05)
+    m = seconds(dur)
+    t = np.arange(m) / SR
+    freq = f * (1 + rng.uniform(0.2, 0.7) * t / dur)
+    return np.sin(2 * np.pi * np.cumsum(freq) / SR) * np.exp(-t / (dur / 3)) * np.minimum(t / 0.001, 1)
+
+
+def ambience(rng, length=30.0):
+    """The ambience loop (stereo, 30 s). The game restarts it a frame or so after it ends, so it
+    still fades over 25 ms at both ends."""
+    n = seconds(length)
     out = np.zeros((n, 2))
+
+    # wind: two bands of noise per side, the brighter one rising with the gusts
+    gust = _loop_wobble(rng, n, length, harmonics=9)
     for ch in range(2):
-        # breeze: two bands of noise that swell slowly, a little differently on each side
-        w1 = spectral_filter(noise(rng, n), peak(500, 1.6))
-        w2 = spectral_filter(noise(rng, n), peak(1300, 1.2))
-        w1 /= np.std(w1)
-        w2 /= np.std(w2)
-        breeze = (w1 * (0.25 + 0.75 * loop_lfo(3, 0.1 + 0.3 * ch) ** 2)
-                  + 0.5 * w2 * (0.2 + 0.8 * loop_lfo(5, 0.6 - 0.2 * ch) ** 3))
-        # water: faint high bubbling trickle
-        wat = spectral_filter(noise(rng, n), peak(3200, 1.0))
-        wat /= np.std(wat)
-        wat *= 0.12 * (0.5 + 0.5 * loop_lfo(7, 0.3 * ch))
-        out[:, ch] = 0.5 * breeze + wat
-    # shimmer pad: soft high sines beating slowly (periods that fit the loop)
-    for k, (f, a) in enumerate(((523.25, 0.09), (659.25, 0.07), (783.99, 0.06), (1046.5, 0.045))):
-        beat = f + 1.0 / length * (2 + k)  # a whole number of cycles of drift per loop
-        for ch in range(2):
-            fr = f if ch == 0 else beat
-            cycles = round(fr * length)
-            out[:, ch] += a * np.sin(2 * np.pi * cycles * t / length) * (0.3 + 0.7 * loop_lfo(2 + k, 0.25 * k))
-    # distant birds: short chirps and trills, placed well inside the loop
-    for _ in range(9):
-        at = rng.uniform(0.8, length - 2.0)
-        pan = rng.uniform(-0.8, 0.8)
-        chirps = rng.integers(2, 6)
-        base = rng.uniform(2600, 4200)
-        amp = rng.uniform(0.22, 0.4)
-        for c in range(chirps):
-            i = seconds(at + c * rng.uniform(0.09, 0.15))
-            m = seconds(rng.uniform(0.05, 0.09))
-            if i + m >= n:
-                break
-            tt = np.arange(m) / SR
-            sweep = base * (1 + rng.uniform(0.15, 0.4) * np.sin(np.pi * tt / (m / SR)))
-            chirp = np.sin(2 * np.pi * np.cumsum(sweep) / SR) * np.sin(np.pi * tt / (m / SR)) ** 2
-            out[i:i + m, 0] += amp * chirp * min(1, 1 - pan)
-            out[i:i + m, 1] += amp * chirp * min(1, 1 + pan)
-    # a little distance on the birds and pad
-    ir = reverb_ir(rng, length=1.5, decay=0.7, bright=5000, dark=1500)
-    from synth import convolve_circular
-    out = out + 0.35 * convolve_circular(out, ir)
+        g = np.roll(gust, seconds(0.6) * ch) ** 1.6
+        low = spectral_filter(noise(rng, n), peak(380, 1.8))
+        high = spectral_filter(noise(rng, n), peak(1100, 1.4))
+        low /= np.std(low)
+        high /= np.std(high)
+        out[:, ch] += 0.5 * low * (0.25 + 0.75 * g) + 0.35 * high * g ** 1.5
+
+    # leaves: tiny grains of bright noise, thick in the gusts and almost gone in the lulls
+    grains = np.zeros((n, 2))
+    for _ in range(int(900 * length / 30)):
+        at = int(rng.integers(0, n))
+        if rng.uniform() > gust[at] ** 2:
+            continue
+        m = seconds(rng.uniform(0.004, 0.02))
+        grain = noise(rng, m) * np.hanning(m) * rng.uniform(0.3, 1.0)
+        _place(grains, at, grain, *_pan(rng.uniform(-0.9, 0.9)))
+    out += 0.5 * spectral_filter(grains, band(2200, 8000))
+
+    # the brook: a soft babble and bubbles, its flow swelling and easing, to the left of centre
+    flow = _loop_wobble(rng, n, length, harmonics=5, lo=0.5, hi=1.0)
+    babble = spectral_filter(noise(rng, n), peak(1600, 1.6))
+    babble /= np.std(babble)
+    gl, gr = _pan(-0.45)
+    out[:, 0] += 0.1 * babble * flow * gl
+    out[:, 1] += 0.1 * babble * flow * gr
+    for _ in range(int(14 * length)):
+        at = int(rng.integers(0, n))
+        if rng.uniform() > flow[at]:
+            continue
+        _place(out, at, 0.22 * rng.uniform(0.3, 1.0) * _bubble(rng), *_pan(rng.uniform(-0.8, -0.1)))
+
+    # birds: calls scattered unevenly, some near and clear, others far, soft and dull
+    birds = np.zeros((n, 2))
+    far = np.zeros((n, 2))
+    kinds = [_bird_trill, _bird_call, _bird_warble]
+    at = rng.uniform(0, 2.0)
+    while at < length:
+        kind = kinds[int(rng.integers(0, 3))]
+        near = rng.uniform() < 0.45
+        call = kind(rng) * (rng.uniform(0.3, 0.45) if near else rng.uniform(0.25, 0.4))
+        pan = rng.uniform(-0.9, 0.9)
+        # a bird often answers itself once or twice
+        for rep in range(int(rng.integers(1, 3))):
+            _place(birds if near else far, seconds(at + rep * rng.uniform(0.9, 1.6)),
+                   call * (0.85 ** rep), *_pan(pan))
+        at += rng.exponential(2.6) + 0.6
+    out += birds + spectral_filter(far, band(None, 3500, order=2))
+
+    # a little open air around it all
+    ir = reverb_ir(rng, length=1.4, decay=0.6, bright=6000, dark=1800)
+    out = out + 0.3 * convolve_circular(out, ir)
+    out = spectral_filter(out, band(60, None))
     return fade_edges(out, 0.025, 0.025)

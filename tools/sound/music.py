@@ -1,19 +1,39 @@
-"""The four music tracks: a small sequencer, synthesised instruments and four compositions.
+"""The four music tracks: a seeded composer that writes MIDI, played through real instruments.
 
-Every track is composed as a loop: notes and reverb that ring past the end are folded back onto
-the start, so when the game restarts a finished track the music carries on without a seam. Each
-track opens with a soft swell (the game fades the first one in from silence) and its last bars
-thin out into a cadence that leads back to the first.
+The composer builds each track from sections, chords, phrases, arpeggios, counter-lines and light
+percussion, and writes every part (one instrument on one MIDI channel) as its own MIDI file with
+mido. FluidSynth plays each part dry through the FluidR3 General MIDI soundfont (Debian's
+fluid-soundfont-gm); the parts are then mixed here with their levels and a shared hall. Only the
+rendered Ogg files are committed, so the soundfont is needed only to regenerate.
 
-Melodies are written by a seeded composer: phrases of four bars built from rhythm cells, strong
-beats on chord tones, steps in between, the last phrase of a section closing on the tonic, and
-the sections repeating their phrases with variations, so each track has themes that return.
+Every track is composed as a loop: notes placed past the end wrap round to the start, and what
+rings past the end (notes and hall) is folded back onto the start, so when the game restarts a
+finished track the music carries on at the level it had. The last bars thin out into a cadence
+that leads back to the first. The menu track, which the game fades in from silence when the run
+starts, opens and closes softly.
+
+Melodies are written by the composer: phrases of four bars built from rhythm cells, strong beats
+on chord tones, steps in between, the last phrase of a section closing on the tonic, and the
+sections repeating their phrases with variations, so each track has themes that return.
 """
+import hashlib
+import os
+import subprocess
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+import mido
 import numpy as np
 
-from synth import (SR, seconds, adsr, partials, wavetable, table_osc, saw_amps, noise,
-                   spectral_filter, band, peak, reverb_ir, convolve_circular, soft_limit,
-                   fade_edges)
+from synth import (SR, seconds, spectral_filter, band, reverb_ir, convolve_circular, soft_limit,
+                   fade_edges, integrated)
+
+SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+TICKS = 480          # MIDI ticks per beat
+TAIL_SECONDS = 8.0   # rendered past the loop's end, then folded back onto its start
+# Rendered parts are kept here by the hash of their MIDI file, so a change to the mix alone does
+# not play every part again; FluidSynth's output is the same on every run, so this changes nothing.
+CACHE_DIR = os.path.join(os.path.expanduser("~"), ".cache", "sparkvale-music")
 
 SCALES = {
     "major": [0, 2, 4, 5, 7, 9, 11],
@@ -22,205 +42,161 @@ SCALES = {
     "mixolydian": [0, 2, 4, 5, 7, 9, 10],
 }
 
+# General MIDI programs (numbered from 0) of the instruments the tracks use.
+HARP, FLUTE, STRINGS, SLOW_STRINGS, PIZZICATO, CELLO = 46, 73, 48, 49, 45, 42
+CELESTA, GLOCKENSPIEL, VIBRAPHONE, MARIMBA = 8, 9, 11, 12
+CLARINET, OBOE, FRENCH_HORN, CONTRABASS, CHOIR = 71, 68, 60, 43, 52
+DRUMS = None  # the percussion channel
 
-def mtof(m):
-    return 440.0 * 2 ** ((m - 69) / 12.0)
-
-
-# ---- instruments -------------------------------------------------------------------------------
-# Each takes a frequency, a held duration in seconds and a random generator, and returns a mono
-# signal that may ring on past the duration.
-
-def harp(f, dur, rng):
-    n = seconds(max(dur, 0.3) + 2.2)
-    k = np.arange(1, 11)
-    amps = np.abs(np.sin(np.pi * k * 0.2)) / k ** 1.3
-    base = 1.8 * (262.0 / f) ** 0.4
-    taus = base / (1 + 0.45 * (k - 1))
-    return partials(f, n, k * (1 + 0.0004 * k ** 2), amps, taus, attack=0.002)
+# Percussion keys on the GM drum channel.
+KICK, SIDE_STICK, SNARE = 36, 37, 38
+TAMBOURINE, HI_BONGO, LO_BONGO, CABASA, MARACAS, CLAVES = 54, 60, 61, 69, 70, 75
+LO_WOODBLOCK, MUTE_TRIANGLE, OPEN_TRIANGLE = 77, 80, 81
 
 
-def celesta(f, dur, rng):
-    n = seconds(2.0)
-    x = partials(f, n, [1.0, 2.0, 3.0, 4.02, 6.1], [1.0, 0.3, 0.08, 0.14, 0.04],
-                 [1.1, 0.45, 0.3, 0.12, 0.05], attack=0.001)
-    return x
+# ---- parts and the song ------------------------------------------------------------------------
 
+class Part:
+    """One instrument on one MIDI channel, with its place in the mix."""
 
-def marimba(f, dur, rng):
-    n = seconds(1.3)
-    tau = 0.45 * (440.0 / f) ** 0.5
-    return partials(f, n, [1.0, 3.93, 9.2], [1.0, 0.22, 0.05], [tau, 0.07, 0.02], attack=0.0015)
+    def __init__(self, name, program, pan=0.0, level=0.0, wet=0.3):
+        self.name = name
+        self.program = program  # GM program, or DRUMS
+        self.pan = pan          # -1 left to 1 right
+        self.level = level      # loudness in the mix while it plays, LU against the lead at 0
+        self.wet = wet          # share sent to the hall
+        self.notes = []         # (start tick, length in ticks, key, velocity)
 
-
-def vibes(f, dur, rng):
-    n = seconds(max(dur, 0.5) + 1.5)
-    x = partials(f, n, [1.0, 4.0, 10.0], [1.0, 0.18, 0.03], [1.2, 0.2, 0.05], attack=0.002)
-    t = np.arange(n) / SR
-    return x * (1 + 0.18 * np.sin(2 * np.pi * 5.0 * t))
-
-
-def bell(f, dur, rng):
-    n = seconds(2.6)
-    return partials(f, n, [1.0, 2.0, 2.76, 4.07, 5.4, 6.8], [1.0, 0.45, 0.4, 0.2, 0.1, 0.05],
-                    [1.4, 0.8, 0.6, 0.35, 0.2, 0.12], attack=0.001)
-
-
-def pizz(f, dur, rng):
-    n = seconds(0.7)
-    k = np.arange(1, 9)
-    amps = 1.0 / k ** 1.4
-    taus = 0.28 / (1 + 0.6 * (k - 1))
-    return partials(f, n, k, amps, taus, attack=0.003)
-
-
-def _sustained(tab_amps, f, dur, a, r, vibrato=0.0, vib_rate=5.0, detune=0.0, rng=None):
-    n = seconds(dur + r)
-    t = np.arange(n) / SR
-    freq = f * (1 + detune) * (1 + vibrato * np.sin(2 * np.pi * vib_rate * t + (rng.uniform(0, 6.28) if rng is not None else 0))
-                               * np.minimum(t / 0.4, 1))
-    x = table_osc(wavetable(tab_amps), freq, n, phase0=rng.uniform() if rng is not None else 0)
-    env = adsr(n, a, 0.2, 0.85, r, hold=dur)
-    return x * env
-
-
-def pad(f, dur, rng):
-    amps = saw_amps(f, 0.22, 8000, tilt=1.2)
-    x = np.zeros(seconds(dur + 1.4))
-    for d in (-0.004, 0.0, 0.0045):
-        x += _sustained(amps, f, dur, 0.7, 1.4, vibrato=0.0015, vib_rate=0.3, detune=d, rng=rng)
-    return x / 3
-
-
-def strings(f, dur, rng):
-    amps = saw_amps(f, 0.5, 9000)
-    x = np.zeros(seconds(dur + 0.6))
-    for d in (-0.003, 0.003):
-        x += _sustained(amps, f, dur, 0.25, 0.6, vibrato=0.004, vib_rate=5.2, detune=d, rng=rng)
-    return x / 2
-
-
-def flute(f, dur, rng):
-    x = _sustained([1.0, 0.22, 0.06, 0.03], f, dur, 0.06, 0.15, vibrato=0.005, vib_rate=4.8, rng=rng)
-    breath = spectral_filter(noise(rng, len(x)), peak(min(2 * f, 6000), 1.0))
-    breath /= np.std(breath) + 1e-9
-    env = adsr(len(x), 0.04, 0.1, 0.5, 0.15, hold=dur)
-    return x + 0.04 * breath * env
-
-
-def clarinet(f, dur, rng):
-    amps = [1.0, 0.04, 0.45, 0.03, 0.25, 0.02, 0.12, 0.0, 0.05]
-    return _sustained(amps, f, dur, 0.07, 0.18, vibrato=0.003, vib_rate=4.5, rng=rng)
-
-
-def oboe(f, dur, rng):
-    amps = [0.6, 1.0, 0.7, 0.45, 0.3, 0.15, 0.08]
-    return _sustained(amps, f, dur, 0.05, 0.15, vibrato=0.004, vib_rate=5.5, rng=rng)
-
-
-def bass(f, dur, rng):
-    n = seconds(dur + 0.2)
-    t = np.arange(n) / SR
-    ph = f * t
-    x = np.sin(2 * np.pi * ph) + 0.3 * np.sin(4 * np.pi * ph) + 0.08 * np.sin(6 * np.pi * ph)
-    return x * adsr(n, 0.008, 0.3, 0.6, 0.2, hold=dur)
-
-
-def kick(f, dur, rng):
-    n = seconds(0.3)
-    t = np.arange(n) / SR
-    freq = 48 + 70 * np.exp(-t / 0.03)
-    return np.sin(2 * np.pi * np.cumsum(freq) / SR) * np.exp(-t / 0.09) * np.minimum(t / 0.001, 1)
-
-
-def shaker(f, dur, rng):
-    n = seconds(0.08)
-    t = np.arange(n) / SR
-    x = spectral_filter(noise(rng, n), band(5000, 12000)) * np.exp(-t / 0.018) * np.minimum(t / 0.004, 1)
-    return x / (np.max(np.abs(x)) + 1e-9)
-
-
-def clave(f, dur, rng):
-    n = seconds(0.12)
-    return partials(2400.0, n, [1.0, 1.6], [1.0, 0.3], [0.02, 0.012], attack=0.0005)
-
-
-def tambourine(f, dur, rng):
-    n = seconds(0.25)
-    t = np.arange(n) / SR
-    x = spectral_filter(noise(rng, n), band(6000, 13000)) * np.exp(-t / 0.05)
-    x /= np.max(np.abs(x)) + 1e-9
-    x += 0.5 * partials(5200.0, n, [1.0, 1.37, 1.9], [1.0, 0.7, 0.5], [0.06, 0.05, 0.04], attack=0.001)
-    return x * np.minimum(t / 0.002, 1)
-
-
-def snare_soft(f, dur, rng):
-    n = seconds(0.2)
-    t = np.arange(n) / SR
-    x = spectral_filter(noise(rng, n), band(1200, 7000)) * np.exp(-t / 0.05)
-    x /= np.max(np.abs(x)) + 1e-9
-    x += 0.6 * np.sin(2 * np.pi * 190 * t) * np.exp(-t / 0.04)
-    return x * np.minimum(t / 0.001, 1)
-
-
-# Percussive instruments sound the same at every pitch: render a few variants and reuse them.
-UNPITCHED = {kick, shaker, clave, tambourine, snare_soft}
-
-
-# ---- the sequencer -----------------------------------------------------------------------------
 
 class Song:
-    """A loop of `bars` bars; notes are placed by beat and wrap round the end."""
+    """A loop of `bars` bars. Notes are placed by beat; a note that starts past the end wraps."""
 
     def __init__(self, rng, bpm, bars, beats_per_bar=4):
         self.rng = rng
+        self.bpm = bpm
         self.beat = 60.0 / bpm
         self.bpb = beats_per_bar
         self.bars = bars
+        self.total_ticks = bars * beats_per_bar * TICKS
+        # the loop's length in samples, as the MIDI tempo makes it
         self.n = seconds(bars * beats_per_bar * self.beat)
-        self.dry = np.zeros((self.n, 2))
-        self.send = np.zeros((self.n, 2))
-        self.cache = {}
+        self.parts = []
 
-    def render(self, inst, midi, dur):
-        if inst in UNPITCHED:
-            key = (inst.__name__, int(self.rng.integers(0, 4)))
-        else:
-            key = (inst.__name__, midi, round(dur, 3))
-        if key not in self.cache:
-            sub = np.random.default_rng(len(self.cache) * 7919 + 13)
-            self.cache[key] = inst(mtof(midi), dur, sub)
-        return self.cache[key]
+    def part(self, name, program, pan=0.0, level=0.0, wet=0.3):
+        p = Part(name, program, pan, level, wet)
+        self.parts.append(p)
+        return p
 
-    def note(self, inst, beat, midi, beats=1.0, vel=0.7, pan=0.0, wet=0.3):
-        x = self.render(inst, midi, beats * self.beat) * vel
+    def note(self, part, beat, key, beats=1.0, vel=0.7):
+        """vel is the dynamic, 0 to 1. The soundfont darkens soft notes (velocity closes the
+        filter), so the dynamics map onto the upper velocities and the parts' levels are set in
+        the mix instead."""
         # a player is never exactly on the grid: a few milliseconds either way, never early on 0
-        jitter = self.rng.normal(0, 0.004) if beat > 0 else 0.0
-        start = seconds(beat * self.beat + jitter) % self.n
-        gl, gr = np.cos((pan + 1) * np.pi / 4) * np.sqrt(2), np.sin((pan + 1) * np.pi / 4) * np.sqrt(2)
-        self._add(self.dry, start, x, gl, gr)
-        if wet:
-            self._add(self.send, start, x, gl * wet, gr * wet)
+        jitter = self.rng.normal(0, 0.004) / self.beat if beat > 0 else 0.0
+        start = int(round((beat + jitter) * TICKS)) % self.total_ticks
+        length = max(1, int(round(beats * TICKS)))
+        velocity = int(np.clip(round(127 * np.sqrt(max(vel, 0.0))), 1, 127))
+        part.notes.append((start, length, int(key), velocity))
 
-    def _add(self, buf, start, x, gl, gr):
-        pos = start
-        i = 0
-        while i < len(x):
-            m = min(len(x) - i, self.n - pos)
-            buf[pos:pos + m, 0] += x[i:i + m] * gl
-            buf[pos:pos + m, 1] += x[i:i + m] * gr
-            i += m
-            pos = (pos + m) % self.n
 
-    def mix(self, reverb_len=2.4, reverb_decay=0.9, swell=1.2):
-        ir = reverb_ir(self.rng, length=reverb_len, decay=reverb_decay, bright=6500, dark=1800)
-        out = self.dry + convolve_circular(self.send, ir)
-        out = spectral_filter(out, band(35, None, order=2))
-        # the opening swell: the loop comes in softly from silence, and the restart dips briefly
-        n = seconds(swell)
-        w = np.sin(np.linspace(0, np.pi / 2, n)) ** 2
-        out[:n] *= w[:, None]
-        return out
+def write_midi(song, part, path):
+    """One part as a MIDI file: tempo, program, its notes, and silence to cover the tail."""
+    mf = mido.MidiFile(ticks_per_beat=TICKS)
+    track = mido.MidiTrack()
+    mf.tracks.append(track)
+    channel = 9 if part.program is DRUMS else 0
+    track.append(mido.MetaMessage("set_tempo", tempo=mido.bpm2tempo(song.bpm), time=0))
+    if part.program is not DRUMS:
+        track.append(mido.Message("program_change", channel=channel, program=part.program, time=0))
+    # centred, full channel volume, no built-in effects: the pan, level and hall are ours
+    for cc, value in ((7, 100), (10, 64), (11, 127), (91, 0), (93, 0)):
+        track.append(mido.Message("control_change", channel=channel, control=cc, value=value, time=0))
+    events = []
+    for start, length, key, vel in part.notes:
+        events.append((start + length, 0, key, 0, 0))   # offs before ons at the same tick
+        events.append((start, 1, key, vel, length))
+    events.sort()
+    now = 0
+    ends = {}  # key -> the tick at which the note now sounding on it ends
+    for tick, on, key, vel, length in events:
+        msgs = []
+        if on:
+            # a key struck again while it still sounds: the earlier note ends here
+            if key in ends:
+                msgs.append(mido.Message("note_off", channel=channel, note=key, velocity=0))
+            ends[key] = tick + length
+            msgs.append(mido.Message("note_on", channel=channel, note=key, velocity=vel))
+        elif ends.get(key) == tick:
+            del ends[key]
+            msgs.append(mido.Message("note_off", channel=channel, note=key, velocity=0))
+        for msg in msgs:
+            msg.time = tick - now
+            track.append(msg)
+            now = tick
+    end = song.total_ticks + int(TAIL_SECONDS / song.beat * TICKS)
+    track.append(mido.MetaMessage("end_of_track", time=max(0, end - now)))
+    mf.save(path)
+
+
+def render_part(song, part, tmp):
+    """A part played dry through the soundfont, stereo float, folded into one loop length."""
+    mid = os.path.join(tmp, part.name + ".mid")
+    write_midi(song, part, mid)
+    command = ["fluidsynth", "-n", "-i", "-q", "-r", str(SR), "-R", "0", "-C", "0", "-g", "1.0",
+               "-o", "synth.polyphony=512", "-O", "float", "-T", "raw"]
+    with open(mid, "rb") as f:
+        digest = hashlib.sha256(f.read() + " ".join(command).encode() + SOUNDFONT.encode()
+                                + str(os.path.getsize(SOUNDFONT)).encode()).hexdigest()
+    raw = os.path.join(CACHE_DIR, digest + ".raw")
+    if not os.path.exists(raw):
+        os.makedirs(CACHE_DIR, exist_ok=True)
+        part_file = raw + f".{os.getpid()}.part"
+        subprocess.run(command + ["-F", part_file, SOUNDFONT, mid], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.replace(part_file, raw)
+    y = np.fromfile(raw, dtype="<f4").astype(np.float64).reshape(-1, 2)
+    loop = np.zeros((song.n, 2))
+    for at in range(0, len(y), song.n):
+        chunk = y[at:at + song.n]
+        loop[:len(chunk)] += chunk
+    return loop
+
+
+def pan_gains(pan):
+    """Constant-power pan of a stereo stem."""
+    a = (pan + 1) * np.pi / 4
+    return np.cos(a) * np.sqrt(2), np.sin(a) * np.sqrt(2)
+
+
+REFERENCE_LOUDNESS = -24.0  # where a part at level 0 is put before the track is levelled
+
+
+def mix(song, hall_length=2.6, hall_decay=1.0, air=0.0):
+    """Renders every part, places it in the stereo field, sends it to the hall, and masters the
+    loop: a low cut, a gentle lift of the air on the softer tracks, a soft limiter, and fades of
+    a few milliseconds at both ends (the game restarts a track a frame after it ends)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        with ThreadPoolExecutor(max_workers=4) as pool:
+            stems = list(pool.map(lambda p: render_part(song, p, tmp), song.parts))
+    dry = np.zeros((song.n, 2))
+    send = np.zeros((song.n, 2))
+    for part, stem in zip(song.parts, stems):
+        # each part to its level, whatever loudness the soundfont gives its instrument
+        stem = stem * 10 ** ((REFERENCE_LOUDNESS + part.level - integrated(stem)) / 20)
+        gl, gr = pan_gains(part.pan)
+        mono = stem.mean(axis=1)
+        # keep the soundfont's own stereo image, narrowed a little and moved to the part's place
+        placed = np.stack([0.6 * stem[:, 0] + 0.4 * mono, 0.6 * stem[:, 1] + 0.4 * mono], axis=1)
+        placed *= np.array([gl, gr])
+        dry += placed
+        send += placed * part.wet
+    ir = reverb_ir(song.rng, length=hall_length, decay=hall_decay, bright=7000, dark=2200)
+    out = dry + convolve_circular(send, ir)
+    out = spectral_filter(out, band(32, None, order=2))
+    if air:
+        out = spectral_filter(out, lambda f: 1.0 + air * f ** 2 / (f ** 2 + 5000.0 ** 2))
+    out = soft_limit(out / (np.max(np.abs(out)) + 1e-9) * 0.95, -0.5)
+    return fade_edges(out, 0.004, 0.015)
 
 
 # ---- harmony and the composer ------------------------------------------------------------------
@@ -332,32 +308,28 @@ class Composer:
         return r2, p2 + tail
 
 
-def play_phrase(song, inst, bar0, phrase, key, octave=0, vel=0.55, pan=0.0, wet=0.35, legato=0.95,
-                accent=0.12):
+def play_phrase(song, part, bar0, phrase, key, octave=0, vel=0.6, legato=0.95, accent=0.1):
     r, p = phrase
     for b, (cell, degs) in enumerate(zip(r, p)):
         pos = 0.0
         for dur, d in zip(cell, degs):
             beat = (bar0 + b) * song.bpb + pos
-            v = vel * (1 + accent if pos == 0 else 1.0) * song.rng.uniform(0.92, 1.05)
-            song.note(inst, beat, key.pitch(d) + 12 * octave, dur * legato, v, pan, wet)
+            v = vel * (1 + accent if pos == 0 else 1.0) * song.rng.uniform(0.93, 1.04)
+            song.note(part, beat, key.pitch(d) + 12 * octave, dur * legato, v)
             pos += dur
 
 
-def pad_chords(song, inst, bar0, chords, key, center=60, vel=0.25, pan_spread=0.5, wet=0.5,
-               bass_inst=None, bass_vel=0.45):
+def pad_chords(song, part, bar0, chords, key, center=60, vel=0.4, bass=None, bass_vel=0.5,
+               bass_octave=-2):
     for b, root in enumerate(chords):
-        notes = chord_tones_near(key, root, center)
-        for j, m in enumerate(notes):
-            pan = pan_spread * (j - 1)
-            song.note(inst, (bar0 + b) * song.bpb, m, song.bpb * 0.98, vel, pan, wet)
-        if bass_inst is not None:
-            song.note(bass_inst, (bar0 + b) * song.bpb, key.pitch(root % 7) - 24, song.bpb * 0.9,
-                      bass_vel, 0.0, 0.15)
+        for m in chord_tones_near(key, root, center):
+            song.note(part, (bar0 + b) * song.bpb, m, song.bpb * 0.98, vel)
+        if bass is not None:
+            song.note(bass, (bar0 + b) * song.bpb, key.pitch(root % 7) + 12 * bass_octave,
+                      song.bpb * 0.92, bass_vel)
 
 
-def arpeggio(song, inst, bar0, chords, key, pattern, step=0.5, center=62, vel=0.35, pan=0.0,
-             wet=0.4, swing=0.0, pan_move=0.0):
+def arpeggio(song, part, bar0, chords, key, pattern, step=0.5, center=62, vel=0.5, swing=0.0):
     for b, root in enumerate(chords):
         tones = chord_tones_near(key, root, center)
         tones = tones + [t + 12 for t in tones]
@@ -365,12 +337,11 @@ def arpeggio(song, inst, bar0, chords, key, pattern, step=0.5, center=62, vel=0.
             if idx is None:
                 continue
             beat = (bar0 + b) * song.bpb + j * step + (swing * step if j % 2 else 0)
-            v = vel * (1.12 if j == 0 else 1.0) * song.rng.uniform(0.85, 1.05)
-            p = pan + pan_move * np.sin(j / len(pattern) * 2 * np.pi)
-            song.note(inst, beat, tones[idx % len(tones)], step, v, p, wet)
+            v = vel * (1.12 if j == 0 else 1.0) * song.rng.uniform(0.88, 1.04)
+            song.note(part, beat, tones[idx % len(tones)], step * 1.6, v)
 
 
-def guide_line(song, inst, bar0, chords, key, center=64, vel=0.15, pan=0.0, wet=0.5):
+def guide_line(song, part, bar0, chords, key, center=64, vel=0.4):
     """A slow counter-line: two notes a bar, each the chord tone nearest the one before, so the
     line moves by steps through the harmony."""
     cur = center
@@ -380,24 +351,31 @@ def guide_line(song, inst, bar0, chords, key, center=64, vel=0.15, pan=0.0, wet=
             tones = [m for m in tones if abs(m - center) <= 7]
             moved = [m for m in tones if m != cur] if half else tones
             cur = min(moved, key=lambda m: abs(m - cur))
-            song.note(inst, (bar0 + b) * song.bpb + 2 * half, cur, 2 * 0.97, vel, pan, wet)
+            song.note(part, (bar0 + b) * song.bpb + 2 * half, cur, 2 * 0.97, vel)
 
 
-def finish(song, reverb_len, reverb_decay, swell=1.2, air=0.0):
-    out = song.mix(reverb_len, reverb_decay, swell)
-    if air:
-        # a gentle lift above 4 kHz, for the tracks whose instruments are soft and warm
-        out = spectral_filter(out, lambda f: 1.0 + air * f ** 2 / (f ** 2 + 4000.0 ** 2))
-    out = soft_limit(out / (np.max(np.abs(out)) + 1e-9) * 0.9, -1.0)
-    return fade_edges(out, 0.01, 0.03)
+def hits(song, part, bar0, bars, pattern, vel=1.0):
+    """A percussion pattern, (beat in the bar, key, dynamic) per hit, repeated for `bars` bars."""
+    for b in range(bars):
+        for beat, key, v in pattern:
+            song.note(part, (bar0 + b) * song.bpb + beat, key, 0.25,
+                      v * vel * song.rng.uniform(0.85, 1.05))
 
 
 # ---- the tracks --------------------------------------------------------------------------------
 
 def track_menu(rng):
-    """Menu: a calm, warm fairy-tale theme in F major, 76 BPM: harp arpeggios, a soft string pad,
-    a light flute line, celesta in the middle section."""
+    """Menu: a calm, warm fairy-tale theme in F major, 76 BPM: harp arpeggios over soft strings,
+    a flute tune, the celesta in the middle section, a cello bass, a triangle at the turns. It
+    opens with the harp alone, quietly, and its last bars fall back to that level."""
     song = Song(rng, 76, 44)
+    harp = song.part("harp", HARP, pan=-0.3, level=-2.0, wet=0.35)
+    pad = song.part("strings", SLOW_STRINGS, pan=0.1, level=-7.0, wet=0.45)
+    flute = song.part("flute", FLUTE, pan=0.25, level=0.0, wet=0.35)
+    celesta = song.part("celesta", CELESTA, pan=0.35, level=-1.0, wet=0.45)
+    cello = song.part("cello", CELLO, pan=-0.1, level=-7.0, wet=0.3)
+    violins = song.part("violins", STRINGS, pan=-0.4, level=-6.0, wet=0.5)
+    perc = song.part("triangle", DRUMS, pan=0.5, level=-13.0, wet=0.5)
     key = Key(65, "major")  # F4
     comp = Composer(rng, key, "calm", low=0, high=10)
     A = [0, 5, 3, 4, 0, 5, 1, 4]
@@ -410,44 +388,54 @@ def track_menu(rng):
     c1 = comp.phrase(C[:4], start=7)
     c2 = comp.vary(c1, C[4:])
     arp = [0, 1, 2, 3, 4, 3, 2, 1]
-    # intro: pad swell, then the harp
-    pad_chords(song, pad, 0, [0, 4], key, center=60, vel=0.22, bass_inst=bass, bass_vel=0.25)
-    arpeggio(song, harp, 1, [4], key, arp, center=58, vel=0.3)
+    # intro: the harp alone, then the strings come in under it
+    arpeggio(song, harp, 0, [0], key, arp, center=58, vel=0.1)
+    arpeggio(song, harp, 1, [4], key, arp, center=58, vel=0.2)
+    pad_chords(song, pad, 1, [4], key, center=60, vel=0.3, bass=cello, bass_vel=0.3)
     # (first bar, chords, phrases, lead, level, counter-line)
     sections = [(2, A, (a1, a2), flute, 0.85, False), (10, B, (b1, b2), flute, 1.0, False),
-                (18, A, (a1, a2), flute, 0.95, True), (26, C, (c1, c2), celesta, 0.8, False),
+                (18, A, (a1, a2), flute, 0.95, True), (26, C, (c1, c2), celesta, 0.85, False),
                 (34, A, (a1, a2), flute, 1.05, True)]
     for bar0, chords, (p1, p2), lead, lv, counter in sections:
-        pad_chords(song, pad, bar0, chords, key, center=60, vel=0.22 * lv, bass_inst=bass,
-                   bass_vel=0.3 * lv)
+        pad_chords(song, pad, bar0, chords, key, center=60, vel=0.42 * lv, bass=cello,
+                   bass_vel=0.45 * lv)
         pattern = [0, 2, 4, 5, 3, 4, 2, 1] if chords is B else arp
-        arpeggio(song, harp, bar0, chords, key, pattern, center=58, vel=0.3 * lv, pan=-0.25)
+        arpeggio(song, harp, bar0, chords, key, pattern, center=58, vel=0.5 * lv)
         if lead is celesta:
-            # the middle section: the tune on celesta, shadowed low by the strings
+            # the middle section: the tune on celesta, shadowed low by the violins
             for k, ph in enumerate((p1, p2)):
-                play_phrase(song, celesta, bar0 + 4 * k, ph, key, octave=1, vel=0.3 * lv, pan=0.2,
-                            wet=0.5, legato=1.0)
-                play_phrase(song, strings, bar0 + 4 * k, ph, key, octave=-1, vel=0.12 * lv,
-                            pan=-0.3, wet=0.5)
+                play_phrase(song, celesta, bar0 + 4 * k, ph, key, octave=1, vel=0.62 * lv, legato=1.0)
+                play_phrase(song, violins, bar0 + 4 * k, ph, key, octave=-1, vel=0.4 * lv)
         else:
-            play_phrase(song, lead, bar0, p1, key, vel=0.32 * lv, pan=0.15, wet=0.4)
-            play_phrase(song, lead, bar0 + 4, p2, key, vel=0.32 * lv, pan=0.15, wet=0.4)
+            play_phrase(song, lead, bar0, p1, key, vel=0.66 * lv)
+            play_phrase(song, lead, bar0 + 4, p2, key, vel=0.66 * lv)
         if counter:
-            guide_line(song, strings, bar0, chords, key, center=62, vel=0.1 * lv, pan=-0.4)
+            guide_line(song, violins, bar0, chords, key, center=62, vel=0.42 * lv)
         if chords is B:
             arpeggio(song, celesta, bar0, chords, key, [4, None, None, 2, None, None, 3, None],
-                     center=72, vel=0.12, pan=0.4, wet=0.6)
-    # outro: the theme's opening once more on celesta, then the home chord rings out into the loop
-    pad_chords(song, pad, 42, [3, 4], key, center=60, vel=0.2, bass_inst=bass, bass_vel=0.25)
-    arpeggio(song, harp, 42, [3, 4], key, [0, 1, 2, 3, 4, 5, None, None], center=58, vel=0.26)
-    play_phrase(song, celesta, 42, (a1[0][:1], a1[1][:1]), key, octave=1, vel=0.22, pan=0.2, wet=0.6)
-    return finish(song, 3.0, 1.2, swell=1.5, air=0.5)
+                     center=72, vel=0.35)
+        hits(song, perc, bar0, 1, [(0, OPEN_TRIANGLE, 0.5)])
+        hits(song, perc, bar0 + 4, 1, [(0, MUTE_TRIANGLE, 0.4)])
+    # outro: the theme's opening once more on celesta, then the harp alone leads back to the start
+    pad_chords(song, pad, 42, [3, 4], key, center=60, vel=0.3, bass=cello, bass_vel=0.28)
+    arpeggio(song, harp, 42, [3], key, [0, 1, 2, 3, 4, 3, 2, 1], center=58, vel=0.3)
+    arpeggio(song, harp, 43, [4], key, [0, 1, 2, 3, 4, 3, 2, 1], center=58, vel=0.16)
+    play_phrase(song, celesta, 42, (a1[0][:1], a1[1][:1]), key, octave=1, vel=0.4)
+    return mix(song, hall_length=3.0, hall_decay=1.2, air=0.4)
 
 
 def track_flow(rng):
-    """Level music 1: gentle, flowing puzzle music in D major, 100 BPM: marimba ostinato and
-    pizzicato bass over a pad, a soft vibraphone tune that comes and goes."""
+    """Level music 1: gentle, flowing puzzle music in D major, 100 BPM: a marimba ostinato and a
+    pizzicato bass over soft strings, a vibraphone tune that trades with the flute, a string
+    counter-line, shaker and claves."""
     song = Song(rng, 100, 52)
+    marimba = song.part("marimba", MARIMBA, pan=-0.3, level=-3.0, wet=0.25)
+    pizz = song.part("pizzicato", PIZZICATO, pan=0.1, level=-6.0, wet=0.25)
+    pad = song.part("strings", SLOW_STRINGS, pan=0.0, level=-8.0, wet=0.4)
+    vibes = song.part("vibraphone", VIBRAPHONE, pan=0.25, level=0.0, wet=0.35)
+    flute = song.part("flute", FLUTE, pan=0.3, level=-1.0, wet=0.35)
+    violins = song.part("violins", STRINGS, pan=-0.35, level=-6.0, wet=0.4)
+    perc = song.part("percussion", DRUMS, pan=0.4, level=-9.0, wet=0.25)
     key = Key(62, "major")  # D4
     comp = Composer(rng, key, "flow", low=0, high=9)
     A = [0, 4, 5, 3, 0, 4, 3, 4]
@@ -457,83 +445,118 @@ def track_flow(rng):
     b1 = comp.phrase(B[:4], start=4)
     b2 = comp.vary(b1, B[4:], end_on_tonic=True)
     ost = [0, 2, 1, 3, 2, 4, 3, 1]
-    pad_chords(song, pad, 0, [0, 0], key, center=60, vel=0.18)
-    arpeggio(song, marimba, 1, [0], key, ost, center=62, vel=0.28, pan=-0.3, pan_move=0.3)
+    groove = [(0, CLAVES, 0.5), (1.5, CLAVES, 0.35), (2.5, CLAVES, 0.3)] + \
+             [(e * 0.5, MARACAS, 0.45 if e % 2 else 0.3) for e in range(8)]
+
+    def bass_line(bar0, chords, lv):
+        for b, root in enumerate(chords):
+            r = key.pitch(root % 7) - 24
+            song.note(pizz, (bar0 + b) * 4, r, 1, 0.7 * lv)
+            song.note(pizz, (bar0 + b) * 4 + 2, r + 7, 1, 0.55 * lv)
+            song.note(pizz, (bar0 + b) * 4 + 3, r + 12, 0.5, 0.45 * lv)
+
+    # intro: marimba and pizzicato over the tonic, the shaker coming in
+    pad_chords(song, pad, 0, [0, 0], key, center=60, vel=0.4)
+    arpeggio(song, marimba, 0, [0, 0], key, ost, center=62, vel=0.45)
+    bass_line(0, [0, 0], 0.7)
+    hits(song, perc, 1, 1, [(e * 0.5, MARACAS, 0.35) for e in range(8)])
     # (first bar, chords, phrases, tune on vibraphone (else flute), level, counter-line)
     plan = [(2, A, (a1, a2), True, 0.85, False), (10, A, (a1, a2), False, 0.9, True),
             (18, B, (b1, b2), True, 1.0, False), (26, A, (a1, a2), True, 1.0, True),
             (34, B, (b1, b2), False, 0.85, False), (42, A, (a1, a2), True, 1.0, True)]
     for bar0, chords, (p1, p2), tune, lv, counter in plan:
-        pad_chords(song, pad, bar0, chords, key, center=60, vel=0.16 * lv)
-        arpeggio(song, marimba, bar0, chords, key, ost, center=62, vel=0.28 * lv, pan=-0.3,
-                 pan_move=0.3)
-        for b, root in enumerate(chords):
-            r = key.pitch(root % 7) - 24
-            song.note(pizz, (bar0 + b) * 4, r, 1, 0.45 * lv, 0.1, 0.25)
-            song.note(pizz, (bar0 + b) * 4 + 2, r + 7, 1, 0.35 * lv, 0.1, 0.25)
-            song.note(pizz, (bar0 + b) * 4 + 3, r + 12, 0.5, 0.25 * lv, 0.1, 0.25)
-        if tune:
-            play_phrase(song, vibes, bar0, p1, key, octave=1, vel=0.24 * lv, pan=0.25, wet=0.45)
-            play_phrase(song, vibes, bar0 + 4, p2, key, octave=1, vel=0.24 * lv, pan=0.25, wet=0.45)
-        else:
-            play_phrase(song, flute, bar0, p1, key, vel=0.18 * lv, pan=0.3, wet=0.4)
-            play_phrase(song, flute, bar0 + 4, p2, key, vel=0.18 * lv, pan=0.3, wet=0.4)
+        pad_chords(song, pad, bar0, chords, key, center=60, vel=0.45 * lv)
+        arpeggio(song, marimba, bar0, chords, key, ost, center=62, vel=0.6 * lv)
+        bass_line(bar0, chords, lv)
+        lead = vibes if tune else flute
+        play_phrase(song, lead, bar0, p1, key, octave=1 if tune else 0, vel=0.68 * lv)
+        play_phrase(song, lead, bar0 + 4, p2, key, octave=1 if tune else 0, vel=0.68 * lv)
         if counter:
-            guide_line(song, strings, bar0, chords, key, center=66, vel=0.08 * lv, pan=-0.35)
-    pad_chords(song, pad, 50, [3, 4], key, center=60, vel=0.16)
-    arpeggio(song, marimba, 50, [3, 4], key, ost, center=62, vel=0.22, pan=-0.3)
-    return finish(song, 2.2, 0.8, swell=1.0)
+            guide_line(song, violins, bar0, chords, key, center=66, vel=0.45 * lv)
+        hits(song, perc, bar0, 8, groove, lv)
+    # outro: the ostinato over IV and V leads back to the tonic at the start
+    pad_chords(song, pad, 50, [3, 4], key, center=60, vel=0.42)
+    arpeggio(song, marimba, 50, [3, 4], key, ost, center=62, vel=0.55)
+    bass_line(50, [3, 4], 0.85)
+    hits(song, perc, 50, 2, [(e * 0.5, MARACAS, 0.35) for e in range(8)])
+    # the vibraphone leads in over the last beats and rings into the start
+    for beat, deg in ((3.0, 4), (3.5, 6)):
+        song.note(vibes, 51 * 4 + beat, key.pitch(deg) + 12, 1.5, 0.75)
+    return mix(song, hall_length=2.2, hall_decay=0.8, air=0.2)
 
 
 def track_modal(rng):
-    """Level music 2: another key and colour, a little mysterious: A dorian at 88 BPM, clarinet
-    and flute over strings, a low harp ostinato and soft hand percussion."""
+    """Level music 2: another key and colour, a little mysterious: A dorian at 88 BPM, clarinet,
+    oboe and flute over slow strings and a soft choir, a low harp ostinato, bongos, cabasa and
+    wood blocks."""
     song = Song(rng, 88, 48)
+    harp = song.part("harp", HARP, pan=-0.25, level=-3.0, wet=0.3)
+    pad = song.part("strings", SLOW_STRINGS, pan=0.0, level=-6.0, wet=0.45)
+    choir = song.part("choir", CHOIR, pan=0.2, level=-11.0, wet=0.6)
+    bass = song.part("contrabass", CONTRABASS, pan=0.0, level=-7.0, wet=0.25)
+    clarinet = song.part("clarinet", CLARINET, pan=0.2, level=0.0, wet=0.35)
+    oboe = song.part("oboe", OBOE, pan=0.25, level=0.0, wet=0.35)
+    flute = song.part("flute", FLUTE, pan=0.3, level=0.0, wet=0.35)
+    celesta = song.part("celesta", CELESTA, pan=0.35, level=-4.0, wet=0.5)
+    perc = song.part("percussion", DRUMS, pan=0.35, level=-9.0, wet=0.25)
     key = Key(57, "dorian")  # A3
     comp = Composer(rng, key, "calm", low=2, high=12)
-    A = [0, 6, 3, 0, 0, 6, 4, 0]  # i  VII  IV  i ... the raised sixth gives the dorian colour
+    A = [0, 6, 3, 0, 0, 6, 4, 0]  # i VII IV i ... the raised sixth gives the dorian colour
     B = [2, 3, 6, 0, 2, 3, 4, 4]
     a1 = comp.phrase(A[:4], start=7)
     a2 = comp.vary(a1, A[4:], end_on_tonic=True)
     b1 = comp.phrase(B[:4], start=9)
     b2 = comp.vary(b1, B[4:])
     ost = [0, 2, 4, 2, 1, 2, 4, 5]
-    pad_chords(song, strings, 0, [0, 0], key, center=57, vel=0.16, bass_inst=bass, bass_vel=0.22)
-    arpeggio(song, harp, 1, [0], key, ost, center=50, vel=0.3, pan=-0.2)
+    groove = [(0, LO_BONGO, 0.55), (1.5, HI_BONGO, 0.35), (2.5, HI_BONGO, 0.4), (3, LO_BONGO, 0.3),
+              (1, CABASA, 0.3), (3, CABASA, 0.3), (3.5, LO_WOODBLOCK, 0.25)]
+    pad_chords(song, pad, 0, [0, 0], key, center=57, vel=0.4, bass=bass, bass_vel=0.45,
+               bass_octave=-1)
+    arpeggio(song, harp, 0, [0, 0], key, ost, center=50, vel=0.5)
     # (first bar, chords, phrases, lead, level, counter-line)
     plan = [(2, A, (a1, a2), clarinet, 0.85, False), (10, B, (b1, b2), flute, 0.95, True),
             (18, A, (a1, a2), oboe, 1.0, True), (26, B, (b1, b2), clarinet, 0.85, False),
             (34, A, (a1, a2), flute, 1.05, True)]
     for bar0, chords, (p1, p2), lead, lv, counter in plan:
-        pad_chords(song, strings, bar0, chords, key, center=57, vel=0.15 * lv, bass_inst=bass,
-                   bass_vel=0.26 * lv)
-        arpeggio(song, harp, bar0, chords, key, ost, center=50, vel=0.28 * lv, pan=-0.2)
+        pad_chords(song, pad, bar0, chords, key, center=57, vel=0.42 * lv, bass=bass,
+                   bass_vel=0.5 * lv, bass_octave=-1)
+        pad_chords(song, choir, bar0, chords, key, center=64, vel=0.35 * lv)
+        arpeggio(song, harp, bar0, chords, key, ost, center=50, vel=0.55 * lv)
         octv = 1 if lead is flute else 0
-        play_phrase(song, lead, bar0, p1, key, octave=octv, vel=0.28 * lv, pan=0.2, wet=0.45)
-        play_phrase(song, lead, bar0 + 4, p2, key, octave=octv, vel=0.28 * lv, pan=0.2, wet=0.45)
+        play_phrase(song, lead, bar0, p1, key, octave=octv, vel=0.68 * lv)
+        play_phrase(song, lead, bar0 + 4, p2, key, octave=octv, vel=0.68 * lv)
         if counter:
             guide_line(song, clarinet if lead is not clarinet else oboe, bar0, chords, key,
-                       center=64, vel=0.1 * lv, pan=-0.35)
-        for b in range(8):
-            for beat, v in ((0, 0.22), (1.5, 0.1), (2.5, 0.12), (3, 0.08)):
-                song.note(clave if beat == 0 else shaker, (bar0 + b) * 4 + beat, 0, 0.25,
-                          v * 0.6 * lv, 0.35, 0.2)
+                       center=64, vel=0.45 * lv)
+        hits(song, perc, bar0, 8, groove, lv)
     # a quiet close: the theme's first bar on celesta over the tonic, ringing into the loop
     for bar0 in (42, 44):
-        pad_chords(song, strings, bar0, [0, 6], key, center=57, vel=0.13, bass_inst=bass, bass_vel=0.2)
-        arpeggio(song, harp, bar0, [0, 6], key, ost, center=50, vel=0.22, pan=-0.2)
-    play_phrase(song, celesta, 44, (a1[0][:2], a1[1][:2]), key, octave=1, vel=0.2, pan=0.3, wet=0.6)
-    pad_chords(song, strings, 46, [3, 4], key, center=57, vel=0.12, bass_inst=bass, bass_vel=0.18)
-    arpeggio(song, harp, 46, [3, 4], key, ost, center=50, vel=0.2, pan=-0.2)
-    return finish(song, 2.8, 1.1, swell=1.3, air=0.35)
+        pad_chords(song, pad, bar0, [0, 6], key, center=57, vel=0.36, bass=bass, bass_vel=0.4,
+                   bass_octave=-1)
+        arpeggio(song, harp, bar0, [0, 6], key, ost, center=50, vel=0.45)
+    play_phrase(song, celesta, 44, (a1[0][:2], a1[1][:2]), key, octave=1, vel=0.45)
+    pad_chords(song, pad, 46, [3, 4], key, center=57, vel=0.36, bass=bass, bass_vel=0.4,
+               bass_octave=-1)
+    arpeggio(song, harp, 46, [3, 4], key, ost, center=50, vel=0.45)
+    hits(song, perc, 42, 6, [(0, LO_BONGO, 0.4), (2.5, HI_BONGO, 0.3)])
+    return mix(song, hall_length=2.8, hall_decay=1.1, air=0.3)
 
 
 def track_bright(rng):
-    """Level music 3: brighter and livelier, G major at 116 BPM: bells and celesta on the tune,
-    marimba arpeggios, bass, and light percussion."""
+    """Level music 3: brighter and livelier, B flat major at 116 BPM: glockenspiel, celesta and
+    vibraphone take turns with the tune over marimba arpeggios, a bouncing bass, a horn
+    counter-line and a light kit (soft kick, side stick, tambourine, shaker)."""
     song = Song(rng, 116, 60)
-    key = Key(67, "major")  # G4
-    comp = Composer(rng, key, "lively", low=0, high=9)
+    marimba = song.part("marimba", MARIMBA, pan=0.3, level=-3.0, wet=0.25)
+    pad = song.part("strings", STRINGS, pan=0.0, level=-10.0, wet=0.4)
+    bass = song.part("bass", PIZZICATO, pan=0.0, level=-5.0, wet=0.2)
+    glock = song.part("glockenspiel", GLOCKENSPIEL, pan=-0.15, level=-1.0, wet=0.35)
+    celesta = song.part("celesta", CELESTA, pan=-0.15, level=0.0, wet=0.35)
+    vibes = song.part("vibraphone", VIBRAPHONE, pan=-0.15, level=0.0, wet=0.35)
+    horn = song.part("horn", FRENCH_HORN, pan=0.35, level=-6.0, wet=0.4)
+    kit = song.part("kit", DRUMS, pan=0.0, level=-7.0, wet=0.2)
+    key = Key(70, "major")  # B flat 4
+    comp = Composer(rng, key, "lively", low=-2, high=7)
     A = [0, 4, 5, 3, 0, 4, 3, 4]
     B = [3, 0, 3, 4, 3, 0, 1, 4]
     C = [5, 3, 4, 0, 5, 3, 1, 4]
@@ -544,47 +567,42 @@ def track_bright(rng):
     c1 = comp.phrase(C[:4], start=5)
     c2 = comp.vary(c1, C[4:])
     arp = [0, 2, 4, 2, 1, 3, 5, 3]
-    pad_chords(song, pad, 0, [0, 4], key, center=62, vel=0.14)
-    arpeggio(song, marimba, 1, [4], key, arp, center=62, vel=0.26, pan=0.3)
+    full = [(0, KICK, 0.55), (2, KICK, 0.45), (2.5, KICK, 0.3), (1, SIDE_STICK, 0.5),
+            (3, SIDE_STICK, 0.55), (3.5, TAMBOURINE, 0.35)] + \
+           [(e * 0.5, MARACAS, 0.4 if e % 2 else 0.25) for e in range(8)]
+    light = [(0, KICK, 0.45), (2, KICK, 0.35), (3.5, TAMBOURINE, 0.3)] + \
+            [(e * 0.5, MARACAS, 0.35 if e % 2 else 0.2) for e in range(8)]
+    fill = [(2.0, SNARE, 0.3), (2.5, SNARE, 0.33), (3.0, SNARE, 0.36), (3.25, SNARE, 0.38),
+            (3.5, SNARE, 0.42), (3.75, SNARE, 0.46)]
 
-    def fill(bar):
-        base = bar * 4
-        for k, at in enumerate((2.0, 2.5, 3.0, 3.25, 3.5, 3.75)):
-            song.note(snare_soft, base + at, 0, 0.25, 0.1 + 0.02 * k, -0.1 + 0.04 * k, 0.3)
-
-    def groove(bar0, bars, full=True):
-        if full and bars == 8:
-            fill(bar0 + 7)
-        for b in range(bars):
-            base = (bar0 + b) * 4
-            song.note(kick, base, 0, 0.5, 0.42, 0.0, 0.05)
-            song.note(kick, base + 2, 0, 0.5, 0.34, 0.0, 0.05)
-            if full:
-                song.note(kick, base + 2.5, 0, 0.5, 0.18, 0.0, 0.05)
-                song.note(snare_soft, base + 1, 0, 0.5, 0.14, -0.1, 0.25)
-                song.note(snare_soft, base + 3, 0, 0.5, 0.16, -0.1, 0.25)
-            for e in range(8):
-                song.note(shaker, base + e * 0.5, 0, 0.25, 0.11 if e % 2 else 0.06, 0.45, 0.15)
-            song.note(tambourine, base + 3.5, 0, 0.25, 0.08, -0.4, 0.3)
-
-    plan = [(2, A, (a1, a2), bell, False), (10, A, (a1, a2), celesta, True),
-            (18, B, (b1, b2), vibes, True), (26, A, (a1, a2), bell, True),
-            (34, C, (c1, c2), celesta, False), (42, B, (b1, b2), vibes, True),
-            (50, A, (a1, a2), bell, True)]
-    for bar0, chords, (p1, p2), lead, full in plan:
-        pad_chords(song, pad, bar0, chords, key, center=62, vel=0.12, bass_inst=None)
-        arpeggio(song, marimba, bar0, chords, key, arp, center=62, vel=0.24, pan=0.3, pan_move=0.2)
+    def bass_line(bar0, chords):
         for b, root in enumerate(chords):
             r = key.pitch(root % 7) - 24
-            for beat, off, v in ((0, 0, 0.4), (1.5, 0, 0.25), (2, 7, 0.32), (3.5, 12, 0.2)):
-                song.note(bass, (bar0 + b) * 4 + beat, r + off, 0.45, v, 0.0, 0.1)
-        groove(bar0, 8, full)
-        vel = 0.2 if lead is bell else 0.26
-        if full:
-            guide_line(song, strings, bar0, chords, key, center=64, vel=0.07, pan=0.35)
-        play_phrase(song, lead, bar0, p1, key, octave=1 if lead is not bell else 0, vel=vel, pan=-0.15, wet=0.4)
-        play_phrase(song, lead, bar0 + 4, p2, key, octave=1 if lead is not bell else 0, vel=vel, pan=-0.15, wet=0.4)
-    pad_chords(song, pad, 58, [3, 4], key, center=62, vel=0.12)
-    arpeggio(song, marimba, 58, [3, 4], key, arp, center=62, vel=0.2, pan=0.3)
-    groove(58, 2, False)
-    return finish(song, 1.9, 0.7, swell=1.0)
+            for beat, off, v in ((0, 0, 0.75), (1.5, 0, 0.5), (2, 7, 0.62), (3.5, 12, 0.45)):
+                song.note(bass, (bar0 + b) * 4 + beat, r + off, 0.45, v)
+
+    # intro: marimba and bass over the tonic and the dominant, the light groove under them
+    arpeggio(song, marimba, 0, [0, 4], key, arp, center=62, vel=0.55)
+    bass_line(0, [0, 4])
+    hits(song, kit, 0, 2, light)
+    plan = [(2, A, (a1, a2), glock, False), (10, A, (a1, a2), celesta, True),
+            (18, B, (b1, b2), vibes, True), (26, A, (a1, a2), glock, True),
+            (34, C, (c1, c2), celesta, False), (42, B, (b1, b2), vibes, True),
+            (50, A, (a1, a2), glock, True)]
+    for bar0, chords, (p1, p2), lead, busy in plan:
+        pad_chords(song, pad, bar0, chords, key, center=62, vel=0.4)
+        arpeggio(song, marimba, bar0, chords, key, arp, center=62, vel=0.6)
+        bass_line(bar0, chords)
+        hits(song, kit, bar0, 7, full if busy else light)
+        hits(song, kit, bar0 + 7, 1, (full if busy else light) + (fill if busy else []))
+        if busy:
+            guide_line(song, horn, bar0, chords, key, center=62, vel=0.45)
+        octave = 0 if lead is glock else 1
+        play_phrase(song, lead, bar0, p1, key, octave=octave, vel=0.7)
+        play_phrase(song, lead, bar0 + 4, p2, key, octave=octave, vel=0.7)
+    # outro: IV and V with the light groove lead back to the intro's tonic
+    pad_chords(song, pad, 58, [3, 4], key, center=62, vel=0.38)
+    arpeggio(song, marimba, 58, [3, 4], key, arp, center=62, vel=0.55)
+    bass_line(58, [3, 4])
+    hits(song, kit, 58, 2, light)
+    return mix(song, hall_length=1.9, hall_decay=0.7, air=0.0)

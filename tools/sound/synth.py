@@ -244,29 +244,107 @@ def peak_of(x):
     return float(np.max(np.abs(x)))
 
 
-def loud_window_rms(x, window=0.05):
-    """RMS of the loudest `window`-second stretch: how loud a short effect feels at its peak."""
+def rms_db(x):
+    """RMS level in dBFS of a mono or stereo stretch (the channels averaged)."""
+    x = np.asarray(x, dtype=np.float64)
+    return db(float(np.sqrt(np.mean(x ** 2)))) if x.size else -240.0
+
+
+# Loudness as ITU-R BS.1770 measures it: each channel through the K-weighting (a high shelf of
+# +4 dB above about 1.7 kHz, for the head, then a high-pass at 38 Hz), mean square, summed over
+# the channels. The two biquads are derived for any sample rate from their analogue prototypes.
+
+def k_weighting_biquads(sr=SR):
+    """The (b, a) coefficients of the two K-weighting stages at sample rate sr."""
+    gain_db, f0, q = 3.999843853973347, 1681.974450955533, 0.7071752369554196
+    k = np.tan(np.pi * f0 / sr)
+    vh = 10 ** (gain_db / 20)
+    vb = vh ** 0.4996667741545416
+    a0 = 1 + k / q + k * k
+    shelf = ([(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0],
+             [1.0, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0])
+    f0, q = 38.13547087602444, 0.5003270373238773
+    k = np.tan(np.pi * f0 / sr)
+    a0 = 1 + k / q + k * k
+    highpass = ([1.0, -2.0, 1.0], [1.0, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0])
+    return shelf, highpass
+
+
+def k_weight(x):
+    """x through both K-weighting biquads (causal, from rest). The recursion is evaluated exactly
+    in the frequency domain over a zero-padded block long enough for the filters to settle."""
+    x = np.asarray(x, dtype=np.float64)
+    n = len(x)
+    size = 1 << (n + SR - 1).bit_length()
+    w = np.exp(-2j * np.pi * np.fft.rfftfreq(size))
+    h = np.ones_like(w)
+    for b, a in k_weighting_biquads():
+        h = h * (b[0] + b[1] * w + b[2] * w * w) / (a[0] + a[1] * w + a[2] * w * w)
+    spec = np.fft.rfft(x, size, axis=0)
+    return np.fft.irfft(spec * (h if x.ndim == 1 else h[:, None]), size, axis=0)[:n]
+
+
+def _power(x):
+    """Per-sample K-weighted power summed over the channels. A mono effect is counted as the
+    game plays it: centred, at full level on both sides."""
+    z = k_weight(x)
+    return 2 * z ** 2 if z.ndim == 1 else np.sum(z ** 2, axis=1)
+
+
+def _lufs(mean_power):
+    return -0.691 + 10 * np.log10(np.maximum(mean_power, 1e-24))
+
+
+def block_loudness(x, block=0.4, step=0.1):
+    """Loudness (LUFS) of each `block`-second window, `step` seconds apart; a sound shorter than
+    one window is measured as one window with the silence after it, as a meter hears it."""
+    p = _power(x)
+    w, s = seconds(block), seconds(step)
+    if len(p) < w:
+        p = np.concatenate([p, np.zeros(w - len(p))])
+    c = np.concatenate([[0.0], np.cumsum(p)])
+    starts = np.arange(0, len(p) - w + 1, s)
+    return _lufs((c[starts + w] - c[starts]) / w)
+
+
+def momentary_max(x):
+    """The loudest 400 ms (LUFS): how loud a short effect sounds at its peak."""
+    return float(np.max(block_loudness(x)))
+
+
+def integrated(x):
+    """Gated integrated loudness (LUFS) of a long sound: 400 ms blocks, absolute gate at -70 LUFS,
+    relative gate 10 LU under the loudness of the blocks that pass it."""
+    p = _power(x)
+    w, s = seconds(0.4), seconds(0.1)
+    c = np.concatenate([[0.0], np.cumsum(p)])
+    starts = np.arange(0, max(1, len(p) - w + 1), s)
+    powers = (c[np.minimum(starts + w, len(p))] - c[starts]) / w
+    kept = powers[_lufs(powers) > -70]
+    if not len(kept):
+        return -70.0
+    gate = _lufs(np.mean(kept)) - 10
+    kept = kept[_lufs(kept) > gate]
+    return float(_lufs(np.mean(kept)))
+
+
+def at_rate(x, rate):
+    """x as the game's mixer plays it at `rate` times its own rate (linear interpolation)."""
+    if rate == 1.0:
+        return x
+    pos = np.arange(0, len(x) - 1, rate)
+    i = pos.astype(np.int64)
+    f = pos - i
+    return x[i] * (1 - f) + x[i + 1] * f
+
+
+def spectrum_shares(x, split=2000.0):
+    """The share of a sound's energy above `split` Hz and its spectral centroid (Hz)."""
     mono = x if x.ndim == 1 else x.mean(axis=1)
-    w = max(1, seconds(window))
-    if len(mono) <= w:
-        return float(np.sqrt(np.mean(mono ** 2)))
-    c = np.concatenate([[0.0], np.cumsum(mono ** 2)])
-    return float(np.sqrt(np.max(c[w:] - c[:-w]) / w))
-
-
-def weighted_rms(x):
-    """Whole-file RMS after a rough loudness weighting (low bass and high air count less)."""
-    mono = x if x.ndim == 1 else x.mean(axis=1)
-    w = spectral_filter(mono, band(100, 6000, order=1))
-    return float(np.sqrt(np.mean(w ** 2)))
-
-
-def normalise(x, target_db, measure, peak_db=-1.0):
-    """Scales x so `measure` reads target_db, but never lets its peak pass peak_db."""
-    level = measure(x)
-    gain = 10 ** (target_db / 20) / max(level, 1e-12)
-    gain = min(gain, 10 ** (peak_db / 20) / max(peak_of(x), 1e-12))
-    return x * gain
+    p = np.abs(np.fft.rfft(mono)) ** 2
+    f = np.fft.rfftfreq(len(mono), 1.0 / SR)
+    total = float(np.sum(p)) + 1e-24
+    return float(np.sum(p[f > split]) / total), float(np.sum(f * p) / total)
 
 
 def soft_limit(x, ceiling_db=-1.0):

@@ -1,0 +1,337 @@
+// The highscore table: "highscores.dat" as eight 56-byte records, what start-up does with a
+// missing, whole, cut, oversized, random, read-only or vanished file, ranks and insertion, the
+// reset, and the dialog that shows the table.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "board/score.h"
+#include "platform/platform.h"
+#include "shell/button.h"
+#include "shell/config.h"
+#include "shell/dialog.h"
+#include "shell/highscores.h"
+#include "shell/level.h"
+#include "shell/mainloop.h"
+#include "shell/savedmatch.h"
+#include "shell/screens.h"
+#include "shell/shell_fixture.h"
+#include "shell/timer.h"
+#include "shell/startup_fixture.h"
+
+namespace {
+const char* const Erased = "highscores format updated, old data erased";
+
+Highscore_Slot Entry(int user, int score, const std::string& name, int first = 1, int last = 4,
+                     int seconds = 75) {
+    Highscore_Slot s;
+    s.user_id = user, s.score = score, s.start_level = first, s.end_level = last;
+    s.played_time = seconds;
+    for (int i = 0; i < Highscore_Name_Fields; ++i)
+        s.*Highscore_Name[i] = i < int(name.size()) ? static_cast<unsigned char>(name[i]) : -1;
+    return s;
+}
+
+// A file image of the given slots, the rest of the eight empty as start-up makes them.
+std::string Image_Of(std::vector<Highscore_Slot> slots) {
+    std::string bytes;
+    for (int i = 0; i < Highscores_Count; ++i) {
+        Highscore_Slot s = i < int(slots.size()) ? slots[i] : Highscore_Slot{};
+        if (i >= int(slots.size())) s.user_id = -1, s.played_time = 4096 + i;
+        const int fields[14] = {s.user_id, s.score, s.start_level, s.end_level, s.played_time,
+                                s.name1, s.name2, s.name3, s.name4, s.name5, s.name6,
+                                s.name7, s.name8, s.name9};
+        for (int v : fields)
+            for (int b = 0; b < 4; ++b) bytes += char(uint32_t(v) >> (8 * b));
+    }
+    return bytes;
+}
+
+class Highscores_Test : public Folder_Test {
+  protected:
+    void SetUp() override {
+        Folder_Test::SetUp();
+        Config_SetPaths();
+    }
+    // Start-up's part, with what it said on standard error.
+    std::string Init() {
+        testing::internal::CaptureStderr();
+        Highscores_Init();
+        return testing::internal::GetCapturedStderr();
+    }
+    int Slot_Int(int slot, int field) const { return Int_At("highscores.dat", slot * 56 + field * 4); }
+};
+} // namespace
+
+TEST_F(Highscores_Test, AFirstStartCreatesTheEmptyTable) {
+    EXPECT_EQ(Init(), ""); // no message for a missing file
+    ASSERT_EQ(Size("highscores.dat"), 448);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Slot_Int(i, 0), -1);
+        for (int f : {1, 2, 3}) EXPECT_EQ(Slot_Int(i, f), 0);
+        EXPECT_EQ(Slot_Int(i, 4), 4096 + i);
+        for (int f = 5; f < 14; ++f) EXPECT_EQ(Slot_Int(i, f), 0);
+    }
+}
+
+TEST_F(Highscores_Test, AWholeFileIsReadAsItIs) {
+    const std::string bytes = Image_Of({Entry(2, 9000, "Ann"), Entry(0, 500, "Bo")});
+    Write("highscores.dat", bytes);
+    EXPECT_EQ(Init(), "");
+    EXPECT_EQ(Highscores[0].user_id, 2);
+    EXPECT_EQ(Highscores[0].score, 9000);
+    EXPECT_EQ(Highscore_NameOf(Highscores[0]), "Ann");
+    EXPECT_EQ(Highscores[1].name3, -1);
+    EXPECT_EQ(Highscores[2].user_id, -1);
+    EXPECT_EQ(Read("highscores.dat"), bytes);
+}
+
+// Another size is another layout: the table starts again, with a message, even when only a few
+// bytes are missing. The new file is whole.
+TEST_F(Highscores_Test, AFileOfAnotherSizeIsErasedWithAMessage) {
+    std::string random(1000, '\0');
+    Rand_Seed(99);
+    for (char& c : random) c = char(Rand(0, 255));
+    const std::string whole = Image_Of({Entry(1, 700, "Cy")});
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"cut by four bytes", whole.substr(0, 444)},
+        {"one byte too many", whole + "x"},
+        {"random bytes", random},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("highscores.dat", c.bytes);
+        EXPECT_NE(Init().find(Erased), std::string::npos);
+        EXPECT_EQ(Size("highscores.dat"), 448);
+        EXPECT_EQ(Slot_Int(0, 0), -1);
+        EXPECT_EQ(Slot_Int(7, 4), 4096 + 7);
+        EXPECT_EQ(Highscores[0].user_id, -1);
+    }
+}
+
+// Content of the right size is taken without checks; names draw only printable Latin-1.
+TEST_F(Highscores_Test, RandomContentOfTheRightSizeLoadsAndDrawsSafely) {
+    std::string random(448, '\0');
+    Rand_Seed(7);
+    for (char& c : random) c = char(Rand(0, 255));
+    Write("highscores.dat", random);
+    EXPECT_EQ(Init(), "");
+    EXPECT_EQ(Read("highscores.dat"), random);
+    Highscore_Slot s;
+    const int codes[9] = {-1, 0, 7, 13, 300, 'A', 0xE9, 0x9B, -77777};
+    for (int i = 0; i < 9; ++i) s.*Highscore_Name[i] = codes[i];
+    EXPECT_EQ(Highscore_NameOf(s), "A\xE9");
+}
+
+// A read-only table is still shown and played with; what is on disk stays as it was, and the
+// game starts.
+TEST_F(Highscores_Test, AReadOnlyFileIsReadAndNeverWritten) {
+    const std::string bytes = Image_Of({Entry(3, 4000, "Dee")});
+    Write("highscores.dat", bytes);
+    std::filesystem::permissions(Path("highscores.dat"), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::group_read |
+                                                             std::filesystem::perms::others_read);
+    As_Plain_User([&] {
+        const std::string said = Init();
+        EXPECT_NE(said.find("cannot be written"), std::string::npos);
+        EXPECT_EQ(Highscores[0].score, 4000);
+        Highscore_Insert(Highscore_FindRank(5000), Entry(1, 5000, "Eve"));
+        EXPECT_FALSE(Highscores_Save());
+        EXPECT_EQ(Highscores[0].score, 5000);
+        EXPECT_TRUE(Highscores_Load()); // as every opening of the dialog does
+        EXPECT_EQ(Highscores[0].score, 4000);
+    });
+    EXPECT_EQ(Read("highscores.dat"), bytes);
+}
+
+// The dialog re-reads the file at every opening: one that went away meanwhile leaves the table
+// in memory as it is, and is written again from it; the game goes on.
+TEST_F(Highscores_Test, AFileThatVanishedIsWrittenAgainFromTheTable) {
+    Init();
+    Highscore_Insert(0, Entry(4, 321, "Flo"));
+    ASSERT_TRUE(Highscores_Save());
+    ASSERT_TRUE(File_Delete(Path("highscores.dat")));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Highscores_Load()); // as every opening of the dialog does
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Highscores[0].score, 321);
+    EXPECT_EQ(Size("highscores.dat"), 448);
+    EXPECT_EQ(Slot_Int(0, 1), 321);
+}
+
+TEST_F(Highscores_Test, AFileCutDuringTheRunLeavesTheSlotsItLacks) {
+    Init();
+    Highscore_Insert(0, Entry(1, 800, "Gus"));
+    Highscore_Insert(1, Entry(2, 600, "Hal"));
+    const std::string changed = Image_Of({Entry(5, 990, "Ida")}).substr(0, 56 + 6);
+    Write("highscores.dat", changed);
+    EXPECT_TRUE(Highscores_Load());
+    EXPECT_EQ(Highscores[0].score, 990);
+    EXPECT_EQ(Highscores[1].user_id, -1); // the one whole field of slot 1 that was there
+    EXPECT_EQ(Highscores[1].score, 600);
+}
+
+// Saving writes the first 448 bytes and leaves anything after them.
+TEST_F(Highscores_Test, SavingDoesNotCutALongerFile) {
+    Init();
+    Write("highscores.dat", Image_Of({}) + "tail");
+    Highscore_Insert(0, Entry(0, 50, "Jo"));
+    ASSERT_TRUE(Highscores_Save());
+    EXPECT_EQ(Size("highscores.dat"), 452);
+    EXPECT_EQ(Read("highscores.dat").substr(448), "tail");
+    EXPECT_EQ(Slot_Int(0, 1), 50);
+}
+
+TEST_F(Highscores_Test, RanksAndInsertion) {
+    Init();
+    EXPECT_EQ(Highscore_FindRank(0), -1); // empty slots hold 0: nothing enters with 0
+    EXPECT_EQ(Highscore_FindRank(1), 0);
+    for (int i = 0; i < 8; ++i) Highscore_Insert(i, Entry(i, 1000 - 100 * i, "P" + std::to_string(i)));
+    const struct {
+        int score, rank;
+    } ranks[] = {{1001, 0}, {1000, 1}, {950, 1}, {301, 7}, {300, -1}, {-5, -1}};
+    for (const auto& r : ranks) EXPECT_EQ(Highscore_FindRank(r.score), r.rank) << r.score;
+
+    Highscore_Insert(1, Entry(9, 1000, "New"));
+    EXPECT_EQ(Highscore_NameOf(Highscores[0]), "P0");
+    EXPECT_EQ(Highscore_NameOf(Highscores[1]), "New");
+    EXPECT_EQ(Highscore_NameOf(Highscores[2]), "P1");
+    EXPECT_EQ(Highscore_NameOf(Highscores[7]), "P6"); // the old last dropped out
+
+    Highscore_Insert(7, Entry(8, 1, "Last"));
+    EXPECT_EQ(Highscore_NameOf(Highscores[6]), "P5");
+    EXPECT_EQ(Highscore_NameOf(Highscores[7]), "Last");
+    for (int bad : {-1, 8, 1000}) Highscore_Insert(bad, Entry(8, 99999, "Bad"));
+    for (const Highscore_Slot& s : Highscores) EXPECT_NE(s.score, 99999);
+}
+
+// "Reset HighScore" empties the rows, user and score only: the levels and times stay on disk.
+TEST_F(Highscores_Test, ResetEmptiesTheRowsButKeepsTheirLevelsAndTimes) {
+    Init();
+    Highscore_Insert(0, Entry(2, 5000, "Kai", 3, 9, 600));
+    Dialog_Open(HighscoresDialog_Update, HighscoresDialog_Draw, 0);
+    Highscores_Reset();
+    EXPECT_EQ(Dialog_Active, 0);
+    EXPECT_EQ(Slot_Int(0, 0), -1);
+    EXPECT_EQ(Slot_Int(0, 1), 0);
+    EXPECT_EQ(Slot_Int(0, 2), 3);
+    EXPECT_EQ(Slot_Int(0, 3), 9);
+    EXPECT_EQ(Slot_Int(0, 4), 600);
+    EXPECT_EQ(Slot_Int(0, 5), 'K');
+}
+
+// ---- the dialog, over the real main loop --------------------------------------------------------
+namespace {
+class HighscoresDialog_Test : public Started_Test {
+  protected:
+    void SetUp() override {
+        Started_Test::SetUp();
+        First_Run = 0;
+        Dialog_Close();
+    }
+    void TearDown() override {
+        Dialog_Close();
+        Started_Test::TearDown();
+    }
+    static void Click(int x, int y) {
+        Input_InjectMouseMove(x, y);
+        MainLoop_Pass();
+        Input_InjectMouseButton(MOUSE_LEFT, true);
+        MainLoop_Pass();
+        Input_InjectMouseButton(MOUSE_LEFT, false);
+        MainLoop_Pass();
+    }
+    static uint32_t Pixel(int x, int y) {
+        uint32_t p = 0;
+        EXPECT_TRUE(Video_ReadPixels(x, y, 1, 1, &p));
+        return p & 0xFFFFFF;
+    }
+};
+} // namespace
+
+TEST_F(HighscoresDialog_Test, TheMainMenuOpensTheTableWithNoRowHighlighted) {
+    Click(599, 379);
+    EXPECT_EQ(Dialog_UpdateFn, HighscoresDialog_Update);
+    EXPECT_EQ(Highscores_Highlight, -1);
+    const int at[2][2] = {{329, 410}, {509, 410}};
+    int i = 0;
+    HighscoresDialog_Buttons.ForEach([&](ButtonAnim* b) {
+        EXPECT_EQ(b->x, at[i][0]);
+        EXPECT_EQ(b->y, at[i][1]);
+        ++i;
+    });
+    Click(399, 430); // Ok
+    EXPECT_EQ(Dialog_Active, 0);
+    Click(599, 379);
+    Pass_With_Keys({VK_ESCAPE});
+    EXPECT_EQ(Dialog_Active, 0);
+    EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
+}
+
+TEST_F(HighscoresDialog_Test, ResetHighScoreEmptiesTheTableAtOnce) {
+    Highscore_Insert(0, Entry(0, 300, "Lea"));
+    Highscores_Save();
+    Click(599, 379);
+    Click(579, 430);
+    EXPECT_EQ(Dialog_Active, 0);
+    EXPECT_EQ(Highscores[0].user_id, -1);
+    EXPECT_EQ(Int_At("highscores.dat", 0), -1);
+}
+
+// Frames to look at: a full table with its third row highlighted, and one row over the main menu.
+TEST_F(HighscoresDialog_Test, TheTableIsDrawnWithItsHighlightedRow) {
+    const char* names[8] = {"Ann", "B\xE9la", "Christoph", "Dee", "Eve", "Fl\xF8", "Gus", "Hal"};
+    for (int i = 0; i < 8; ++i)
+        Highscore_Insert(i, Entry(i, 250000 - 29000 * i, names[i], 1 + i, 12 + 7 * i, 4000 - 400 * i));
+    Highscores_Save();
+    HighscoresDialog_Open(2);
+    Input_InjectMouseMove(20, 20);
+    MainLoop_Pass();
+    MainLoop_Pass();
+    if (const char* dir = std::getenv("SPARKVALE_TEST_FRAMES"))
+        Platform_SaveBackBufferPNG(std::string(dir) + "/highscores_dialog.png");
+    // The highlighted row lies on a blue band; the row above it does not.
+    const int row2 = 165 + 92 + 18 * 2 + 9, row1 = row2 - 18;
+    const uint32_t band = Pixel(123 + 520, row2), plain = Pixel(123 + 520, row1);
+    EXPECT_NE(band, plain);
+    EXPECT_GT(band & 0xFF, (band >> 16) & 0xFF); // more blue than red
+}
+
+// A lost match that places is entered under the player's name and saved at once; the table the
+// level-end screen then opens shows its row highlighted.
+TEST_F(HighscoresDialog_Test, ALostMatchThatPlacesIsEnteredAndShownHighlighted) {
+    Highscore_Insert(0, Entry(3, 5000, "Top"));
+    Highscore_Insert(1, Entry(3, 100, "Low"));
+    Highscores_Save();
+    Player_Crt = 0;
+    Player_Names[0] = "Ann";
+    Match_Score = 3000;
+    Match_Lives = 0;
+    Match_Level_First = 2;
+    Match_Played_Time = 61500;
+    Level_Crt = 4;
+    testing::internal::CaptureStdout();
+    Match_AfterTimeOut();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "1\n");
+    EXPECT_EQ(Highscore_Row, 1);
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+    const int fields[14] = {0, 3000, 2, 4, 61, 'A', 'n', 'n', -1, -1, -1, -1, -1, -1};
+    for (int f = 0; f < 14; ++f) EXPECT_EQ(Int_At("highscores.dat", 56 + 4 * f), fields[f]) << f;
+    EXPECT_EQ(Int_At("highscores.dat", 2 * 56 + 4), 100); // the lower entry moved down
+
+    HighscoresDialog_Open(Highscore_Row);
+    MainLoop_Pass();
+    const int band_y = 165 + 92 + 18 * 1 + 9;
+    const uint32_t band = Pixel(123 + 520, band_y), plain = Pixel(123 + 520, band_y + 18);
+    EXPECT_NE(band, plain);
+    EXPECT_GT(band & 0xFF, (band >> 16) & 0xFF);
+}

@@ -1,0 +1,254 @@
+// The level-end screen through the real main loop after a real start-up: a won level's phases,
+// its bonus count and its way on; a lost match under the game-over banner; the closing box after
+// the last level. Frames are kept for a look when SPARKVALE_TEST_FRAMES names a folder.
+#include "shell/levelend.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "board/draw.h"
+#include "board/score.h"
+#include "board/table.h"
+#include "board/tileset.h"
+#include "effects/gfx.h"
+#include "effects/revealwave.h"
+#include "platform/platform.h"
+#include "shell/config.h"
+#include "shell/dialog.h"
+#include "shell/frametimer.h"
+#include "shell/level.h"
+#include "shell/levelmap.h"
+#include "shell/mainloop.h"
+#include "shell/savedmatch.h"
+#include "shell/screens.h"
+#include "shell/startup.h"
+#include "shell/startup_fixture.h"
+#include "shell/timer.h"
+
+namespace {
+
+class LevelEnd_Test : public Started_Test {
+  protected:
+    void SetUp() override {
+        Started_Test::SetUp();
+        First_Run = 0;
+        Player_Crt = 0;
+        for (int& seen : Tips_Seen[0]) seen = 1; // a player past the tutorial: no tips hold play
+        Relaxed_Mode = 0;
+    }
+    void TearDown() override {
+        Dialog_Close();
+        Relaxed_Mode = 0;
+        Started_Test::TearDown();
+    }
+
+    // Level `level` started from the map and played until only its last step is left.
+    static void Play_Level(int level) {
+        LevelMap_StartLevel(level);
+        InGame_OnStart();
+        Passes_Until([] { return RevealWave_Active == 0; });
+        Warn90_Done = Warn30_Done = LowTime_Offer_Done = 1;
+        Bonus_Time_Pool = 0;
+        Match_Score = Score_Start_Level = 5000;
+        FrameTime_Ms = 16;
+    }
+    // Won with `left` ms on the clock.
+    static void Win_Level(int level, int left) {
+        Play_Level(level);
+        Time_Left = left;
+        for (int x = 0; x < Table_W; ++x)
+            for (int y = 0; y < Table_H; ++y) Table[x][y].background = 0;
+        Level_UpdateTimer();
+        ASSERT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+        ASSERT_EQ(Level_Result, 1);
+    }
+    // Lost: the last life runs out with the clock.
+    static void Lose_Level(int level) {
+        Play_Level(level);
+        Match_Lives = 1;
+        Time_Left = 10;
+        Level_UpdateTimer();
+        TimeOutDialog_Close();
+        ASSERT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+        ASSERT_EQ(Level_Result, 2);
+    }
+    // Passes until `done` holds (at most `max`); the level-end time they took, in ms.
+    template <class F> static int Passes_Until(F done, int max = 2000) {
+        int ms = 0;
+        for (int i = 0; i < max && !done(); ++i) {
+            MainLoop_Pass();
+            ms += int(FrameTime_Ms);
+        }
+        return ms;
+    }
+    static void Passes(int n) {
+        for (int i = 0; i < n; ++i) MainLoop_Pass();
+    }
+    static void Hit_Key(int vk) {
+        Input_InjectKey(vk, true);
+        Input_InjectKey(vk, false);
+        Platform_PumpEvents();
+    }
+    static void Click(int x, int y) {
+        Input_InjectMouseMove(x, y);
+        MainLoop_Pass();
+        Input_InjectMouseButton(MOUSE_LEFT, true);
+        MainLoop_Pass();
+        Input_InjectMouseButton(MOUSE_LEFT, false);
+        MainLoop_Pass();
+    }
+    // The level-end buttons, by their places along the bottom.
+    static void Click_Main_Menu() { Click(64 + 70, 551 + 20); }
+    static void Click_Replay() { Click(330 + 70, 551 + 20); }
+    static void Click_Next() { Click(596 + 70, 551 + 20); }
+
+    static int Count_Kind(int kind) {
+        int n = 0;
+        Gfx_List.ForEach([&](Gfx_Obj* o) { n += o->name == kind; });
+        return n;
+    }
+    static int Board_Cells_Not_Void() {
+        int n = 0;
+        for (int x = 0; x < Table_W; ++x)
+            for (int y = 0; y < Table_H; ++y) n += Table[x][y].is_void == 0;
+        return n;
+    }
+    static void Save_Frame(const std::string& name) {
+        if (const char* dir = std::getenv("SPARKVALE_TEST_FRAMES"))
+            Platform_SaveBackBufferPNG(std::string(dir) + "/" + name + ".png");
+    }
+};
+
+} // namespace
+
+// A timed win: the tiles fly off with the jingle at one second, the level-done dialog opens at
+// four and counts the bonus into the scores at 400 points a second; the buttons wait for the
+// count, a key makes it final, and the next Enter goes on to the next level's intro.
+TEST_F(LevelEnd_Test, AWonLevelCelebratesCountsItsBonusAndGoesOn) {
+    Win_Level(1, 50016); // 50 s left after this frame: a bonus of 1000
+    const int cells = Board_Cells_Not_Void();
+    float alpha = Board_Alpha;
+    const int first_second = Passes_Until([&] {
+        EXPECT_LE(Board_Alpha, alpha); // fading, never below 0
+        EXPECT_GE(Board_Alpha, 0.0f);
+        alpha = Board_Alpha;
+        return Count_Kind(GFX_TILE_FLY) > 0;
+    });
+    EXPECT_NEAR(first_second, 1000, 20);
+    EXPECT_EQ(Count_Kind(GFX_TILE_FLY), cells); // every cell of level 1 lies inside the view
+    for (int tile : Win_Tiles) {
+        EXPECT_GE(tile, 0);
+        EXPECT_LT(tile, Tilesets[Win_Tileset_Id].tiles_count);
+    }
+    EXPECT_EQ(Dialog_Active, 0);
+
+    const int to_dialog = Passes_Until([] { return Dialog_Active == 1; });
+    EXPECT_NEAR(first_second + to_dialog, 4000, 40);
+    EXPECT_EQ(Dialog_DrawFn, LevelDoneDialog_Draw);
+    EXPECT_GT(Count_Kind(GFX_SPIRAL_3D), 0); // fireworks meanwhile
+    EXPECT_EQ(TimeBonus_Points, 1000);
+    Passes(62); // about a second: some 400 points counted
+    EXPECT_NEAR(double(TimeBonus_Shown), 600, 60);
+    Save_Frame("levelend_won_counting");
+
+    // A click while the count runs makes it final, and pushes nothing: the buttons were away.
+    Click_Next();
+    EXPECT_EQ(TimeBonus_Shown, 0);
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+    Passes(120);
+    EXPECT_EQ(Board_Alpha, 0.0f); // spent exactly, not below
+    Save_Frame("levelend_won");
+
+    Hit_Key(VK_RETURN);
+    MainLoop_Pass();
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
+    EXPECT_EQ(Level_Crt, 2);
+    EXPECT_EQ(Dialog_Active, 0);
+    EXPECT_EQ(Match_Score, 5000 + 1000 + 1000);
+}
+
+// In the relaxed mode there is no bonus to count: "Next Level" can be pushed at once.
+TEST_F(LevelEnd_Test, ARelaxedWinShowsTheButtonsAtOnce) {
+    Relaxed_Mode = 1;
+    Win_Level(2, -30000);
+    EXPECT_EQ(TimeBonus_Shown, 0);
+    Click_Next();
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
+    EXPECT_EQ(Level_Crt, 3);
+}
+
+// Esc with no dialog open leaves for the menu without a save: the win saved already.
+TEST_F(LevelEnd_Test, EscBeforeTheDialogLeavesWithoutASave) {
+    Win_Level(1, 50000);
+    const std::string record = Read("match_0.qzm");
+    Passes(10);
+    Hit_Key(VK_ESCAPE);
+    MainLoop_Pass();
+    EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
+    EXPECT_EQ(Read("match_0.qzm"), record);
+    EXPECT_EQ(Int_At("match_0.qzm", 16), 2);
+}
+
+// A lost match: for three seconds the tiles stand at full alpha while the pieces fade, then only
+// the background and the game-over banner are left. "Replay Level" goes back to the level lost.
+TEST_F(LevelEnd_Test, ALostMatchFadesUnderTheBannerAndOffersAReplay) {
+    Lose_Level(4);
+    EXPECT_EQ(Level_Crt, 5);
+    EXPECT_EQ(Match_Score, 0); // the match is over: a new one stands ready
+    EXPECT_EQ(Size("match_0.qzm"), -1);
+    Passes(90);
+    Save_Frame("levelend_lost_fading");
+    EXPECT_GT(Board_Alpha, 0.0f);
+    Passes(160);
+    EXPECT_EQ(Board_Alpha, 0.0f);
+    Save_Frame("levelend_lost");
+    Click_Next(); // no such button here
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+    Click_Replay();
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
+    EXPECT_EQ(Level_Crt, 4);
+}
+
+// A lost match whose next level is already completed offers that level, and Esc still leaves.
+TEST_F(LevelEnd_Test, ALostMatchBeforeACompletedLevelOffersIt) {
+    Player_LevelState[0][8] = 1;
+    Lose_Level(7);
+    Passes(5);
+    Click_Next();
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
+    EXPECT_EQ(Level_Crt, 8);
+
+    Lose_Level(9);
+    Passes(5);
+    Hit_Key(VK_ESCAPE);
+    MainLoop_Pass();
+    EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
+}
+
+// After the last level no level-done dialog opens: the closing box fades in until a key or a
+// click enters the match into the highscores and starts a new one; "Main Menu" comes after that.
+TEST_F(LevelEnd_Test, TheLastLevelEndsWithTheClosingBox) {
+    Win_Level(Level_Last, 50000);
+    EXPECT_EQ(Level_Crt, 1); // wrapped round
+    int stars = 0;           // star bursts every 2 to 4 s
+    for (int i = 0; i < 400; ++i) {
+        MainLoop_Pass();
+        stars = std::max(stars, Count_Kind(GFX_STAR_3D));
+    }
+    EXPECT_EQ(Dialog_Active, 0);
+    EXPECT_EQ(Highscore_Done, 0);
+    EXPECT_FLOAT_EQ(FinalText_Alpha, 1.0f);
+    EXPECT_GT(stars, 0);
+    Save_Frame("levelend_last");
+    Click_Main_Menu(); // not there yet: the click is the one that submits
+    EXPECT_EQ(Highscore_Done, 1);
+    EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+    EXPECT_EQ(Match_Score, 0);
+    EXPECT_EQ(Size("match_0.qzm"), -1);
+    Passes(2);
+    Click_Main_Menu();
+    EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
+}

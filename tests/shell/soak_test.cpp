@@ -1,0 +1,45 @@
+// The short soak CI runs: the soak tool plays the first two levels one after another with
+// auto-play through the real main loop, headless, without the time cheat, ten seconds of each
+// level's clock before the developer key wins it, checking the board every pass and the files
+// after every save. The long run over all 150 levels is in the README.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/shell_fixture.h"
+
+namespace {
+
+class Soak_Test : public Folder_Test {
+  protected:
+    // The tools are built beside the game's folder.
+    static std::string Tool() {
+        return (std::filesystem::path(SPARKVALE_GAME_EXE).parent_path().parent_path() / "sparkvale-soak").string();
+    }
+    int Run(const std::string& args) {
+        const std::string cmd = "SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Tool() +
+                                "' " + args + " --report '" + Path("report.md") + "' > '" + Path("out.txt") +
+                                "' 2>&1";
+        return std::system(cmd.c_str());
+    }
+};
+
+TEST_F(Soak_Test, FirstTwoLevelsPlayOneAfterAnotherWithoutAFinding) {
+    ASSERT_TRUE(std::filesystem::exists(Tool())) << Tool() << " is not built";
+    const int status = Run("--levels 2 --play-for 10 --seed 7");
+    const std::string report = Read("report.md");
+    EXPECT_EQ(status, 0) << Read("out.txt");
+    EXPECT_NE(report.find("| levels | 2 from level 1 (2 won, 0 timed out) |"), std::string::npos) << report;
+    EXPECT_NE(report.find("| findings | none |"), std::string::npos) << report;
+    EXPECT_NE(report.find("| 1 | won"), std::string::npos) << report;
+    EXPECT_NE(report.find("| 2 | won"), std::string::npos) << report;
+    // Once the match is saved at each win, auto-play goes on by itself; until then the run starts
+    // the next level from its intro.
+    if (report.find("(0 of the match file)") == std::string::npos) {
+        EXPECT_NE(report.find("| wins that went on by themselves | 2 of 2 |"), std::string::npos) << report;
+    }
+}
+
+} // namespace

@@ -4,7 +4,12 @@ what a player's machine pays: time from exec to the first presented frame, CPU (
 all threads, in cores) and frames per second at the main menu and in play on level 1, and the peak
 resident memory. Input comes from xdotool, the presents are counted by present_probe.c preloaded.
 
-  tests/benchmarks/xvfb_measure.py [--starts N] [--seconds S] [--size WxH] LABEL=GAME_BINARY ...
+  tests/benchmarks/xvfb_measure.py [--starts N] [--seconds S] [--size WxH] [--no-name LABEL]
+                                   LABEL=GAME_BINARY ...
+
+A fresh folder's first start asks for the player's name once the menu's intro is over and then
+opens level 1's intro: that start only names the player, and the measured start comes after it,
+in the same folder, as a player's second start (--no-name for a build from before that prompt).
 
 Each binary runs windowed and full screen; the table goes to standard output with the load
 average beside each figure. Needs Xvfb, openbox, xdotool and a C compiler."""
@@ -59,9 +64,9 @@ def presents(path):
 
 
 class Game:
-    def __init__(self, binary, display, probe, windowed, tmp):
+    def __init__(self, binary, display, probe, windowed, tmp, data=None):
         self.display = display
-        self.data = tempfile.mkdtemp(prefix="sparkvale_measure_", dir=tmp)
+        self.data = data or tempfile.mkdtemp(prefix="sparkvale_measure_", dir=tmp)
         with open(os.path.join(self.data, "kv_config.txt"), "wb") as f:
             f.write(b"WINDOWED_MODE=%d\r\n" % (1 if windowed else 0))
         self.probe_file = os.path.join(self.data, "presents.bin")
@@ -104,6 +109,12 @@ class Game:
         subprocess.run(["xdotool", "mouseup", "1"], env=env)
         time.sleep(0.5)
 
+    def type_name(self, name):
+        env = dict(os.environ, DISPLAY=self.display)
+        subprocess.run(["xdotool", "type", "--delay", "120", name], env=env)
+        time.sleep(0.5)
+        self.key("Return")
+
     def key(self, name):
         subprocess.run(["xdotool", "key", name], env=dict(os.environ, DISPLAY=self.display))
         time.sleep(0.5)
@@ -118,8 +129,10 @@ class Game:
         return {"cores": (c1 - c0) / hz / seconds, "fps": (n1 - n0) / wall, "load": "%s-%s" % (l0, l1)}
 
     def screenshot(self, path):
+        # The window itself: read through the root, a window of another visual comes out garbled.
         with open(path + ".xwd", "wb") as f:
-            subprocess.run(["xwd", "-root", "-silent"], stdout=f, env=dict(os.environ, DISPLAY=self.display))
+            subprocess.run(["xwd", "-id", self.window(), "-silent"], stdout=f,
+                           env=dict(os.environ, DISPLAY=self.display))
 
     def stop(self):
         rss = peak_rss_mb(self.proc.pid)
@@ -132,9 +145,19 @@ class Game:
 
 
 def run_one(label, binary, display, probe, windowed, args, tmp):
-    g = Game(binary, display, probe, windowed, tmp)
+    data = None
+    if label not in args.no_name:
+        g = Game(binary, display, probe, windowed, tmp)
+        time.sleep(args.menu_wait)
+        g.type_name("Pat")
+        time.sleep(2)
+        g.stop()
+        data = g.data
+    g = Game(binary, display, probe, windowed, tmp, data)
     first = g.first_present_ms()
     time.sleep(args.menu_wait)  # the splash screens and the main menu's intro
+    if args.shots:
+        g.screenshot(os.path.join(args.shots, "%s_%s_menu" % (label, "window" if windowed else "full")))
     menu = g.measure(args.seconds)
     g.click(598, 130)  # Start
     time.sleep(3)
@@ -159,7 +182,8 @@ def main():
     ap.add_argument("--menu-wait", type=float, default=22)
     ap.add_argument("--starts", type=int, default=5, help="starts timed to the first present")
     ap.add_argument("--size", default="1920x1080")
-    ap.add_argument("--shots", help="folder for a screenshot of play")
+    ap.add_argument("--shots", help="folder for screenshots of the menu and of play")
+    ap.add_argument("--no-name", action="append", default=[], help="a build without the name prompt")
     args = ap.parse_args()
     tmp = tempfile.mkdtemp(prefix="sparkvale_xvfb_")
     probe = build_probe(tmp)

@@ -16,6 +16,10 @@
 #include "platform/platform.h"
 #include "platform/sdl_state.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 constexpr double Frame_Ms = 1000.0 / 60.0;
 // A present that vsync really holds back comes at most one refresh after the one before; a long
@@ -212,6 +216,18 @@ void Copy_Nearest(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& box)
                 out += run[x];
             }
     };
+    // The framebuffer goes to the display server, not back through our caches: its rows are
+    // written past the cache, which spares reading each line in before overwriting it.
+    auto put = [&](uint32_t* out, const uint32_t* from) {
+        int n = box.w;
+#if defined(__SSE2__)
+        while (n > 0 && (reinterpret_cast<uintptr_t>(out) & 15) != 0) *out++ = *from++, --n;
+        for (; n >= 4; n -= 4, out += 4, from += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+#endif
+        std::memcpy(out, from, size_t(n) * 4);
+    };
     const bool same_width = box.w == src->w;
     const bool by_runs = !runs.empty();
     int prev_row = -1;
@@ -219,7 +235,7 @@ void Copy_Nearest(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& box)
         const int sy = int((int64_t(2 * y + 1) * src->h) / (2 * int64_t(box.h)));
         uint32_t* out = row_out(y);
         if (same_width) {
-            std::memcpy(out, row_in(sy), size_t(box.w) * 4);
+            put(out, row_in(sy));
             continue;
         }
         if (sy != prev_row) {
@@ -229,8 +245,11 @@ void Copy_Nearest(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& box)
                     line[size_t(x)] = row_in(sy)[(int64_t(2 * x + 1) * src->w) / (2 * int64_t(box.w))];
             prev_row = sy;
         }
-        std::memcpy(out, line.data(), size_t(box.w) * 4);
+        put(out, line.data());
     }
+#if defined(__SSE2__)
+    _mm_sfence(); // the streamed rows are all in memory before the server is told
+#endif
 }
 
 // The picture into a framebuffer, scaled to fit and centred; with `full` the bars are painted

@@ -204,7 +204,7 @@ TEST_F(SavedMatch_Test, ARecordOfAnotherSizeWarnsAndReadsWhatItHas) {
 // clock still below zero.
 TEST_F(SavedMatch_Test, ARecordWithValuesNoPlayReachesIsReadIntoRange) {
     constexpr int Hi = INT32_MAX, Lo = INT32_MIN;
-    constexpr int Room = INT32_MAX / 2, Day_Ms = 24 * 3600 * 1000;
+    constexpr int Room = 1 << 30, Day_Ms = 24 * 3600 * 1000; // half the int range
     Write("match_0.qzm", Record({48, Hi, Hi, 1, 4, Hi, 0, 0, Hi, Hi, Hi, Hi}));
     testing::internal::CaptureStderr();
     ASSERT_TRUE(Match_Load());

@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(Same(Highscores, expected), "opening the table read another table than the file holds");
     Check_Names("opened");
     HighscoresDialog_Draw();
+    Video_Flip(); // the drawing is queued until the frame is shown
     Dialog_Close();
 
     // A finished match enters where its score ranks, and the table is saved over the file.

@@ -105,6 +105,7 @@ void Play_Frames() {
             Table_Draw();
             Pieces_Draw();
             HUD_Draw();
+            Video_Flip(); // the drawing is queued until the frame is shown
         }
     }
     if (Dialog_Active == 1) Dialog_Close();

@@ -11,8 +11,8 @@
 #include "effects/sound.h"
 #include "platform/values.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "shell/timer.h"
 
 namespace {

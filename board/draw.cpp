@@ -13,8 +13,8 @@
 #include "platform/image.h"
 #include "platform/values.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "shell/screens.h"
 
 // Countdowns step by whole milliseconds, truncated toward zero.

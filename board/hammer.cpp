@@ -16,7 +16,7 @@
 #include "platform/image.h"
 #include "platform/values.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/level.h"
 
 #include <algorithm>

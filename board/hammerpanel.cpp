@@ -5,8 +5,8 @@
 #include "effects/particles.h"
 #include "platform/draw.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "board/table.h"
 #include "effects/gfx.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 #include <algorithm>
 

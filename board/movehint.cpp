@@ -7,7 +7,7 @@
 #include "effects/gfx.h"
 #include "effects/revealwave.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/level.h"
 #include "shell/play.h"
 

@@ -13,7 +13,7 @@
 #include "effects/gfx.h"
 #include "effects/sound.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/level.h"
 #include "shell/timer.h"
 

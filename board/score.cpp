@@ -3,7 +3,7 @@
 #include "board/level.h"
 #include "board/match.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/timer.h"
 
 #include <algorithm>

@@ -11,8 +11,8 @@
 #include "effects/particles.h"
 #include "effects/revealwave.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "shell/hud.h" // Hourglass_Flash_Active: data only
 #include "shell/timer.h"
 

@@ -14,7 +14,7 @@
 #include "effects/revealwave.h"
 #include "effects/sound.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 #include <cstdlib>
 

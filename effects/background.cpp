@@ -6,8 +6,8 @@
 #include "effects/music.h"
 #include "platform/platform.h"
 #include "shell/config.h"     // Bg_Light: data only
-#include "shell/frametimer.h" // FrameTime_Ms, FrameTime_Sec, Mouse_Hit, Mouse_Right_Hit
-#include "shell/graphics.h"   // Screen_W, Screen_H
+#include "platform/frametimer.h" // FrameTime_Ms, FrameTime_Sec, Mouse_Hit, Mouse_Right_Hit
+#include "platform/graphics.h"   // Screen_W, Screen_H
 #include "shell/level.h"      // Level_Crt, Level_NewStarted: data only
 
 namespace {

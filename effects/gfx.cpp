@@ -7,7 +7,7 @@
 #include "effects/gfx_kinds.h"
 #include "platform/draw.h"
 #include "platform/image.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 void Gfx_Init() {
     Gfx_ClearAll();

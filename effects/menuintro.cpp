@@ -5,8 +5,8 @@
 
 #include "effects/particles.h"
 #include "platform/platform.h"
-#include "shell/frametimer.h" // FrameTime_Ms, FrameTime_Sec, Fps_Inst: data only
-#include "shell/graphics.h"   // Screen_W, Screen_H
+#include "platform/frametimer.h" // FrameTime_Ms, FrameTime_Sec, Fps_Inst: data only
+#include "platform/graphics.h"   // Screen_W, Screen_H
 #include "shell/mainmenu.h"   // MainMenu_NoCastle, MainMenu_Title_X/Y, MainMenu_Bckg: data only
 #include "shell/resources.h"  // the menu pictures, Img_Title
 

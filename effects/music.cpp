@@ -7,8 +7,8 @@
 #include "effects/sound.h"
 #include "platform/platform.h"
 #include "shell/config.h"     // Player_Vol_Music, Player_Vol_Ambient, Player_Crt: data only
-#include "shell/frametimer.h" // FrameTime_Ms, FrameTime_Sec
-#include "shell/graphics.h"   // Screen_W, Screen_H, Screen_CX, Screen_CY
+#include "platform/frametimer.h" // FrameTime_Ms, FrameTime_Sec
+#include "platform/graphics.h"   // Screen_W, Screen_H, Screen_CX, Screen_CY
 #include "shell/resources.h"  // Font_Main
 #include "shell/screens.h"    // Screen_Crt
 

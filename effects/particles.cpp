@@ -7,7 +7,7 @@
 #include "platform/image.h"
 #include "platform/system.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 void Particle_NoUpdate(Particle*) {}
 

@@ -11,7 +11,7 @@
 #include "platform/draw.h"
 #include "platform/image.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 // ---- kind 16: tile shards, kind 17: sparks
 // --------------------------------------------------------

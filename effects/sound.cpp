@@ -6,8 +6,8 @@
 #include "board/table.h"
 #include "effects/music.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "effects/gfx_kinds.h"
 #include "platform/draw.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 // Trail and blue sparks are shed only on machines fast enough to afford them.
 constexpr int Shed_Min_Fps = 20;

@@ -7,7 +7,7 @@
 #include "effects/sound.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/level.h"
 #include "shell/resources.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/graphics.h"
+#include "platform/graphics.h"
 
 namespace {
 

@@ -41,7 +41,7 @@ inline int Levels_Count = 150;  // levels shipped; start-up fixes it at 150 what
 inline int Users_Count = 10;    // read and kept, used nowhere
 inline int Slow_Pc = 0;         // 1: no halos, plainer effects
 inline float Bg_Light = 1.0f;   // background brightness 0-1
-// Windowed_Mode (WINDOWED_MODE) lives with the display: shell/graphics.h.
+// Windowed_Mode (WINDOWED_MODE) lives with the display: platform/graphics.h.
 
 // ---- the progress file's tables (all ten players) ----------------------------------------------
 inline int Player_MapPage[Players_Max] = {};      // level-map page of the normal levels, 0-4

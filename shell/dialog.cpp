@@ -2,8 +2,8 @@
 
 #include "platform/platform.h"
 #include "shell/button.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "shell/resources.h"
 
 void Dialog_Open(Dialog_Fn update, Dialog_Fn draw, int keepInput) {

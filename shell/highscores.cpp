@@ -8,7 +8,7 @@
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/resources.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "effects/revealwave.h"
 #include "platform/platform.h"
 #include "shell/button.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/level.h"
 #include "shell/resources.h"
 #include "shell/screens.h"

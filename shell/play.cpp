@@ -18,7 +18,7 @@
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/hud.h"
 #include "shell/level.h"
 #include "shell/screens.h"

@@ -3,7 +3,7 @@
 #include "board/level.h"
 #include "platform/platform.h"
 #include "shell/button.h"
-#include "shell/graphics.h"
+#include "platform/graphics.h"
 #include "shell/levelend.h"
 #include "shell/mainmenu.h"
 #include "shell/options.h"

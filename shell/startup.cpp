@@ -22,7 +22,7 @@
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/graphics.h"
+#include "platform/graphics.h"
 #include "shell/highscores.h"
 #include "shell/hud.h"
 #include "shell/level.h"

@@ -10,8 +10,8 @@
 #include "board/table.h"
 #include "effects/revealwave.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "shell/play.h"
 
 #include <benchmark/benchmark.h>

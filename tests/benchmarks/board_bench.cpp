@@ -8,7 +8,7 @@
 #include "board/table.h"
 #include "board/update.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -25,7 +25,7 @@
 #include "effects/gfx.h"
 #include "effects/particles.h"
 #include "platform/platform.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 namespace {
 

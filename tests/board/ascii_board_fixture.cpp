@@ -11,7 +11,7 @@
 #include "effects/revealwave.h"
 #include "effects/sound.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/play.h"
 #include "shell/timer.h"
 

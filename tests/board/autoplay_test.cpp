@@ -11,8 +11,8 @@
 #include "board/table.h"
 #include "effects/revealwave.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "shell/level.h"
 #include "shell/timer.h"
 

@@ -12,7 +12,7 @@
 #include "effects/revealwave.h"
 #include "grid_fixture.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/screens.h"
 
 namespace {

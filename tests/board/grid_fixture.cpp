@@ -18,8 +18,8 @@
 #include "board/table.h"
 #include "board/tileset.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "shell/level.h"
 #include "shell/screens.h"
 

@@ -11,7 +11,7 @@
 #include "board/score.h"
 #include "board/table.h"
 #include "board/update.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/level.h"
 
 namespace {

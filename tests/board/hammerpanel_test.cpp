@@ -8,7 +8,7 @@
 #include "board/piece.h"
 #include "board/table.h"
 #include "effects/particles.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/level.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "grid_fixture.h"
 #include "platform/embed.h"
 #include "platform/image.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "board/resolve.h"
 #include "board/table.h"
 #include "effects/revealwave.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/level.h"
 #include "shell/play.h"
 

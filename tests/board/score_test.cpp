@@ -3,7 +3,7 @@
 #include "board/match.h"
 #include "board/resolve.h"
 #include "board/score.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/timer.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "board/score.h"
 #include "board/table.h"
 #include "grid_fixture.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/timer.h"
 
 namespace {

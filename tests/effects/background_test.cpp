@@ -12,8 +12,8 @@
 #include "effects/sound.h"
 #include "platform/embed.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "shell/level.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "board/table.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 void Effects_Test::SetUp() {
     Platform_SetHeadless(true);

@@ -7,8 +7,8 @@
 
 #include "effects/effects_fixture.h"
 #include "platform/embed.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "shell/mainmenu.h"
 #include "shell/resources.h"
 

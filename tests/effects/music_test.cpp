@@ -15,8 +15,8 @@
 #include "platform/embed.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "shell/screens.h"
 
 namespace {

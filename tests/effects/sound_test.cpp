@@ -18,8 +18,8 @@
 #include "platform/mixer.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 
 namespace {
 

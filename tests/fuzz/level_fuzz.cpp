@@ -11,7 +11,7 @@
 #include "effects/revealwave.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/platform.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 namespace {
 constexpr int Frames = 180; // three seconds at 60 frames per second

@@ -7,7 +7,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/graphics.h"
+#include "platform/graphics.h"
 
 namespace {
 void Check_Settings() {

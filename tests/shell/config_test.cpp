@@ -10,7 +10,7 @@
 
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/graphics.h"
+#include "platform/graphics.h"
 #include "shell/shell_fixture.h"
 
 namespace {

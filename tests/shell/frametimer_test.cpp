@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 namespace {
 class Frame_Timer_Test : public ::testing::Test {

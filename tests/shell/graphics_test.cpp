@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "shell/graphics.h"
+#include "platform/graphics.h"
 
 namespace {
 class Graphics_Test : public ::testing::Test {

@@ -18,7 +18,7 @@
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/level.h"
 #include "shell/levelmap.h"
 #include "shell/mainloop.h"

@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/graphics.h"
+#include "platform/graphics.h"
 #include "shell/level.h"
 #include "shell/mainloop.h"
 #include "shell/options.h"

@@ -11,7 +11,7 @@
 #include "effects/sound.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/graphics.h"
+#include "platform/graphics.h"
 #include "shell/level.h"
 #include "shell/resources.h"
 #include "shell/screens.h"

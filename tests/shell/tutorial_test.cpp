@@ -11,7 +11,7 @@
 #include "board/piece.h"
 #include "board/table.h"
 #include "shell/config.h"
-#include "shell/graphics.h"
+#include "platform/graphics.h"
 #include "shell/hud.h"
 #include "shell/level.h"
 #include "shell/timer.h"

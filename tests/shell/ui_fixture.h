@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "shell/resources.h"
 
 class Ui_Test : public ::testing::Test {

@@ -19,7 +19,7 @@
 #include "effects/particles.h"
 #include "effects/revealwave.h"
 #include "platform/platform.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "tools/framepng/framepng.h"
 
 namespace {

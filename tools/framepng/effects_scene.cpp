@@ -18,8 +18,8 @@
 #include "effects/particles.h"
 #include "effects/revealwave.h"
 #include "platform/platform.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "tools/framepng/framepng.h"
 
 namespace {

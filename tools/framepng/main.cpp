@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "tools/framepng/framepng.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "effects/gfx.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "shell/level.h"
 #include "tools/framepng/framepng.h"
 

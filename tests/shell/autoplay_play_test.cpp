@@ -21,6 +21,7 @@
 #include "shell/dialog.h"
 #include "shell/level.h"
 #include "shell/levelmap.h"
+#include "shell/players.h"
 #include "shell/mainloop.h"
 #include "shell/mainmenu.h"
 #include "shell/savedmatch.h"
@@ -77,18 +78,6 @@ class AutoPlay_Game_Test : public Started_Test {
         Screen_Set(SCREEN_LEVEL_INTRO);
         Screen_Set(SCREEN_PLAY);
     }
-
-    // Auto-play's win takes the next level from the match saved at the win. Until the saved
-    // match is built its stand-in keeps no level, and the board would stay empty.
-    static bool Saved_Match_Built() {
-        Level_Crt = 1;
-        Match_SaveAll(7, 0);
-        Match_Resume();
-        const bool built = Level_Crt == 7;
-        Match_New();
-        Level_Crt = 1;
-        return built;
-    }
 };
 
 TEST_F(AutoPlay_Game_Test, KeysTurnItOnAndOffAndTheHintStandsStill) {
@@ -133,16 +122,16 @@ TEST_F(AutoPlay_Game_Test, KeysTurnItOnAndOffAndTheHintStandsStill) {
 }
 
 TEST_F(AutoPlay_Game_Test, PlaysLevelOneToAWinAndGoesOnToLevelTwo) {
-    if (!Saved_Match_Built()) GTEST_SKIP() << "the saved match is not built: a won level cannot go on yet";
 
     // Level 1 through the menus, as a player starts it.
-    bool named = false;
     for (int i = 0; i < 6000 && Screen_Crt != SCREEN_PLAY; ++i) {
         MainLoop_Pass();
-        if (Screen_Crt == SCREEN_MAIN_MENU && Dialog_Active == 1 && !named) { // the first run's name
-            for (char c : std::string("Auto")) Input_InjectChar(c);
-            Pass_With_Keys({VK_RETURN});
-            named = true;
+        if (Screen_Crt == SCREEN_MAIN_MENU && Dialog_Active == 1) { // the first run's name
+            if (Name_Edit_Text.empty()) {
+                if (i % 30 == 0) for (char c : std::string("Auto")) Input_InjectChar(c);
+            } else {
+                Pass_With_Keys({VK_RETURN}); // typed in one pass, confirmed in the next
+            }
         } else if (Screen_Crt == SCREEN_MAIN_MENU && Dialog_Active == 0 && First_Run != 1 &&
                    MenuIntro_Stage == INTRO_DONE) {
             Click(MainMenu_Buttons.First()); // Play
@@ -187,7 +176,6 @@ TEST_F(AutoPlay_Game_Test, PlaysLevelOneToAWinAndGoesOnToLevelTwo) {
 }
 
 TEST_F(AutoPlay_Game_Test, TimeCheatWinsAtSixtyFiveSecondsAndTheNextLevelPlays) {
-    if (!Saved_Match_Built()) GTEST_SKIP() << "the saved match is not built: a won level cannot go on yet";
     Match_New();
     Enter_Level(5);
     for (int i = 0; i < 150; ++i) Pass();

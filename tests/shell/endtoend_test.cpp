@@ -121,7 +121,8 @@ TEST_F(EndToEnd_Test, TheFirstPlayerIsNamedAndASecondPlayerKeepsTheirOwnProgress
         .Key(1040, 13)      // confirmed: level 1 starts at once
         .Key(1100, 13)      // the intro's Start
         .Ctrl(1300, 'W')    // every tile gone: level 1 won
-        .Quit(1400);
+        .Key(1400, 27)      // from the level end to the menu
+        .Quit(1450);
     ASSERT_EQ(Run_Game(first.text), 0) << Read("out.txt");
     const std::string text = Read("kv_config.txt");
     EXPECT_NE(text.find("PLAYER0=Ann\xE9\r\nPLAYER1=New Player\r\n"), std::string::npos) << text;
@@ -181,7 +182,8 @@ TEST_F(EndToEnd_Test, ALostMatchThatPlacesSurvivesARestartAndDamagedTablesAreHan
         .Key(600, 13)
         .Ctrl(900, 'D')
         .Key(930, 13)
-        .Quit(1000);
+        .Key(1000, 27)        // from the level end to the menu
+        .Quit(1050);
     ASSERT_EQ(Run_Game(lose.text), 0) << Read("out.txt");
     EXPECT_NE(("\n" + Read("out.txt")).find("\n0\n"), std::string::npos); // the rank, on stdout
     EXPECT_EQ(Int_At("highscores.dat", 0), 0);
@@ -246,7 +248,8 @@ TEST_F(EndToEnd_Test, ADamagedProgressFileStartsAndPlaysLevelOne) {
         "570 mouse 200 200\n572 button 1 down\n573 button 1 up\n" // a gem picked and swapped
         "580 mouse 250 200\n582 button 1 down\n583 button 1 up\n"
         "600 key 162 down\n601 key 87 down\n602 key 87 up\n603 key 162 up\n"
-        "700 key 27 down\n701 key 69 down\n";
+        "700 key 27 down\n701 key 27 up\n"                         // the level end left for the menu
+        "750 key 27 down\n751 key 69 down\n";
     // A returning player's file, as a first start writes it, with level 1's plays at the limit.
     Config_BuildSectionTable();
     Config_DefaultProgress();

@@ -19,6 +19,7 @@
 #include "shell/config.h"
 #include "shell/dialog.h"
 #include "platform/frametimer.h"
+#include "shell/highscores.h"
 #include "shell/level.h"
 #include "shell/levelmap.h"
 #include "shell/mainloop.h"
@@ -104,6 +105,7 @@ class LevelEnd_Test : public Started_Test {
     static void Click_Main_Menu() { Click(64 + 70, 551 + 20); }
     static void Click_Replay() { Click(330 + 70, 551 + 20); }
     static void Click_Next() { Click(596 + 70, 551 + 20); }
+    static void Click_Highscores_Ok() { Click(399, 430); }
 
     static int Count_Kind(int kind) {
         int n = 0;
@@ -205,6 +207,12 @@ TEST_F(LevelEnd_Test, ALostMatchFadesUnderTheBannerAndOffersAReplay) {
     Passes(160);
     EXPECT_EQ(Board_Alpha, 0.0f);
     Save_Frame("levelend_lost");
+    // The match placed in the empty table: three seconds on, the table shows its row.
+    EXPECT_EQ(Dialog_Active, 1);
+    EXPECT_EQ(Highscore_Row, 0);
+    Save_Frame("levelend_lost_highscores");
+    Click_Highscores_Ok();
+    EXPECT_EQ(Dialog_Active, 0);
     Click_Next(); // no such button here
     EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
     Click_Replay();
@@ -248,6 +256,8 @@ TEST_F(LevelEnd_Test, TheLastLevelEndsWithTheClosingBox) {
     EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
     EXPECT_EQ(Match_Score, 0);
     EXPECT_EQ(Size("match_0.qzm"), -1);
+    EXPECT_EQ(Dialog_Active, 1); // the table, with the match's row highlighted
+    Click_Highscores_Ok();
     Passes(2);
     Click_Main_Menu();
     EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);

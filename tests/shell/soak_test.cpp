@@ -35,11 +35,9 @@ TEST_F(Soak_Test, FirstTwoLevelsPlayOneAfterAnotherWithoutAFinding) {
     EXPECT_NE(report.find("| findings | none |"), std::string::npos) << report;
     EXPECT_NE(report.find("| 1 | won"), std::string::npos) << report;
     EXPECT_NE(report.find("| 2 | won"), std::string::npos) << report;
-    // Once the match is saved at each win, auto-play goes on by itself; until then the run starts
-    // the next level from its intro.
-    if (report.find("(0 of the match file)") == std::string::npos) {
-        EXPECT_NE(report.find("| wins that went on by themselves | 2 of 2 |"), std::string::npos) << report;
-    }
+    // The match is saved at each win, and auto-play goes on to the next level by itself.
+    EXPECT_EQ(report.find("(0 of the match file)"), std::string::npos) << report;
+    EXPECT_NE(report.find("| wins that went on by themselves | 2 of 2 |"), std::string::npos) << report;
 }
 
 } // namespace

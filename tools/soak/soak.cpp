@@ -36,6 +36,7 @@
 #include "shell/dialog.h"
 #include "shell/level.h"
 #include "shell/levelmap.h"
+#include "shell/players.h"
 #include "shell/mainloop.h"
 #include "shell/mainmenu.h"
 #include "shell/screens.h"
@@ -172,16 +173,15 @@ class Soak {
     }
 
     void Enter_First_Level() {
-        bool named = false;
         for (int i = 0; i < 20000 && Ok(); ++i) {
             Pass();
             if (Screen_Crt == SCREEN_PLAY) return;
             if (Screen_Crt == SCREEN_MAIN_MENU) {
-                if (Dialog_Active == 1) { // the first run asks for a name
-                    if (!named) {
-                        for (char c : std::string("Soak")) Input_InjectChar(c);
+                if (Dialog_Active == 1) { // the first run asks for a name: typed, then confirmed
+                    if (Name_Edit_Text.empty()) {
+                        if (i % 30 == 0) for (char c : std::string("Soak")) Input_InjectChar(c);
+                    } else {
                         Hit_Key(VK_RETURN);
-                        named = true;
                     }
                 } else if (First_Run != 1 && MenuIntro_Stage == INTRO_DONE && i > 60) {
                     Click(MainMenu_Buttons.First());
@@ -189,6 +189,10 @@ class Soak {
             } else if (Screen_Crt == SCREEN_LEVEL_MAP) {
                 Level_Crt = opt.first; // as a player who picked it on the map
                 Click(Btn_Map_Start);
+            } else if (Screen_Crt == SCREEN_LEVEL_INTRO && Level_Crt != opt.first) {
+                // A new player's name starts level 1 at once: the run's own level is taken as
+                // from the map instead.
+                LevelMap_StartLevel(opt.first);
             } else if (Screen_Crt == SCREEN_LEVEL_INTRO && i % 30 == 29) {
                 Hit_Key(VK_SPACE);
             }

@@ -1,10 +1,10 @@
 #include "board/score.h"
 
+#include "board/clock.h"
 #include "board/level.h"
 #include "board/match.h"
-#include "platform/values.h"
 #include "platform/frametimer.h"
-#include "shell/timer.h"
+#include "platform/values.h"
 
 #include <algorithm>
 #include <cstdint>

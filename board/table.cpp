@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/clock.h"
 #include "board/conttile.h"
 #include "board/hammer.h"
 #include "board/level.h"
@@ -10,11 +11,9 @@
 #include "effects/gfx.h"
 #include "effects/particles.h"
 #include "effects/revealwave.h"
-#include "platform/values.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
-#include "shell/hud.h" // Hourglass_Flash_Active: data only
-#include "shell/timer.h"
+#include "platform/values.h"
 
 static Piece Busy_Placeholder_Piece;
 Piece* const Cell_Busy_Placeholder = &Busy_Placeholder_Piece;

@@ -6,8 +6,8 @@
 
 #include "effects/gfx_kinds.h"
 #include "platform/draw.h"
-#include "platform/image.h"
 #include "platform/frametimer.h"
+#include "platform/image.h"
 
 void Gfx_Init() {
     Gfx_ClearAll();

@@ -5,9 +5,9 @@
 
 #include "board/level.h"
 #include "effects/sound.h"
+#include "platform/frametimer.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "platform/frametimer.h"
 #include "shell/level.h"
 #include "shell/resources.h"
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/platform.h"
 #include "platform/graphics.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
-#include "platform/frametimer.h"
-#include "platform/graphics.h"
 #include "shell/level.h"
 #include "shell/resources.h"
 #include "shell/savedmatch.h"

@@ -7,8 +7,8 @@
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/update.h"
-#include "platform/values.h"
 #include "platform/frametimer.h"
+#include "platform/values.h"
 
 #include <benchmark/benchmark.h>
 

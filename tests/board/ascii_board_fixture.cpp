@@ -10,8 +10,8 @@
 #include "board/update.h"
 #include "effects/revealwave.h"
 #include "effects/sound.h"
-#include "platform/values.h"
 #include "platform/frametimer.h"
+#include "platform/values.h"
 #include "shell/play.h"
 #include "shell/timer.h"
 

@@ -11,8 +11,8 @@
 #include "board/table.h"
 #include "effects/revealwave.h"
 #include "grid_fixture.h"
-#include "shell/config.h"
 #include "platform/frametimer.h"
+#include "shell/config.h"
 #include "shell/screens.h"
 
 namespace {

@@ -17,11 +17,12 @@
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/tileset.h"
-#include "shell/config.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
+#include "shell/config.h"
 #include "shell/level.h"
 #include "shell/screens.h"
+#include "shell/startup.h"
 
 const char* const Fixture_Tiles_Txt =
     "; gem strips: key=frame width,frame height,frames,frames per second\r\n"
@@ -113,6 +114,7 @@ std::string Level_Bytes(const Level_Spec& spec) {
 }
 
 void Grid_Test::SetUp() {
+    Startup_RegisterStateHooks(); // the board sees the settings and the screen as in the game
     Rand_Seed(12345);
     Screen_W = 800;
     Screen_H = 600;

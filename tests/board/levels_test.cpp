@@ -16,8 +16,8 @@
 #include "effects/revealwave.h"
 #include "grid_fixture.h"
 #include "platform/embed.h"
-#include "platform/image.h"
 #include "platform/frametimer.h"
+#include "platform/image.h"
 
 namespace {
 

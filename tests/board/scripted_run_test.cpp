@@ -10,8 +10,8 @@
 #include "board/score.h"
 #include "board/table.h"
 #include "board/update.h"
-#include "platform/values.h"
 #include "platform/frametimer.h"
+#include "platform/values.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "effects/music.h"
 #include "effects/sound.h"
 #include "platform/embed.h"
-#include "shell/config.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
+#include "shell/config.h"
 #include "shell/level.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The main-menu intro's stages with the shipped castle and title pictures, and the hourglass burst.
-#include "effects/menuintro.h"
+#include "shell/menuintro.h"
 
 #include <gtest/gtest.h>
 

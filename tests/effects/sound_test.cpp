@@ -15,11 +15,11 @@
 #include "board/table.h"
 #include "effects/music.h"
 #include "platform/embed.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/mixer.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "platform/frametimer.h"
-#include "platform/graphics.h"
 
 namespace {
 

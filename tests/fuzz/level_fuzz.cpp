@@ -10,8 +10,8 @@
 #include "board/update.h"
 #include "effects/revealwave.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/platform.h"
 #include "platform/frametimer.h"
+#include "platform/platform.h"
 
 namespace {
 constexpr int Frames = 180; // three seconds at 60 frames per second

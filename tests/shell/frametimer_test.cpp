@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/platform.h"
 #include "platform/frametimer.h"
+#include "platform/platform.h"
 
 namespace {
 class Frame_Timer_Test : public ::testing::Test {

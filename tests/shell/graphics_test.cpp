@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/platform.h"
 #include "platform/graphics.h"
+#include "platform/platform.h"
 
 namespace {
 class Graphics_Test : public ::testing::Test {

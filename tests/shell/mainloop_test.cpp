@@ -7,10 +7,10 @@
 #include <sys/resource.h>
 
 #include "board/level.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "platform/graphics.h"
 #include "shell/level.h"
 #include "shell/mainloop.h"
 #include "shell/options.h"

@@ -1,13 +1,13 @@
 // The main menu's buttons and the quit dialog, driven by scripted mouse passes.
 #include "shell/mainmenu.h"
 
-#include "effects/menuintro.h"
 #include "effects/music.h"
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
 #include "shell/level.h"
 #include "shell/mainloop.h"
+#include "shell/menuintro.h"
 #include "shell/options.h"
 #include "shell/screens.h"
 #include "shell/timer.h"

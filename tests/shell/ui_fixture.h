@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/platform.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
+#include "platform/platform.h"
 #include "shell/resources.h"
 
 class Ui_Test : public ::testing::Test {

@@ -17,9 +17,9 @@
 #include "effects/gfx.h"
 #include "effects/particles.h"
 #include "effects/revealwave.h"
-#include "platform/platform.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
+#include "platform/platform.h"
 #include "tools/framepng/framepng.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
+#include "platform/platform.h"
 #include "tools/framepng/framepng.h"
 
 namespace {

@@ -20,9 +20,9 @@
 #include "effects/gfx.h"
 #include "effects/particles.h"
 #include "effects/revealwave.h"
-#include "platform/platform.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
+#include "platform/platform.h"
 #include "shell/level.h"
 #include "tools/framepng/framepng.h"
 

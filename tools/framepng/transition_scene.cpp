@@ -7,10 +7,10 @@
 #include "board/table.h"
 #include "effects/background.h"
 #include "effects/gfx.h"
-#include "platform/platform.h"
-#include "shell/config.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
+#include "platform/platform.h"
+#include "shell/config.h"
 #include "shell/level.h"
 #include "tools/framepng/framepng.h"
 

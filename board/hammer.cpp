@@ -4,7 +4,7 @@
 #include "board/draw.h"
 #include "board/hammerpanel.h"
 #include "board/invariants.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/resolve.h"

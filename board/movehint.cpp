@@ -1,7 +1,7 @@
 #include "board/movehint.h"
 
 #include "board/autoplay.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/table.h"

@@ -2,7 +2,7 @@
 
 #include "board/bezier.h"
 #include "board/launcher.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/resolve.h"

@@ -5,7 +5,7 @@
 #include "board/clock.h"
 #include "board/hammer.h"
 #include "board/launcher.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/movehint.h"
 #include "board/piece.h"

@@ -1,7 +1,7 @@
 #include "board/score.h"
 
 #include "board/clock.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "platform/frametimer.h"
 #include "platform/values.h"

@@ -5,7 +5,7 @@
 #include "board/clock.h"
 #include "board/conttile.h"
 #include "board/hammer.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "effects/gfx.h"

@@ -3,7 +3,7 @@
 #include "board/hammer.h"
 #include "board/invariants.h"
 #include "board/launcher.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/movehint.h"
 #include "board/movement.h"

@@ -21,7 +21,7 @@
 #include "shell/dialog.h"
 #include "shell/highscores.h"
 #include "shell/hud.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/timer.h"

@@ -2,7 +2,7 @@
 // fades, the "you win" banner pulses, fireworks follow and the level-done dialog counts the time
 // bonus into the scores. A lost match fades the board under a shrinking "game over" banner. Then
 // the buttons lead on; after the last level a closing box congratulates the player and the match
-// goes into the highscores. The finish that books the result is Level_Finish (shell/level.h);
+// goes into the highscores. The finish that books the result is Level_Finish (shell/levelflow.h);
 // the timers it arms, LevelEnd_Win_Timer, LevelEnd_Lose_Timer and LevelEnd_YouWin_Angle, live
 // there too.
 #pragma once

@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/resources.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"

@@ -11,7 +11,7 @@
 #include "shell/config.h"
 #include "shell/dialog.h"
 #include "shell/highscores.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/menuintro.h"
 #include "shell/players.h"

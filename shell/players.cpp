@@ -11,7 +11,7 @@
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/resources.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"

@@ -1,6 +1,6 @@
 #include "shell/screens.h"
 
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "effects/music.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"

@@ -2,7 +2,7 @@
 // heavy cascade, and the match search. A 60 Hz frame is 16.7 ms; the board should take well
 // under 1 % of it (167 us).
 #include "board/invariants.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/table.h"

@@ -1,7 +1,7 @@
 #include "board/ascii_board.h"
 
 #include "board/invariants.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/resolve.h"

@@ -13,7 +13,7 @@
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
 #include "platform/values.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/timer.h"
 
 namespace {

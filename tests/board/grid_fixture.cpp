@@ -13,14 +13,14 @@
 
 #include "board/conttile.h"
 #include "board/draw.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/tileset.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
 #include "shell/config.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
 

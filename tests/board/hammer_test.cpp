@@ -12,7 +12,7 @@
 #include "board/table.h"
 #include "board/update.h"
 #include "platform/frametimer.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "board/table.h"
 #include "effects/particles.h"
 #include "platform/frametimer.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 
 namespace {
 

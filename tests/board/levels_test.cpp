@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/conttile.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/table.h"

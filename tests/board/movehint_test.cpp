@@ -2,7 +2,7 @@
 #include "ascii_board.h"
 
 #include "board/autoplay.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/movehint.h"
 #include "board/piece.h"
@@ -10,7 +10,7 @@
 #include "board/table.h"
 #include "effects/revealwave.h"
 #include "platform/frametimer.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/play.h"
 
 #include <set>

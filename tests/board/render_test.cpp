@@ -1,7 +1,7 @@
 // A whole level drawn with the shipped pictures, saved for a look when SPARKVALE_TEST_FRAMES is set.
 #include "board/conttile.h"
 #include "board/draw.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/tileset.h"

@@ -3,7 +3,7 @@
 // match (as rockets, lasers and hammers make them), with the invariants checked on every frame.
 #include "board/ascii_board.h"
 #include "board/invariants.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/resolve.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "board/hammer.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"

@@ -14,7 +14,7 @@
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
 #include "shell/config.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 
 namespace {
 

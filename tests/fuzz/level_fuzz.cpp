@@ -5,7 +5,7 @@
 
 #include "board/draw.h"
 #include "board/invariants.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/table.h"
 #include "board/update.h"
 #include "effects/revealwave.h"

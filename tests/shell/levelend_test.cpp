@@ -20,7 +20,7 @@
 #include "shell/config.h"
 #include "shell/dialog.h"
 #include "shell/highscores.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/levelmap.h"
 #include "shell/mainloop.h"
 #include "shell/savedmatch.h"

@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "effects/background.h"
 #include "effects/gfx.h"
 #include "effects/sound.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/menuintro.h"
 #include "shell/resources.h"
 #include "shell/screens.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/score.h"
 #include "board/table.h"
 #include "effects/particles.h"
@@ -14,7 +14,7 @@
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"

@@ -19,7 +19,7 @@
 #include "shell/config.h"
 #include "shell/dialog.h"
 #include "shell/hud.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/mainmenu.h"
 #include "shell/resources.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "board/draw.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/table.h"

@@ -11,7 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "tools/framepng/framepng.h"
 
 namespace {

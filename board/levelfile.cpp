@@ -1,4 +1,4 @@
-#include "board/level.h"
+#include "board/levelfile.h"
 
 #include <algorithm>
 #include <cstring>

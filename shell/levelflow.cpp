@@ -1,9 +1,9 @@
-#include "shell/level.h"
+#include "shell/levelflow.h"
 
 #include <algorithm>
 
 #include "board/draw.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/score.h"
 #include "board/table.h"
 #include "effects/background.h"

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "effects/background.h"
 
 struct ButtonAnim;
 
 // ---- the level being played --------------------------------------------------------------------
-// Level_Crt (the current level) and Easyness (its easing) live with the level files: board/level.h.
+// Level_Crt (the current level) and Easyness (its easing) live with the level files: board/levelfile.h.
 inline int Level_LastPlayed = 0; // the level just finished, before the advance
 inline int Level_Result = 0;     // 0 while playing, 1 won, 2 lost
 // Level_NewStarted, 1 when the level was started from the map or a resumed match, lives with the

@@ -1,12 +1,12 @@
 #include <string>
 #include <vector>
 
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/tileset.h"
 #include "grid_fixture.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "board/draw.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/score.h"
 #include "board/table.h"
 #include "effects/background.h"
@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/resources.h"
 #include "shell/savedmatch.h"

@@ -13,6 +13,7 @@
 #include "platform/frametimer.h"
 #include "platform/values.h"
 #include "shell/play.h"
+#include "shell/startup.h"
 #include "shell/timer.h"
 
 #include <algorithm>
@@ -290,6 +291,7 @@ void Mouse_Release() {
 }
 
 void Board_Test::SetUp() {
+    Startup_RegisterStateHooks(); // the board sees the settings and the screen as in the game
     Board_Checks_On = true;
     Hook_Board_InvariantFailed = [](const std::string& what) {
         ADD_FAILURE() << "board invariant: " << what;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "effects/gfx_kinds.h"
@@ -19,8 +20,10 @@ void Gfx_ClearAll() {
     Gfx_List.ForEach([](Gfx_Obj* obj) { Gfx_Remove(obj); });
 }
 
-// Objects are recycled: a burst of hundreds every few frames would otherwise allocate and free
-// each one. Storage grows in blocks to the busiest scene's peak and is kept for the run.
+// Objects are recycled, and so are their links in the list (platform/list.h): a burst of
+// thousands in one frame (a whole board breaking at 60 frames per second throws 35 pieces a tile)
+// allocates nothing once a burst like it has been seen. Storage grows in blocks to the busiest
+// scene's peak and is kept for the run.
 namespace {
 constexpr int Block_Objects = 256;
 std::vector<std::unique_ptr<Gfx_Obj[]>> Blocks;
@@ -35,8 +38,7 @@ Gfx_Obj* Take_Object() {
     }
     Gfx_Obj* obj = Free_Objects.back();
     Free_Objects.pop_back();
-    *obj = Gfx_Obj{};
-    return obj;
+    return new (obj) Gfx_Obj{}; // every field 0 again, in one pass
 }
 } // namespace
 

@@ -20,8 +20,14 @@
 namespace {
 // Longest sound we decode (at 48 kHz), so corrupt data cannot ask for gigabytes.
 constexpr int64_t Max_Sound_Frames = int64_t(48000) * 60 * 20;
+// Vorbis sounds at least this long are streamed: a 139-second stereo track would otherwise hold
+// 24.5 MB of PCM. The effects are far shorter and stay decoded, ready to start at once.
+constexpr int Stream_Min_Seconds = 10;
+constexpr int64_t Max_Stream_Frames = int64_t(384000) * 60 * 60 * 4; // frame counts stay ints
 
-void Add_Guard_Frame(Sound* s) { s->samples.resize(size_t(s->frames + 1) * s->channels, 0); }
+void Add_Guard_Frame(Sound* s) {
+    if (!s->codec) s->samples.resize(size_t(s->frames + 1) * s->channels, 0);
+}
 
 // Ogg Vorbis read straight from memory through vorbisfile's callbacks.
 struct Mem_Reader {
@@ -49,21 +55,91 @@ int Mem_Seek(void* src, ogg_int64_t offset, int whence) {
 
 long Mem_Tell(void* src) { return long(static_cast<Mem_Reader*>(src)->pos); }
 
-bool Decode_Ogg(const unsigned char* data, size_t size, Sound* out) {
-    Mem_Reader reader{data, size, 0};
+// Frames of `pcm` (as ov_read_float gives them, `link_channels` wide) as 16-bit samples of
+// `channels`; a source with more than two channels keeps its first two (front left and right).
+void Convert_Frames(float** pcm, long frames, int link_channels, int channels, int16_t* out) {
+    for (long i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) {
+            const float v = pcm[std::min(c, link_channels - 1)][i];
+            *out++ = int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+        }
+}
+
+// Opens a Vorbis stream over the bytes; false (and nothing to clear) when they are not one the
+// game can play.
+bool Open_Ogg(Mem_Reader* reader, OggVorbis_File* vf, int* channels, int* rate) {
     const ov_callbacks callbacks{Mem_Read, Mem_Seek, nullptr, Mem_Tell};
-    OggVorbis_File vf;
-    if (ov_open_callbacks(&reader, &vf, nullptr, 0, callbacks) != 0) return false;
-    const vorbis_info* info = ov_info(&vf, -1);
+    if (ov_open_callbacks(reader, vf, nullptr, 0, callbacks) != 0) return false;
+    const vorbis_info* info = ov_info(vf, -1);
     if (!info || info->channels < 1 || info->rate < 1000 || info->rate > 384000) {
-        ov_clear(&vf);
+        ov_clear(vf);
         return false;
     }
-    // More than two channels keep only the first two (front left and right).
-    const int src_channels = info->channels;
-    out->channels = std::min(src_channels, 2);
-    out->rate = int(info->rate);
+    *channels = std::min(info->channels, 2);
+    *rate = int(info->rate);
+    return true;
+}
+
+// One voice's place in a streamed Vorbis sound.
+struct Ogg_Decoder {
+    Mem_Reader reader;
+    OggVorbis_File vf;
+    int channels = 2;
+};
+
+int Ogg_Read(Sound_Decoder* dec, int16_t* out, int frames) {
+    auto* d = reinterpret_cast<Ogg_Decoder*>(dec);
+    int made = 0;
+    while (made < frames) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long got = ov_read_float(&d->vf, &pcm, frames - made, &section);
+        if (got == OV_HOLE) continue; // a gap in the data: carry on with what follows
+        if (got <= 0) break;          // end of stream or a fatal error: the sound ends here
+        const vorbis_info* link = ov_info(&d->vf, section);
+        Convert_Frames(pcm, got, link ? link->channels : d->channels, d->channels,
+                       out + size_t(made) * d->channels);
+        made += int(got);
+    }
+    return made;
+}
+
+void Ogg_Close(Sound_Decoder* dec) {
+    auto* d = reinterpret_cast<Ogg_Decoder*>(dec);
+    ov_clear(&d->vf);
+    delete d;
+}
+
+const Sound_Codec Ogg_Codec{Ogg_Read, Ogg_Close};
+
+// A decoder at the start of a streamed sound; null when it cannot be opened.
+Sound_Decoder* Open_Decoder(const Sound* snd) {
+    if (!snd || !snd->codec || snd->frames <= 0) return nullptr;
+    auto* d = new Ogg_Decoder;
+    d->reader = Mem_Reader{snd->data, snd->size, 0};
+    int rate = 0;
+    if (!Open_Ogg(&d->reader, &d->vf, &d->channels, &rate)) {
+        delete d;
+        return nullptr;
+    }
+    return reinterpret_cast<Sound_Decoder*>(d);
+}
+
+bool Decode_Ogg(const unsigned char* data, size_t size, Sound* out) {
+    Mem_Reader reader{data, size, 0};
+    OggVorbis_File vf;
+    if (!Open_Ogg(&reader, &vf, &out->channels, &out->rate)) return false;
     const ogg_int64_t total = ov_pcm_total(&vf, -1);
+    // Long sounds are kept compressed and decoded as they play; the length comes from the
+    // stream's last page, so a track that turns out shorter simply ends early.
+    if (total >= ogg_int64_t(out->rate) * Stream_Min_Seconds && total <= Max_Stream_Frames) {
+        ov_clear(&vf);
+        out->codec = &Ogg_Codec;
+        out->data = data;
+        out->size = size;
+        out->frames = int(total);
+        return true;
+    }
     if (total > 0 && total <= Max_Sound_Frames) out->samples.reserve(size_t(total + 1) * out->channels);
 
     int section = 0;
@@ -75,12 +151,10 @@ bool Decode_Ogg(const unsigned char* data, size_t size, Sound* out) {
         if (got <= 0) break;          // end of stream or a fatal error: keep what decoded
         if (frames + got > Max_Sound_Frames) break;
         const vorbis_info* link = ov_info(&vf, section);
-        const int link_channels = link ? link->channels : src_channels;
-        for (long i = 0; i < got; ++i)
-            for (int c = 0; c < out->channels; ++c) {
-                const float v = pcm[std::min(c, link_channels - 1)][i];
-                out->samples.push_back(int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
-            }
+        const size_t at = out->samples.size();
+        out->samples.resize(at + size_t(got) * out->channels);
+        Convert_Frames(pcm, got, link ? link->channels : out->channels, out->channels,
+                       out->samples.data() + at);
         frames += got;
     }
     ov_clear(&vf);
@@ -363,7 +437,11 @@ Sound* Audio_LoadSound(const std::string& name) {
         std::fprintf(stderr, "sound not found: %s\n", name.c_str());
         return Decode_Sound(nullptr, 0);
     }
-    return Decode_Sound(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    std::vector<unsigned char> owned(bytes.begin(), bytes.end());
+    Sound* snd = Decode_Sound(owned.data(), owned.size());
+    // A streamed sound reads its bytes as it plays: they move into it (the buffer stays put).
+    if (snd->codec) snd->owned = std::move(owned);
+    return snd;
 }
 
 Sound* Audio_SoundFromPcm(const int16_t* samples, int frames, int channels, int rate) {
@@ -390,13 +468,40 @@ void Audio_FreeSound(Sound* snd) {
 int Audio_SoundFrames(const Sound* snd) { return snd ? snd->frames : 0; }
 int Audio_SoundRate(const Sound* snd) { return snd && snd->frames > 0 ? snd->rate : 0; }
 
+std::vector<int16_t> Audio_SoundPcm(const Sound* snd) {
+    std::vector<int16_t> pcm;
+    if (!snd || snd->frames <= 0) return pcm;
+    const size_t whole = size_t(snd->frames) * snd->channels;
+    if (!snd->codec) {
+        pcm.assign(snd->samples.begin(), snd->samples.begin() + std::ptrdiff_t(whole));
+        return pcm;
+    }
+    Sound_Decoder* dec = Open_Decoder(snd);
+    if (!dec) return pcm;
+    pcm.resize(whole);
+    size_t have = 0;
+    while (have < whole) {
+        const int got = snd->codec->read(dec, pcm.data() + have,
+                                         int(std::min<size_t>((whole - have) / snd->channels, 65536)));
+        if (got <= 0) break;
+        have += size_t(got) * snd->channels;
+    }
+    snd->codec->close(dec);
+    pcm.resize(have);
+    return pcm;
+}
+
 // --- channels ----------------------------------------------------------------------------------
 
 Channel Audio_Cue(Sound* snd) {
+    Sound_Decoder* dec = Open_Decoder(snd); // before the lock: the mix need not wait for it
     Audio_Lock lock;
     const int idx = Mixer_Alloc(Mix);
-    if (idx < 0) return Channel{};
-    Mixer_Start(Mix, idx, snd, true);
+    if (idx < 0) {
+        if (dec) snd->codec->close(dec);
+        return Channel{};
+    }
+    Mixer_Start(Mix, idx, snd, true, dec);
     return Handle(idx);
 }
 
@@ -409,9 +514,11 @@ Channel Audio_AllocChannel() {
 }
 
 void Audio_PlaySound(Sound* snd, Channel ch) {
+    Sound_Decoder* dec = Open_Decoder(snd);
     Audio_Lock lock;
     int idx;
-    if (Find(ch, &idx)) Mixer_Start(Mix, idx, snd, false);
+    if (Find(ch, &idx)) Mixer_Start(Mix, idx, snd, false, dec);
+    else if (dec) snd->codec->close(dec);
 }
 
 void Audio_Pause(Channel ch) {

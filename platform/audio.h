@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct Sound; // immutable decoded PCM
 
@@ -25,6 +26,9 @@ Sound* Audio_SoundFromPcm(const int16_t* samples, int frames, int channels, int 
 void Audio_FreeSound(Sound* snd);
 int Audio_SoundFrames(const Sound* snd); // length in sample frames
 int Audio_SoundRate(const Sound* snd);   // the sound's own sample rate
+// The whole sound as interleaved 16-bit PCM, a streamed one decoded from its start (for tests and
+// tools that study a track; the game itself never holds a long track whole).
+std::vector<int16_t> Audio_SoundPcm(const Sound* snd);
 
 // A fresh channel holding the sound at position 0, paused: set its parameters, then resume.
 Channel Audio_Cue(Sound* snd);

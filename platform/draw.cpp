@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/blit.h"
 #include "platform/image.h"
 #include "platform/sdl_state.h"
 
@@ -23,6 +26,7 @@ struct Draw_State {
     int clear_r = 0, clear_g = 0, clear_b = 0;
 };
 Draw_State State;
+bool Sdl_Pending = false; // SDL holds drawing not yet in the back buffer
 
 struct Batch {
     bool open = false;
@@ -67,20 +71,325 @@ void Queue_Shape(const Draw_Quad& q, int blend) {
     SDL_SetRenderDrawColor(Sdl.renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(Sdl.renderer, &r);
     Sdl.draw_calls++;
+    Sdl_Pending = true;
 }
 } // namespace
 
-void Draw_ReleaseTextures() { Draw_FlushBatch(); }
+// --- scaled copies of pictures (the direct path) ----------------------------------------------
+// SDL's software renderer draws a filtered picture at another size by stretching it into a
+// temporary surface, blending that, and freeing it, every time. The game draws most of its
+// scaled pictures at a few sizes again and again (every gem at 0.9 of its cell, each halo at
+// the sizes of its pulse), so a picture drawn twice at one size keeps its stretched copy and is
+// blended straight from it: the same stretch, the same blend, the same pixels.
+namespace {
+struct Scaled_Key {
+    SDL_Texture* tex;
+    int sx, sy, sw, sh; // the cell in the texture
+    int dw, dh;         // the size it is drawn at
+    bool operator==(const Scaled_Key&) const = default;
+};
+struct Scaled_Key_Hash {
+    size_t operator()(const Scaled_Key& k) const {
+        size_t h = std::hash<const void*>()(k.tex);
+        for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh}) h = h * 1000003u ^ size_t(v);
+        return h;
+    }
+};
+struct Scaled_Copy {
+    SDL_Texture* tex = nullptr;
+    size_t bytes = 0;
+    uint64_t used = 0; // the present it was last drawn in
+};
+constexpr size_t Scaled_Budget = size_t(24) << 20; // bytes of copies kept
+constexpr size_t Scaled_Seen_Max = 8192;          // sizes remembered as seen once
+
+std::unordered_map<Scaled_Key, Scaled_Copy, Scaled_Key_Hash> Scaled_Copies;
+std::unordered_set<Scaled_Key, Scaled_Key_Hash> Scaled_Seen;
+size_t Scaled_Bytes = 0;
+
+void Drop_Copy(std::unordered_map<Scaled_Key, Scaled_Copy, Scaled_Key_Hash>::iterator it) {
+    Scaled_Bytes -= it->second.bytes;
+    SDL_DestroyTexture(it->second.tex);
+    Scaled_Copies.erase(it);
+}
+
+// Over the budget, the copies drawn longest ago go first.
+void Trim_Copies() {
+    if (Scaled_Bytes <= Scaled_Budget) return;
+    std::vector<std::pair<uint64_t, Scaled_Key>> by_age;
+    for (const auto& [k, c] : Scaled_Copies) by_age.push_back({c.used, k});
+    std::sort(by_age.begin(), by_age.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [used, k] : by_age) {
+        if (Scaled_Bytes <= Scaled_Budget * 3 / 4) break;
+        Drop_Copy(Scaled_Copies.find(k));
+    }
+}
+
+// The stretch SDL itself makes for such a copy (bilinear, from the cell into a surface of the
+// drawn size), kept in a texture the blitters can read.
+SDL_Texture* Make_Copy(const Scaled_Key& k) {
+    SDL_Texture* copy = SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, k.dw, k.dh);
+    if (!copy) return nullptr;
+    Draw_FlushBatch();
+    void *from = nullptr, *to = nullptr;
+    int from_pitch = 0, to_pitch = 0, tw = 0, th = 0;
+    SDL_QueryTexture(k.tex, nullptr, nullptr, &tw, &th);
+    bool ok = SDL_LockTexture(k.tex, nullptr, &from, &from_pitch) == 0;
+    if (ok && SDL_LockTexture(copy, nullptr, &to, &to_pitch) == 0) {
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(from, tw, th, 32, from_pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(to, k.dw, k.dh, 32, to_pitch, SDL_PIXELFORMAT_ARGB8888);
+        const SDL_Rect cell = {k.sx, k.sy, k.sw, k.sh};
+        ok = src && dst && SDL_SoftStretchLinear(src, &cell, dst, nullptr) == 0;
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(dst);
+        SDL_UnlockTexture(copy);
+    } else {
+        ok = false;
+    }
+    if (from) SDL_UnlockTexture(k.tex);
+    if (!ok) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    return copy;
+}
+
+// Swaps an upright textured quad drawn at another size than its cell for its stretched copy,
+// drawn at its own size where the software renderer would have put the stretched one.
+void Use_Scaled_Copy(Image_Frame_Tex* ft, Draw_Quad* q) {
+    if (!Sdl.direct || !ft->filtered || !ft->tex) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(ft->tex, nullptr, nullptr, &tw, &th);
+    // The cell and the target box exactly as the renderer turns the quad into a copy.
+    Scaled_Key k{ft->tex, int(ft->u0 * tw), int(ft->v0 * th), 0, 0, 0, 0};
+    k.sw = int(ft->u1 * tw - k.sx);
+    k.sh = int(ft->v1 * th - k.sy);
+    const float dw = q->x[2] - q->x[0], dh = q->y[2] - q->y[0];
+    k.dw = int(dw);
+    k.dh = int(dh);
+    if (k.sw <= 0 || k.sh <= 0 || k.dw <= 0 || k.dh <= 0 || (k.dw == k.sw && k.dh == k.sh)) return;
+    if (size_t(k.dw) * k.dh > size_t(512) * 512) return; // large ones are rare: not worth keeping
+    auto it = Scaled_Copies.find(k);
+    if (it == Scaled_Copies.end()) {
+        if (Scaled_Seen.insert(k).second) { // the first time at this size: as it comes
+            if (Scaled_Seen.size() > Scaled_Seen_Max) Scaled_Seen.clear();
+            return;
+        }
+        SDL_Texture* copy = Make_Copy(k);
+        if (!copy) return;
+        Scaled_Seen.erase(k);
+        it = Scaled_Copies.emplace(k, Scaled_Copy{copy, size_t(k.dw) * k.dh * 4, 0}).first;
+        Scaled_Bytes += it->second.bytes;
+    }
+    it->second.used = uint64_t(Sdl.presents);
+    const float x0 = float(int(q->x[0])), y0 = float(int(q->y[0]));
+    q->x[0] = q->x[3] = x0;
+    q->x[1] = q->x[2] = x0 + float(k.dw);
+    q->y[0] = q->y[1] = y0;
+    q->y[2] = q->y[3] = y0 + float(k.dh);
+    q->u0 = q->v0 = 0;
+    q->u1 = q->v1 = 1;
+    ft->tex = it->second.tex;
+}
+} // namespace
+
+void Draw_NoteSdlDrawing() { Sdl_Pending = true; }
+
+int Draw_TextureAccess() { return Sdl.direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC; }
+
+void Draw_ForgetTexture(SDL_Texture* tex) {
+    Draw_FlushBatch(); // a queued quad may still name a copy
+    for (auto it = Scaled_Copies.begin(); it != Scaled_Copies.end();) {
+        auto next = std::next(it);
+        if (it->first.tex == tex) Drop_Copy(it);
+        it = next;
+    }
+    for (auto it = Scaled_Seen.begin(); it != Scaled_Seen.end();)
+        it = it->tex == tex ? Scaled_Seen.erase(it) : std::next(it);
+}
+
+void Draw_EndFrame() { Trim_Copies(); }
+
+void Draw_ReleaseTextures() {
+    Draw_FlushBatch();
+    while (!Scaled_Copies.empty()) Drop_Copy(Scaled_Copies.begin());
+    Scaled_Seen.clear();
+}
+
+namespace {
+// Index lists for runs of quads, each quad two triangles over its four corners.
+const std::vector<int>& Quad_Indices(size_t quads) {
+    static std::vector<int> indices;
+    while (indices.size() < quads * 6) {
+        const int base = int(indices.size() / 6) * 4;
+        for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+    }
+    return indices;
+}
+
+
+// Quads [from, to) of the batch to SDL.
+void Submit(size_t from, size_t to) {
+    if (to <= from || !Sdl.renderer) return;
+    SDL_BlendMode mode = Sdl_Blend(Queue.blend);
+    if (Queue.tex) SDL_SetTextureBlendMode(Queue.tex, mode);
+    else SDL_SetRenderDrawBlendMode(Sdl.renderer, mode);
+    SDL_RenderGeometry(Sdl.renderer, Queue.tex, Queue.verts.data() + from * 4, int((to - from) * 4),
+                       Quad_Indices(to - from).data(), int((to - from) * 6));
+    Sdl_Pending = true;
+}
+
+int Blit_Op_For(int blend) {
+    switch (blend) {
+    case BLEND_SOLID: return BLIT_COPY;
+    case BLEND_ALPHA:
+    case BLEND_MASK: return BLIT_BLEND;
+    case BLEND_LIGHT: return BLIT_ADD;
+    default: return -1; // the multiplying blend stays with SDL
+    }
+}
+
+// A copy the direct path's blitters make: `w` x `h` texels from (sx, sy) to (dx, dy).
+struct Block {
+    int sx, sy, dx, dy, w, h;
+};
+
+// Whether quad `i` of the batch is one SDL's software renderer would copy at its own size, and
+// which block of it lands inside the clip rectangle (none: w or h 0). The cell and the place
+// come out exactly as SDL turns the quad into a copy and clips its blit.
+bool Plan_Blit(size_t i, int tw, int th, Block* b) {
+    const SDL_Vertex* v = Queue.verts.data() + i * 4;
+    if (v[0].position.y != v[1].position.y || v[2].position.y != v[3].position.y ||
+        v[0].position.x != v[3].position.x || v[1].position.x != v[2].position.x)
+        return false;
+    const float x0 = v[0].position.x, y0 = v[0].position.y;
+    const float x1 = v[2].position.x, y1 = v[2].position.y;
+    const float u0 = v[0].tex_coord.x, v0 = v[0].tex_coord.y;
+    const float u1 = v[2].tex_coord.x, v1 = v[2].tex_coord.y;
+    if (!(x1 > x0 && y1 > y0 && u1 > u0 && v1 > v0)) return false;
+    int sx = int(u0 * tw), sy = int(v0 * th);
+    int w = int(u1 * tw - sx), h = int(v1 * th - sy);
+    if (int(x1 - x0) != w || int(y1 - y0) != h || w <= 0 || h <= 0) return false;
+    int dx = int(x0), dy = int(y0);
+    // SDL_BlitSurface's clipping: the cell to the texture, then the place to the clip rectangle.
+    if (sx < 0) w += sx, dx -= sx, sx = 0;
+    if (sy < 0) h += sy, dy -= sy, sy = 0;
+    w = std::min(w, tw - sx);
+    h = std::min(h, th - sy);
+    SDL_Rect clip = State.viewport;
+    const SDL_Rect whole = {0, 0, Sdl.back_surface->w, Sdl.back_surface->h};
+    if (!SDL_IntersectRect(&clip, &whole, &clip)) clip = {0, 0, 0, 0};
+    if (clip.x - dx > 0) w -= clip.x - dx, sx += clip.x - dx, dx = clip.x;
+    if (dx + w - clip.x - clip.w > 0) w -= dx + w - clip.x - clip.w;
+    if (clip.y - dy > 0) h -= clip.y - dy, sy += clip.y - dy, dy = clip.y;
+    if (dy + h - clip.y - clip.h > 0) h -= dy + h - clip.y - clip.h;
+    *b = {sx, sy, dx, dy, std::max(w, 0), std::max(h, 0)};
+    return true;
+}
+
+void Do_Blit(const Block& b, int op, SDL_Color c, const void* texels, int pitch) {
+    if (b.w <= 0 || b.h <= 0) return;
+    if (Sdl_Pending) { // what SDL holds lands first
+        SDL_RenderFlush(Sdl.renderer);
+        Sdl_Pending = false;
+    }
+    SDL_Surface* bb = Sdl.back_surface;
+    const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const char*>(texels) +
+                                                        size_t(b.sy) * pitch + size_t(b.sx) * 4);
+    auto* dst = reinterpret_cast<uint32_t*>(static_cast<char*>(bb->pixels) + size_t(b.dy) * bb->pitch +
+                                            size_t(b.dx) * 4);
+    Blit_Block(src, pitch, dst, bb->pitch, b.w, b.h, op, c.r, c.g, c.b, c.a);
+}
+
+// Quad `i` turned (its corners on more than two rows or columns): the two triangles SDL's
+// software renderer would draw for it, drawn here the same way.
+bool Turned(size_t i) {
+    const SDL_Vertex* v = Queue.verts.data() + i * 4;
+    auto two_values = [&](auto get) {
+        const float a = get(v[0]);
+        float b = a;
+        for (int k = 1; k < 4; ++k) {
+            const float c = get(v[k]);
+            if (c == a) continue;
+            if (b != a && c != b) return false;
+            b = c;
+        }
+        return true;
+    };
+    return !(two_values([](const SDL_Vertex& p) { return p.position.x; }) &&
+             two_values([](const SDL_Vertex& p) { return p.position.y; }));
+}
+
+void Do_Triangles(size_t i, int op, int tw, int th, const void* texels, int pitch) {
+    if (Sdl_Pending) {
+        SDL_RenderFlush(Sdl.renderer);
+        Sdl_Pending = false;
+    }
+    const SDL_Vertex* v = Queue.verts.data() + i * 4;
+    Blit_Point s[4], d[4];
+    for (int k = 0; k < 4; ++k) {
+        s[k] = {int(v[k].tex_coord.x * tw), int(v[k].tex_coord.y * th)};
+        d[k] = {int(v[k].position.x), int(v[k].position.y)};
+    }
+    SDL_Rect clip = State.viewport;
+    const SDL_Rect whole = {0, 0, Sdl.back_surface->w, Sdl.back_surface->h};
+    if (!SDL_IntersectRect(&clip, &whole, &clip)) return;
+    const SDL_Color c = v[0].color;
+    auto* dst = static_cast<uint32_t*>(Sdl.back_surface->pixels);
+    const Blit_Rect r = {clip.x, clip.y, clip.w, clip.h};
+    static constexpr int Triangles[2][3] = {{0, 1, 2}, {0, 2, 3}}; // as the quad was queued
+    for (const auto& t : Triangles)
+        Blit_Triangle(static_cast<const uint32_t*>(texels), pitch, s[t[0]], s[t[1]], s[t[2]], dst,
+                      Sdl.back_surface->pitch, Sdl.back_surface->w, Sdl.back_surface->h, r,
+                      d[t[0]], d[t[1]], d[t[2]], op, c.r, c.g, c.b, c.a);
+}
+
+// The direct path: what SDL would copy at its own size or draw turned into the back buffer is
+// drawn here, the rest goes to SDL, all in the batch's order. However it is shared out, a batch
+// counts as one call.
+void Flush_Direct() {
+    Sdl.draw_calls++;
+    const size_t quads = Queue.verts.size() / 4;
+    const int op = Queue.tex ? Blit_Op_For(Queue.blend) : -1;
+    void* texels = nullptr;
+    int pitch = 0, tw = 0, th = 0;
+    if (op < 0 || SDL_GetRenderTarget(Sdl.renderer) != nullptr ||
+        SDL_QueryTexture(Queue.tex, nullptr, nullptr, &tw, &th) != 0 ||
+        SDL_LockTexture(Queue.tex, nullptr, &texels, &pitch) != 0) {
+        Submit(0, quads);
+        return;
+    }
+    size_t from = 0;
+    for (size_t i = 0; i < quads; ++i) {
+        Block b;
+        const bool turned = Turned(i);
+        if (!turned && !Plan_Blit(i, tw, th, &b)) continue;
+        Submit(from, i);
+        if (turned) Do_Triangles(i, op, tw, th, texels, pitch);
+        else Do_Blit(b, op, Queue.verts[i * 4].color, texels, pitch);
+        from = i + 1;
+    }
+    SDL_UnlockTexture(Queue.tex);
+    Submit(from, quads);
+}
+} // namespace
 
 void Draw_FlushBatch() {
     if (!Queue.open) return;
     if (!Queue.indices.empty() && Sdl.renderer) {
-        SDL_BlendMode mode = Sdl_Blend(Queue.blend);
-        if (Queue.tex) SDL_SetTextureBlendMode(Queue.tex, mode);
-        else SDL_SetRenderDrawBlendMode(Sdl.renderer, mode);
-        SDL_RenderGeometry(Sdl.renderer, Queue.tex, Queue.verts.data(), int(Queue.verts.size()),
-                           Queue.indices.data(), int(Queue.indices.size()));
-        Sdl.draw_calls++;
+        if (Sdl.direct) {
+            Flush_Direct();
+        } else {
+            SDL_BlendMode mode = Sdl_Blend(Queue.blend);
+            if (Queue.tex) SDL_SetTextureBlendMode(Queue.tex, mode);
+            else SDL_SetRenderDrawBlendMode(Sdl.renderer, mode);
+            SDL_RenderGeometry(Sdl.renderer, Queue.tex, Queue.verts.data(), int(Queue.verts.size()),
+                               Queue.indices.data(), int(Queue.indices.size()));
+            Sdl.draw_calls++;
+        }
     }
     Queue.verts.clear();
     Queue.indices.clear();
@@ -230,6 +539,7 @@ void Draw_Cls() {
                            Uint8(State.clear_b), 255);
     SDL_RenderFillRect(Sdl.renderer, &State.viewport);
     Sdl.draw_calls++;
+    Sdl_Pending = true;
 }
 
 int Draw_CallsLastFrame() { return Sdl.draw_calls_last_frame; }
@@ -277,6 +587,14 @@ void Draw_Rect(float x, float y, float w, float h) {
     Queue_Shape(q, blend);
 }
 
+namespace {
+// An opaque texture drawn at full alpha covers what is below it exactly as a copy would, and the
+// copy is several times cheaper in the software renderer (a full-screen picture each frame).
+int Blend_For(const Image_Frame_Tex& ft, int blend, const SDL_Color& c) {
+    return blend == BLEND_ALPHA && ft.opaque && c.a == 255 ? BLEND_SOLID : blend;
+}
+} // namespace
+
 void Draw_Image(const Image* img, float x, float y, int frame) {
     if (!img || !Can_Draw()) return;
     int blend = Draw_EffectiveBlend();
@@ -287,7 +605,9 @@ void Draw_Image(const Image* img, float x, float y, int frame) {
     Draw_Transform(x, y, float(Image_Width(img)), float(Image_Height(img)), Image_HandleX(img),
                    Image_HandleY(img), State.scale_x, State.scale_y, State.rotation, &q);
     q.u0 = ft.u0; q.v0 = ft.v0; q.u1 = ft.u1; q.v1 = ft.v1;
-    Draw_QueueQuad(ft.tex, q, blend, Draw_ModColor());
+    if (State.rotation == 0) Use_Scaled_Copy(&ft, &q);
+    const SDL_Color c = Draw_ModColor();
+    Draw_QueueQuad(ft.tex, q, Blend_For(ft, blend, c), c);
 }
 
 void Draw_ImageRect(const Image* img, float x, float y, float w, float h, int frame) {
@@ -299,7 +619,9 @@ void Draw_ImageRect(const Image* img, float x, float y, float w, float h, int fr
     Draw_Quad q{};
     Draw_Transform(x, y, w, h, 0, 0, 1, 1, 0, &q);
     q.u0 = ft.u0; q.v0 = ft.v0; q.u1 = ft.u1; q.v1 = ft.v1;
-    Draw_QueueQuad(ft.tex, q, blend, Draw_ModColor());
+    Use_Scaled_Copy(&ft, &q);
+    const SDL_Color c = Draw_ModColor();
+    Draw_QueueQuad(ft.tex, q, Blend_For(ft, blend, c), c);
 }
 
 void Draw_Text(const std::string& text, float x, float y) {

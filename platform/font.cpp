@@ -125,7 +125,7 @@ Font* Current() { return Selected ? Selected : Builtin(); }
 SDL_Texture* Atlas_Texture(Font* f, bool premultiplied) {
     SDL_Texture*& tex = f->tex[premultiplied ? 1 : 0];
     if (tex || !Sdl.renderer) return tex;
-    tex = SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+    tex = SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_ARGB8888, Draw_TextureAccess(),
                             f->atlas_w, f->atlas_h);
     if (!tex) return nullptr;
     std::vector<uint32_t> px(f->coverage.size());
@@ -240,7 +240,10 @@ void Font_ReleaseAllTextures() {
     Draw_FlushBatch();
     for (Font* f : Live_Fonts()) {
         for (SDL_Texture*& t : f->tex) {
-            if (t) SDL_DestroyTexture(t);
+            if (t) {
+                Draw_ForgetTexture(t);
+                SDL_DestroyTexture(t);
+            }
             t = nullptr;
         }
     }

@@ -27,6 +27,7 @@ constexpr int Max_Frames = 4096; // cells of one strip
 
 struct Image_Page {
     SDL_Texture* tex[TEX_VARIANTS] = {}; // made on first draw in a blend that needs the variant
+    bool opaque[TEX_VARIANTS] = {};      // no texel of the variant lets anything through
     int w = 0, h = 0;
 };
 } // namespace
@@ -36,7 +37,15 @@ struct Image {
     int channels = 4;          // 3: RGB as decoded, 4: RGBA
     int flags = 0;
     float handle_x = 0, handle_y = 0;
-    std::vector<std::vector<unsigned char>> frames; // cell pixels, width * channels per row
+    int frame_count = 0;
+    // Cell pixels, width * channels per row. An embedded picture lets them go once they are in
+    // its textures and decodes them again if a texture must be remade; pictures the game reads
+    // or writes (dynamic, created, read through a lock) and pictures from disk keep them.
+    std::vector<std::vector<unsigned char>> frames;
+    std::string source; // the embedded file, and the cells cut from it
+    bool strip = false;
+    int first = 0;
+    bool keep_pixels = true;
 
     // Texture side, made on first draw.
     int gutter = 1;
@@ -105,10 +114,52 @@ std::vector<unsigned char> Cut_Cell(const std::vector<unsigned char>& pic, int p
     return cell;
 }
 
+bool Decode_File(const std::string& name, int* w, int* h, int* ch, std::vector<unsigned char>* pic);
+
+// The picture's cells as decoded: the whole picture, or `count` cells of cell_w x cell_h from
+// cell `first` on, counted row by row.
+bool Decode_Cells(const std::string& name, bool strip, int cell_w, int cell_h, int first,
+                  int count, int* pic_w, int* pic_h, int* ch,
+                  std::vector<std::vector<unsigned char>>* frames) {
+    std::vector<unsigned char> pic;
+    if (!Decode_File(name, pic_w, pic_h, ch, &pic)) return false;
+    frames->clear();
+    if (!strip) {
+        frames->push_back(std::move(pic));
+        return true;
+    }
+    const int cols = std::max(1, *pic_w / cell_w);
+    frames->reserve(count);
+    for (int i = first; i < first + count; ++i)
+        frames->push_back(Cut_Cell(pic, *pic_w, *pic_h, *ch, (i % cols) * cell_w,
+                                   (i / cols) * cell_h, cell_w, cell_h));
+    return true;
+}
+
+// The CPU pixels, decoded again from the embedded file when they were let go.
+bool Ensure_Pixels(Image* img) {
+    if (!img->frames.empty()) return true;
+    if (img->source.empty()) return false;
+    int w = 0, h = 0, ch = 0;
+    std::vector<std::vector<unsigned char>> frames;
+    if (!Decode_Cells(img->source, img->strip, img->width, img->height, img->first,
+                      img->frame_count, &w, &h, &ch, &frames) ||
+        ch != img->channels || int(frames.size()) != img->frame_count)
+        return false;
+    img->frames = std::move(frames);
+    return true;
+}
+
+void Release_Pixels(Image* img) {
+    if (img->keep_pixels) return;
+    img->frames.clear();
+    img->frames.shrink_to_fit();
+}
+
 // --- texture pages ------------------------------------------------------------------------------
 
 void Plan_Layout(Image* img) {
-    int frames = int(img->frames.size());
+    int frames = img->frame_count;
     img->gutter = 1;
     if (img->width + 2 > Sdl.max_texture_w || img->height + 2 > Sdl.max_texture_h) img->gutter = 0;
     int slot_w = img->width + 2 * img->gutter, slot_h = img->height + 2 * img->gutter;
@@ -195,30 +246,37 @@ void Bleed_Edges(std::vector<uint32_t>* px, int w, int h) {
 }
 
 bool Upload(Image* img, int variant) {
+    if (!Ensure_Pixels(img)) return false;
     if (!img->layout_done) Plan_Layout(img);
     std::vector<uint32_t> px;
     for (size_t i = 0; i < img->pages.size(); ++i) {
         Image_Page& p = img->pages[i];
         SDL_Texture*& tex = p.tex[variant];
         if (!tex) {
-            tex = SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+            tex = SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_ARGB8888, Draw_TextureAccess(),
                                     p.w, p.h);
             if (!tex) return false;
             SDL_SetTextureScaleMode(tex, Filtered(img) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         }
+        Draw_ForgetTexture(tex);
         Fill_Page(img, int(i), variant, &px);
+        p.opaque[variant] = std::all_of(px.begin(), px.end(), [](uint32_t t) { return (t >> 24) == 255; });
         // Premultiplied texels are black where transparent, which is what multiplying needs.
         if (Filtered(img) && variant != TEX_PREMULTIPLIED) Bleed_Edges(&px, p.w, p.h);
         SDL_UpdateTexture(tex, nullptr, px.data(), p.w * 4);
     }
+    Release_Pixels(img);
     return true;
 }
 
 void Destroy_Textures(Image* img) {
     for (Image_Page& p : img->pages) {
         for (SDL_Texture*& t : p.tex) {
-            if (t) SDL_DestroyTexture(t);
+            if (t) {
+                Draw_ForgetTexture(t);
+                SDL_DestroyTexture(t);
+            }
             t = nullptr;
         }
     }
@@ -345,7 +403,7 @@ bool Image_DecodeJPEG(const unsigned char* data, size_t size, int* w, int* h,
 
 bool Image_FrameTexture(const Image* cimg, int frame, int variant, Image_Frame_Tex* out) {
     Image* img = const_cast<Image*>(cimg);
-    if (!img || !Sdl.renderer || frame < 0 || frame >= int(img->frames.size())) return false;
+    if (!img || !Sdl.renderer || frame < 0 || frame >= img->frame_count) return false;
     if (variant < 0 || variant >= TEX_VARIANTS) variant = TEX_NORMAL;
     if (img->stale[variant]) {
         if (!Upload(img, variant)) return false;
@@ -354,6 +412,8 @@ bool Image_FrameTexture(const Image* cimg, int frame, int variant, Image_Frame_T
     const Image_Page& p = img->pages[img->frame_page[frame]];
     const SDL_Rect& r = img->frame_rect[frame];
     out->tex = p.tex[variant];
+    out->opaque = p.opaque[variant];
+    out->filtered = Filtered(img);
     out->u0 = float(r.x) / p.w;
     out->v0 = float(r.y) / p.h;
     out->u1 = float(r.x + r.w) / p.w;
@@ -376,6 +436,34 @@ bool Decode_File(const std::string& name, int* w, int* h, int* ch, std::vector<u
     *ch = 3;
     return Image_DecodeJPEG(file.data(), file.size(), w, h, pic);
 }
+
+Image* New_Image(const std::string& name, bool strip, int cell_w, int cell_h, int first,
+                 int count, int flags) {
+    int w = 0, h = 0, ch = 3;
+    std::vector<std::vector<unsigned char>> frames;
+    if (!Decode_Cells(name, strip, cell_w, cell_h, first, count, &w, &h, &ch, &frames))
+        return nullptr;
+    if (flags == IMAGE_DEFAULT) flags = IMAGE_MASKED | IMAGE_FILTERED;
+    if (flags < 0) flags = 0;
+    auto* img = new Image;
+    img->width = strip ? cell_w : w;
+    img->height = strip ? cell_h : h;
+    img->channels = ch;
+    img->flags = flags;
+    img->frame_count = int(frames.size());
+    img->frames = std::move(frames);
+    img->strip = strip;
+    img->first = first;
+    if (name.rfind("incbin::", 0) == 0 && !(flags & IMAGE_DYNAMIC)) {
+        img->source = name;
+        img->keep_pixels = false;
+    }
+    Live_Images().insert(img);
+    // With the display open, the texture is made now and the decoded copy goes at once: the
+    // pictures loaded during the splash screens never all sit in memory twice.
+    if (Sdl.renderer && !img->keep_pixels && Upload(img, TEX_NORMAL)) img->stale[TEX_NORMAL] = false;
+    return img;
+}
 } // namespace
 
 Image* Image_LoadAnim(const std::string& name, int cell_w, int cell_h, int first, int count,
@@ -383,40 +471,11 @@ Image* Image_LoadAnim(const std::string& name, int cell_w, int cell_h, int first
     if (cell_w <= 0 || cell_h <= 0 || cell_w > Max_Side || cell_h > Max_Side || first < 0 ||
         count <= 0 || count > Max_Frames || first > Max_Frames)
         return nullptr;
-    int w = 0, h = 0, ch = 3;
-    std::vector<unsigned char> pic;
-    if (!Decode_File(name, &w, &h, &ch, &pic)) return nullptr;
-    if (flags == IMAGE_DEFAULT) flags = IMAGE_MASKED | IMAGE_FILTERED;
-    if (flags < 0) flags = 0;
-
-    auto* img = new Image;
-    img->width = cell_w;
-    img->height = cell_h;
-    img->channels = ch;
-    img->flags = flags;
-    int cols = std::max(1, w / cell_w);
-    img->frames.reserve(count);
-    for (int i = first; i < first + count; ++i)
-        img->frames.push_back(Cut_Cell(pic, w, h, ch, (i % cols) * cell_w, (i / cols) * cell_h,
-                                       cell_w, cell_h));
-    Live_Images().insert(img);
-    return img;
+    return New_Image(name, true, cell_w, cell_h, first, count, flags);
 }
 
 Image* Image_Load(const std::string& name, int flags) {
-    int w = 0, h = 0, ch = 3;
-    std::vector<unsigned char> pic;
-    if (!Decode_File(name, &w, &h, &ch, &pic)) return nullptr;
-    if (flags == IMAGE_DEFAULT) flags = IMAGE_MASKED | IMAGE_FILTERED;
-    if (flags < 0) flags = 0;
-    auto* img = new Image;
-    img->width = w;
-    img->height = h;
-    img->channels = ch;
-    img->flags = flags;
-    img->frames.push_back(std::move(pic));
-    Live_Images().insert(img);
-    return img;
+    return New_Image(name, false, 0, 0, 0, 1, flags);
 }
 
 Image* Image_Create(int width, int height, int frames, int flags) {
@@ -431,6 +490,7 @@ Image* Image_Create(int width, int height, int frames, int flags) {
     img->channels = 4;
     img->flags = flags;
     img->frames.assign(frames, std::vector<unsigned char>(size_t(width) * height * 4, 0));
+    img->frame_count = frames;
     Live_Images().insert(img);
     return img;
 }
@@ -445,7 +505,7 @@ void Image_Free(Image* img) {
 
 int Image_Width(const Image* img) { return img ? img->width : 0; }
 int Image_Height(const Image* img) { return img ? img->height : 0; }
-int Image_Frames(const Image* img) { return img ? int(img->frames.size()) : 0; }
+int Image_Frames(const Image* img) { return img ? img->frame_count : 0; }
 
 void Image_SetHandle(Image* img, float x, float y) {
     if (!img) return;
@@ -463,7 +523,9 @@ float Image_HandleX(const Image* img) { return img ? img->handle_x : 0; }
 float Image_HandleY(const Image* img) { return img ? img->handle_y : 0; }
 
 bool Image_LockPixels(Image* img, int frame, Pixmap_View* out) {
-    if (!img || !out || frame < 0 || frame >= int(img->frames.size())) return false;
+    if (!img || !out || frame < 0 || frame >= img->frame_count) return false;
+    if (!Ensure_Pixels(img)) return false;
+    img->keep_pixels = true; // read back once, the game may read them again (particle maps)
     out->width = img->width;
     out->height = img->height;
     out->pitch = img->width * img->channels;
@@ -473,9 +535,16 @@ bool Image_LockPixels(Image* img, int frame, Pixmap_View* out) {
 }
 
 void Image_UnlockPixels(Image* img, int frame) {
-    if (!img || frame < 0 || frame >= int(img->frames.size())) return;
+    if (!img || frame < 0 || frame >= img->frame_count) return;
     Draw_FlushBatch(); // quads queued before the change keep the old pixels
     for (bool& st : img->stale) st = true;
+}
+
+size_t Image_PixelBytes(const Image* img) {
+    size_t n = 0;
+    if (img)
+        for (const auto& f : img->frames) n += f.size();
+    return n;
 }
 
 bool Image_WritePNG(const std::string& path, int width, int height, const unsigned char* pixels,

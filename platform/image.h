@@ -2,6 +2,7 @@
 // the window opens; textures are made on first draw. An image is whole or an animation strip cut
 // into equal cells counted row by row. Null images are valid everywhere and draw nothing.
 #pragma once
+#include <cstddef>
 #include <string>
 
 struct Image;
@@ -46,6 +47,10 @@ struct Pixmap_View {
 bool Image_LockPixels(Image* img, int frame, Pixmap_View* out);
 // After changing locked pixels: the texture is rebuilt before the next draw.
 void Image_UnlockPixels(Image* img, int frame);
+// Bytes of decoded pixels the picture holds besides its textures. An embedded picture lets them
+// go once its texture is made (at load when the display is open) and decodes them again when a
+// texture must be remade or its pixels are locked; from a lock on it keeps them.
+size_t Image_PixelBytes(const Image* img);
 
 // Writes 8-bit pixels (channels 3: RGB, 4: RGBA; pitch in bytes) as a picture file, for the asset
 // generators, the frame tool and tests. JPEG drops alpha. False when the file cannot be written.

@@ -1,4 +1,6 @@
-// A doubly linked list of objects it does not own, with O(1) append and removal.
+// A doubly linked list of objects it does not own, with O(1) append and removal. Links come from
+// the list's own pool, which grows in blocks to the longest the list has been and is reused, so a
+// burst of thousands of appends allocates nothing once the list has seen one like it.
 //
 // Walks stay valid whatever the body does: removing the current element or any other, appending
 // (appended elements are reached by the same walk) or clearing. A removed link keeps its place
@@ -6,6 +8,7 @@
 // forward through the nearest live predecessor, whose successor is always current.
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 template <class T> class TList {
@@ -26,7 +29,7 @@ template <class T> class TList {
     TList& operator=(const TList&) = delete;
 
     Link* Append(T* value) {
-        Link* l = new Link;
+        Link* l = Take_Link();
         l->value = value;
         l->prev = head_.prev;
         l->next = &head_;
@@ -81,14 +84,29 @@ template <class T> class TList {
         if (--walking_ == 0) Purge();
     }
 
-    // Frees removed links; only while no walk runs.
+    // Returns removed links to the pool; only while no walk runs.
     void Purge() {
         if (walking_ != 0) return;
-        for (Link* l : graveyard_) delete l;
+        spare_.insert(spare_.end(), graveyard_.begin(), graveyard_.end());
         graveyard_.clear();
     }
 
   private:
+    static constexpr int Block_Links = 256;
+
+    Link* Take_Link() {
+        if (spare_.empty()) {
+            blocks_.push_back(std::make_unique<Link[]>(Block_Links));
+            Link* block = blocks_.back().get();
+            // Handed out from the block's start, so a burst of appends lies together in memory.
+            for (int i = Block_Links - 1; i >= 0; --i) spare_.push_back(&block[i]);
+        }
+        Link* l = spare_.back();
+        spare_.pop_back();
+        *l = Link{};
+        return l;
+    }
+
     Link* Advance(Link* l) {
         if (!l->removed) return l->next;
         Link* p = l->prev;
@@ -100,4 +118,6 @@ template <class T> class TList {
     size_t count_ = 0;
     int walking_ = 0;
     std::vector<Link*> graveyard_;
+    std::vector<Link*> spare_;                   // free links of the pool
+    std::vector<std::unique_ptr<Link[]>> blocks_; // the pool's storage
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 constexpr uint64_t Fp_One = uint64_t(1) << 32;
@@ -36,18 +37,36 @@ void Mix_Span(const int16_t* src, uint64_t& pos, uint64_t step, int count, float
     }
 }
 
-void Mix_Voice(Mixer& m, Voice& v, float* out, int frames) {
-    const Sound& s = *v.snd;
-    const double step_real = double(s.rate) * v.rate / m.out_rate;
-    const uint64_t step = std::max<uint64_t>(1, uint64_t(step_real * double(Fp_One) + 0.5));
-    const uint64_t end = uint64_t(s.frames) << 32;
-    v.started = true;
-    if (v.tail) frames = std::min(frames, v.ramp_left); // only the fade is left to hear
+// Keeps frame `idx` and what follows it in the window and decodes more behind it. Once the
+// decoder has ended, a silent frame follows the last one, as the guard frame of a decoded sound.
+void Refill(Stream_Window& w, uint64_t idx, int channels) {
+    if (idx > w.first) {
+        const int drop = int(std::min<uint64_t>(idx - w.first, uint64_t(w.count)));
+        std::memmove(w.pcm.data(), w.pcm.data() + size_t(drop) * channels,
+                     size_t(w.count - drop) * channels * sizeof(int16_t));
+        w.count -= drop;
+        w.first += uint64_t(drop);
+    }
+    while (!w.ended && w.count < Stream_Window_Frames) {
+        int16_t* at = w.pcm.data() + size_t(w.count) * channels;
+        const int got = w.sound->codec->read(w.decoder, at, Stream_Window_Frames - w.count);
+        if (got <= 0) w.ended = true;
+        else w.count += got;
+    }
+    if (w.ended) std::fill_n(w.pcm.data() + size_t(w.count) * channels, channels, int16_t(0));
+}
 
+// Mixes up to `frames` output frames of one voice, reading source frames below `end` (32.32);
+// `src` holds source frame `first` at its start. Returns the frames made.
+int Mix_Part(Voice& v, const int16_t* src, int channels, uint64_t first, uint64_t end,
+             uint64_t step, float* out, int frames) {
+    const uint64_t base = first << 32;
+    uint64_t pos = v.pos - base;
+    const uint64_t stop = end - base;
     int done = 0;
-    while (done < frames && v.pos < end) {
+    while (done < frames && pos < stop) {
         // Output frames left before the position reaches the end: ceil((end - pos) / step).
-        const uint64_t left = (end - v.pos + step - 1) / step;
+        const uint64_t left = (stop - pos + step - 1) / step;
         int n = int(std::min<uint64_t>(left, uint64_t(frames - done)));
         float dl = 0, dr = 0;
         if (v.ramp_left > 0) {
@@ -56,19 +75,62 @@ void Mix_Voice(Mixer& m, Voice& v, float* out, int frames) {
             dr = (v.target_r - v.gain_r) / float(v.ramp_left);
         }
         float* o = out + 2 * done;
-        if (s.channels == 1) Mix_Span<1>(s.samples.data(), v.pos, step, n, o, v.gain_l, v.gain_r, dl, dr);
-        else Mix_Span<2>(s.samples.data(), v.pos, step, n, o, v.gain_l, v.gain_r, dl, dr);
+        if (channels == 1) Mix_Span<1>(src, pos, step, n, o, v.gain_l, v.gain_r, dl, dr);
+        else Mix_Span<2>(src, pos, step, n, o, v.gain_l, v.gain_r, dl, dr);
         if (v.ramp_left > 0) {
             v.ramp_left -= n;
             if (v.ramp_left == 0) v.gain_l = v.target_l, v.gain_r = v.target_r;
         }
         done += n;
     }
+    v.pos = pos + base;
+    return done;
+}
+
+void Mix_Voice(Mixer& m, Voice& v, float* out, int frames) {
+    const Sound& s = *v.snd;
+    const double step_real = double(s.rate) * v.rate / m.out_rate;
+    const uint64_t step = std::max<uint64_t>(1, uint64_t(step_real * double(Fp_One) + 0.5));
+    uint64_t end = uint64_t(s.frames) << 32;
+    v.started = true;
+    if (v.tail) frames = std::min(frames, v.ramp_left); // only the fade is left to hear
+
+    if (!v.stream) {
+        Mix_Part(v, s.samples.data(), s.channels, 0, end, step, out, frames);
+    } else {
+        Stream_Window& w = *v.stream;
+        int done = 0;
+        while (done < frames && v.pos < end) {
+            const uint64_t idx = v.pos >> 32;
+            if (idx + 1 >= w.first + uint64_t(w.count) && !w.ended) Refill(w, idx, s.channels);
+            // Interpolating reads the frame after each one: the window's last frame waits for
+            // the next refill, unless the silence after the end follows it.
+            const uint64_t readable = w.first + uint64_t(w.count) - (w.ended ? 0 : 1);
+            if (idx >= readable) {
+                if (w.ended) end = v.pos; // the stream held fewer frames than it announced
+                break;
+            }
+            const int made = Mix_Part(v, w.pcm.data(), s.channels, w.first,
+                                      std::min(end, readable << 32), step, out + 2 * done, frames - done);
+            if (made == 0) { // cannot happen while the window holds the position; never spin
+                end = v.pos;
+                break;
+            }
+            done += made;
+        }
+    }
     if (v.pos >= end) v.finished = true;
     if (v.tail && (v.ramp_left == 0 || v.finished)) {
         v.tail = false;
         if (!v.in_use) v.snd = nullptr;
     }
+}
+
+void Close_Stream(Voice& v) {
+    if (!v.stream) return;
+    if (v.stream->decoder) v.stream->sound->codec->close(v.stream->decoder);
+    delete v.stream;
+    v.stream = nullptr;
 }
 
 // Starts the fade-out of a voice that is sounding now; false when there is nothing to fade.
@@ -87,6 +149,7 @@ int Mixer_Alloc(Mixer& m) {
         for (int i = 0; i < Mixer_Voice_Count; ++i) {
             Voice& v = m.voices[i];
             if (v.in_use || (v.tail && !take_tails)) continue;
+            Close_Stream(v);
             const uint32_t gen = v.generation;
             v = Voice{};
             v.generation = gen;
@@ -101,6 +164,7 @@ void Mixer_Release(Mixer& m, int idx) {
     if (!v.tail && !Begin_Tail(m, v)) { // a pause's fade-out simply carries on
         v.snd = nullptr;
         v.finished = true;
+        Close_Stream(v);
     }
     v.in_use = false;
     v.generation = (v.generation + 1) & Generation_Mask;
@@ -117,9 +181,11 @@ void Hand_Off_Tail(Mixer& m, int idx) {
     for (int i = 0; i < Mixer_Voice_Count; ++i) {
         Voice& spare = m.voices[i];
         if (i == idx || spare.in_use || spare.tail) continue;
+        Close_Stream(spare);
         const uint32_t gen = spare.generation;
         spare = v;
         spare.generation = gen;
+        v.stream = nullptr; // a streamed sound's decoder goes with the fading content
         spare.in_use = false; // no handle names it: it only fades
         if (!spare.tail) {
             spare.tail = true;
@@ -131,13 +197,24 @@ void Hand_Off_Tail(Mixer& m, int idx) {
 }
 } // namespace
 
-void Mixer_Start(Mixer& m, int idx, const Sound* snd, bool paused) {
+void Mixer_Start(Mixer& m, int idx, const Sound* snd, bool paused, Sound_Decoder* dec) {
     Hand_Off_Tail(m, idx);
     Voice& v = m.voices[idx];
+    Close_Stream(v);
     v.snd = snd;
     v.pos = 0;
     v.paused = paused;
     v.finished = !snd || snd->frames <= 0;
+    if (snd && snd->codec) {
+        if (dec) {
+            v.stream = new Stream_Window;
+            v.stream->sound = snd;
+            v.stream->decoder = dec;
+            v.stream->pcm.assign(size_t(Stream_Window_Frames + 1) * snd->channels, 0);
+        } else {
+            v.finished = true; // the decoder could not be opened: nothing to hear
+        }
+    }
     v.started = false;
     v.tail = false;
     Mixer_UpdateGains(m, idx);
@@ -180,9 +257,12 @@ bool Mixer_Audible(const Voice& v) {
 }
 
 void Mixer_DetachSound(Mixer& m, const Sound* snd) {
-    for (Voice& v : m.voices)
+    for (Voice& v : m.voices) {
         if (v.snd == snd) v.snd = nullptr, v.finished = true, v.tail = false;
+        if (v.stream && v.stream->sound == snd) Close_Stream(v);
+    }
 }
+
 
 void Mixer_FinishAll(Mixer& m) {
     for (Voice& v : m.voices) v.finished = true, v.tail = false;

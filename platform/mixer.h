@@ -2,17 +2,46 @@
 // nothing of SDL, so the same code runs in the device callback, in the offline render and in the
 // benchmark. Callers serialise access (audio.cpp holds the device lock around every change).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// Immutable decoded PCM: interleaved 16-bit frames plus one silent guard frame at the end, so
-// the interpolation may always read the frame after the current one.
+struct Sound_Decoder; // a codec's state, positioned somewhere in one sound (audio.cpp)
+
+// How a streamed sound is decoded: each voice that plays it opens its own decoder, so two voices
+// can be at different places in one track.
+struct Sound_Codec {
+    // Interleaved 16-bit frames from where the decoder stands; fewer than asked only at the end.
+    int (*read)(Sound_Decoder* dec, int16_t* out, int frames);
+    void (*close)(Sound_Decoder* dec);
+};
+
+// An immutable sound. Short ones are decoded PCM: interleaved 16-bit frames plus one silent guard
+// frame at the end, so the interpolation may always read the frame after the current one. Long
+// ones (the music tracks, the ambience loop) stay compressed and are decoded as they play.
 struct Sound {
-    std::vector<int16_t> samples;
+    std::vector<int16_t> samples; // decoded sounds only
     int channels = 1; // 1 or 2
     int rate = 44100;
     int frames = 0; // without the guard frame; 0 is the empty sound
+    // Streamed sounds: the codec and the compressed bytes (embedded, or kept in `owned`).
+    const Sound_Codec* codec = nullptr;
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    std::vector<unsigned char> owned;
 };
+
+// What a voice on a streamed sound has decoded: frames [first, first + count) of the sound, and
+// after them one more frame to interpolate towards (silence once the decoder has ended).
+struct Stream_Window {
+    const Sound* sound = nullptr;
+    Sound_Decoder* decoder = nullptr;
+    std::vector<int16_t> pcm; // room for Stream_Window_Frames + 1 frames
+    uint64_t first = 0;
+    int count = 0;
+    bool ended = false;
+};
+inline constexpr int Stream_Window_Frames = 4096; // about 93 ms at 44.1 kHz
 
 // Mix constants.
 inline constexpr int Mixer_Voice_Count = 256;   // 64 pool + music + ambience, with room to spare
@@ -38,6 +67,8 @@ struct Voice {
     // before it goes quiet, so a stop never clicks. A released voice keeps its sound till then.
     bool tail = false;
 
+    Stream_Window* stream = nullptr; // a streamed sound's decoder and window, owned by the voice
+
     float volume = 1, pan = 0, rate = 1, depth = 0; // as set by the game
     float gain_l = 0, gain_r = 0;                   // gains the last sample used
     float target_l = 0, target_r = 0;               // gains the ramp is heading to
@@ -58,8 +89,10 @@ inline float Pan_Right(float v, float p) { return v * (1.0f + p < 1.0f ? 1.0f + 
 // Voice table.
 int Mixer_Alloc(Mixer& m);             // a free slot, or -1 when all are taken
 void Mixer_Release(Mixer& m, int idx); // frees the slot (after its fade) and retires its generation
-// Position 0, keeping the params; what the voice was sounding fades out on a spare slot.
-void Mixer_Start(Mixer& m, int idx, const Sound* snd, bool paused);
+// Position 0, keeping the params; what the voice was sounding fades out on a spare slot. A
+// streamed sound needs a decoder at its start, opened by the caller (outside the device lock);
+// the voice owns it from then on.
+void Mixer_Start(Mixer& m, int idx, const Sound* snd, bool paused, Sound_Decoder* dec = nullptr);
 void Mixer_UpdateGains(Mixer& m, int idx); // after a volume or pan change: ramp to the new gains
 void Mixer_SetPaused(Mixer& m, int idx, bool paused);
 bool Mixer_Audible(const Voice& v);   // sound attached, not paused, not at its end

@@ -44,6 +44,9 @@ bool Platform_Init() {
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (!std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
+    // The window's framebuffer is plain memory that the software renderer's picture is copied
+    // into, not an OpenGL texture: without a GPU that texture alone costs half a core.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Ctrl+C and SIGTERM arrive as SDL_QUIT, so the game saves on the way out.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
@@ -75,8 +78,12 @@ void Platform_Shutdown() {
     Font_ReleaseAllTextures();
     if (Sdl.back_buffer) SDL_DestroyTexture(Sdl.back_buffer);
     if (Sdl.renderer) SDL_DestroyRenderer(Sdl.renderer);
+    if (Sdl.back_surface) SDL_FreeSurface(Sdl.back_surface);
     if (Sdl.window) SDL_DestroyWindow(Sdl.window);
     Sdl.back_buffer = nullptr;
+    Sdl.back_surface = nullptr;
+    Sdl.present_surface = nullptr;
+    Sdl.direct = false;
     Sdl.renderer = nullptr;
     Sdl.window = nullptr;
     SDL_Quit();

@@ -18,13 +18,26 @@ struct Sdl_State {
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* back_buffer = nullptr; // the persistent 800x600 drawing target
+    // The persistent 800x600 picture. On a GPU it is a target texture (back_buffer) copied to
+    // the window by the renderer. Without one (and headless) the software renderer draws
+    // straight into back_surface, the renderer's own target, and the present copies that into
+    // the window's framebuffer: the direct path. Exactly one of the two is set.
+    SDL_Texture* back_buffer = nullptr;
+    SDL_Surface* back_surface = nullptr;
+    bool direct = false;
     int max_texture_w = 4096, max_texture_h = 4096;
     int real_max_texture_w = 4096, real_max_texture_h = 4096;
     bool fullscreen = false;
     bool vsync = false;
     bool pacing = true;        // sleep to 60 frames per second on present
     double next_frame_ms = 0;  // pacing deadline on the performance clock
+    double last_present_ms = 0;
+    int quick_presents = 0;    // presents in a row that vsync did not hold back
+    // The direct present: the window framebuffer last drawn into, and whether all of it (bars
+    // included) must be painted and sent again.
+    SDL_Surface* present_surface = nullptr;
+    int present_w = 0, present_h = 0;
+    bool present_full = true;
 
     // Headless virtual clock.
     uint64_t virtual_ms = 0;
@@ -37,6 +50,7 @@ struct Sdl_State {
     bool close_requested = false;
 
     int pump_count = 0;
+    long presents = 0;
     int draw_calls = 0, draw_calls_last_frame = 0; // renderer calls of this and the last frame
 };
 inline Sdl_State Sdl;
@@ -54,7 +68,15 @@ double Video_NowMs(); // precise real clock for pacing
 // draw.cpp: sprites are queued in batches; anything that reads or changes the target flushes.
 void Draw_FlushBatch();
 void Draw_ReleaseTextures(); // before the renderer goes away
+void Draw_EndFrame();        // after each present: the scaled copies kept within their budget
 void Draw_ApplyTargetState(); // clip rectangle again after the render target was switched
+// A texture is about to be destroyed or refilled: scaled copies made from it are dropped.
+void Draw_ForgetTexture(SDL_Texture* tex);
+// Drawing went to SDL directly (not through the batch): it lands before the next own blit.
+void Draw_NoteSdlDrawing();
+// The access pictures' and fonts' textures are made with: on the direct path the blitters read
+// them where they are.
+int Draw_TextureAccess();
 // One textured quad with its corners already transformed, in the current colour, alpha and blend.
 struct Draw_Quad {
     float x[4], y[4]; // top left, top right, bottom right, bottom left
@@ -72,6 +94,8 @@ void Draw_TextTransform(float* sx, float* sy, float* degrees);
 struct Image_Frame_Tex {
     SDL_Texture* tex = nullptr;
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    bool opaque = false;   // every texel of the texture has full alpha
+    bool filtered = false; // scaled drawing is bilinear
 };
 // Texture variants of one picture: as decoded; alpha thresholded at 128 for the mask blend; and
 // colour premultiplied by alpha for the shade blend, whose multiply expects it.

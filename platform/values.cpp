@@ -12,22 +12,30 @@
 // for a given seed, which the deterministic test runs rely on.
 
 namespace {
-uint32_t Rand_Seed_Value = 0x5EED;
-uint32_t Rand_State[4];
-bool Rand_Ready = false;
-
-uint64_t SplitMix64(uint64_t& x) {
+constexpr uint64_t SplitMix64(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+struct Rand_Words {
+    uint32_t s[4];
+};
+constexpr Rand_Words Seeded(uint32_t seed) {
+    Rand_Words w{};
+    uint64_t x = seed;
+    for (uint32_t& word : w.s) word = static_cast<uint32_t>(SplitMix64(x) >> 32);
+    return w;
+}
 
-uint32_t Rand_Next() {
-    if (!Rand_Ready) Rand_Seed(Rand_Seed_Value);
-    uint32_t* s = Rand_State;
+uint32_t Rand_Seed_Value = 0x5EED;
+Rand_Words Rand_State = Seeded(0x5EED); // as if seeded with the default before the first draw
+
+constexpr uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+
+inline uint32_t Rand_Next() {
+    uint32_t* s = Rand_State.s;
     const uint32_t result = Rotl(s[1] * 5, 7) * 9;
     const uint32_t t = s[1] << 9;
     s[2] ^= s[0];
@@ -40,7 +48,7 @@ uint32_t Rand_Next() {
 }
 
 // Uniform in [0, 1) with 53 bits, from two draws.
-double Rand_Unit() {
+inline double Rand_Unit() {
     const uint64_t hi = Rand_Next() >> 5; // 27 bits
     const uint64_t lo = Rand_Next() >> 6; // 26 bits
     return static_cast<double>((hi << 26) | lo) * (1.0 / 9007199254740992.0);
@@ -49,23 +57,47 @@ double Rand_Unit() {
 
 void Rand_Seed(uint32_t seed) {
     Rand_Seed_Value = seed;
-    uint64_t x = seed;
-    for (uint32_t& word : Rand_State) word = static_cast<uint32_t>(SplitMix64(x) >> 32);
-    Rand_Ready = true;
+    Rand_State = Seeded(seed);
 }
 
 uint32_t Rand_GetSeed() { return Rand_Seed_Value; }
 
+namespace {
+// Effects draw thousands of numbers a frame from a handful of ranges: each range's rejection
+// limit and an exact reciprocal for the remainder are kept, so a draw needs no division.
+struct Span_Divisor {
+    uint64_t span = 0;  // 1 .. 2^32 - 1
+    uint64_t limit = 0; // draws at or above it are rejected
+    uint64_t magic = 0; // 2^64 / span rounded up: r % span == ((magic * r) mod 2^64 * span) >> 64
+};
+Span_Divisor Span_Cache[8];
+
+const Span_Divisor& Divisor_For(uint64_t span) {
+    Span_Divisor& d = Span_Cache[(span ^ (span >> 7)) & 7];
+    if (d.span != span) {
+        d.span = span;
+        d.limit = (uint64_t(1) << 32) - ((uint64_t(1) << 32) % span);
+        d.magic = UINT64_C(0xFFFFFFFFFFFFFFFF) / span + 1;
+    }
+    return d;
+}
+
+uint64_t Remainder(uint64_t r, const Span_Divisor& d) {
+    return uint64_t((static_cast<unsigned __int128>(d.magic * r) * d.span) >> 64);
+}
+} // namespace
+
 int Rand(int a, int b) {
     if (a > b) std::swap(a, b);
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a) + 1; // 1 .. 2^32
+    if (span == uint64_t(1) << 32) return static_cast<int>(static_cast<int64_t>(a) + Rand_Next());
     // Rejection sampling keeps every value equally likely whatever the span.
-    const uint64_t limit = (uint64_t(1) << 32) - ((uint64_t(1) << 32) % span);
+    const Span_Divisor& d = Divisor_For(span);
     uint64_t r;
     do {
         r = Rand_Next();
-    } while (r >= limit);
-    return static_cast<int>(static_cast<int64_t>(a) + static_cast<int64_t>(r % span));
+    } while (r >= d.limit);
+    return static_cast<int>(static_cast<int64_t>(a) + static_cast<int64_t>(Remainder(r, d)));
 }
 
 double Rnd(double a, double b) {
@@ -80,10 +112,36 @@ double Rnd01() { return Rnd(0.0, 1.0); }
 
 namespace {
 constexpr double Deg_To_Rad = 3.14159265358979323846 / 180.0;
-}
 
-double Sin_Deg(double deg) { return std::sin(deg * Deg_To_Rad); }
-double Cos_Deg(double deg) { return std::cos(deg * Deg_To_Rad); }
+// Whole degrees, the angles effects are thrown at, come from tables of the very same values.
+constexpr int Whole_Deg_Max = 720;
+struct Whole_Deg_Tables {
+    double sin[2 * Whole_Deg_Max + 1], cos[2 * Whole_Deg_Max + 1];
+    Whole_Deg_Tables() {
+        for (int d = -Whole_Deg_Max; d <= Whole_Deg_Max; ++d) {
+            sin[d + Whole_Deg_Max] = std::sin(double(d) * Deg_To_Rad);
+            cos[d + Whole_Deg_Max] = std::cos(double(d) * Deg_To_Rad);
+        }
+    }
+};
+const Whole_Deg_Tables& Whole_Deg() {
+    static const Whole_Deg_Tables t;
+    return t;
+}
+bool Whole_Degree(double deg) {
+    // Not zero itself, whose sign the functions keep.
+    return deg >= -Whole_Deg_Max && deg <= Whole_Deg_Max && deg == double(int(deg)) && deg != 0;
+}
+} // namespace
+
+double Sin_Deg(double deg) {
+    if (Whole_Degree(deg)) return Whole_Deg().sin[int(deg) + Whole_Deg_Max];
+    return std::sin(deg * Deg_To_Rad);
+}
+double Cos_Deg(double deg) {
+    if (Whole_Degree(deg)) return Whole_Deg().cos[int(deg) + Whole_Deg_Max];
+    return std::cos(deg * Deg_To_Rad);
+}
 double ATan2_Deg(double y, double x) { return std::atan2(y, x) / Deg_To_Rad; }
 
 // --- numbers in text -------------------------------------------------------------------------

@@ -1,16 +1,28 @@
 #include "platform/video.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#ifdef __linux__
+#include <dirent.h>
+#include <unistd.h>
+#endif
 
 #include "platform/platform.h"
 #include "platform/sdl_state.h"
 
 namespace {
 constexpr double Frame_Ms = 1000.0 / 60.0;
+// A present that vsync really holds back comes at most one refresh after the one before; a long
+// run of quicker ones means the driver only pretends to wait (a software rasteriser, a virtual
+// display), and the game paces itself again.
+constexpr double Vsync_Quick_Ms = 10.0;
+constexpr int Vsync_Quick_Limit = 30;
 std::string Window_Title = "Sparkvale";
 
 // Where the 800x600 picture lands in an output of ow x oh: scaled to fit, centred, letterboxed.
@@ -21,19 +33,90 @@ SDL_Rect Letterbox(int ow, int oh) {
     return {(ow - w) / 2, (oh - h) / 2, w, h};
 }
 
-SDL_Renderer* Create_Renderer(SDL_Window* w) {
-    SDL_Renderer* r = nullptr;
-    // Headless runs draw with the software renderer so tests read back exact pixels, unless
-    // a driver is named explicitly (the OpenGL benchmark under Xvfb).
-    bool software = Sdl.headless && !std::getenv("SDL_RENDER_DRIVER");
-    if (!software) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+// --- choosing the renderer ------------------------------------------------------------------------
+
+// A hardware OpenGL driver needs a device node; without one Mesa can only offer its software
+// rasteriser, so the accelerated renderer is not even tried (trying costs a tenth of a second
+// and 70 MB that are never given back).
+bool Gpu_Device_Present() {
+#ifdef __linux__
+    if (access("/dev/nvidia0", F_OK) == 0) return true;
+    DIR* dir = opendir("/dev/dri");
+    if (!dir) return false;
+    bool found = false;
+    while (dirent* e = readdir(dir))
+        if (std::strncmp(e->d_name, "card", 4) == 0 || std::strncmp(e->d_name, "renderD", 7) == 0)
+            found = true;
+    closedir(dir);
+    return found;
+#else
+    return true;
+#endif
+}
+
+// The accelerated renderer when it really runs on a GPU; null when SDL has none or it turns out
+// to be a software rasteriser, which draws slower than SDL's own software renderer and keeps a
+// thread per core busy.
+SDL_Renderer* Gpu_Renderer(SDL_Window* w) {
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) return nullptr;
+    SDL_RendererInfo info{};
+    bool soft = SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED);
+    if (!soft && info.name && std::strncmp(info.name, "opengl", 6) == 0) {
+        using Get_String = const unsigned char* (*)(unsigned);
+        auto get = reinterpret_cast<Get_String>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = get ? get(0x1F01) : nullptr; // GL_RENDERER
+        soft = name && Video_IsSoftwareRasteriser(reinterpret_cast<const char*>(name));
+    }
+    if (soft) {
+        SDL_DestroyRenderer(r);
+        return nullptr;
+    }
     return r;
 }
 
+// Headless runs and machines without a GPU take the direct path; a driver named in
+// SDL_RENDER_DRIVER is taken as asked ("software" being the direct path).
+bool Choose_Direct_Path() {
+    const char* driver = std::getenv("SDL_RENDER_DRIVER");
+    if (driver && *driver) return SDL_strcasecmp(driver, "software") == 0;
+    if (Sdl.headless || !Gpu_Device_Present()) return true;
+    Sdl.renderer = Gpu_Renderer(Sdl.window);
+    return Sdl.renderer == nullptr;
+}
+
+void Open_Direct() {
+    Sdl.direct = true;
+    Sdl.back_surface = SDL_CreateRGBSurfaceWithFormat(0, Logical_W, Logical_H, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!Sdl.back_surface) System_Fatal(std::string("cannot create the back buffer: ") + SDL_GetError());
+    SDL_SetSurfaceBlendMode(Sdl.back_surface, SDL_BLENDMODE_NONE);
+    Sdl.renderer = SDL_CreateSoftwareRenderer(Sdl.back_surface);
+    if (!Sdl.renderer) System_Fatal(std::string("cannot create a renderer: ") + SDL_GetError());
+}
+
+void Open_Accelerated() {
+    Sdl.direct = false;
+    if (!Sdl.renderer)
+        Sdl.renderer = SDL_CreateRenderer(Sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!Sdl.renderer) {
+        Open_Direct();
+        return;
+    }
+    Sdl.back_buffer = SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, Logical_W, Logical_H);
+    if (!Sdl.back_buffer) System_Fatal(std::string("cannot create the back buffer: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(Sdl.back_buffer, SDL_BLENDMODE_NONE);
+    // Smooth when full screen stretches the picture; a window shows it pixel for pixel.
+    SDL_SetTextureScaleMode(Sdl.back_buffer, SDL_ScaleModeLinear);
+}
+
 void Apply_Vsync() {
-    // Vsync only when the display really runs at 60 Hz: a 144 Hz monitor must not speed the
-    // game up. Otherwise the present sleeps to the next 1/60 s.
+    Sdl.vsync = false;
+    Sdl.quick_presents = 0;
+    // Only a GPU renderer waits for the vertical blank, and only when the display really runs at
+    // 60 Hz: a 144 Hz monitor must not speed the game up. Otherwise the present sleeps to the
+    // next 1/60 s.
+    if (Sdl.direct) return;
     bool want = false;
     if (Sdl.fullscreen && !Sdl.headless) {
         SDL_DisplayMode m;
@@ -42,7 +125,17 @@ void Apply_Vsync() {
             want = true;
     }
     if (SDL_RenderSetVSync(Sdl.renderer, want ? 1 : 0) == 0) Sdl.vsync = want;
-    else Sdl.vsync = false;
+}
+
+// True while vsync paces the presents; after a run of presents it did not hold back, it is
+// switched off and the game's own pacing takes over.
+bool Vsync_Paces(double now) {
+    if (!Sdl.vsync) return false;
+    Sdl.quick_presents = now - Sdl.last_present_ms < Vsync_Quick_Ms ? Sdl.quick_presents + 1 : 0;
+    if (Sdl.quick_presents < Vsync_Quick_Limit) return true;
+    SDL_RenderSetVSync(Sdl.renderer, 0);
+    Sdl.vsync = false;
+    return false;
 }
 
 void Set_Mode(bool windowed) {
@@ -56,14 +149,101 @@ void Set_Mode(bool windowed) {
     } else {
         // Restore first, so the maximised flag cannot come back when full screen is left.
         SDL_RestoreWindow(Sdl.window);
+        // 800x600 itself where the display offers it: the monitor scales, for nothing.
         SDL_DisplayMode mode = {SDL_PIXELFORMAT_RGB888, Logical_W, Logical_H, 60, nullptr};
         bool ok = SDL_SetWindowDisplayMode(Sdl.window, &mode) == 0 &&
                   SDL_SetWindowFullscreen(Sdl.window, SDL_WINDOW_FULLSCREEN) == 0;
         if (!ok) SDL_SetWindowFullscreen(Sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     SDL_SetWindowResizable(Sdl.window, SDL_TRUE);
+    Sdl.present_full = true;
+}
+
+// --- the direct present ------------------------------------------------------------------------------
+
+bool Same_Layout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
+    return a->BytesPerPixel == 4 && b->BytesPerPixel == 4 && a->Rmask == b->Rmask &&
+           a->Gmask == b->Gmask && a->Bmask == b->Bmask;
+}
+
+// The picture into `dst` at `box`, scaled by the nearest pixel: every output pixel takes the
+// source pixel under its centre, and an output row that falls on the same source row as the one
+// above is a copy of it. One memory pass over the output; a plain row copy at 800x600.
+void Copy_Nearest(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& box) {
+    static std::vector<int> column;
+    column.resize(size_t(box.w));
+    for (int x = 0; x < box.w; ++x) column[x] = int((int64_t(2 * x + 1) * src->w) / (2 * int64_t(box.w)));
+    const uint32_t* prev_out = nullptr;
+    int prev_row = -1;
+    for (int y = 0; y < box.h; ++y) {
+        const int sy = int((int64_t(2 * y + 1) * src->h) / (2 * int64_t(box.h)));
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
+                                                size_t(box.y + y) * dst->pitch) + box.x;
+        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                           size_t(sy) * src->pitch);
+        if (box.w == src->w) std::memcpy(out, in, size_t(box.w) * 4);
+        else if (sy == prev_row) std::memcpy(out, prev_out, size_t(box.w) * 4);
+        else
+            for (int x = 0; x < box.w; ++x) out[x] = in[column[x]];
+        prev_out = out;
+        prev_row = sy;
+    }
+}
+
+// The picture into a framebuffer, scaled to fit and centred; with `full` the bars are painted
+// black too.
+void Present_Into(SDL_Surface* fb, const SDL_Rect& box, bool full) {
+    if (full) SDL_FillRect(fb, nullptr, SDL_MapRGB(fb->format, 0, 0, 0));
+    if (Same_Layout(Sdl.back_surface->format, fb->format)) {
+        if (SDL_MUSTLOCK(fb)) SDL_LockSurface(fb);
+        Copy_Nearest(Sdl.back_surface, fb, box);
+        if (SDL_MUSTLOCK(fb)) SDL_UnlockSurface(fb);
+    } else {
+        SDL_Rect b = box;
+        SDL_BlitScaled(Sdl.back_surface, nullptr, fb, &b);
+    }
+}
+
+// Shows the picture in the window's framebuffer. The bars around a scaled picture are painted
+// when the framebuffer is new or was uncovered; each frame only the picture is sent.
+void Present_Direct() {
+    SDL_Surface* ws = SDL_GetWindowSurface(Sdl.window);
+    if (!ws || ws->w <= 0 || ws->h <= 0) return;
+    SDL_Rect box = Letterbox(ws->w, ws->h);
+    bool full = Sdl.present_full || ws != Sdl.present_surface || ws->w != Sdl.present_w ||
+                ws->h != Sdl.present_h;
+    Sdl.present_surface = ws;
+    Sdl.present_w = ws->w;
+    Sdl.present_h = ws->h;
+    Sdl.present_full = false;
+    Present_Into(ws, box, full);
+    if (full) SDL_UpdateWindowSurface(Sdl.window);
+    else SDL_UpdateWindowSurfaceRects(Sdl.window, &box, 1);
+}
+
+void Present_Accelerated() {
+    SDL_SetRenderTarget(Sdl.renderer, nullptr);
+    SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Sdl.renderer);
+    int ow = Logical_W, oh = Logical_H;
+    SDL_GetRendererOutputSize(Sdl.renderer, &ow, &oh);
+    SDL_Rect dst = Letterbox(ow, oh);
+    SDL_RenderCopy(Sdl.renderer, Sdl.back_buffer, nullptr, &dst);
+    SDL_RenderPresent(Sdl.renderer);
+    SDL_SetRenderTarget(Sdl.renderer, Sdl.back_buffer);
+    Draw_ApplyTargetState();
 }
 } // namespace
+
+bool Video_IsSoftwareRasteriser(const std::string& gl_renderer) {
+    std::string name = gl_renderer;
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+bool Video_Direct() { return Sdl.renderer && Sdl.direct; }
 
 double Video_NowMs() {
     return double(SDL_GetPerformanceCounter()) * 1000.0 / double(SDL_GetPerformanceFrequency());
@@ -79,8 +259,8 @@ void Video_Open(bool windowed) {
         Sdl.window = SDL_CreateWindow(Window_Title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, Logical_W, Logical_H, flags);
         if (!Sdl.window) System_Fatal(std::string("cannot open the window: ") + SDL_GetError());
-        Sdl.renderer = Create_Renderer(Sdl.window);
-        if (!Sdl.renderer) System_Fatal(std::string("cannot create a renderer: ") + SDL_GetError());
+        if (Choose_Direct_Path()) Open_Direct();
+        else Open_Accelerated();
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(Sdl.renderer, &info) == 0) {
             // The software renderer reports no limit.
@@ -89,15 +269,10 @@ void Video_Open(bool windowed) {
         }
         Sdl.real_max_texture_w = Sdl.max_texture_w;
         Sdl.real_max_texture_h = Sdl.max_texture_h;
-        Sdl.back_buffer = SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_TARGET, Logical_W, Logical_H);
-        if (!Sdl.back_buffer) System_Fatal(std::string("cannot create the back buffer: ") + SDL_GetError());
-        SDL_SetTextureBlendMode(Sdl.back_buffer, SDL_BLENDMODE_NONE);
-        // Smooth when full screen stretches the picture; a window shows it pixel for pixel.
-        SDL_SetTextureScaleMode(Sdl.back_buffer, SDL_ScaleModeLinear);
-        SDL_SetRenderTarget(Sdl.renderer, Sdl.back_buffer);
+        SDL_SetRenderTarget(Sdl.renderer, Sdl.back_buffer); // null: the direct path's own surface
         SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
         SDL_RenderClear(Sdl.renderer);
+        Draw_NoteSdlDrawing();
         SDL_StartTextInput();
         Sdl.next_frame_ms = Video_NowMs() + Frame_Ms;
         if (Sdl.headless) {
@@ -139,28 +314,30 @@ void Video_SetResizable(bool on) {
 
 void Video_SetPacing(bool on) { Sdl.pacing = on; }
 
+long Video_Presents() { return Sdl.presents; }
+
 void Video_Flip() {
     if (!Sdl.renderer) return;
+    Sdl.presents++;
     Draw_FlushBatch();
     Sdl.draw_calls_last_frame = Sdl.draw_calls;
     Sdl.draw_calls = 0;
-    SDL_SetRenderTarget(Sdl.renderer, nullptr);
-    SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(Sdl.renderer);
-    int ow = Logical_W, oh = Logical_H;
-    SDL_GetRendererOutputSize(Sdl.renderer, &ow, &oh);
-    SDL_Rect dst = Letterbox(ow, oh);
-    SDL_RenderCopy(Sdl.renderer, Sdl.back_buffer, nullptr, &dst);
-    SDL_RenderPresent(Sdl.renderer);
-    SDL_SetRenderTarget(Sdl.renderer, Sdl.back_buffer);
-    Draw_ApplyTargetState();
+    if (Sdl.direct) {
+        SDL_RenderFlush(Sdl.renderer); // everything queued is in the back buffer now
+        if (!Sdl.headless) Present_Direct(); // headless: nobody looks, tests read the buffer
+    } else {
+        Present_Accelerated();
+    }
+    Draw_EndFrame();
 
     if (Sdl.headless) {
         Sdl.virtual_ms += uint64_t(Sdl.frame_step_ms);
         return;
     }
-    if (!Sdl.pacing || Sdl.vsync) return;
     double now = Video_NowMs();
+    const bool vsync_paced = Vsync_Paces(now);
+    Sdl.last_present_ms = now;
+    if (!Sdl.pacing || vsync_paced) return;
     if (now < Sdl.next_frame_ms) {
         SDL_Delay(Uint32(Sdl.next_frame_ms - now));
         now = Video_NowMs();
@@ -213,6 +390,7 @@ void Video_HandleEvent(const SDL_Event& e) {
         Input_ReleaseHeld();
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: Sdl.focused = true; break;
+    case SDL_WINDOWEVENT_EXPOSED: Sdl.present_full = true; break; // the bars may be gone
     default: break;
     }
 }
@@ -264,6 +442,22 @@ void Video_TestSetMaxTextureSize(int w, int h) {
         Sdl.max_texture_w = Sdl.real_max_texture_w;
         Sdl.max_texture_h = Sdl.real_max_texture_h;
     }
+}
+
+bool Video_TestPresentInto(int w, int h, uint32_t* out) {
+    if (!Sdl.direct || !Sdl.back_surface || !out || w <= 0 || h <= 0) return false;
+    Draw_FlushBatch();
+    SDL_RenderFlush(Sdl.renderer);
+    SDL_Surface* fb = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!fb) return false;
+    Present_Into(fb, Letterbox(w, h), true);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(fb->pixels) + size_t(y) * fb->pitch)[x];
+            out[size_t(y) * w + x] = 0xFF000000u | (p & 0xFFFFFFu);
+        }
+    SDL_FreeSurface(fb);
+    return true;
 }
 
 bool Video_ReadPixels(int x, int y, int w, int h, uint32_t* out) {

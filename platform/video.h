@@ -1,16 +1,29 @@
 // One window and one renderer for the whole run. "Opening" the display again is a mode switch, so
 // every texture stays valid. All drawing goes to a persistent 800x600 back buffer that is copied to
-// the window on Video_Flip, so a frame that draws nothing shows the previous one again.
+// the window on Video_Flip, so a frame that draws nothing shows the previous one again. On a GPU
+// the copy is the renderer's; without one the software renderer draws into the back buffer in
+// memory and the copy goes straight into the window's framebuffer, scaled by the nearest pixel
+// when the window or the full screen is larger than 800x600.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Creates the window on the first call; later calls switch between windowed and full screen.
 void Video_Open(bool windowed);
 bool Video_IsOpen();
 void Video_SetTitle(const char* title);
 
-// Presents the back buffer, paced to 60 frames per second by sleeping.
+// Presents the back buffer, paced to 60 frames per second by sleeping (or by a vsync that
+// really waits, on a GPU at 60 Hz full screen).
 void Video_Flip();
+// True when drawing takes the direct path: SDL's software renderer straight into the back
+// buffer, shown by copying it into the window's framebuffer. Headless runs and machines without
+// a GPU take it; a GPU takes the accelerated renderer.
+bool Video_Direct();
+// Whether an OpenGL renderer string names a software rasteriser (llvmpipe, softpipe, swrast).
+bool Video_IsSoftwareRasteriser(const std::string& gl_renderer);
+// Frames presented since the window opened.
+long Video_Presents();
 // Benchmarks and tools present as fast as they can.
 void Video_SetPacing(bool on);
 // The window manager offers maximise only on a resizable window; a drag-resize scales the picture.
@@ -41,5 +54,7 @@ void Video_TestRequestClose();
 // Pretends the renderer's largest texture is w x h (0, 0: the real limit), so tests can see long
 // strips split across texture pages. Call before the images concerned are first drawn.
 void Video_TestSetMaxTextureSize(int w, int h);
+// Tests, on the direct path: what a window framebuffer of w x h would show, as 0xAARRGGBB.
+bool Video_TestPresentInto(int w, int h, uint32_t* out);
 // Tests and tools: back-buffer pixels as 0xAARRGGBB, row by row (what has been drawn so far).
 bool Video_ReadPixels(int x, int y, int w, int h, uint32_t* out);

@@ -50,7 +50,7 @@ void Resources_LoadImages() {
     Img_LogoSmall_Left = Load("interface/logo_small_vellmark.png", IMAGE_FILTERED);
     Img_LogoPub = Resources_LoadLogoPub("logo_pub.jpg");
     Img_LogoSmall_Right = Load("interface/logo_small_vellmark.png", IMAGE_FILTERED);
-    Img_Loading = Load("interface/loading_logo.jpg", IMAGE_NONE);
+    if (!Img_Loading) Img_Loading = Load("interface/loading_logo.jpg", IMAGE_NONE);
     // The board's own pictures: tiles, pieces, overlays, rockets, hammers.
     Board_LoadImages();
     Img_Maillon = Centred(Strip("maillon_28x20_15.png", 28, 20, 15, IMAGE_MIPMAPPED));
@@ -119,7 +119,7 @@ void Resources_LoadImages() {
 }
 
 void Resources_LoadFonts() {
-    Font_Main = Font_From("l_10646.ttf", 16);
+    if (!Font_Main) Font_Main = Font_From("l_10646.ttf", 16);
     Font_Libertyn32 = Font_From("libertyn.ttf", 32);
     Font_Small = Font_From("l_10646.ttf", 11);
     Font_Squealer16 = Font_From("squealer.ttf", 16);
@@ -134,6 +134,11 @@ void Resources_LoadThumbnails() {
         std::snprintf(name, sizeof name, "Level%03d.jpg", n);
         Level_Thumbnails[n] = Load(name, IMAGE_NONE);
     }
+}
+
+void Resources_LoadSplash() {
+    Img_Loading = Load("interface/loading_logo.jpg", IMAGE_NONE);
+    Font_Main = Font_From("l_10646.ttf", 16); // its "Loading..." line
 }
 
 void Resources_Load() {

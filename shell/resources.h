@@ -94,6 +94,9 @@ inline constexpr long LogoPub_MaxBytes = 16L << 20;
 // Creates the tables and loads every picture, sound, font and thumbnail, in the fixed start-up
 // order; nothing here needs the display. A picture that is missing stays null and draws nothing.
 void Resources_Load();
+// The first splash's picture and the font of its "Loading..." line, loaded before the rest so the
+// splash can show as soon as the window opens; Resources_Load then keeps them.
+void Resources_LoadSplash();
 void Resources_LoadImages();
 void Resources_LoadFonts();
 void Resources_LoadThumbnails();

@@ -40,11 +40,23 @@
 
 namespace {
 
-// The same picture drawn twice around a load, so the load's own overlay is covered again.
-void Splash(Image* img, float x, float y, int bound, int hold, int track) {
+// The same picture drawn twice around a load, so the load's own overlay is covered again. The
+// load presents the picture with its "Loading..." line; `work` then runs while it is shown, and
+// its time counts towards the hold like the load's.
+void Splash(Image* img, float x, float y, int bound, int hold, int track, void (*work)()) {
     const int64_t t = int64_t(System_Millisecs());
     Draw_Image(img, x, y);
     Music_LoadTrack(track, 1);
+    if (work) {
+        work();
+        // The picture is drawn again in the state the load left.
+        Draw_SetColor(255, 255, 255);
+        Draw_SetAlpha(1);
+        Draw_SetBlend(BLEND_ALPHA);
+        Draw_SetScale(1, 1);
+        Draw_SetRotation(0);
+        Draw_SetViewport(0, 0, Screen_W, Screen_H);
+    }
     const int e = int(int64_t(System_Millisecs()) - t);
     Draw_Image(img, x, y);
     Video_Flip();
@@ -182,13 +194,21 @@ int Startup_RefreshLevels() {
     return rewritten;
 }
 
-void Startup_ShowSplashes() {
+void Startup_ShowSplashes(void (*during_first)()) {
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetClearColor(0, 0, 0);
     Draw_Cls();
-    Splash(Img_Loading, 0, 0, Splash1_Bound, Splash1_Hold, 0);
+    Splash(Img_Loading, 0, 0, Splash1_Bound, Splash1_Hold, 0, during_first);
     // Drawn over the first picture without clearing; a missing picture draws nothing.
-    Splash(Img_LogoPub, Screen_CX, Screen_CY, Splash2_Bound, Splash2_Hold, 1);
+    Splash(Img_LogoPub, Screen_CX, Screen_CY, Splash2_Bound, Splash2_Hold, 1, nullptr);
+}
+
+void Startup_Prepare() {
+    Startup_LoadResources();
+    Startup_BuildScreens();
+    Startup_SetLevelCounts();
+    Startup_InitAreas();
+    Startup_RefreshLevels();
 }
 
 void Startup_StartMusic() {
@@ -213,15 +233,13 @@ void Startup_Run() {
     Startup_RegisterStateHooks();
     Embed_RegisterAll();
     Platform_Init();
-    Startup_LoadResources();
+    // Only what the first splash shows is loaded before the window opens; it is on the screen at
+    // once, and everything else is decoded and built during its hold.
+    Resources_LoadSplash();
     Startup_ReadSettings();
     if (Startup_RefuseSmallDesktop()) System_Exit(0);
     Startup_OpenDisplay();
-    Startup_BuildScreens();
-    Startup_SetLevelCounts();
-    Startup_InitAreas();
-    Startup_RefreshLevels();
-    Startup_ShowSplashes();
+    Startup_ShowSplashes(Startup_Prepare);
     Startup_StartMusic();
     Music_Track = 0;
     Screen_Set(SCREEN_MAIN_MENU);

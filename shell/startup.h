@@ -1,7 +1,8 @@
 // Start-up: from the program's entry to the first pass of the main loop. Every step runs once, in
-// a fixed order: embedded files, tables and resources, title and seed, desktop and settings, the
-// windowed-start check, the display, the screens' widgets, the level counts, the initialisers of
-// every area, the developer's level refresh, the two splash screens and the menu music.
+// a fixed order: embedded files, the first splash's picture and font, title and seed, desktop and
+// settings, the windowed-start check, the display and at once the first splash; while it is held,
+// the other tables and resources, the screens' widgets, the level counts, the initialisers of
+// every area and the developer's level refresh; then the second splash and the menu music.
 #pragma once
 #include <string>
 
@@ -36,7 +37,12 @@ void Startup_InitAreas();      // step 10
 // Step 11: with the marker present, rewrites the loose level files 1..Levels_Count in the program's
 // folder with recomputed contour tiles. Returns the number of files rewritten.
 int Startup_RefreshLevels();
-void Startup_ShowSplashes();   // steps 12-13
+// Steps 12-13: the loading picture, presented at once, then the second picture; each held for its
+// minimum time, from which `during_first` (run while the first is shown) is not extra.
+void Startup_ShowSplashes(void (*during_first)() = nullptr);
+// What the first splash's hold is used for: Startup_LoadResources, Startup_BuildScreens,
+// Startup_SetLevelCounts, Startup_InitAreas and Startup_RefreshLevels, in that order.
+void Startup_Prepare();
 void Startup_StartMusic();     // step 14
 void Startup_Run();            // steps 1-15; ends the process when a windowed start is refused
 // First of all: the readers through which the board and the effects see the shell's state (the

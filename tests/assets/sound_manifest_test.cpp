@@ -191,11 +191,12 @@ TEST_F(Sound_Manifest, EffectsAsPlayedKeepTheLoudnessOfTheirRole) {
 
 // ---- loops -------------------------------------------------------------------------------------
 
-double Rms_Db(const Sound* s, int from, int frames) {
+// Level of `frames` frames from `from` of interleaved PCM with `channels` channels.
+double Rms_Db(const std::vector<int16_t>& pcm, int channels, int from, int frames) {
     double sum = 0;
-    const int n = frames * s->channels;
+    const int n = frames * channels;
     for (int i = 0; i < n; ++i) {
-        const double v = s->samples[size_t(from * s->channels + i)] / 32768.0;
+        const double v = pcm[size_t(from * channels + i)] / 32768.0;
         sum += v * v;
     }
     return 10 * std::log10(std::max(sum / n, 1e-24));
@@ -205,18 +206,22 @@ TEST_F(Sound_Manifest, LoopsMeetTheirRestartAtTheLevelTheyLeft) {
     for (const char* file : {"loop_e.ogg", "qz01.ogg", "qz02.ogg", "qz03.ogg", "qz04.ogg"}) {
         Sound* snd = Audio_LoadSound(Prefix + file);
         ASSERT_GT(snd->frames, snd->rate) << file;
+        // The long tracks stream as they play: the whole of one, decoded here to study it.
+        const std::vector<int16_t> pcm = Audio_SoundPcm(snd);
+        const int ch = snd->channels;
+        ASSERT_EQ(pcm.size(), size_t(snd->frames) * ch) << file;
         const int tenth = snd->rate / 10;
-        const double whole = Rms_Db(snd, 0, snd->frames);
-        const double first = Rms_Db(snd, 0, tenth), last = Rms_Db(snd, snd->frames - tenth, tenth);
+        const double whole = Rms_Db(pcm, ch, 0, snd->frames);
+        const double first = Rms_Db(pcm, ch, 0, tenth), last = Rms_Db(pcm, ch, snd->frames - tenth, tenth);
         EXPECT_NEAR(last, first, 6.0) << file << ": the end and the restart differ";
         // The game restarts a loop a frame after it ends: both edges stand on zero, no click.
         for (int c = 0; c < snd->channels; ++c) {
-            EXPECT_LT(std::abs(snd->samples[size_t(c)]), 700) << file;
-            EXPECT_LT(std::abs(snd->samples[size_t((snd->frames - 1) * snd->channels + c)]), 700) << file;
+            EXPECT_LT(std::abs(pcm[size_t(c)]), 700) << file;
+            EXPECT_LT(std::abs(pcm[size_t((snd->frames - 1) * ch + c)]), 700) << file;
         }
         if (std::string(file) == "qz01.ogg") {
             // The menu track opens the run under a slow fade-in: its opening stays quiet.
-            EXPECT_LT(Rms_Db(snd, 0, snd->rate / 2) - whole, -12.0) << file;
+            EXPECT_LT(Rms_Db(pcm, ch, 0, snd->rate / 2) - whole, -12.0) << file;
         } else {
             // No silent opening: the restart carries straight on.
             EXPECT_GT(first - whole, -20.0) << file;

@@ -1,12 +1,19 @@
 // The board logic's cost per frame on the largest common board (18 x 17): one Table_Update in a
 // heavy cascade, and the match search. A 60 Hz frame is 16.7 ms; the board should take well
 // under 1 % of it (167 us).
+//
+// The effects a frame starts follow the frame rate (Fps_Inst): at the 60 frames per second the
+// game runs at, every broken tile throws 5 shards and 30 sparks. The heavy-cascade frame is
+// measured at that rate, and at 0, where the effects are fewest (5 shards a tile, no sparks): an
+// upper bound of the board's own logic.
 #include "board/invariants.h"
 #include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/update.h"
+#include "effects/gfx.h"
+#include "effects/sound.h"
 #include "platform/frametimer.h"
 #include "platform/values.h"
 
@@ -18,6 +25,12 @@ constexpr int W = 18, H = 17;
 
 // A full board, spawn row on top. `pattern` gives each cell's colour.
 template <class F> void Build(F pattern) {
+    // The sound upkeep plays and drops the hit sounds a frame queues; here they are only dropped,
+    // so the queue does not grow from one iteration to the next.
+    Snd_Delayed_List.ForEachLink([](TList<Snd_Delayed>::Link* l) {
+        delete l->value;
+        Snd_Delayed_List.Remove(l);
+    });
     Table_W = W;
     Table_H = H;
     Table_PrepareLevel();
@@ -34,6 +47,7 @@ template <class F> void Build(F pattern) {
         }
     FrameTime_Ms = 16;
     FrameTime_Sec = 0.016f;
+    Fps_Inst = 60; // the rate the game has at a 16-ms frame
     Mouse_X = Mouse_Y = -100;
 }
 
@@ -42,17 +56,22 @@ int All_Match(int x, int) { return (x / 3) % 5 + 1; }
 // No three in a row anywhere.
 int No_Match(int x, int y) { return (x + 2 * y) % 5 + 1; }
 
-// The frame that resolves the whole board at once: 6 matches of 51 pieces.
+// The frame that resolves the whole board at once: 6 matches of 51 pieces, 306 tiles breaking.
+// Argument: the frame rate the effects are made for.
 void BM_TableUpdate_ResolveWholeBoard(benchmark::State& state) {
     Rand_Seed(1);
+    size_t effects = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Build(All_Match);
+        Fps_Inst = int(state.range(0));
         state.ResumeTiming();
         Table_Update();
+        effects = Gfx_List.Count();
     }
+    state.counters["effects"] = double(effects);
 }
-BENCHMARK(BM_TableUpdate_ResolveWholeBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableUpdate_ResolveWholeBoard)->Arg(60)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // A frame in the middle of the refill after that: the whole board falling and spawning.
 void BM_TableUpdate_RefillFalling(benchmark::State& state) {

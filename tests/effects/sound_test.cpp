@@ -397,13 +397,13 @@ TEST_F(Sound_Test, ScriptedCascadeStaysCleanAndPlacesItsSounds) {
     const char* keep = std::getenv("SPARKVALE_TEST_SOUNDS");
     if (keep) Audio_CaptureStart(std::string(keep) + "/cascade.wav");
     std::vector<float> mix, first, second;
-    std::set<Snd_Delayed*> started;
+    std::set<uint32_t> started; // by channel: a finished entry's memory may come back for a new one
     auto run = [&](int frames, std::vector<float>& part) {
         for (int f = 0; f < frames; ++f) {
             const std::vector<float> out = Frame();
             // each hit sound starts on its channel with the rate and pan it was queued with
             Snd_Delayed_List.ForEach([&](Snd_Delayed* d) {
-                if (!d->channel || !started.insert(d).second) return; // waiting, or checked already
+                if (!d->channel || !started.insert(d->channel.id).second) return; // waiting, or checked
                 EXPECT_FLOAT_EQ(Audio_GetPan(d->channel), d->pan);
                 if (d->rate > 0) {
                     EXPECT_FLOAT_EQ(Audio_GetRate(d->channel), d->rate);

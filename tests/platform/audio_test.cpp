@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -519,6 +520,125 @@ TEST_F(Audio, OggVorbisDecoding) {
     EXPECT_NEAR(Frequency(out, 1, rate), 1000, 20);
     Render(4000);
     EXPECT_FALSE(Audio_Playing(b));
+}
+
+namespace {
+// The whole of a Vorbis file as 16-bit PCM, decoded here independently of the game's loader.
+std::vector<int16_t> Decode_All(const std::string& bytes, int* channels, int* rate) {
+    struct Reader {
+        const std::string* b;
+        size_t pos = 0;
+    } r{&bytes};
+    ov_callbacks cb{};
+    cb.read_func = [](void* p, size_t sz, size_t n, void* src) -> size_t {
+        auto* rd = static_cast<Reader*>(src);
+        const size_t k = std::min(n, (rd->b->size() - rd->pos) / std::max<size_t>(sz, 1));
+        std::memcpy(p, rd->b->data() + rd->pos, k * sz);
+        rd->pos += k * sz;
+        return k;
+    };
+    OggVorbis_File vf;
+    std::vector<int16_t> out;
+    if (ov_open_callbacks(&r, &vf, nullptr, 0, cb) != 0) return out;
+    *channels = std::min(ov_info(&vf, -1)->channels, 2);
+    *rate = int(ov_info(&vf, -1)->rate);
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long got = ov_read_float(&vf, &pcm, 4096, &section);
+        if (got == OV_HOLE) continue;
+        if (got <= 0) break;
+        for (long i = 0; i < got; ++i)
+            for (int c = 0; c < *channels; ++c)
+                out.push_back(int16_t(std::lround(std::clamp(pcm[c][i], -1.0f, 1.0f) * 32767.0f)));
+    }
+    ov_clear(&vf);
+    return out;
+}
+
+const Embedded_File* Menu_Track() {
+    Embed_RegisterAll();
+    return Embed_Find("incbin::.\\sounds\\qz01.ogg");
+}
+} // namespace
+
+TEST_F(Audio, LongVorbisSoundsStreamAndSoundAsIfDecodedWhole) {
+    const Embedded_File* track = Menu_Track();
+    if (!track) GTEST_SKIP() << "music not generated yet";
+    Sound* streamed = Keep(Audio_LoadSound("incbin::.\\sounds\\qz01.ogg"));
+    EXPECT_NE(streamed->codec, nullptr);
+    EXPECT_TRUE(streamed->samples.empty()) << "no PCM is held for a streamed track";
+    int channels = 0, track_rate = 0;
+    const std::vector<int16_t> pcm =
+        Decode_All(std::string(reinterpret_cast<const char*>(track->data), track->size), &channels, &track_rate);
+    const int frames = int(pcm.size()) / channels;
+    EXPECT_EQ(Audio_SoundFrames(streamed), frames);
+    EXPECT_EQ(Audio_SoundRate(streamed), track_rate);
+    Sound* whole = Keep(Audio_SoundFromPcm(pcm.data(), frames, channels, track_rate));
+
+    // Sample for sample the same mix, across many refills of the decoded window, at the track's
+    // own rate and at one that reads between samples; a restart plays from the beginning again.
+    for (float play_rate : {1.0f, 1.37f}) {
+        SCOPED_TRACE(play_rate);
+        std::vector<float> heard[2];
+        Sound* sounds[2] = {streamed, whole};
+        for (int k = 0; k < 2; ++k) {
+            Channel ch = Alloc();
+            Audio_SetVolume(ch, 0.5f);
+            Audio_SetRate(ch, play_rate);
+            Audio_PlaySound(sounds[k], ch);
+            heard[k] = Render(3 * rate);
+            Stop_And_Fade(ch);
+        }
+        ASSERT_EQ(heard[0].size(), heard[1].size());
+        EXPECT_TRUE(heard[0] == heard[1]);
+        EXPECT_GT(Peak(heard[0], 0), 0.01);
+    }
+}
+
+TEST_F(Audio, TwoChannelsOnOneStreamedTrackKeepTheirOwnPlaces) {
+    if (!Menu_Track()) GTEST_SKIP() << "music not generated yet";
+    Sound* track = Keep(Audio_LoadSound("incbin::.\\sounds\\qz01.ogg"));
+    Channel first = Alloc();
+    Audio_PlaySound(track, first);
+    const std::vector<float> alone = Render(rate);
+    Stop_And_Fade(first);
+
+    Channel a = Alloc(), b = Alloc();
+    Audio_PlaySound(track, a);
+    Render(rate / 2); // a is half a second in when b starts
+    Audio_SetVolume(a, 0.0f);
+    Render(rate / 100); // a's glide down to silence
+    Audio_PlaySound(track, b);
+    const std::vector<float> b_heard = Render(rate);
+    EXPECT_TRUE(b_heard == alone) << "b starts at the beginning, whatever a is doing";
+    EXPECT_TRUE(Audio_Playing(a));
+}
+
+TEST_F(Audio, ACutOffStreamedTrackEndsWhereItsDataEnds) {
+    const Embedded_File* track = Menu_Track();
+    if (!track) GTEST_SKIP() << "music not generated yet";
+    // The first third of the file: its pages announce the frames they hold, and decoding stops
+    // with the data; with junk in the middle the decoder skips to the next good page.
+    const std::string bytes(reinterpret_cast<const char*>(track->data), track->size);
+    std::string cut = bytes.substr(0, bytes.size() / 3);
+    std::string holed = bytes;
+    for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 5000; ++i) holed[i] = char(i * 7);
+    for (const std::string* b : {&cut, &holed}) {
+        Sound* snd = Keep(Load_Bytes("incbin::.\\sounds\\_test_damaged_" + std::to_string(b == &cut) + ".ogg", *b));
+        const int frames = Audio_SoundFrames(snd);
+        ASSERT_GT(frames, rate * 10);
+        Channel ch = Alloc();
+        Audio_SetRate(ch, 8.0f); // the quickest way to the end
+        Audio_PlaySound(snd, ch);
+        Render(frames / 8 - rate / 4);
+        if (b == &holed) {
+            EXPECT_TRUE(Audio_Playing(ch));
+        }
+        Render(rate);
+        EXPECT_FALSE(Audio_Playing(ch)) << "a damaged track still comes to its end";
+        Stop_And_Fade(ch);
+    }
 }
 
 TEST_F(Audio, HeadlessMainLoopAdvancesByFrameTime) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/platform_fixture.h"
+#include "platform/sdl_state.h"
 
 namespace {
 // A w x h picture of one colour and alpha.
@@ -282,4 +283,131 @@ TEST_F(Display_Test, RunsOfOneTextureAndBlendAreOneBatch) {
     }
     Image_Free(a);
     Image_Free(b);
+}
+
+TEST_F(Display_Test, ScaledFilteredPicturesLookTheSameEveryTimeTheyAreDrawnAgain) {
+    // A soft-edged 24 x 24 disc with a colour ramp, filtered, drawn at 0.9, 0.55 and 1.7.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const float d = std::hypot(x - 11.5f, y - 11.5f);
+            px.insert(px.end(), {uint8_t(x * 10), uint8_t(y * 10), 180,
+                                 uint8_t(std::clamp(12.0f - d, 0.0f, 1.0f) * 255)});
+        }
+    Image* img = Image_Load(Register_Png("scaled_again.png", 24, 24, px), IMAGE_FILTERED);
+    ASSERT_NE(img, nullptr);
+    Image_MidHandle(img);
+    auto frame = [&](float scale, int blend, float alpha) {
+        Draw_SetClearColor(40, 60, 80);
+        Draw_Cls();
+        Draw_SetBlend(blend);
+        Draw_SetAlpha(alpha);
+        Draw_SetColor(255, 200, 150);
+        Draw_SetScale(scale, scale);
+        Draw_Image(img, 100.4f, 100.7f);
+        Draw_Image(img, 160, 100);
+        Reset_Draw_State();
+        std::vector<uint32_t> out(size_t(120) * 60);
+        EXPECT_TRUE(Video_ReadPixels(70, 70, 120, 60, out.data()));
+        Video_Flip();
+        return out;
+    };
+    for (float scale : {0.9f, 0.55f, 1.7f})
+        for (int blend : {BLEND_ALPHA, BLEND_LIGHT})
+            for (float alpha : {1.0f, 0.6f}) {
+                SCOPED_TRACE(std::to_string(scale) + " blend " + std::to_string(blend) + " alpha " + std::to_string(alpha));
+                const std::vector<uint32_t> first = frame(scale, blend, alpha);
+                for (int again = 0; again < 3; ++again) EXPECT_TRUE(frame(scale, blend, alpha) == first);
+            }
+    // Changed pixels show at once, at a size drawn before as well.
+    const std::vector<uint32_t> before = frame(0.9f, BLEND_ALPHA, 1);
+    Pixmap_View v;
+    ASSERT_TRUE(Image_LockPixels(img, 0, &v));
+    for (int i = 0; i < 24 * 24; ++i) v.pixels[i * 4 + 2] = 0; // no blue any more
+    Image_UnlockPixels(img, 0);
+    const std::vector<uint32_t> after = frame(0.9f, BLEND_ALPHA, 1);
+    EXPECT_FALSE(after == before);
+    EXPECT_TRUE(frame(0.9f, BLEND_ALPHA, 1) == after);
+    Image_Free(img);
+}
+
+TEST_F(Display_Test, TurnedPicturesLandExactlyWhereSdlWouldDrawThem) {
+    // A 30 x 18 picture of random colours and alphas, drawn turned, scaled, in part outside the
+    // viewport, in each blend the game draws turned pictures with; the same geometry drawn by
+    // SDL's own software renderer into a copy of the screen must give the same pixels.
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 30 * 18; ++i)
+        px.insert(px.end(), {uint8_t(next()), uint8_t(next()), uint8_t(next()), uint8_t(i % 7 ? next() : 255)});
+    Image* img = Image_Load(Register_Png("turned_exact.png", 30, 18, px), IMAGE_NONE);
+    ASSERT_NE(img, nullptr);
+    Image_MidHandle(img);
+    struct Case {
+        float degrees, scale, alpha;
+        int blend;
+    };
+    const Case cases[] = {{17, 1, 1, BLEND_ALPHA}, {133.5f, 2.3f, 0.6f, BLEND_ALPHA},
+                          {250, 0.7f, 1, BLEND_LIGHT}, {301, 1.4f, 0.8f, BLEND_LIGHT},
+                          {45, 1.9f, 1, BLEND_SOLID}};
+    const SDL_Rect view = {150, 120, 90, 70};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("degrees " + std::to_string(c.degrees) + " blend " + std::to_string(c.blend));
+        Reset_Draw_State();
+        Fill_Screen(40, 60, 80);
+        Draw_SetViewport(view.x, view.y, view.w, view.h);
+        Draw_SetBlend(c.blend);
+        Draw_SetAlpha(c.alpha);
+        Draw_SetColor(230, 180, 255);
+        Draw_SetScale(c.scale, c.scale);
+        Draw_SetRotation(c.degrees);
+        const float x = 190.3f, y = 150.6f;
+        Draw_Image(img, x, y);
+        std::vector<uint32_t> ours(size_t(800) * 600);
+        ASSERT_TRUE(Video_ReadPixels(0, 0, 800, 600, ours.data()));
+
+        // The same quad, colour and texels, by SDL.
+        Image_Frame_Tex ft;
+        ASSERT_TRUE(Image_FrameTexture(img, 0, Texture_VariantFor(c.blend), &ft));
+        int tw = 0, th = 0;
+        SDL_QueryTexture(ft.tex, nullptr, nullptr, &tw, &th);
+        void* texels = nullptr;
+        int pitch = 0;
+        ASSERT_EQ(SDL_LockTexture(ft.tex, nullptr, &texels, &pitch), 0);
+        std::vector<uint32_t> copy(size_t(tw) * th);
+        for (int row = 0; row < th; ++row)
+            memcpy(&copy[size_t(row) * tw], static_cast<char*>(texels) + size_t(row) * pitch, size_t(tw) * 4);
+        SDL_UnlockTexture(ft.tex);
+        Draw_Quad q{};
+        Draw_Transform(x, y, 30, 18, Image_HandleX(img), Image_HandleY(img), c.scale, c.scale, c.degrees, &q);
+        const SDL_Color m = Draw_ModColor();
+        const float u[4] = {ft.u0, ft.u1, ft.u1, ft.u0}, v[4] = {ft.v0, ft.v0, ft.v1, ft.v1};
+        SDL_Vertex verts[4];
+        for (int k = 0; k < 4; ++k) verts[k] = {{q.x[k], q.y[k]}, m, {u[k], v[k]}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        std::vector<uint32_t> sdls(size_t(800) * 600, 0xff000000u | (40u << 16) | (60u << 8) | 80u);
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(sdls.data(), 800, 600, 32, 800 * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(r, nullptr);
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
+        SDL_UpdateTexture(t, nullptr, copy.data(), tw * 4);
+        SDL_SetTextureBlendMode(t, c.blend == BLEND_SOLID ? SDL_BLENDMODE_NONE
+                                   : c.blend == BLEND_LIGHT ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_RenderSetClipRect(r, &view);
+        SDL_RenderGeometry(r, t, verts, 4, indices, 6);
+        SDL_RenderFlush(r);
+        SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(target);
+
+        int differ = 0, drawn = 0;
+        for (size_t i = 0; i < ours.size(); ++i) {
+            differ += (ours[i] & 0xffffff) != (sdls[i] & 0xffffff);
+            drawn += (sdls[i] & 0xffffff) != 0x283c50u;
+        }
+        EXPECT_EQ(differ, 0) << "of " << drawn << " pixels drawn";
+        EXPECT_GT(drawn, 200);
+        Save_Frame("turned_exact");
+    }
+    Image_Free(img);
 }

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/platform_fixture.h"
+#include "platform/sdl_state.h" // Image_ReleaseAllTextures: what a device reset does
 
 namespace {
 // A 2 x 1 picture: a black pixel and a red one.
@@ -235,4 +236,49 @@ TEST_F(Display_Test, CreatedImagesStartClearAndTakeWrittenPixels) {
     Draw_Image(img, 10, 10, 1);
     EXPECT_EQ(Pixel(11, 11), (Rgb{0, 255, 0}));
     Image_Free(img);
+}
+
+TEST_F(Display_Test, EmbeddedPicturesLetTheirPixelsGoOnceInTheirTextureAndGetThemBack) {
+    // 8 x 8: red on the left half, blue on the right, a transparent bottom row.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) px.insert(px.end(), {uint8_t(x < 4 ? 200 : 0), 0, uint8_t(x < 4 ? 0 : 200), uint8_t(y < 7 ? 255 : 0)});
+    const std::string name = Register_Png("let_go.png", 8, 8, px);
+    Image* img = Image_Load(name, IMAGE_NONE);
+    Image* strip = Image_LoadAnim(name, 4, 8, 0, 2, IMAGE_NONE);
+    Image* dynamic = Image_Load(name, IMAGE_DYNAMIC);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(Image_PixelBytes(img), 0u) << "the display is open: only the texture is kept";
+    EXPECT_EQ(Image_PixelBytes(strip), 0u);
+    EXPECT_EQ(Image_PixelBytes(dynamic), 8u * 8 * 4) << "the game reads these back";
+    EXPECT_EQ(Image_Frames(strip), 2);
+    Draw_Image(img, 100, 100);
+    Draw_Image(strip, 200, 100, 1);
+    EXPECT_EQ(Pixel(101, 101), (Rgb{200, 0, 0}));
+    EXPECT_EQ(Pixel(105, 101), (Rgb{0, 0, 200}));
+    EXPECT_EQ(Pixel(201, 101), (Rgb{0, 0, 200})) << "the strip's second cell";
+
+    // Textures lost (a device reset): the pictures decode again and draw as before.
+    Image_ReleaseAllTextures();
+    Draw_Cls();
+    Draw_Image(img, 100, 100);
+    Draw_Image(strip, 200, 100, 1);
+    EXPECT_EQ(Pixel(101, 101), (Rgb{200, 0, 0}));
+    EXPECT_EQ(Pixel(201, 101), (Rgb{0, 0, 200}));
+    EXPECT_EQ(Image_PixelBytes(img), 0u);
+
+    // Read back: the pixels come again, and stay, with any change made through the lock.
+    Pixmap_View v;
+    ASSERT_TRUE(Image_LockPixels(img, 0, &v));
+    EXPECT_EQ(v.pixels[0], 200);
+    EXPECT_EQ(v.pixels[7 * v.pitch + 3], 0) << "alpha of the bottom row";
+    v.pixels[0] = 0, v.pixels[1] = 150; // the top-left pixel turns green
+    Image_UnlockPixels(img, 0);
+    Draw_Image(img, 100, 100);
+    EXPECT_EQ(Pixel(100, 100), (Rgb{0, 150, 0}));
+    Image_ReleaseAllTextures();
+    Draw_Image(img, 100, 100);
+    EXPECT_EQ(Pixel(100, 100), (Rgb{0, 150, 0})) << "a changed picture is never decoded afresh";
+    EXPECT_EQ(Image_PixelBytes(img), 8u * 8 * 4);
+    for (Image* i : {img, strip, dynamic}) Image_Free(i);
 }

@@ -105,6 +105,80 @@ TEST(Video, WindowPointsMapThroughTheLetterbox) {
     }
 }
 
+TEST_F(Display_Test, HeadlessRunsDrawOnTheDirectPath) {
+    EXPECT_TRUE(Video_Direct());
+    // The back buffer keeps what was drawn across presents, as on a GPU.
+    Draw_SetColor(10, 200, 30);
+    Draw_Rect(100, 100, 8, 8);
+    Video_Flip();
+    EXPECT_EQ(Pixel(103, 103), (Rgb{10, 200, 30}));
+    Video_Flip();
+    EXPECT_EQ(Pixel(103, 103), (Rgb{10, 200, 30}));
+}
+
+TEST(Video, SoftwareRasterisersAreToldByTheirOpenGLRendererName) {
+    struct Case {
+        const char* name;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer (swrast)", true},
+        {"SWRAST", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"AMD Radeon RX 580 (polaris10, LLVM 15.0.6, DRM 3.49)", false}, // LLVM alone is no sign
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Video_IsSoftwareRasteriser(c.name), c.software) << c.name;
+}
+
+TEST_F(Display_Test, ALargerFramebufferShowsTheWholePictureScaledAndCentred) {
+    // Four quadrants of distinct colours and a one-pixel white frame round the picture.
+    const Rgb quad[4] = {{200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {200, 200, 0}};
+    for (int i = 0; i < 4; ++i) {
+        Draw_SetColor(quad[i].r, quad[i].g, quad[i].b);
+        Draw_Rect(float(i % 2 * 400), float(i / 2 * 300), 400, 300);
+    }
+    Draw_SetColor(255, 255, 255);
+    Draw_Rect(0, 0, 800, 1);
+    Draw_Rect(0, 599, 800, 1);
+    Draw_Rect(0, 0, 1, 600);
+    Draw_Rect(799, 0, 1, 600);
+    struct Case {
+        int w, h;
+        int x0, y0, x1, y1; // the picture's box in the framebuffer
+    };
+    const Case cases[] = {
+        {800, 600, 0, 0, 800, 600},
+        {1920, 1080, 240, 0, 1680, 1080}, // 1.8 times, bars at the sides
+        {1600, 1200, 0, 0, 1600, 1200},   // exactly twice
+        {1024, 600, 112, 0, 912, 600},    // wider window: bars, no scaling
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        std::vector<uint32_t> fb(size_t(c.w) * c.h);
+        ASSERT_TRUE(Video_TestPresentInto(c.w, c.h, fb.data()));
+        auto at = [&](int x, int y) {
+            uint32_t p = fb[size_t(y) * c.w + x];
+            return Rgb{int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
+        };
+        const int bw = c.x1 - c.x0, bh = c.y1 - c.y0;
+        for (int i = 0; i < 4; ++i) // the middle of each quadrant
+            EXPECT_EQ(at(c.x0 + bw / 4 + i % 2 * bw / 2, c.y0 + bh / 4 + i / 2 * bh / 2), quad[i]);
+        // The frame's edges land on the box's edges: nothing of the picture is cut off.
+        EXPECT_EQ(at(c.x0, c.y0 + bh / 2), (Rgb{255, 255, 255}));
+        EXPECT_EQ(at(c.x1 - 1, c.y0 + bh / 2), (Rgb{255, 255, 255}));
+        EXPECT_EQ(at(c.x0 + bw / 3, c.y0), (Rgb{255, 255, 255}));
+        EXPECT_EQ(at(c.x0 + bw / 3, c.y1 - 1), (Rgb{255, 255, 255}));
+        if (c.x0 > 0) { // black bars beside the picture
+            EXPECT_EQ(at(c.x0 - 1, c.h / 2), (Rgb{0, 0, 0}));
+            EXPECT_EQ(at(c.x1, c.h / 2), (Rgb{0, 0, 0}));
+        }
+    }
+}
+
 // Outside headless mode a machine without a display is refused at once, rather than running the
 // game on a video driver that draws nowhere. A child process, as it restarts SDL its own way.
 TEST(VideoDeath, WithoutADisplayTheGameRefusesToStart) {

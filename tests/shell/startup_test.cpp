@@ -78,6 +78,36 @@ TEST_F(Startup_Steps_Test, TheSplashScreensHoldTheirMinimumTimes) {
     EXPECT_LT(spent, 5600u);
 }
 
+TEST_F(Startup_Steps_Test, TheFirstSplashShowsAtOnceAndTheWorkDuringItsHoldCostsNoExtraTime) {
+    Embed_RegisterAll();
+    ASSERT_TRUE(Platform_Init());
+    Resources_LoadSplash();
+    if (!Img_Loading) GTEST_SKIP() << "pictures not generated yet";
+    Startup_OpenDisplay();
+    static long presented_before_work;
+    static uint32_t corner_before_work;
+    presented_before_work = Video_Presents();
+    const uint64_t t0 = System_Millisecs();
+    Startup_ShowSplashes([] {
+        presented_before_work = Video_Presents() - presented_before_work;
+        Video_ReadPixels(10, 10, 1, 1, &corner_before_work);
+        System_Delay(1200); // decoding and building, as long as it takes
+        Draw_SetColor(0, 0, 0); // and whatever state it leaves
+        Draw_SetAlpha(0.1f);
+    });
+    const uint64_t spent = System_Millisecs() - t0;
+    EXPECT_EQ(presented_before_work, 1) << "the loading picture is on the screen before the work";
+    Pixmap_View v;
+    ASSERT_TRUE(Image_LockPixels(Img_Loading, 0, &v));
+    const unsigned char* p = v.pixels + 10 * v.pitch + 10 * (v.format == PIXEL_RGB888 ? 3 : 4);
+    EXPECT_EQ(corner_before_work, 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+    EXPECT_GE(spent, 5500u); // both holds, the work inside the first
+    EXPECT_LT(spent, 5600u);
+    uint32_t corner_after = 0;
+    Video_ReadPixels(10, 10, 1, 1, &corner_after);
+    EXPECT_EQ(corner_after, corner_before_work) << "drawn again as it was, whatever the work left";
+}
+
 TEST_F(Startup_Steps_Test, TheOutsidePictureCountsAsMissingUnlessItIsAGoodPicture) {
     Platform_Init();
     EXPECT_EQ(Resources_LoadLogoPub(Path("logo_pub.jpg")), nullptr); // missing

@@ -1,0 +1,34 @@
+// The direct path's own blitters: pictures drawn at their own size, upright, into the back buffer
+// in memory. They compute exactly what SDL's software renderer computes for the same copy (the
+// same formulas, rounding included), four pixels at a time. Everything else (scaled, turned,
+// the multiplying blend, shapes) stays with SDL.
+#pragma once
+#include <cstdint>
+
+enum Blit_Op {
+    BLIT_COPY,  // the source replaces the target (blend mode solid)
+    BLIT_BLEND, // alpha blending (blend modes alpha and mask)
+    BLIT_ADD,   // additive, the source weighted by its alpha (blend mode light)
+};
+
+// Copies a w x h block of 32-bit ARGB pixels (pitches in bytes) with the colour and alpha
+// modulation (r, g, b, a), each 0-255, that SDL would apply.
+void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch, int w, int h,
+                int op, int r, int g, int b, int a);
+
+struct Blit_Point {
+    int x, y;
+};
+struct Blit_Rect {
+    int x, y, w, h;
+};
+
+// One textured triangle exactly as SDL's software renderer draws it: corners d0-d2 on whole
+// pixels of the target, texel corners s0-s2 in the texture, each pixel taking the texel its
+// centre maps to (the top-left rule decides edges), with the modulation and blend of Blit_Block
+// (SDL's generated blitters' formulas, whatever the modulation), clipped to `clip` and the
+// target. SDL computes every pixel's texel with two divisions; here they follow from steps.
+void Blit_Triangle(const uint32_t* texels, int texel_pitch, Blit_Point s0, Blit_Point s1,
+                   Blit_Point s2, uint32_t* dst, int dst_pitch, int dst_w, int dst_h,
+                   Blit_Rect clip, Blit_Point d0, Blit_Point d1, Blit_Point d2, int op, int r,
+                   int g, int b, int a);

@@ -1,0 +1,74 @@
+// The real play frame beside draw_bench's synthetic ones: the started program on a shipped level,
+// through the real main loop after the board's reveal wave, a pass at a time - the board update,
+// the background picture, the tiles, every gem with its pulsing halo, the HUD with the hourglass
+// pouring, the effect layers and the present - on the renderer the game would pick (headless: the
+// software renderer straight into the back buffer). A 60 Hz frame is 16.7 ms; the counter
+// cores_at_60 is the share of one core that 60 such passes a second take.
+//
+//   SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build/play_bench
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "effects/revealwave.h"
+#include "platform/platform.h"
+#include "shell/levelflow.h"
+#include "shell/mainloop.h"
+#include "shell/screens.h"
+#include "shell/startup.h"
+#include "shell/tipbox.h"
+
+namespace {
+
+void Start_Once() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    char dir[] = "/tmp/sparkvale_play_bench_XXXXXX";
+    if (!mkdtemp(dir)) std::abort();
+    setenv("SPARKVALE_DATA_DIR", dir, 1);
+    Platform_SetHeadless(true);
+    Startup_Run();
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(std::getenv("SPARKVALE_DATA_DIR"), ec);
+    });
+}
+
+// Into play on `level`, past the reveal wave and any tip that holds the board.
+void Enter_Play(int level) {
+    Level_Crt = level;
+    Screen_Set(SCREEN_LEVEL_INTRO);
+    Screen_Set(SCREEN_PLAY);
+    for (int i = 0; i < 600 && (RevealWave_Active == 1 || TipBox_Visible); ++i) {
+        const bool tip = TipBox_Visible;
+        if (tip) Input_InjectKey(VK_SPACE, true);
+        MainLoop_Pass();
+        if (tip) Input_InjectKey(VK_SPACE, false);
+    }
+    for (int i = 0; i < 120; ++i) MainLoop_Pass(); // the hourglass's sand under way
+}
+
+double Cpu_Seconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+void BM_PlayFrame(benchmark::State& state) {
+    Start_Once();
+    Enter_Play(int(state.range(0)));
+    const double cpu0 = Cpu_Seconds();
+    for (auto _ : state) MainLoop_Pass();
+    state.counters["cores_at_60"] = 60.0 * (Cpu_Seconds() - cpu0) / double(state.iterations());
+    state.counters["screen"] = Screen_Crt;
+    state.counters["draw_calls"] = Draw_CallsLastFrame();
+}
+// Level 1 (7 x 9 cells of 48 pixels) and level 20 (a larger board of smaller cells). A few
+// seconds of play each, well within the level clock.
+BENCHMARK(BM_PlayFrame)->Arg(1)->Arg(20)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -16,7 +16,27 @@ constexpr int ButtonAnim_Frames = 16; // every strip of the three looks
 constexpr int ButtonAnim_FrameMs = 50;
 constexpr float Click_Rate_Hover = 2.0f; // an octave up when the mouse enters
 constexpr float Click_Rate_Push = 0.5f;  // an octave down when pushed
+constexpr int Caption_Margin = 6;        // pixels kept clear of the rim at each end of a button
 } // namespace
+
+// ---- caption fitting ---------------------------------------------------------------------------
+
+Caption_Fit Caption_FitWidth(const std::string& caption, Font* font, int width) {
+    Caption_Fit fit{font, 1.0f};
+    const int room = width - 2 * Caption_Margin;
+    Font* const sizes[] = {Font_Squealer20, Font_Squealer16, Font_Squealer14}; // largest first
+    Font_Select(font);
+    bool smaller = false; // only the sizes below the button's own are tried
+    for (Font* f : sizes) {
+        if (Text_Width(caption) <= room) break;
+        if (f == font) smaller = true;
+        else if (smaller && f) Font_Select(fit.font = f);
+    }
+    const int w = Text_Width(caption);
+    if (w > room && room > 0) fit.scale = float(room) / float(w);
+    Font_Select(font);
+    return fit;
+}
 
 // ---- ButtonAnim --------------------------------------------------------------------------------
 
@@ -100,8 +120,20 @@ void ButtonAnim::Draw() {
         Draw_Image(img_off, x, y, img_id);
     }
     Draw_SetColor(32, 208, 255);
+    const Caption_Fit fit = Caption_FitWidth(caption, caption_font, img_dx);
+    Font_Select(fit.font);
+    if (fit.scale < 1.0f) {
+        // Scaled about its top left: placed so that its middle stays on the button's.
+        float sx, sy;
+        Draw_GetScale(&sx, &sy);
+        Draw_SetScale(sx * fit.scale, sy * fit.scale);
+        Draw_Text(caption, Trunc(x + img_dx / 2 - Text_Width(caption) * fit.scale * 0.5f),
+                  Trunc(y + img_dy / 2 - Text_Height() * fit.scale * 0.5f));
+        Draw_SetScale(sx, sy);
+    } else {
+        DrawText_Centered(caption, x + img_dx / 2, y + img_dy / 2);
+    }
     Font_Select(caption_font);
-    DrawText_Centered(caption, x + img_dx / 2, y + img_dy / 2);
     Draw_SetColor(255, 255, 255);
 }
 

@@ -45,8 +45,9 @@ struct ButtonAnim {
     // the hit box forgets the press. A button without a push function keeps its bits after the
     // release, for its owner to read together with Mouse_Released.
     void Update();
-    // Advances the animation and draws the button in its latest hover state, then the caption.
-    // Changes only the colour (back to white) and the font (the caption's stays selected).
+    // Advances the animation and draws the button in its latest hover state, then the caption,
+    // fitted to the button (Caption_FitWidth). Changes only the colour (back to white) and the
+    // font (the caption's stays selected).
     void Draw();
     void UpdateDraw();
 
@@ -59,6 +60,15 @@ struct ButtonAnim {
     static ButtonAnim* CreateType(int type, int x, int y, const std::string& caption,
                                   Button_PushFn push, int id);
 };
+
+// How a caption is drawn to fit inside a button of `width` pixels: in the button's own font when
+// it fits, else in the largest smaller caption size that fits, and scaled down when even the
+// smallest is too wide (a long player name after "User ").
+struct Caption_Fit {
+    Font* font;
+    float scale; // 1 unless the smallest size is still too wide
+};
+Caption_Fit Caption_FitWidth(const std::string& caption, Font* font, int width);
 
 // Button_State values after CheckMe.
 enum Button_Interface_State { BUTTON_IDLE = 0, BUTTON_OVER = -1, BUTTON_CLICKED = 1 };

@@ -174,10 +174,14 @@ void LevelMap_DrawLevelButtons() {
             tip_x = Mouse_X;
             tip_y = Mouse_Y - Tooltip_Dy;
         }
-        Draw_SetColor(255, 255, 255);
+        // White over a dark shadow, so the number reads on the castle's light stone too.
+        const std::string label = "-" + std::to_string(level) + "-";
+        const int label_x = Trunc(b->x + LevelMap_Slot_W * 0.5), label_y = b->y + Label_Dy;
         Font_Select(Font_Main);
-        DrawText_Centered("-" + std::to_string(level) + "-", Trunc(b->x + LevelMap_Slot_W * 0.5),
-                          b->y + Label_Dy);
+        Draw_SetColor(16, 16, 40);
+        DrawText_Centered(label, label_x + 1, label_y + 1);
+        Draw_SetColor(255, 255, 255);
+        DrawText_Centered(label, label_x, label_y);
         if (b->Button_State == BUTTON_CLICKED && (open || Developer_Key())) {
             Button_Chosen_Id = level;
             Button_Chosen_State = 1;

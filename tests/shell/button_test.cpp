@@ -5,7 +5,16 @@
 
 #include "effects/sound.h"
 #include "shell/config.h"
+#include "shell/dialog.h"
+#include "shell/highscores.h"
+#include "shell/hud.h"
+#include "shell/level.h"
+#include "shell/levelmap.h"
+#include "shell/mainmenu.h"
+#include "shell/options.h"
+#include "shell/players.h"
 
+#include "shell/startup_fixture.h"
 #include "shell/ui_fixture.h"
 
 namespace {
@@ -366,4 +375,85 @@ TEST_F(Button_Test, LevelInfoOverlayDrawsDownTheLeftEdge) {
         for (uint32_t p : px) seen |= p & 0xFFFFFF;
         EXPECT_NE(seen, 0u) << y;
     }
+}
+
+// ---- captions inside their buttons ------------------------------------------------------------
+
+namespace {
+// The columns left and right of a button that hold anything drawn: a caption that overflows.
+int Pixels_Beside(const ButtonAnim& b) {
+    int lit = 0;
+    std::vector<uint32_t> px(40 * b.img_dy);
+    for (int left : {b.x - 40, b.x + b.img_dx + 1}) {
+        if (!Video_ReadPixels(left, b.y, 40, b.img_dy, px.data())) return -1;
+        for (uint32_t p : px) lit += (p & 0xF0F0F0) != 0;
+    }
+    return lit;
+}
+
+class Caption_Test : public Started_Test {
+  protected:
+    // Every button of the screens and dialogs that show a fixed caption. The player slots and the
+    // menu's player button carry names, which the next test covers.
+    std::vector<ButtonAnim*> Fixed_Buttons() {
+        HighscoresDialog_Open(-1); // its buttons are made on the first opening
+        NameDialog_Open(1);
+        Dialog_Close();
+        HUD_CreateMenuButton();
+        std::vector<ButtonAnim*> all = {Btn_Start,        Btn_MainMenu,         Btn_ReplayLevel,
+                                        Btn_NextLevel,    Btn_SkipLevel,        Btn_ResumeGame,
+                                        Btn_Continue,     Btn_Map_MainMenu,     Btn_Map_Prev,
+                                        Btn_Map_Next,     Btn_Map_Start,        Btn_Players_Delete,
+                                        Btn_Players_Continue, Btn_Players_MainMenu, Btn_NameDialog_Ok,
+                                        Btn_NameDialog_Cancel, Btn_HudMenu};
+        for (ButtonAnim* t : Options_Tabs) all.push_back(t);
+        MainMenu_Buttons.ForEach([&](ButtonAnim* b) {
+            if (b != Btn_Players) all.push_back(b);
+        });
+        Dialog_Buttons.ForEach([&](ButtonAnim* b) { all.push_back(b); });
+        HighscoresDialog_Buttons.ForEach([&](ButtonAnim* b) { all.push_back(b); });
+        return all;
+    }
+};
+} // namespace
+
+// The captions the game gives its buttons are drawn at the button's own size: none needs the
+// step down that a too-long caption gets.
+TEST_F(Caption_Test, FixedCaptionsFitAtTheirOwnFont) {
+    for (ButtonAnim* b : Fixed_Buttons()) {
+        ASSERT_NE(b, nullptr);
+        SCOPED_TRACE(b->caption);
+        EXPECT_FALSE(b->caption.empty());
+        const Caption_Fit fit = Caption_FitWidth(b->caption, b->caption_font, b->img_dx);
+        EXPECT_EQ(fit.font, b->caption_font);
+        EXPECT_EQ(fit.scale, 1.0f);
+    }
+}
+
+// A player's name fills the slot buttons and follows "User " on the menu: however wide the nine
+// letters are, the caption stays inside the button, in a smaller size or scaled down.
+TEST_F(Caption_Test, PlayerNamesStayInsideTheirButtons) {
+    ASSERT_NE(Btn_Players, nullptr);
+    ButtonAnim* slot = nullptr;
+    Players_Buttons.ForEach([&](ButtonAnim* b) {
+        if (!slot) slot = b;
+    });
+    ASSERT_NE(slot, nullptr);
+    const std::string wide(Player_Name_Len, 'W');
+    const std::string names[] = {"Ann", "New Player", wide, std::string(Player_Name_Len, '\xC6')};
+    for (ButtonAnim* b : {Btn_Players, slot}) {
+        for (const std::string& name : names) {
+            b->caption = b == Btn_Players ? Txt_MainMenu[9] + name : name;
+            SCOPED_TRACE(b->caption);
+            Draw_Cls();
+            b->Draw();
+            EXPECT_EQ(Pixels_Beside(*b), 0);
+            EXPECT_EQ(Font_Selected(), b->caption_font); // the caption's own font stays selected
+        }
+    }
+    // A short caption keeps the button's size; only the overflowing ones change.
+    EXPECT_EQ(Caption_FitWidth("User Ann", Font_Squealer16, 140).font, Font_Squealer16);
+    const Caption_Fit wide_fit = Caption_FitWidth("User " + wide, Font_Squealer16, 140);
+    EXPECT_EQ(wide_fit.font, Font_Squealer14);
+    EXPECT_LT(wide_fit.scale, 1.0f);
 }

@@ -147,8 +147,13 @@ TEST_F(Players_Test, ACurrentPlayerOutOfRangeFallsBackToTheFirstSlot) {
         Players_Btn_Current = nullptr;
         Player_ResetAndSelect(); // no button: nothing to select, nothing indexed
         Player_Select(nullptr);
-        Pass();
         EXPECT_EQ(Players_Btn_Edit, nullptr);
+        EXPECT_EQ(Player_Crt, bad);
+        // Only the screen's entry brings such a value back into range (the settings file is
+        // clamped as it is read): the rest of the game indexes its tables by the current player.
+        Screen_Set(SCREEN_PLAYERS);
+        EXPECT_EQ(Player_Crt, 0);
+        Pass();
     }
 }
 

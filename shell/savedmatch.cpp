@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "board/hammer.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/score.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/graphics.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/startup.h"

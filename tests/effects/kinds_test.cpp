@@ -8,8 +8,8 @@
 #include "board/match.h"
 #include "board/table.h"
 #include "effects/effects_fixture.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 
 namespace {
 

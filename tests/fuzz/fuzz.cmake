@@ -51,7 +51,7 @@ foreach(src ${FUZZ_SOURCES})
     endif()
   endforeach()
   if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${reader})
-    file(GLOB own_seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${reader}/*)
+    file(GLOB own_seeds CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${reader}/*)
     file(COPY ${own_seeds} DESTINATION ${seed_dir})
   endif()
 

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "board/hammer.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
+#include "platform/frametimer.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/frametimer.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/levelmap.h"
 #include "shell/mainloop.h"
 #include "shell/mainmenu.h"

@@ -1,5 +1,6 @@
 #include "board/autoplay.h"
 
+#include "board/clock.h"
 #include "board/hammer.h"
 #include "board/launcher.h"
 #include "board/match.h"
@@ -9,15 +10,13 @@
 #include "board/table.h"
 #include "board/update.h"
 #include "effects/sound.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/values.h"
-#include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
-#include "shell/timer.h"
 
 namespace {
 
-float Vol() { return Player_Vol_Fx[Player_Crt]; }
+float Vol() { return Hook_Volume_Fx(); }
 
 bool Tiled(const Table_cell& c) { return c.is_void == 0 && c.background > 0; }
 

@@ -1,8 +1,10 @@
 #include "board/hammer.h"
 
 #include "board/autoplay.h"
+#include "board/draw.h"
 #include "board/hammerpanel.h"
 #include "board/invariants.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/resolve.h"
@@ -13,17 +15,15 @@
 #include "effects/particles.h"
 #include "effects/sound.h"
 #include "platform/draw.h"
+#include "platform/frametimer.h"
 #include "platform/image.h"
 #include "platform/values.h"
-#include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/level.h"
 
 #include <algorithm>
 
 namespace {
 
-float Vol() { return Player_Vol_Fx[Player_Crt]; }
+float Vol() { return Hook_Volume_Fx(); }
 
 // The spark-source pictures' sizes, used while a picture is missing so the icon box stays put.
 struct Size {

@@ -4,9 +4,9 @@
 #include "board/hammer.h"
 #include "effects/particles.h"
 #include "platform/draw.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
 
 #include <algorithm>
 #include <cmath>

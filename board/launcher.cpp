@@ -4,8 +4,8 @@
 #include "board/resolve.h"
 #include "board/table.h"
 #include "effects/gfx.h"
+#include "platform/frametimer.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
 
 #include <algorithm>
 

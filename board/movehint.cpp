@@ -1,15 +1,14 @@
 #include "board/movehint.h"
 
 #include "board/autoplay.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "effects/gfx.h"
 #include "effects/revealwave.h"
+#include "platform/frametimer.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
-#include "shell/level.h"
-#include "shell/play.h"
 
 #include <algorithm>
 #include <utility>

@@ -13,6 +13,8 @@ inline int MoveHint_Best_Dist = 0;              // squared distance of the best 
 inline int MoveHint_X1 = 0, MoveHint_Y1 = 0;    // best candidate: the gem that moves
 inline int MoveHint_X2 = 0, MoveHint_Y2 = 0;    // and the neighbour it swaps with
 
+// Complete play frames since the program started, counted by the play screen; never reset.
+inline int Frames_Cnt = 0;
 // Checks between no-move tests, in play frames.
 inline constexpr int NoMoves_Check_Frames = 32;
 

@@ -2,12 +2,12 @@
 
 #include "board/bezier.h"
 #include "board/launcher.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/table.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board/bacteria.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/resolve.h"
 #include "board/table.h"
 #include "board/tileset.h"

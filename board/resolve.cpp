@@ -2,9 +2,10 @@
 
 #include "board/bacteria.h"
 #include "board/bezier.h"
+#include "board/clock.h"
 #include "board/hammer.h"
 #include "board/launcher.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/movehint.h"
 #include "board/piece.h"
@@ -12,16 +13,13 @@
 #include "board/table.h"
 #include "effects/gfx.h"
 #include "effects/sound.h"
-#include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/level.h"
-#include "shell/timer.h"
+#include "platform/frametimer.h"
 
 #include <algorithm>
 
 namespace {
 
-float Vol() { return Player_Vol_Fx[Player_Crt]; }
+float Vol() { return Hook_Volume_Fx(); }
 
 // Screen position of a cell's centre, where effects and blast sounds start.
 int Cell_SX(int x) { return Table_X0 + x * Cell_W - View_Offset_X + Cell_Half_W; }

@@ -1,10 +1,10 @@
 #include "board/score.h"
 
-#include "board/level.h"
+#include "board/clock.h"
+#include "board/levelfile.h"
 #include "board/match.h"
+#include "platform/frametimer.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
-#include "shell/timer.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,19 +2,18 @@
 
 #include <algorithm>
 
+#include "board/clock.h"
 #include "board/conttile.h"
 #include "board/hammer.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "effects/gfx.h"
 #include "effects/particles.h"
 #include "effects/revealwave.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
-#include "shell/hud.h" // Hourglass_Flash_Active: data only
-#include "shell/timer.h"
 
 static Piece Busy_Placeholder_Piece;
 Piece* const Cell_Busy_Placeholder = &Busy_Placeholder_Piece;

@@ -3,7 +3,7 @@
 #include "board/hammer.h"
 #include "board/invariants.h"
 #include "board/launcher.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/movehint.h"
 #include "board/movement.h"
@@ -13,14 +13,13 @@
 #include "board/table.h"
 #include "effects/revealwave.h"
 #include "effects/sound.h"
-#include "shell/config.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 #include <cstdlib>
 
 namespace {
 
-float Vol() { return Player_Vol_Fx[Player_Crt]; }
+float Vol() { return Hook_Volume_Fx(); }
 
 bool Same_Cell(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
 

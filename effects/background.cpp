@@ -4,11 +4,9 @@
 
 #include "effects/gfx.h"
 #include "effects/music.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
-#include "shell/config.h"     // Bg_Light: data only
-#include "shell/frametimer.h" // FrameTime_Ms, FrameTime_Sec, Mouse_Hit, Mouse_Right_Hit
-#include "shell/graphics.h"   // Screen_W, Screen_H
-#include "shell/level.h"      // Level_Crt, Level_NewStarted: data only
 
 namespace {
 
@@ -60,8 +58,9 @@ void Background_Load(int index) {
 
 void Background_Pick() {
     Background_PrevIndex = Background_Index;
-    if (Level_Crt >= 1 && Level_Crt <= Background_Count) {
-        Background_Index = Level_Crt - 1;
+    const int level = Hook_Background_Level();
+    if (level >= 1 && level <= Background_Count) {
+        Background_Index = level - 1;
     } else {
         // Two consecutive later levels never share a picture.
         int pick;

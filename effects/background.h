@@ -6,6 +6,16 @@
 
 struct Image;
 
+// ---- what the shell tells the backgrounds -------------------------------------------------------
+// The BG_LIGHT setting, read and written by the settings file: the pictures' brightness, 0-1.
+inline float Bg_Light = 1.0f;
+// 1 when the level was started from the map or a resumed match (no earlier picture to fade from);
+// the shell's level flow sets it.
+inline int Level_NewStarted = 0;
+// The level being played (Level_Crt), which chooses the picture; the shell registers its reader
+// at start-up.
+inline int (*Hook_Background_Level)() = [] { return 1; };
+
 // ---- background pictures -----------------------------------------------------------------------
 inline constexpr int Background_Count = 18; // pictures 0-17; the other entries stay empty
 inline Image* Background_Images[50] = {};   // each loaded on first use and kept for the run

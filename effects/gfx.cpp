@@ -7,8 +7,8 @@
 
 #include "effects/gfx_kinds.h"
 #include "platform/draw.h"
+#include "platform/frametimer.h"
 #include "platform/image.h"
-#include "shell/frametimer.h"
 
 void Gfx_Init() {
     Gfx_ClearAll();

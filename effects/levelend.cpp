@@ -8,12 +8,12 @@
 #include "board/tileset.h"
 #include "effects/gfx.h"
 #include "effects/gfx_kinds.h"
+#include "effects/levelend.h"
 #include "effects/particles.h"
 #include "platform/draw.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
-#include "shell/levelend.h"
 
 // ---- projection ---------------------------------------------------------------------------------
 

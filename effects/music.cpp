@@ -5,12 +5,9 @@
 
 #include "effects/background.h"
 #include "effects/sound.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
-#include "shell/config.h"     // Player_Vol_Music, Player_Vol_Ambient, Player_Crt: data only
-#include "shell/frametimer.h" // FrameTime_Ms, FrameTime_Sec
-#include "shell/graphics.h"   // Screen_W, Screen_H, Screen_CX, Screen_CY
-#include "shell/resources.h"  // Font_Main
-#include "shell/screens.h"    // Screen_Crt
 
 namespace {
 
@@ -26,8 +23,8 @@ const char* const Music_Files[Music_Track_Count] = {
     "incbin::.\\sounds\\qz04.ogg",
 };
 
-float Ambient_Volume() { return Player_Vol_Ambient[Player_Crt]; }
-float Music_Volume() { return Player_Vol_Music[Player_Crt]; }
+float Ambient_Volume() { return Hook_Volume_Ambient(); }
+float Music_Volume() { return Hook_Volume_Music(); }
 
 // The ambience reads the background alphas by its variant; variants outside the table count as 0.
 float Variant_Alpha(int variant) {
@@ -63,18 +60,9 @@ Sound* Load_Track(int track) {
 }
 
 void Draw_Loading_Text(float cx, float cy) {
-    Font_Select(Font_Main);
+    Font_Select(Hook_Music_Font());
     Draw_Text(Txt_Loading, Trunc(cx - Text_Width(Txt_Loading) * 0.5),
               Trunc(cy - Text_Height() * 0.5));
-}
-
-bool Menu_Screen(int s) {
-    return s == SCREEN_MAIN_MENU || s == SCREEN_LEVEL_MAP || s == SCREEN_PLAYERS ||
-           s == SCREEN_OPTIONS;
-}
-bool Level_Screen(int s) {
-    return s == SCREEN_LEVEL_INTRO || s == SCREEN_PLAY || s == SCREEN_PAUSE ||
-           s == SCREEN_LEVEL_END;
 }
 
 } // namespace
@@ -219,9 +207,10 @@ void Music_NextTrack() {
 void Music_Update() {
     if (Sound_Disabled == 1) return;
 
-    if (Menu_Screen(Screen_Crt)) {
+    const int mode = Hook_Music_Mode();
+    if (mode == MUSIC_MENUS) {
         if (Music_Track != 0 || !Audio_Playing(Music_Crt())) Music_SetTrack(0);
-    } else if (Level_Screen(Screen_Crt)) {
+    } else if (mode == MUSIC_LEVELS) {
         if (Music_Track == 0) Music_SetTrack(Rand(1, 3));
         if (!Audio_Playing(Music_Crt())) {
             Sound_Report("  no channel ! ");

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/draw.h"
+#include "platform/frametimer.h"
 #include "platform/image.h"
 #include "platform/system.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
 
 void Particle_NoUpdate(Particle*) {}
 

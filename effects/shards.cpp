@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/gfx.h"
-#include "board/match.h"
 #include "board/hammer.h" // Hammer_Icon_X, Hammer_Icon_Y: data only
+#include "board/match.h"
+#include "effects/gfx.h"
 #include "effects/gfx_kinds.h"
 #include "platform/draw.h"
+#include "platform/frametimer.h"
 #include "platform/image.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
 
 // ---- kind 16: tile shards, kind 17: sparks
 // --------------------------------------------------------

@@ -5,9 +5,8 @@
 
 #include "board/table.h"
 #include "effects/music.h"
-#include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ float Pan_Of(float x) {
     return x * 2.0f / w - 1.0f;
 }
 
-bool Effects_Muted() { return Sound_Disabled == 1 || Player_Vol_Fx[Player_Crt] == 0.0f; }
+bool Effects_Muted() { return Sound_Disabled == 1 || Hook_Volume_Fx() == 0.0f; }
 
 } // namespace
 

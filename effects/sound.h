@@ -9,6 +9,10 @@
 #include "platform/audio.h"
 #include "platform/list.h"
 
+// The current player's effects volume, 0-1, from the settings the shell keeps; full until the
+// shell registers its reader at start-up.
+inline float (*Hook_Volume_Fx)() = [] { return 1.0f; };
+
 inline constexpr int Sfx_Table_Size = 28;    // effect slots, addressed by index
 inline constexpr int Sfx_Channel_Count = 64; // effects that can sound at once
 

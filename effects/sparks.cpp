@@ -6,8 +6,8 @@
 #include "effects/gfx.h"
 #include "effects/gfx_kinds.h"
 #include "platform/draw.h"
+#include "platform/frametimer.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
 
 // Trail and blue sparks are shed only on machines fast enough to afford them.
 constexpr int Shed_Min_Fps = 20;

@@ -25,9 +25,10 @@ if [ ${#readers[@]} -eq 0 ]; then
   for t in "$dir"/fuzz/fuzz-*; do readers+=("${t##*/fuzz-}"); done
 fi
 
-# Leaks are looked for input by input (not at exit, where the game's tables are still alive); the
-# level and progress targets keep the board and the progress tables from one input to the next,
-# so there every input would be run twice for nothing.
+# Leaks are looked for input by input (not at exit, where the game's tables are still alive). The
+# level, progress and saved-match targets keep the board and the progress tables from one input
+# to the next, and the highscore dialog's text keeps what it drew, so there every input would be
+# run again for a scan of the whole game's memory, which finds nothing and runs 400 times slower.
 export ASAN_OPTIONS=detect_leaks=1:leak_check_at_exit=0:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0"
@@ -36,7 +37,7 @@ run_one() {
   local r="$1" corpus="$dir/fuzz-corpus/$1" findings="$dir/fuzz-findings/$1" log="$dir/fuzz-findings/$1.log"
   mkdir -p "$corpus" "$findings"
   local leaks=1
-  case "$r" in level | progress) leaks=0 ;; esac
+  case "$r" in level | progress | savedmatch | highscores) leaks=0 ;; esac
   if "$dir/fuzz/fuzz-$r" "$corpus" "$dir/fuzz-seeds/$r" -max_total_time="$seconds" -timeout=60 \
       -rss_limit_mb=4096 -detect_leaks=$leaks -close_fd_mask=3 -print_final_stats=1 \
       -artifact_prefix="$findings/" > "$log" 2>&1; then

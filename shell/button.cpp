@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "effects/sound.h"
+#include "platform/frametimer.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/resources.h"
 
 namespace {

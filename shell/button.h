@@ -1,6 +1,6 @@
 // The shell's two widgets and its text helpers. Both widgets are polled: their owner calls the
 // update and draw once per frame, in the order it chooses, and they read the frame's mouse
-// snapshot (shell/frametimer.h).
+// snapshot (platform/frametimer.h).
 //  - ButtonAnim: the animated image button with a caption, a hover glow, click sounds and a push
 //    function, used by every screen and dialog.
 //  - Button_Interface: a plain picture that only reports hover and click through its state (the

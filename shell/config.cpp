@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/graphics.h"
 #include "platform/platform.h"
-#include "shell/graphics.h"
 
 namespace {
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "board/draw.h"
+#include "effects/background.h"
+
 inline constexpr int Levels_Shipped = 150; // the levels embedded in the game
 inline constexpr int Players_Max = 10;  // player slots 0-9
 inline constexpr int Levels_Max = 211;  // per-level tables: index = level number, 0 unused
@@ -39,9 +42,9 @@ inline constexpr int Player_Name_Stored_Max = 10;
 inline int Player_Crt = 0;      // current player, 0-9
 inline int Levels_Count = 150;  // levels shipped; start-up fixes it at 150 whatever the file says
 inline int Users_Count = 10;    // read and kept, used nowhere
-inline int Slow_Pc = 0;         // 1: no halos, plainer effects
-inline float Bg_Light = 1.0f;   // background brightness 0-1
-// Windowed_Mode (WINDOWED_MODE) lives with the display: shell/graphics.h.
+// Slow_Pc (SLOW_PC) lives with the board drawing that reads it: board/draw.h; Bg_Light
+// (BG_LIGHT) with the backgrounds: effects/background.h.
+// Windowed_Mode (WINDOWED_MODE) lives with the display: platform/graphics.h.
 
 // ---- the progress file's tables (all ten players) ----------------------------------------------
 inline int Player_MapPage[Players_Max] = {};      // level-map page of the normal levels, 0-4

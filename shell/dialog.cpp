@@ -1,9 +1,9 @@
 #include "shell/dialog.h"
 
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/button.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
 #include "shell/resources.h"
 
 void Dialog_Open(Dialog_Fn update, Dialog_Fn draw, int keepInput) {

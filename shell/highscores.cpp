@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/frametimer.h"
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/frametimer.h"
 #include "shell/resources.h"
 
 namespace {

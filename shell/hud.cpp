@@ -6,13 +6,13 @@
 #include <string>
 
 #include "board/hammerpanel.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/score.h"
 #include "effects/revealwave.h"
+#include "platform/frametimer.h"
 #include "platform/platform.h"
 #include "shell/button.h"
-#include "shell/frametimer.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/timer.h"

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 
+#include "board/clock.h"
 #include "platform/list.h"
 
 struct ButtonAnim;
@@ -23,7 +24,7 @@ struct SandPart {
 // ---- state -------------------------------------------------------------------------------------
 inline ButtonAnim* Btn_HudMenu = nullptr;    // created on the first level set-up
 inline int Hourglass_X = 678, Hourglass_Y = 128; // top left of the hourglass as last drawn
-inline int Hourglass_Flash_Active = 0;       // 1 while the warning flash runs
+// Hourglass_Flash_Active, reset with the level clock, lives with it in board/clock.h.
 inline float Hourglass_Flash_Time = 0;       // ms since the flash started
 inline int Hourglass_Flash_End = 0;          // flash length in ms
 inline float Hourglass_Flash_Step = 0;       // degrees of the pulse per ms

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/resources.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"

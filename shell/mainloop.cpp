@@ -4,11 +4,11 @@
 
 #include "effects/music.h"
 #include "effects/sound.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
 #include "shell/options.h"
 #include "shell/screens.h"
 #include "shell/tipbox.h"

@@ -2,18 +2,18 @@
 
 #include <string>
 
-#include "effects/menuintro.h"
 #include "effects/music.h"
 #include "effects/particles.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
 #include "shell/highscores.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/mainloop.h"
+#include "shell/menuintro.h"
 #include "shell/players.h"
 #include "shell/resources.h"
 #include "shell/savedmatch.h"

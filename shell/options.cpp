@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "effects/music.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
 #include "shell/levelmap.h"
 #include "shell/resources.h"
 #include "shell/screens.h"

@@ -2,7 +2,8 @@
 // level timer, then the whole screen drawn back to front.
 #pragma once
 
-inline int Frames_Cnt = 0; // complete play frames since the program started; never reset
+// Frames_Cnt, the play frames counted here, lives with the no-move check that reads it.
+#include "board/movehint.h"
 
 // Developer debug mode: nothing in the game turns it on.
 inline int Dbg_Mode = 0;

@@ -6,9 +6,9 @@
 #include "board/draw.h"
 #include "effects/background.h"
 #include "effects/gfx.h"
-#include "effects/menuintro.h"
 #include "effects/sound.h"
 #include "platform/platform.h"
+#include "shell/menuintro.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "board/hammer.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/score.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/graphics.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
@@ -45,6 +45,16 @@ void Put_Le32(unsigned char* at, int32_t v) {
     at[2] = uint8_t(u >> 16);
     at[3] = uint8_t(u >> 24);
 }
+
+// What a damaged record may not bring back: the score, lives and hammer charge are added to and
+// the clock counted down every frame, so values near the ends of an int would overflow there.
+// The bounds lie far beyond anything play reaches (a billion points; a day on one level's clock,
+// twenty times which still fits the time bonus), so a sound record reads back unchanged.
+constexpr int Record_Count_Max = 1 << 30;
+constexpr int Record_Time_Max_Ms = 24 * 3600 * 1000;
+
+int Keep_Count(int v) { return std::clamp(v, 0, Record_Count_Max); }
+int Keep_Time(int v, int lowest) { return std::clamp(v, lowest, Record_Time_Max_Ms); }
 
 // A level the game can load: the number comes from a file in the player's folder.
 bool Level_Playable(int level) {
@@ -106,17 +116,18 @@ bool Match_Load() {
     else if (declared < Match_File_Bytes)
         System_MessageBox("Match_Load(): size read smaller! Older version?");
 
-    Match_Lives = rec.Lives;
-    Match_Score = rec.Score;
+    Match_Lives = Keep_Count(rec.Lives);
+    Match_Score = Keep_Count(rec.Score);
     Match_Level_First = rec.LevelFirst;
     Level_Crt = rec.LevelCrt;
-    Match_Played_Time = rec.PlayedTime;
+    Match_Played_Time = std::max(rec.PlayedTime, 0);
     Match_Level_Running = rec.LevelCrt_IsRunning;
     Relaxed_Mode = rec.Relaxed_Mode;
-    Hammer_Points = rec.Hammer_Points;
-    Score_Start_Level = rec.Score_Start_Level;
-    Time_Left = rec.Time_Left;
-    Time_Bought = rec.Time_Bought;
+    Hammer_Points = Keep_Count(rec.Hammer_Points);
+    Score_Start_Level = Keep_Count(rec.Score_Start_Level);
+    // A relaxed clock runs on below zero.
+    Time_Left = Keep_Time(rec.Time_Left, -Record_Time_Max_Ms);
+    Time_Bought = Keep_Time(rec.Time_Bought, 0);
     return true;
 }
 

@@ -35,8 +35,9 @@ std::string Match_SnapshotPath();
 // that exists: a damaged record (cut short before its level, or a level outside the game) is no
 // saved match.
 int Match_Exists();
-// The record into the globals, with a warning when its size is not 48. False, and nothing
-// changed, when the record is damaged as above.
+// The record into the globals, with a warning when its size is not 48; a score, lives, hammer
+// charge or clock no play reaches is brought back into range. False, and nothing changed, when
+// the record is damaged as above.
 bool Match_Load();
 // Writes the record with `level` as the level the match goes on at.
 void Match_Save(int level);

@@ -1,9 +1,10 @@
 #include "shell/screens.h"
 
-#include "board/level.h"
+#include "board/levelfile.h"
+#include "effects/music.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/button.h"
-#include "shell/graphics.h"
 #include "shell/levelend.h"
 #include "shell/mainmenu.h"
 #include "shell/options.h"
@@ -49,4 +50,20 @@ void WindowLost_Frame() {
     Font_Select(Font_Main);
     DrawText_Centered("...", Screen_CX, Screen_CY);
     System_Delay(10);
+}
+
+int Screen_InPlay() { return Screen_Crt == SCREEN_PLAY ? 1 : 0; }
+
+int Screen_MusicMode() {
+    switch (Screen_Crt) {
+    case SCREEN_MAIN_MENU:
+    case SCREEN_LEVEL_MAP:
+    case SCREEN_PLAYERS:
+    case SCREEN_OPTIONS: return MUSIC_MENUS;
+    case SCREEN_LEVEL_INTRO:
+    case SCREEN_PLAY:
+    case SCREEN_PAUSE:
+    case SCREEN_LEVEL_END: return MUSIC_LEVELS;
+    default: return MUSIC_KEEP;
+    }
 }

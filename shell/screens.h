@@ -23,6 +23,10 @@ inline int Screen_Saved = 0; // the screen to return to when the window-lost sta
 void Screen_Set(int n);
 // The frame routine of the current screen; an unknown number runs the main menu's.
 void Screen_RunFrame();
+// What the current screen asks of the layers below, through their hooks: 1 on the play screen
+// (the board's last-tile sparkles and reveal fade), and the music it calls for (a Music_Mode).
+int Screen_InPlay();
+int Screen_MusicMode();
 
 // ---- the screens' routines ---------------------------------------------------------------------
 // 0 main menu: MainMenu_Enter, MainMenu_Leave, MainMenu_Frame (shell/mainmenu.h)

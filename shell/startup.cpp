@@ -4,8 +4,9 @@
 
 #include "board/bezier.h"
 #include "board/conttile.h"
+#include "board/draw.h"
 #include "board/hammer.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/resolve.h"
@@ -14,21 +15,21 @@
 #include "board/update.h"
 #include "effects/background.h"
 #include "effects/gfx.h"
-#include "effects/menuintro.h"
 #include "effects/music.h"
 #include "effects/particles.h"
 #include "effects/revealwave.h"
 #include "effects/sound.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/graphics.h"
 #include "shell/highscores.h"
 #include "shell/hud.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/levelmap.h"
 #include "shell/mainloop.h"
 #include "shell/mainmenu.h"
+#include "shell/menuintro.h"
 #include "shell/options.h"
 #include "shell/players.h"
 #include "shell/resources.h"
@@ -152,6 +153,16 @@ void Startup_InitAreas() {
     RevealWave_Done_Hook = Tutorial_LevelTips;
 }
 
+void Startup_RegisterStateHooks() {
+    Hook_Board_InPlay = Screen_InPlay;
+    Hook_Music_Mode = Screen_MusicMode;
+    Hook_Volume_Fx = [] { return Player_Vol_Fx[Player_Crt]; };
+    Hook_Volume_Music = [] { return Player_Vol_Music[Player_Crt]; };
+    Hook_Volume_Ambient = [] { return Player_Vol_Ambient[Player_Crt]; };
+    Hook_Background_Level = [] { return Level_Crt; };
+    Hook_Music_Font = [] { return Font_Main; };
+}
+
 int Startup_RefreshLevels() {
     Refresh_Levels_Path = Data_Dir + "/" + Refresh_Levels_Name;
     // A marker that cannot be updated is not seen, and one that cannot be taken away would make
@@ -219,6 +230,7 @@ void Startup_StartMusic() {
 }
 
 void Startup_Run() {
+    Startup_RegisterStateHooks();
     Embed_RegisterAll();
     Platform_Init();
     // Only what the first splash shows is loaded before the window opens; it is on the screen at

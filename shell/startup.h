@@ -45,3 +45,7 @@ void Startup_ShowSplashes(void (*during_first)() = nullptr);
 void Startup_Prepare();
 void Startup_StartMusic();     // step 14
 void Startup_Run();            // steps 1-15; ends the process when a windowed start is refused
+// First of all: the readers through which the board and the effects see the shell's state (the
+// current screen, the current player's volumes, the level, the main font). Tests of the lower
+// layers register them too, so the board and the effects answer there as in the game.
+void Startup_RegisterStateHooks();

@@ -4,16 +4,7 @@
 #pragma once
 #include <cstdint>
 
-// ---- the level clock (reset whenever a level file is loaded) -----------------------------------
-inline int Time_Left = 0;          // ms left; may go below 0 for the step that ends the level
-inline int Time_Bought = 0;        // ms bought with lives in this level; earns no time bonus
-inline int LowTime_Threshold = 0;  // Time_Left below which buying time is offered
-inline int LowTime_Offer_Done = 0; // 1 once declined in this level; buying re-arms it
-inline int Warn90_Done = 0;        // 1 once the hourglass flashed at 90 s
-inline int Warn30_Done = 0;        // and at 30 s
-inline int Relaxed_Mode = 0;       // 1: untimed play; the clock runs on without effect
-inline int Bonus_Time_Start = 0;   // the bonus pool a level starts with
-inline int Score_Start_Level = 0;  // Match_Score when the level began
+#include "board/clock.h" // the clock's state: the board resets it with every level
 
 // ---- what the level-end screen shows -----------------------------------------------------------
 inline int LevelDone_Delay = 0;            // ms until the level-end screen opens its dialog

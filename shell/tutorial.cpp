@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/hud.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/timer.h"
 #include "shell/tipbox.h"
 

@@ -7,15 +7,15 @@
 // measured at that rate, and at 0, where the effects are fewest (5 shards a tile, no sparks): an
 // upper bound of the board's own logic.
 #include "board/invariants.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/update.h"
 #include "effects/gfx.h"
 #include "effects/sound.h"
+#include "platform/frametimer.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
 
 #include <benchmark/benchmark.h>
 

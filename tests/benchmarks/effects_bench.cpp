@@ -24,8 +24,8 @@
 #include "board/table.h"
 #include "effects/gfx.h"
 #include "effects/particles.h"
+#include "platform/frametimer.h"
 #include "platform/platform.h"
-#include "shell/frametimer.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "effects/revealwave.h"
 #include "platform/platform.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/screens.h"
 #include "shell/startup.h"

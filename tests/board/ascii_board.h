@@ -6,6 +6,7 @@
 //   modifiers  c a chain (twice for two), * bomb, ! laser, $ golden, a antigravity, s spawn cell
 // e.g. {"1 1 2c", "3* . #"}. Pieces rest in their cells, settled (speed 0), unless a test moves
 // them. Tiles come from a second picture of digits 0-2 (default: no tiles), one per cell.
+// The level files of tests/board/grid_fixture.h are drawn in the same dialect.
 #pragma once
 #include <gtest/gtest.h>
 

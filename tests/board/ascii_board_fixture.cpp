@@ -1,7 +1,7 @@
 #include "board/ascii_board.h"
 
 #include "board/invariants.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/resolve.h"
@@ -10,9 +10,10 @@
 #include "board/update.h"
 #include "effects/revealwave.h"
 #include "effects/sound.h"
+#include "platform/frametimer.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
 #include "shell/play.h"
+#include "shell/startup.h"
 #include "shell/timer.h"
 
 #include <algorithm>
@@ -290,6 +291,7 @@ void Mouse_Release() {
 }
 
 void Board_Test::SetUp() {
+    Startup_RegisterStateHooks(); // the board sees the settings and the screen as in the game
     Board_Checks_On = true;
     Hook_Board_InvariantFailed = [](const std::string& what) {
         ADD_FAILURE() << "board invariant: " << what;

@@ -10,10 +10,10 @@
 #include "board/piece.h"
 #include "board/table.h"
 #include "effects/revealwave.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/timer.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "ascii_board.h"
 
 #include "board/bacteria.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/resolve.h"

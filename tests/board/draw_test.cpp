@@ -11,8 +11,8 @@
 #include "board/table.h"
 #include "effects/revealwave.h"
 #include "grid_fixture.h"
+#include "platform/frametimer.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
 #include "shell/screens.h"
 
 namespace {

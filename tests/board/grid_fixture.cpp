@@ -13,15 +13,16 @@
 
 #include "board/conttile.h"
 #include "board/draw.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/tileset.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/screens.h"
+#include "shell/startup.h"
 
 const char* const Fixture_Tiles_Txt =
     "; gem strips: key=frame width,frame height,frames,frames per second\r\n"
@@ -94,13 +95,18 @@ std::string Level_Bytes(const Level_Spec& spec) {
     std::vector<int32_t> ints = {64, w, h, spec.time, 64, spec.shield, spec.laser, spec.golden,
                                  spec.bomb, 0, 0, 0, 0, 0, 0, 0};
     ints.insert(ints.end(), spec.weights.begin(), spec.weights.end());
-    for (int y = 0; y < h; ++y)
-        for (const std::string& c : Split(spec.rows[y])) {
-            int is_void = 0, bg = 1, color = 0;
+    for (int y = 0; y < h; ++y) {
+        const std::vector<std::string> row = Split(spec.rows[y]);
+        std::vector<std::string> tile_row;
+        if (y < static_cast<int>(spec.tiles.size())) tile_row = Split(spec.tiles[y]);
+        for (size_t x = 0; x < row.size(); ++x) {
+            const std::string& c = row[x];
+            int is_void = 0, color = 0;
+            int bg = x < tile_row.size() && tile_row[x][0] >= '0' && tile_row[x][0] <= '2'
+                         ? tile_row[x][0] - '0'
+                         : 1;
             const char k = c[0];
-            if (k == '.') bg = 0;
-            else if (k == 's') bg = 2;
-            else if (k == '#') is_void = 1, bg = 0;
+            if (k == '#') is_void = 1, bg = 0;
             else if (k >= '1' && k <= '9') color = k - '0';
             else if (k == 'P') color = 8;
             else if (k == 'T') color = 15;
@@ -109,10 +115,12 @@ std::string Level_Bytes(const Level_Spec& spec) {
                                          bg, 0, 0, 0, 0, 0, 0};
             ints.insert(ints.end(), cell.begin(), cell.end());
         }
+    }
     return Ints_Bytes(ints);
 }
 
 void Grid_Test::SetUp() {
+    Startup_RegisterStateHooks(); // the board sees the settings and the screen as in the game
     Rand_Seed(12345);
     Screen_W = 800;
     Screen_H = 600;

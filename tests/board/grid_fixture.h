@@ -23,12 +23,13 @@ std::vector<int32_t> Bytes_Ints(const std::string& bytes);
 std::string Read_File(const std::string& path);
 void Write_File(const std::string& path, const std::string& bytes);
 
-// A level file from rows of cells separated by spaces:
-//   "." plain tile (background 0), "g" golden gem-less tile (1), "s" silver (2),
-//   "#" void, digits 1-9 a piece of that kind on a golden tile, "P" pearl, "T" boulder.
-// Row 0 spawns. Weights default to five gem colours at 10.
+// A level file from pictures in the board tests' one dialect (tests/board/ascii_board.h): `rows`
+// holds the cells separated by spaces, digits 1-9 a piece of that kind, "P" pearl, "T" boulder,
+// "." empty, "#" void; `tiles` the tile layers, a digit 0-2 per cell (default: one layer under
+// every cell). Row 0 spawns. Weights default to five gem colours at 10.
 struct Level_Spec {
     std::vector<std::string> rows;
+    std::vector<std::string> tiles;
     int time = 240000;
     std::vector<int32_t> weights = {0, 10, 0, 10, 10, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     int shield = 0, laser = 0, golden = 0, bomb = 0;

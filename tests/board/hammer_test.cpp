@@ -11,8 +11,8 @@
 #include "board/score.h"
 #include "board/table.h"
 #include "board/update.h"
-#include "shell/frametimer.h"
-#include "shell/level.h"
+#include "platform/frametimer.h"
+#include "shell/levelflow.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "board/draw.h"
 #include "board/hammer.h"
 #include "board/hammerpanel.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "board/piece.h"
 #include "board/table.h"
 #include "effects/particles.h"
-#include "shell/frametimer.h"
-#include "shell/level.h"
+#include "platform/frametimer.h"
+#include "shell/levelflow.h"
 
 namespace {
 

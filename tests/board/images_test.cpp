@@ -9,7 +9,7 @@ namespace {
 // The shipped pictures have the sizes the drawing is made for.
 TEST_F(Grid_Test, BoardPicturesLoadWithTheirCellsAndHandles) {
     Embed_RegisterAll();
-    if (!Embed_Find("incbin::images/tile_empty.png")) GTEST_SKIP() << "the board pictures are not in this build";
+    ASSERT_TRUE(Embed_Find("incbin::images/tile_empty.png")) << "no board pictures";
     Board_LoadImages();
     ContTile_LoadImages();
     struct Want {
@@ -47,7 +47,7 @@ namespace {
 // The shipped tile list reads as the gem strips are cut, and the strips have that many frames.
 TEST_F(Grid_Test, ShippedTileListMatchesTheGemStrips) {
     Embed_RegisterAll();
-    if (!Embed_Find("incbin::images/pieces/Gem0.png")) GTEST_SKIP() << "the gem pictures are not in this build";
+    ASSERT_TRUE(Embed_Find("incbin::images/pieces/Gem0.png")) << "no gem pictures";
     Tilesets_Init();
     const int periods[7] = {66, 28, 66, 33, 33, 66, 50};
     for (int c = 1; c <= 7; ++c) {

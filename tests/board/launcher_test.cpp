@@ -7,7 +7,7 @@
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/table.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the real board frame: the loader's geometry, the input, the swap, the match and the refill
 // together, with the invariants checked on every frame.
 #include "board/ascii_board.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/score.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/conttile.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/table.h"
@@ -16,8 +16,8 @@
 #include "effects/revealwave.h"
 #include "grid_fixture.h"
 #include "platform/embed.h"
+#include "platform/frametimer.h"
 #include "platform/image.h"
-#include "shell/frametimer.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 #include "ascii_board.h"
 
 #include "board/autoplay.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/movehint.h"
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/table.h"
 #include "effects/revealwave.h"
-#include "shell/frametimer.h"
-#include "shell/level.h"
+#include "platform/frametimer.h"
+#include "shell/levelflow.h"
 #include "shell/play.h"
 
 #include <set>

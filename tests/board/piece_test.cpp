@@ -1,11 +1,11 @@
 #include <set>
 
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/tileset.h"
-#include "platform/image.h"
 #include "grid_fixture.h"
+#include "platform/image.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A whole level drawn with the shipped pictures, saved for a look when SPARKVALE_TEST_FRAMES is set.
 #include "board/conttile.h"
 #include "board/draw.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/tileset.h"
@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         Grid_Display_Test::SetUp();
         Embed_RegisterAll();
-        if (!Embed_Find("incbin::images/tile_empty.png")) GTEST_SKIP() << "no board pictures in this build";
+        ASSERT_TRUE(Embed_Find("incbin::images/tile_empty.png")) << "no board pictures";
         Tilesets_Init();
         Board_LoadImages();
         ContTile_LoadImages();
@@ -40,6 +40,9 @@ TEST_F(Render_Test, LevelWithHolesChainsAndSpecials) {
         "# 4 5 6 1 2 3 4 5 #",
         "# # 9 . . . . 6 # #",
     };
+    // One layer everywhere but under the empty cells of the last row.
+    for (int y = 0; y < 8; ++y) spec.tiles.push_back("1 1 1 1 1 1 1 1 1 1");
+    spec.tiles.push_back("1 1 1 0 0 0 0 1 1 1");
     const std::string path = Temp_Path("render.qzl");
     Write_File(path, Level_Bytes(spec));
     ASSERT_TRUE(Level_Load(path));

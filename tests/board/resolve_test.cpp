@@ -1,5 +1,5 @@
 #include "board/ascii_board.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/resolve.h"

@@ -1,9 +1,9 @@
 #include "board/ascii_board.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/resolve.h"
 #include "board/score.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/timer.h"
 
 #include <cstdint>

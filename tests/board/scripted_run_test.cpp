@@ -3,15 +3,15 @@
 // match (as rockets, lasers and hammers make them), with the invariants checked on every frame.
 #include "board/ascii_board.h"
 #include "board/invariants.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/score.h"
 #include "board/table.h"
 #include "board/update.h"
+#include "platform/frametimer.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
 
 namespace {
 

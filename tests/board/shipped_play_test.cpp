@@ -4,7 +4,7 @@
 // board offers, with the invariants checked on every frame. A settled board without a move must
 // get one from the check; one test takes every move away on purpose.
 #include "board/ascii_board.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/movehint.h"
 #include "board/piece.h"

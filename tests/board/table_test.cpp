@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "board/hammer.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
 #include "grid_fixture.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 #include "shell/timer.h"
 
 namespace {

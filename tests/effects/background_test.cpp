@@ -11,10 +11,10 @@
 #include "effects/music.h"
 #include "effects/sound.h"
 #include "platform/embed.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 
 namespace {
 

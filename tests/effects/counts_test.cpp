@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "effects/effects_fixture.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 namespace {
 

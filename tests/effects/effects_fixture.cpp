@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "board/table.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
+#include "shell/startup.h"
 
 void Effects_Test::SetUp() {
+    Startup_RegisterStateHooks(); // the effects see the settings and the screen as in the game
     Platform_SetHeadless(true);
     ASSERT_TRUE(Platform_Init());
     Video_Open(true);

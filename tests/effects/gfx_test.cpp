@@ -2,7 +2,7 @@
 // objects, layer order.
 #include "effects/effects_fixture.h"
 #include "effects/gfx_kinds.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 namespace {
 

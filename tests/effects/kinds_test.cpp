@@ -12,8 +12,8 @@
 #include "board/table.h"
 #include "effects/effects_fixture.h"
 #include "effects/gfx_kinds.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/values.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The main-menu intro's stages with the shipped castle and title pictures, and the hourglass burst.
-#include "effects/menuintro.h"
+#include "shell/menuintro.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "effects/effects_fixture.h"
 #include "platform/embed.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "shell/mainmenu.h"
 #include "shell/resources.h"
 

@@ -13,11 +13,12 @@
 #include "effects/background.h"
 #include "effects/sound.h"
 #include "platform/embed.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
 #include "shell/screens.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ class Music_Test : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(Audio_Headless());
+        Startup_RegisterStateHooks(); // the music follows the screen and the player as in the game
         Rand_Seed(777);
         Screen_W = 800, Screen_H = 600, Screen_CX = 400, Screen_CY = 300;
         Player_Crt = 0;

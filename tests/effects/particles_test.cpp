@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "effects/effects_fixture.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "board/table.h"
 #include "effects/effects_fixture.h"
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 namespace {
 

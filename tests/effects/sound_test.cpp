@@ -15,11 +15,12 @@
 #include "board/table.h"
 #include "effects/music.h"
 #include "platform/embed.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/mixer.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
+#include "shell/startup.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ class Sound_Test : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(Audio_Headless());
+        Startup_RegisterStateHooks(); // the effects volume is the current player's, as in the game
         Screen_W = 800;
         View_Offset_X = 0;
         Player_Crt = 0;

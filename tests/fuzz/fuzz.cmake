@@ -3,9 +3,11 @@
 # each links a small driver that runs the inputs it is given once. Either way the test suite
 # replays every target's seed corpus, so the targets stay built and their seeds stay clean.
 #
-# Seeds come from our own files: the game's assets, and under tests/fuzz/seeds/ the settings and
-# progress files the game wrote in a first start and after a level won. They are gathered into
-# <build>/fuzz-seeds/<reader>/.
+# Seeds come from our own files: the game's assets, and under tests/fuzz/seeds/ the files the
+# game's own routines wrote: the settings and progress of a first start and after a level won, the
+# highscore table of a first start and after four matches, and saved matches (a level left from
+# the pause, timed and relaxed, and a level won; each as one byte giving the record's length, the
+# record, then the board snapshot). They are gathered into <build>/fuzz-seeds/<reader>/.
 
 set(SPARKVALE_FUZZ_SEEDS_level
   levels/level_001.qzl levels/level_002.qzl levels/level_050.qzl levels/level_100.qzl
@@ -49,7 +51,7 @@ foreach(src ${FUZZ_SOURCES})
     endif()
   endforeach()
   if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${reader})
-    file(GLOB own_seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${reader}/*)
+    file(GLOB own_seeds CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${reader}/*)
     file(COPY ${own_seeds} DESTINATION ${seed_dir})
   endif()
 

@@ -5,13 +5,13 @@
 
 #include "board/draw.h"
 #include "board/invariants.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/table.h"
 #include "board/update.h"
 #include "effects/revealwave.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/frametimer.h"
 #include "platform/platform.h"
-#include "shell/frametimer.h"
 
 namespace {
 constexpr int Frames = 180; // three seconds at 60 frames per second

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/screens.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/graphics.h"
 
 namespace {
 void Check_Settings() {

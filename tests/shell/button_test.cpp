@@ -8,7 +8,7 @@
 #include "shell/dialog.h"
 #include "shell/highscores.h"
 #include "shell/hud.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/levelmap.h"
 #include "shell/mainmenu.h"
 #include "shell/options.h"

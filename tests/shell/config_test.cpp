@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/graphics.h"
 #include "shell/shell_fixture.h"
 
 namespace {

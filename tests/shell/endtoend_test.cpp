@@ -30,7 +30,7 @@
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/screens.h"
 #include "shell/shell_fixture.h"

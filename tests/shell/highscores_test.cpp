@@ -15,13 +15,13 @@
 #include "shell/config.h"
 #include "shell/dialog.h"
 #include "shell/highscores.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
 #include "shell/shell_fixture.h"
-#include "shell/timer.h"
 #include "shell/startup_fixture.h"
+#include "shell/timer.h"
 
 namespace {
 const char* const Erased = "highscores format updated, old data erased";

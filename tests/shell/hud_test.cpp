@@ -1,11 +1,11 @@
 // The HUD: the hourglass's sand and flash, the grains' fall, and the pausing menu button.
 #include "shell/hud.h"
 
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/score.h"
 #include "effects/revealwave.h"
 #include "shell/button.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/options.h"
 #include "shell/screens.h"
 #include "shell/timer.h"

@@ -12,7 +12,7 @@
 #include "board/table.h"
 #include "effects/revealwave.h"
 #include "platform/platform.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/screens.h"
 #include "shell/startup_fixture.h"

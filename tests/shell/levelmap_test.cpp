@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/levelmap.h"
 #include "shell/mainloop.h"
 #include "shell/screens.h"

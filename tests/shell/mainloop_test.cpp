@@ -6,12 +6,12 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "board/level.h"
+#include "board/levelfile.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/graphics.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/options.h"
 #include "shell/screens.h"

@@ -1,13 +1,14 @@
 // The main menu's buttons and the quit dialog, driven by scripted mouse passes.
 #include "shell/mainmenu.h"
 
-#include "effects/menuintro.h"
 #include "effects/music.h"
+#include "effects/particles.h"
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/mainloop.h"
+#include "shell/menuintro.h"
 #include "shell/options.h"
 #include "shell/screens.h"
 #include "shell/timer.h"
@@ -142,6 +143,10 @@ TEST_F(MainMenu_Test, ButtonsAreDeadUnderADialogAndOnTheFirstRun) {
     // Once the intro has finished, the first player is asked for a name, which ends the first run.
     MenuIntro_Stage = 6;
     MenuIntro_Done = 1;
+    // Its particles have landed too: with the title picture loaded (by any earlier test that ran
+    // a start-up) the passes above launched title particles, and one still flying would hold the
+    // intro unfinished.
+    Particles_Clear();
     Pass();
     EXPECT_EQ(First_Run, 0);
     Dialog_Close(); // the name typed

@@ -12,11 +12,11 @@
 
 #include "effects/music.h"
 #include "effects/sound.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
 #include "shell/mainloop.h"
 #include "shell/resources.h"
 #include "shell/screens.h"

@@ -4,7 +4,7 @@
 #include "board/table.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/play.h"
 #include "shell/screens.h"

@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/screens.h"
 #include "shell/startup_fixture.h"

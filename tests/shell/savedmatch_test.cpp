@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "board/hammer.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
+#include "platform/frametimer.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/frametimer.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/levelmap.h"
 #include "shell/mainloop.h"
 #include "shell/mainmenu.h"
@@ -196,6 +196,37 @@ TEST_F(SavedMatch_Test, ARecordOfAnotherSizeWarnsAndReadsWhatItHas) {
     EXPECT_NE(err.find("Match_Load(): size read bigger! Newer version?"), std::string::npos) << err;
     EXPECT_EQ(Match_Score, 4321);
     EXPECT_EQ(Time_Left, 90000);
+}
+
+// A damaged record with values no match reaches (the ends of an int) is read into a range that
+// play can add to and count down from without overflowing: the score, lives and hammer charge
+// from 0 up to well below the largest int, the clocks within a day either way, and a relaxed
+// clock still below zero.
+TEST_F(SavedMatch_Test, ARecordWithValuesNoPlayReachesIsReadIntoRange) {
+    constexpr int Hi = INT32_MAX, Lo = INT32_MIN;
+    constexpr int Room = 1 << 30, Day_Ms = 24 * 3600 * 1000; // half the int range
+    Write("match_0.qzm", Record({48, Hi, Hi, 1, 4, Hi, 0, 0, Hi, Hi, Hi, Hi}));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Match_Load());
+    testing::internal::GetCapturedStderr();
+    for (int v : {Match_Score, Match_Lives, Hammer_Points, Score_Start_Level}) {
+        EXPECT_GT(v, 0);
+        EXPECT_LE(v, Room);
+    }
+    EXPECT_EQ(Match_Played_Time, Hi); // the played time only ever holds at the largest int
+    EXPECT_EQ(Time_Left, Day_Ms);
+    EXPECT_EQ(Time_Bought, Day_Ms);
+    const int score = Match_Score;
+    Score_Add(100000);
+    EXPECT_GT(Match_Score, score);
+
+    Write("match_0.qzm", Record({48, Lo, Lo, 1, 4, Lo, 0, 1, Lo, Lo, Lo, Lo}));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Match_Load());
+    testing::internal::GetCapturedStderr();
+    for (int v : {Match_Score, Match_Lives, Hammer_Points, Score_Start_Level, Match_Played_Time, Time_Bought})
+        EXPECT_EQ(v, 0);
+    EXPECT_EQ(Time_Left, -Day_Ms);
 }
 
 // A record from a crash, a full disk or a hand edit never reads past its bytes and never puts

@@ -7,8 +7,10 @@
 
 #include "platform/platform.h"
 #include "shell/config.h"
+#include "shell/startup.h"
 
 void Folder_Test::SetUp() {
+    Startup_RegisterStateHooks();
     char templ[] = "/tmp/sparkvale_shell_XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     dir = templ;

@@ -4,15 +4,15 @@
 
 #include <filesystem>
 
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "effects/background.h"
 #include "effects/gfx.h"
-#include "effects/menuintro.h"
 #include "effects/sound.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/graphics.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
+#include "shell/menuintro.h"
 #include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
@@ -55,7 +55,8 @@ TEST_F(Startup_Test, TheLevelCountIsFixedAtTheShippedLevels) {
 }
 
 TEST_F(Startup_Test, PicturesKeepTheirHandlesAndTheSecondSpark6IsItsOwn) {
-    if (!Img_Spark6 || !Img_Loading) GTEST_SKIP() << "pictures not generated yet";
+    ASSERT_NE(Img_Spark6, nullptr);
+    ASSERT_NE(Img_Loading, nullptr);
     EXPECT_NE(Img_Spark6, Img_Spark6b);
     EXPECT_FLOAT_EQ(Image_HandleX(Img_Spark6), 10);
     Image_SetHandle(Img_Spark6b, 0, 0);

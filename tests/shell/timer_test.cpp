@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/score.h"
 #include "board/table.h"
 #include "effects/particles.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
-#include "shell/frametimer.h"
-#include "shell/level.h"
-#include "shell/graphics.h"
+#include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"

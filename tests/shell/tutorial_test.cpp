@@ -10,10 +10,10 @@
 #include "board/movehint.h"
 #include "board/piece.h"
 #include "board/table.h"
+#include "platform/graphics.h"
 #include "shell/config.h"
-#include "shell/graphics.h"
 #include "shell/hud.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/timer.h"
 #include "shell/tipbox.h"
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
 #include "shell/resources.h"
 
 class Ui_Test : public ::testing::Test {

@@ -3,7 +3,7 @@
 
 #include "board/conttile.h"
 #include "board/draw.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/tileset.h"

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "board/bezier.h"
-#include "board/level.h"
 #include "board/draw.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/table.h"
@@ -18,8 +18,8 @@
 #include "effects/gfx.h"
 #include "effects/particles.h"
 #include "effects/revealwave.h"
+#include "platform/frametimer.h"
 #include "platform/platform.h"
-#include "shell/frametimer.h"
 #include "tools/framepng/framepng.h"
 
 namespace {

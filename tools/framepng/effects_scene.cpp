@@ -8,7 +8,7 @@
 #include <string>
 
 #include "board/draw.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/table.h"
@@ -17,9 +17,9 @@
 #include "effects/gfx.h"
 #include "effects/particles.h"
 #include "effects/revealwave.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
 #include "tools/framepng/framepng.h"
 
 namespace {

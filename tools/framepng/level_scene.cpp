@@ -6,7 +6,7 @@
 
 #include "board/bezier.h"
 #include "board/draw.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/table.h"

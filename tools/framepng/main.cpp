@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
 #include "tools/framepng/framepng.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "board/hammer.h"
 #include "board/hammerpanel.h"
 #include "board/launcher.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/resolve.h"
@@ -20,10 +20,10 @@
 #include "effects/gfx.h"
 #include "effects/particles.h"
 #include "effects/revealwave.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "tools/framepng/framepng.h"
 
 namespace {

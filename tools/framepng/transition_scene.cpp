@@ -7,11 +7,11 @@
 #include "board/table.h"
 #include "effects/background.h"
 #include "effects/gfx.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/frametimer.h"
-#include "shell/graphics.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "tools/framepng/framepng.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 #include "board/hammer.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/match.h"
 #include "board/movehint.h"
 #include "board/piece.h"
@@ -33,9 +33,9 @@
 #include "board/update.h"
 #include "effects/gfx.h"
 #include "effects/revealwave.h"
+#include "platform/frametimer.h"
 #include "platform/values.h"
-#include "shell/frametimer.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 #include "shell/play.h"
 #include "tools/levels/design.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/conttile.h"
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "platform/image.h"

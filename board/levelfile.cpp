@@ -1,4 +1,4 @@
-#include "board/level.h"
+#include "board/levelfile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +9,6 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/values.h"
-#include "shell/level.h"
 
 static const std::string Le_Prefix = "littleendian::";
 constexpr int Header_Bytes = static_cast<int>(sizeof(LevelSettings));

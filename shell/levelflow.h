@@ -5,17 +5,19 @@
 
 #include <cstdint>
 
+#include "board/levelfile.h"
+#include "effects/background.h"
+
 struct ButtonAnim;
 
 // ---- the level being played --------------------------------------------------------------------
-inline int Level_Crt = 1;        // the current level, counted from 1
+// Level_Crt (the current level) and Easyness (its easing) live with the level files: board/levelfile.h.
 inline int Level_LastPlayed = 0; // the level just finished, before the advance
 inline int Level_Result = 0;     // 0 while playing, 1 won, 2 lost
-// 1 when the level was started from the map or a resumed match (no earlier picture to fade from).
-inline int Level_NewStarted = 0;
+// Level_NewStarted, 1 when the level was started from the map or a resumed match, lives with the
+// backgrounds that read it: effects/background.h.
 
 // ---- easing and bookkeeping, set when play begins ----------------------------------------------
-inline int Easyness = 0;               // the player's failures on the level being played
 inline float Level_SpeedFactor = 1.0f; // how fast the level clock runs: below 1 after failures
 inline int64_t Level_StartMs = 0;      // millisecond clock when play began
 inline int Level_PlayMs = 0;           // start of play to the finish, pauses included

@@ -1,4 +1,4 @@
-#include "shell/graphics.h"
+#include "platform/graphics.h"
 
 #include "platform/platform.h"
 

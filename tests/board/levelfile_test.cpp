@@ -1,12 +1,12 @@
 #include <string>
 #include <vector>
 
-#include "board/level.h"
+#include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/tileset.h"
 #include "grid_fixture.h"
-#include "shell/level.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -404,7 +404,7 @@ namespace {
 // The shipped levels are within every range the reader checks: no warning on any of them.
 TEST_F(Level_Test, ShippedLevelsLoadWithoutCorrections) {
     Embed_RegisterAll();
-    if (!Embed_Find(Level_FileName(1))) GTEST_SKIP() << "no levels in this build";
+    ASSERT_TRUE(Embed_Find(Level_FileName(1))) << "the levels are not embedded";
     for (int level = 1; level <= 150; ++level) {
         Level_Crt = level;
         testing::internal::CaptureStderr();

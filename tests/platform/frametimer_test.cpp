@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "platform/frametimer.h"
 #include "platform/platform.h"
-#include "shell/frametimer.h"
 
 namespace {
 class Frame_Timer_Test : public ::testing::Test {

@@ -7,6 +7,10 @@
 
 struct Stream;
 
+// ---- the level being played (the shell's level flow chooses it and sets the easing) -----------
+inline int Level_Crt = 1; // the current level, counted from 1
+inline int Easyness = 0;  // the player's failures on it, set when play begins; eases the level
+
 // The header, in file order.
 struct LevelSettings {
     int bytesize = 0;      // header size in bytes; 64

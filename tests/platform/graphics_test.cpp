@@ -1,10 +1,13 @@
 // Opening the display: the screen globals, the viewport, mode switches that keep every image.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <vector>
 
+#include "platform/graphics.h"
 #include "platform/platform.h"
-#include "shell/graphics.h"
 
 namespace {
 class Graphics_Test : public ::testing::Test {
@@ -49,7 +52,11 @@ TEST_F(Graphics_Test, ImagesStayUsableAcrossReopening) {
     Graphics_Open();
     void* first = Window_Handle;
     std::vector<uint8_t> px(8 * 8 * 4, 255);
-    std::string path = "/tmp/sparkvale_graphics_test.png";
+    char templ[] = "/tmp/sparkvale_graphics_XXXXXX.png";
+    const int fd = mkstemps(templ, 4);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const std::string path = templ;
     ASSERT_TRUE(Image_WritePNG(path, 8, 8, px.data(), 32));
     Image* img = Image_Load(path, IMAGE_NONE);
     ASSERT_NE(img, nullptr);

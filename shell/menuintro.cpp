@@ -1,14 +1,14 @@
-#include "effects/menuintro.h"
+#include "shell/menuintro.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "effects/particles.h"
+#include "platform/frametimer.h"
+#include "platform/graphics.h"
 #include "platform/platform.h"
-#include "shell/frametimer.h" // FrameTime_Ms, FrameTime_Sec, Fps_Inst: data only
-#include "shell/graphics.h"   // Screen_W, Screen_H
-#include "shell/mainmenu.h"   // MainMenu_NoCastle, MainMenu_Title_X/Y, MainMenu_Bckg: data only
-#include "shell/resources.h"  // the menu pictures, Img_Title
+#include "shell/mainmenu.h"
+#include "shell/resources.h"
 
 namespace {
 

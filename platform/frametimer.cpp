@@ -1,4 +1,4 @@
-#include "shell/frametimer.h"
+#include "platform/frametimer.h"
 
 #include "platform/platform.h"
 

@@ -1,8 +1,8 @@
 #include "effects/gfx.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "effects/gfx_kinds.h"
@@ -29,16 +29,23 @@ constexpr int Block_Objects = 256;
 std::vector<std::unique_ptr<Gfx_Obj[]>> Blocks;
 std::vector<Gfx_Obj*> Free_Objects;
 
+// Out of line: the taking below, done thousands of times a frame, stays a handful of stores.
+[[gnu::noinline]] void Grow_Pool() {
+    Blocks.push_back(std::make_unique<Gfx_Obj[]>(Block_Objects));
+    Gfx_Obj* block = Blocks.back().get();
+    // Handed out from the block's start, so a fresh burst lies together in memory.
+    for (int i = Block_Objects - 1; i >= 0; i--) Free_Objects.push_back(&block[i]);
+}
+
 Gfx_Obj* Take_Object() {
-    if (Free_Objects.empty()) {
-        Blocks.push_back(std::make_unique<Gfx_Obj[]>(Block_Objects));
-        Gfx_Obj* block = Blocks.back().get();
-        // Handed out from the block's start, so a fresh burst lies together in memory.
-        for (int i = Block_Objects - 1; i >= 0; i--) Free_Objects.push_back(&block[i]);
-    }
+    if (Free_Objects.empty()) Grow_Pool();
     Gfx_Obj* obj = Free_Objects.back();
     Free_Objects.pop_back();
-    return new (obj) Gfx_Obj{}; // every field 0 again, in one pass
+    // Every field 0 again: a copy of the blank object compiles to a row of wide stores, where
+    // building one in place zeroes it with a string instruction that costs more to start.
+    static const Gfx_Obj Blank{};
+    std::memcpy(static_cast<void*>(obj), &Blank, sizeof(Gfx_Obj));
+    return obj;
 }
 } // namespace
 

@@ -16,21 +16,6 @@
 // ---- kind 16: tile shards, kind 17: sparks
 // --------------------------------------------------------
 
-void Gfx_Explosion(int x, int y) {
-    for (int i = 0; i < 5; i++) {
-        float angle = float(Rand(1, 360) - 1);
-        if (Rand(1, 100) > 80) angle = float(-Rand(40, 140)); // one in five flies upward
-        const float speed = float(Rnd(50, 120));
-        Gfx_AddKind16(x, y, angle, speed, float(Rnd(100, 200)));
-    }
-    const int n = int(std::min(Gfx_CountFps() * 0.5f, 50.0f));
-    for (int i = 0; i < n; i++) {
-        const float angle = float(Rand(1, 360) - 1);
-        const float speed = float(Rnd(50, 100));
-        Gfx_AddKind17(x, y, angle, speed, float(-Rnd(100, 300)));
-    }
-}
-
 static Gfx_Obj* New_At(int kind, int x, int y) {
     Gfx_Obj* obj = Gfx_New(kind);
     obj->x = x;
@@ -41,17 +26,59 @@ static Gfx_Obj* New_At(int kind, int x, int y) {
     return obj;
 }
 
-void Gfx_AddKind16(int x, int y, float angle, float speed, float accel) {
+// The angle comes as its cosine and sine.
+static void New_Shard(int x, int y, double cos_a, double sin_a, float speed, float accel,
+                      float frame) {
     Gfx_Obj* obj = New_At(GFX_SHARD, x, y);
-    obj->spd_x = float(Cos_Deg(angle)) * speed;
-    obj->spd_y = float(Sin_Deg(angle)) * speed;
+    obj->spd_x = float(cos_a) * speed;
+    obj->spd_y = float(sin_a) * speed;
     obj->move_accel = accel; // gravity
     obj->alpha = 1;
     obj->image = Img_Tile_Part1;
-    Image_MidHandle(Img_Tile_Part1);
-    obj->img_id = float(Rnd(0, 20));
+    obj->img_id = frame;
     obj->anim_period = 30;
     obj->anim_timer = 0;
+}
+
+static void New_Spark(int x, int y, float angle, double cos_a, double sin_a, float speed,
+                      float accel, int alpha_tenths) {
+    Gfx_Obj* obj = New_At(GFX_SPARK, x, y);
+    obj->move_speed = speed;
+    obj->move_angle = angle;
+    obj->move_accel = accel;
+    obj->spd_x = float(cos_a);
+    obj->spd_y = float(sin_a);
+    obj->alpha = 0.1f * alpha_tenths;
+    obj->image = Img_Spark6;
+    obj->anim_period = 30;
+}
+
+// A whole board breaking at once throws thousands of these in one frame. The draws come from one
+// burst of the generator, in the order Gfx_AddKind16 and Gfx_AddKind17 would make them, and the
+// angles, whole degrees, are looked up: the same pieces as those adders would make.
+void Gfx_Explosion(int x, int y) {
+    Image_MidHandle(Img_Tile_Part1);
+    const Whole_Deg_Table deg = Whole_Deg_Lookup();
+    const int n = int(std::min(Gfx_CountFps() * 0.5f, 50.0f));
+    Rand_Burst rng;
+    for (int i = 0; i < 5; i++) {
+        int a = rng.Rand(1, 360) - 1;
+        if (rng.Rand(1, 100) > 80) a = -rng.Rand(40, 140); // one in five flies upward
+        const float speed = float(rng.Rnd(50, 120));
+        const float accel = float(rng.Rnd(100, 200));
+        New_Shard(x, y, deg.cos[a], deg.sin[a], speed, accel, float(rng.Rnd(0, 20)));
+    }
+    for (int i = 0; i < n; i++) {
+        const int a = rng.Rand(1, 360) - 1;
+        const float speed = float(rng.Rnd(50, 100));
+        const float accel = float(-rng.Rnd(100, 300));
+        New_Spark(x, y, float(a), deg.cos[a], deg.sin[a], speed, accel, rng.Rand(5, 10));
+    }
+}
+
+void Gfx_AddKind16(int x, int y, float angle, float speed, float accel) {
+    Image_MidHandle(Img_Tile_Part1);
+    New_Shard(x, y, Cos_Deg(angle), Sin_Deg(angle), speed, accel, float(Rnd(0, 20)));
 }
 
 // Falls, fades in 2 s, and tumbles ever faster.
@@ -93,11 +120,7 @@ static void Set_Flyer(Gfx_Obj* obj, float angle, float speed, float accel) {
 }
 
 void Gfx_AddKind17(int x, int y, float angle, float speed, float accel) {
-    Gfx_Obj* obj = New_At(GFX_SPARK, x, y);
-    Set_Flyer(obj, angle, speed, accel);
-    obj->alpha = 0.1f * Rand(5, 10);
-    obj->image = Img_Spark6;
-    obj->anim_period = 30;
+    New_Spark(x, y, angle, Cos_Deg(angle), Sin_Deg(angle), speed, accel, Rand(5, 10));
 }
 
 // Sparks and glitter: braking to a stop, fading by 1 a second, gone outside the view.

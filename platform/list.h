@@ -94,13 +94,16 @@ template <class T> class TList {
   private:
     static constexpr int Block_Links = 256;
 
+    // Out of line, so taking a spare link stays a handful of instructions.
+    [[gnu::noinline]] void Grow() {
+        blocks_.push_back(std::make_unique<Link[]>(Block_Links));
+        Link* block = blocks_.back().get();
+        // Handed out from the block's start, so a burst of appends lies together in memory.
+        for (int i = Block_Links - 1; i >= 0; --i) spare_.push_back(&block[i]);
+    }
+
     Link* Take_Link() {
-        if (spare_.empty()) {
-            blocks_.push_back(std::make_unique<Link[]>(Block_Links));
-            Link* block = blocks_.back().get();
-            // Handed out from the block's start, so a burst of appends lies together in memory.
-            for (int i = Block_Links - 1; i >= 0; --i) spare_.push_back(&block[i]);
-        }
+        if (spare_.empty()) Grow();
         Link* l = spare_.back();
         spare_.pop_back();
         *l = Link{};

@@ -19,9 +19,6 @@ constexpr uint64_t SplitMix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-struct Rand_Words {
-    uint32_t s[4];
-};
 constexpr Rand_Words Seeded(uint32_t seed) {
     Rand_Words w{};
     uint64_t x = seed;
@@ -32,27 +29,8 @@ constexpr Rand_Words Seeded(uint32_t seed) {
 uint32_t Rand_Seed_Value = 0x5EED;
 Rand_Words Rand_State = Seeded(0x5EED); // as if seeded with the default before the first draw
 
-constexpr uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-
-inline uint32_t Rand_Next() {
-    uint32_t* s = Rand_State.s;
-    const uint32_t result = Rotl(s[1] * 5, 7) * 9;
-    const uint32_t t = s[1] << 9;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = Rotl(s[3], 11);
-    return result;
-}
-
-// Uniform in [0, 1) with 53 bits, from two draws.
-inline double Rand_Unit() {
-    const uint64_t hi = Rand_Next() >> 5; // 27 bits
-    const uint64_t lo = Rand_Next() >> 6; // 26 bits
-    return static_cast<double>((hi << 26) | lo) * (1.0 / 9007199254740992.0);
-}
+inline uint32_t Rand_Next() { return Rand_Step(Rand_State); }
+inline double Rand_Unit() { return Rand_UnitFrom(Rand_State); }
 } // namespace
 
 void Rand_Seed(uint32_t seed) {
@@ -61,6 +39,9 @@ void Rand_Seed(uint32_t seed) {
 }
 
 uint32_t Rand_GetSeed() { return Rand_Seed_Value; }
+
+Rand_Words Rand_GetState() { return Rand_State; }
+void Rand_SetState(const Rand_Words& w) { Rand_State = w; }
 
 namespace {
 // Effects draw thousands of numbers a frame from a handful of ranges: each range's rejection
@@ -141,6 +122,10 @@ double Sin_Deg(double deg) {
 double Cos_Deg(double deg) {
     if (Whole_Degree(deg)) return Whole_Deg().cos[int(deg) + Whole_Deg_Max];
     return std::cos(deg * Deg_To_Rad);
+}
+Whole_Deg_Table Whole_Deg_Lookup() {
+    const Whole_Deg_Tables& t = Whole_Deg();
+    return {t.sin + Whole_Deg_Max, t.cos + Whole_Deg_Max};
 }
 double ATan2_Deg(double y, double x) { return std::atan2(y, x) / Deg_To_Rad; }
 

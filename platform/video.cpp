@@ -16,6 +16,10 @@
 #include "platform/platform.h"
 #include "platform/sdl_state.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 constexpr double Frame_Ms = 1000.0 / 60.0;
 // A present that vsync really holds back comes at most one refresh after the one before; a long
@@ -167,27 +171,85 @@ bool Same_Layout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
 }
 
 // The picture into `dst` at `box`, scaled by the nearest pixel: every output pixel takes the
-// source pixel under its centre, and an output row that falls on the same source row as the one
-// above is a copy of it. One memory pass over the output; a plain row copy at 800x600.
+// source pixel under its centre. A source row is widened once into a line as wide as the box, by
+// runs (each source pixel stored as often as the columns it covers), and the line is copied to
+// every output row that falls on that source row: one pass of plain row copies over the output.
 void Copy_Nearest(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& box) {
-    static std::vector<int> column;
-    column.resize(size_t(box.w));
-    for (int x = 0; x < box.w; ++x) column[x] = int((int64_t(2 * x + 1) * src->w) / (2 * int64_t(box.w)));
-    const uint32_t* prev_out = nullptr;
+    auto row_in = [&](int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                 size_t(y) * src->pitch);
+    };
+    auto row_out = [&](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
+                                           size_t(box.y + y) * dst->pitch) + box.x;
+    };
+    if (box.w <= 0 || box.h <= 0) return;
+    // How many output columns each source column covers; kept while the sizes stay.
+    static std::vector<uint8_t> runs;
+    static std::vector<uint32_t> line;
+    static int runs_for_w = -1, runs_for_src_w = -1, max_run = 0;
+    if (runs_for_w != box.w || runs_for_src_w != src->w) {
+        std::vector<int> count(size_t(src->w), 0);
+        for (int x = 0; x < box.w; ++x)
+            ++count[size_t((int64_t(2 * x + 1) * src->w) / (2 * int64_t(box.w)))];
+        max_run = *std::max_element(count.begin(), count.end());
+        runs.assign(count.begin(), count.end()); // a run fits a byte below 255-fold scaling
+        if (max_run > 255) runs.clear();
+        line.assign(size_t(box.w) + size_t(std::max(max_run, 2)), 0); // the last runs' spill
+        runs_for_w = box.w;
+        runs_for_src_w = src->w;
+    }
+    auto widen = [&](const uint32_t* in) {
+        uint32_t* out = line.data();
+        const uint8_t* run = runs.data();
+        const int n = src->w;
+        // Each source pixel is stored max_run times and the next one starts where its own run
+        // ends, overwriting the spill: no branch per pixel.
+        if (max_run <= 2)
+            for (int x = 0; x < n; ++x) {
+                out[0] = out[1] = in[x];
+                out += run[x];
+            }
+        else
+            for (int x = 0; x < n; ++x) {
+                for (int k = 0; k < run[x]; ++k) out[k] = in[x];
+                out += run[x];
+            }
+    };
+    // The framebuffer goes to the display server, not back through our caches: its rows are
+    // written past the cache, which spares reading each line in before overwriting it.
+    auto put = [&](uint32_t* out, const uint32_t* from) {
+        int n = box.w;
+#if defined(__SSE2__)
+        while (n > 0 && (reinterpret_cast<uintptr_t>(out) & 15) != 0) *out++ = *from++, --n;
+        for (; n >= 4; n -= 4, out += 4, from += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+#endif
+        std::memcpy(out, from, size_t(n) * 4);
+    };
+    const bool same_width = box.w == src->w;
+    const bool by_runs = !runs.empty();
     int prev_row = -1;
     for (int y = 0; y < box.h; ++y) {
         const int sy = int((int64_t(2 * y + 1) * src->h) / (2 * int64_t(box.h)));
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
-                                                size_t(box.y + y) * dst->pitch) + box.x;
-        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
-                                                           size_t(sy) * src->pitch);
-        if (box.w == src->w) std::memcpy(out, in, size_t(box.w) * 4);
-        else if (sy == prev_row) std::memcpy(out, prev_out, size_t(box.w) * 4);
-        else
-            for (int x = 0; x < box.w; ++x) out[x] = in[column[x]];
-        prev_out = out;
-        prev_row = sy;
+        uint32_t* out = row_out(y);
+        if (same_width) {
+            put(out, row_in(sy));
+            continue;
+        }
+        if (sy != prev_row) {
+            if (by_runs) widen(row_in(sy));
+            else
+                for (int x = 0; x < box.w; ++x)
+                    line[size_t(x)] = row_in(sy)[(int64_t(2 * x + 1) * src->w) / (2 * int64_t(box.w))];
+            prev_row = sy;
+        }
+        put(out, line.data());
     }
+#if defined(__SSE2__)
+    _mm_sfence(); // the streamed rows are all in memory before the server is told
+#endif
 }
 
 // The picture into a framebuffer, scaled to fit and centred; with `full` the bars are painted

@@ -1,15 +1,20 @@
 // Each effect kind from creation to removal at a fixed 20-ms frame (Fps_Inst 50): start values,
 // values on the way, and the frame that removes it.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "board/draw.h"
 #include "board/hammer.h"
 #include "board/match.h"
 #include "board/table.h"
 #include "effects/effects_fixture.h"
+#include "effects/gfx_kinds.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
+#include "platform/values.h"
 
 namespace {
 
@@ -403,6 +408,52 @@ TEST_F(Gfx_LevelEnd_Test, BannersStartAwayFromTheEdgesAndFlyOutward) {
         EXPECT_NEAR(std::hypot(o->step_x, o->step_y), 1, 1e-5);
         EXPECT_GE((o->x - 400) * o->step_x + (o->y - 300) * o->step_y, 0);
     });
+}
+
+// The breaking tile's burst makes exactly the pieces, and leaves the generator exactly where, the
+// single adders fed with the same draws would: one in five shards thrown upward, at every rate.
+TEST_F(Gfx_Kinds_Test, ExplosionMakesWhatTheSingleAddersWould) {
+    auto snapshot = [] {
+        std::vector<Gfx_Obj> objs;
+        Gfx_List.ForEach([&](Gfx_Obj* o) {
+            objs.push_back(*o);
+            objs.back().link = nullptr;
+        });
+        return objs;
+    };
+    for (int fps : {0, 20, 60, 1000}) {
+        Fps_Inst = fps;
+        Gfx_ClearAll();
+        Rand_Seed(55);
+        for (int i = 0; i < 20; i++) Gfx_Explosion(300 + i, 200 - i);
+        const std::vector<Gfx_Obj> burst = snapshot();
+        const int burst_next = Rand(0, 1 << 30);
+
+        Gfx_ClearAll();
+        Rand_Seed(55);
+        const int sparks = int(std::min(Gfx_CountFps() * 0.5f, 50.0f));
+        for (int i = 0; i < 20; i++) {
+            const int x = 300 + i, y = 200 - i;
+            for (int k = 0; k < 5; k++) {
+                float angle = float(Rand(1, 360) - 1);
+                if (Rand(1, 100) > 80) angle = float(-Rand(40, 140));
+                const float speed = float(Rnd(50, 120));
+                Gfx_AddKind16(x, y, angle, speed, float(Rnd(100, 200)));
+            }
+            for (int k = 0; k < sparks; k++) {
+                const float angle = float(Rand(1, 360) - 1);
+                const float speed = float(Rnd(50, 100));
+                Gfx_AddKind17(x, y, angle, speed, float(-Rnd(100, 300)));
+            }
+        }
+        const std::vector<Gfx_Obj> single = snapshot();
+        ASSERT_EQ(burst.size(), single.size()) << fps;
+        for (size_t k = 0; k < burst.size(); k++)
+            ASSERT_EQ(std::memcmp(&burst[k], &single[k], sizeof(Gfx_Obj)), 0)
+                << "object " << k << " at " << fps << " fps";
+        EXPECT_EQ(burst_next, Rand(0, 1 << 30)) << fps;
+    }
+    Gfx_ClearAll();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 TEST(Values, RandCoversBothBoundsInEitherOrder) {
     Rand_Seed(1234);
@@ -42,6 +43,41 @@ TEST(Values, SameSeedSameSequence) {
     for (int& v : first) v = Rand(0, 1000000);
     Rand_Seed(7);
     for (int v : first) EXPECT_EQ(Rand(0, 1000000), v);
+}
+
+// A burst hands out exactly what the free functions would, whatever the ranges, and leaves the
+// generator where they would have left it.
+TEST(Values, BurstDrawsTheSameSequence) {
+    const std::pair<int, int> ranges[] = {{1, 360}, {1, 100}, {140, 40}, {5, 10}, {0, 0},
+                                          {-3, 3},  {INT32_MIN, INT32_MAX}, {0, 1 << 30}};
+    std::vector<double> plain, burst;
+    auto draw = [&](std::vector<double>& out, auto rand, auto rnd) {
+        for (int round = 0; round < 500; ++round)
+            for (auto [a, b] : ranges) {
+                out.push_back(rand(a, b));
+                out.push_back(rnd(double(a), double(b)));
+            }
+        out.push_back(rnd(3.0, 3.0));
+    };
+    Rand_Seed(4321);
+    draw(plain, [](int a, int b) { return Rand(a, b); }, [](double a, double b) { return Rnd(a, b); });
+    const int after_plain = Rand(0, 1000000);
+    Rand_Seed(4321);
+    {
+        Rand_Burst rng;
+        draw(burst, [&](int a, int b) { return rng.Rand(a, b); },
+             [&](double a, double b) { return rng.Rnd(a, b); });
+    }
+    EXPECT_EQ(burst, plain);
+    EXPECT_EQ(Rand(0, 1000000), after_plain);
+}
+
+TEST(Values, WholeDegreeTableMatchesTheFunctions) {
+    const Whole_Deg_Table t = Whole_Deg_Lookup();
+    for (int d = -720; d <= 720; ++d) {
+        ASSERT_EQ(t.sin[d], Sin_Deg(d)) << d;
+        ASSERT_EQ(t.cos[d], Cos_Deg(d)) << d;
+    }
 }
 
 TEST(Values, TruncatesTowardZero) {

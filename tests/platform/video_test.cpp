@@ -179,6 +179,40 @@ TEST_F(Display_Test, ALargerFramebufferShowsTheWholePictureScaledAndCentred) {
     }
 }
 
+// Every pixel of the scaled picture is the source pixel under its centre, at any size, up or
+// down: rows coded by their y on the left half, columns by their x on the right.
+TEST_F(Display_Test, ScaledPictureTakesTheSourcePixelUnderEachCentre) {
+    for (int y = 0; y < 600; ++y) {
+        Draw_SetColor(y & 255, 0x80 | (y >> 8), 0x55);
+        Draw_Rect(0, float(y), 400, 1);
+    }
+    for (int x = 400; x < 800; ++x) {
+        Draw_SetColor(0x33, x & 255, 0xC0 | (x >> 8));
+        Draw_Rect(float(x), 0, 1, 600);
+    }
+    std::vector<uint32_t> src(800 * 600);
+    ASSERT_TRUE(Video_ReadPixels(0, 0, 800, 600, src.data()));
+    const std::pair<int, int> sizes[] = {{1920, 1080}, {1366, 768}, {1024, 768}, {640, 480},
+                                         {801, 601},   {3840, 2160}, {250, 190}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        std::vector<uint32_t> fb(size_t(w) * h);
+        ASSERT_TRUE(Video_TestPresentInto(w, h, fb.data()));
+        const double s = std::min(w / 800.0, h / 600.0);
+        const int bw = int(800 * s + 0.5), bh = int(600 * s + 0.5);
+        const int x0 = (w - bw) / 2, y0 = (h - bh) / 2;
+        int wrong = 0;
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x) {
+                const int sx = int((int64_t(2 * x + 1) * 800) / (2 * int64_t(bw)));
+                const int sy = int((int64_t(2 * y + 1) * 600) / (2 * int64_t(bh)));
+                const uint32_t want = src[size_t(sy) * 800 + sx] & 0xFFFFFFu;
+                wrong += (fb[size_t(y0 + y) * w + x0 + x] & 0xFFFFFFu) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // Outside headless mode a machine without a display is refused at once, rather than running the
 // game on a video driver that draws nowhere. A child process, as it restarts SDL its own way.
 TEST(VideoDeath, WithoutADisplayTheGameRefusesToStart) {

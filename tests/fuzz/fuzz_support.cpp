@@ -1,10 +1,13 @@
 #include "fuzz/fuzz_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
+#include "board/table.h"
+#include "platform/frametimer.h"
 #include "platform/platform.h"
 #include "shell/mainloop.h"
 #include "shell/startup.h"
@@ -70,4 +73,28 @@ void Fuzz_Fail(const std::string& what) {
     std::fprintf(stderr, "fuzz: %s\n", what.c_str());
     std::fflush(stderr);
     std::abort();
+}
+
+namespace {
+// The mouse over cell (x, y), as the snapshot holds it.
+void Mouse_To_Cell(int x, int y) {
+    const int mx = Table_X0 + x * Cell_W + Cell_Half_W - View_Offset_X;
+    const int my = Table_Y0 + y * Cell_H + Cell_Half_H - View_Offset_Y;
+    Mouse_Moved = mx != Mouse_X || my != Mouse_Y;
+    Mouse_X = mx;
+    Mouse_Y = my;
+}
+} // namespace
+
+void Fuzz_PressOnBoard(int frame) {
+    if (frame % 5 == 0) {
+        Mouse_To_Cell(Rand(0, Table_W - 1), Rand(0, Table_H - 1));
+        Mouse_Hit = Mouse_Down = 1;
+    } else if (frame % 5 == 2) {
+        const int dx = Rand(-1, 1);
+        Mouse_To_Cell(std::min(std::max(Cursor_Cell.x + dx, 0), Table_W - 1),
+                      std::min(std::max(Cursor_Cell.y + (dx == 0 ? Rand(-1, 1) : 0), 0), Table_H - 1));
+        Mouse_Released = 1;
+        Mouse_Down = 0;
+    }
 }

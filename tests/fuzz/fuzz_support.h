@@ -15,6 +15,9 @@ void Fuzz_StartPlatform();
 const std::string& Fuzz_Dir();
 // Writes the input as a file of the program folder and gives its path.
 std::string Fuzz_WriteFile(const std::string& name, const uint8_t* data, size_t size);
+// The board's presses for one frame of a fuzzed play: every fifth frame a press on a random cell,
+// released two frames later on it or on a neighbour.
+void Fuzz_PressOnBoard(int frame);
 // A broken property: the message on standard error, then abort, so the fuzzer keeps the input.
 [[noreturn]] void Fuzz_Fail(const std::string& what);
 #define FUZZ_CHECK(cond, what)                                                                     \

@@ -34,14 +34,6 @@ constexpr int Frames = 180; // three seconds at 60 frames per second
 
 void Fail_Invariant(const std::string& what) { Fuzz_Fail("board invariant: " + what); }
 
-void Mouse_To_Cell(int x, int y) {
-    const int mx = Table_X0 + x * Cell_W + Cell_Half_W - View_Offset_X;
-    const int my = Table_Y0 + y * Cell_H + Cell_Half_H - View_Offset_Y;
-    Mouse_Moved = mx != Mouse_X || my != Mouse_Y;
-    Mouse_X = mx;
-    Mouse_Y = my;
-}
-
 // What the record holds, read back from the globals.
 Match_File Match_Now() {
     Match_File m;
@@ -84,16 +76,7 @@ void Play_Frames() {
     for (int frame = 0; frame < Frames; ++frame) {
         FrameTime_Ms = 16;
         FrameTime_Sec = 0.016f;
-        if (frame % 5 == 0) {
-            Mouse_To_Cell(Rand(0, Table_W - 1), Rand(0, Table_H - 1));
-            Mouse_Hit = Mouse_Down = 1;
-        } else if (frame % 5 == 2) {
-            const int dx = Rand(-1, 1);
-            Mouse_To_Cell(std::min(std::max(Cursor_Cell.x + dx, 0), Table_W - 1),
-                          std::min(std::max(Cursor_Cell.y + (dx == 0 ? Rand(-1, 1) : 0), 0), Table_H - 1));
-            Mouse_Released = 1;
-            Mouse_Down = 0;
-        }
+        Fuzz_PressOnBoard(frame);
         Table_Update();
         Level_UpdateTimer();
         PlayedTime_Update();

@@ -16,6 +16,10 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #define SOAK_LEAK_CHECKS 1 // LeakSanitizer is in the build
+// In the sanitizer runtime of GCC and Clang alike; GCC ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
 #endif
 
 #include "board/autoplay.h"
@@ -66,6 +70,18 @@ File_Stamp Stamp(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return {};
     return {static_cast<long>(st.st_size), st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+// The bytes the game's allocations hold now. Under AddressSanitizer the resident size also holds
+// the quarantine of freed blocks, which fills up over the first levels whatever the game does, so
+// flat memory is judged on this figure.
+size_t Heap_InUse() {
+#ifdef SOAK_LEAK_CHECKS
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
 }
 
 size_t Peak_Rss() {
@@ -211,6 +227,7 @@ class Soak {
         if (AutoPlay_On != 1) Finding("Left Ctrl + P + A did not start auto-play");
         Begin_Level();
         res.rss_first = System_MemoryBytes();
+        res.heap_first = Heap_InUse();
     }
 
     // ---- one level after another --------------------------------------------------------------
@@ -242,6 +259,7 @@ class Soak {
         cur.won = won;
         cur.game_ms = cur.time_max - time_left;
         cur.rss_end = System_MemoryBytes();
+        cur.heap_end = Heap_InUse();
         if (!opt.quiet)
             std::fprintf(stderr, "soak: level %3d %s after %6.1f s of %3d s, %6d passes, %3d swaps, %2d launchers, %d hammers%s\n",
                          cur.level, !won ? "timed out" : cur.by_key ? "won by key" : "won      ", cur.game_ms / 1000.0, cur.time_max / 1000,
@@ -484,6 +502,7 @@ std::string Soak_Report(const Soak_Options& o, const Soak_Result& r) {
     long passes_in_levels = 0;
     for (const Soak_Level& l : r.levels) won += l.won, passes_in_levels += l.passes;
     const size_t rss_last = r.levels.empty() ? r.rss_first : r.levels.back().rss_end;
+    const size_t heap_last = r.levels.empty() ? r.heap_first : r.levels.back().heap_end;
     md << "| | |\n|:---|:---|\n"
        << "| levels | " << r.levels.size() << " from level " << o.first << " (" << won << " won, "
        << r.levels.size() - won << " timed out) |\n"
@@ -497,6 +516,7 @@ std::string Soak_Report(const Soak_Options& o, const Soak_Result& r) {
     md << "| wall time | " << wall << " |\n"
        << "| memory held | " << Mb(r.rss_first) << " at the first level, " << Mb(rss_last) << " at the last; peak "
        << Mb(r.rss_peak) << " |\n"
+       << "| heap in use | " << Mb(r.heap_first) << " at the first level, " << Mb(heap_last) << " at the last |\n"
        << "| longest motion of a piece | " << r.longest_motion_ms / 1000.0 << " s |\n"
        << "| peak list sizes | " << r.peak_pieces << " pieces, " << r.peak_effects << " effects, "
        << r.peak_delayed_sounds << " delayed sounds, " << r.peak_particles << " particles |\n"
@@ -507,11 +527,11 @@ std::string Soak_Report(const Soak_Options& o, const Soak_Result& r) {
        << "| findings | " << (r.findings.empty() ? "none" : std::to_string(r.findings.size())) << " |\n\n";
     for (const std::string& f : r.findings) md << "- " << f << "\n";
     if (!r.findings.empty()) md << "\n";
-    md << "| level | result | clock used (s) | time (s) | passes | swaps | launchers | hammers | tiles left | memory |\n"
-          "|---:|:---|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    md << "| level | result | clock used (s) | time (s) | passes | swaps | launchers | hammers | tiles left | memory | heap |\n"
+          "|---:|:---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const Soak_Level& l : r.levels)
         md << "| " << l.level << " | " << (!l.won ? "timed out" : l.by_key ? "won by Ctrl+W" : "won") << " | " << l.game_ms / 1000 << " | "
            << l.time_max / 1000 << " | " << l.passes << " | " << l.swaps << " | " << l.launchers << " | " << l.hammers
-           << " | " << (l.won ? "" : std::to_string(l.tiles_left)) << " | " << Mb(l.rss_end) << " |\n";
+           << " | " << (l.won ? "" : std::to_string(l.tiles_left)) << " | " << Mb(l.rss_end) << " | " << Mb(l.heap_end) << " |\n";
     return md.str();
 }

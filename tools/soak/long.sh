@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The long soak: every one of the 150 levels, in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, LeakSanitizer looking for lost memory after every level. Four worker
-# processes each play a quarter of the levels one after another (the last one wraps from 150 back
-# to 1); auto-play plays each level for 20 s of its clock with the hammer charged every 3 s, then
-# the developer key wins it. Writes the record to tools/soak/long-soak.md. Takes hours; runs
-# niced. A TERM signal stops the workers, each with its report so far.
+# UndefinedBehaviorSanitizer, LeakSanitizer looking for lost memory after every level. Worker
+# processes (four, or SOAK_WORKERS) each play an even share of the levels one after another;
+# auto-play plays each level for 20 s of its clock with the hammer charged every 3 s, then the
+# developer key wins it. Writes the record to tools/soak/long-soak.md. About three hours of one
+# core on a quiet machine; runs niced. A TERM signal stops the workers, each with its report so far.
 #   bash tools/soak/long.sh [extra sparkvale-soak options]
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -21,19 +21,23 @@ commit=$(git rev-parse --short HEAD) # what the build was made from
 work=$(mktemp -d /tmp/sparkvale-long-soak-XXXXXX)
 echo "long soak: logs in $work"
 start=$(date +%s)
-# first level, levels to play
-# The first twenty levels have no launchers and cost least, so the first worker takes more.
-ranges=("1 45" "46 35" "81 35" "116 36")
+workers=${SOAK_WORKERS:-4}
+# first level, levels to play: the 150 levels in even shares
+ranges=()
+for ((i = 0; i < workers; i++)); do
+  from=$((1 + i * 150 / workers)) to=$(((i + 1) * 150 / workers))
+  ranges+=("$from $((to - from + 1))")
+done
 pids=()
 trap 'kill -TERM "${pids[@]}" 2> /dev/null' TERM INT
-for i in 0 1 2 3; do
+for ((i = 0; i < workers; i++)); do
   set -- ${ranges[$i]}
   nice "$dir/sparkvale-soak" --first "$1" --levels "$2" --play-for 20 --charge 3 --seed $((i + 1)) \
     --report "$work/report$i.md" > "$work/log$i.txt" 2>&1 &
   pids+=($!)
 done
 status=0
-for i in 0 1 2 3; do
+for ((i = 0; i < workers; i++)); do
   wait "${pids[$i]}"; s=$?
   echo "$s" > "$work/status$i"
   [ "$s" -ne 0 ] && status=1
@@ -45,11 +49,11 @@ out=tools/soak/long-soak.md
   echo "# The long soak"
   echo
   echo "Written by \`bash tools/soak/long.sh\` on commit $commit, $(date -u '+%d %b %Y'):"
-  echo "$(( (end - start) / 60 )) minutes of wall time for the four workers together, in a build with"
+  echo "$(( (end - start) / 60 )) minutes of wall time for the $workers workers together, in a build with"
   echo "AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer. Each worker is one process that"
   echo "plays its levels one after another. Exit status 0 is a clean run, 1 a finding, anything else"
   echo "the sanitizers stopping the run; their reports, if any, follow the worker's table."
-  for i in 0 1 2 3; do
+  for ((i = 0; i < workers; i++)); do
     set -- ${ranges[$i]}
     echo
     echo "## Worker $((i + 1)): $2 levels from level $1, exit status $(cat "$work/status$i")"

@@ -240,16 +240,9 @@ void Widen(Scale_Map& m, const uint32_t* in, int x0, int x1) {
         }
 }
 
-// The framebuffer goes to the display server, not back through our caches: its rows are written
-// past the cache, which spares reading each line in before overwriting it.
-void Put_Row(uint32_t* out, const uint32_t* from, int n) {
-#if defined(__SSE2__)
-    while (n > 0 && (reinterpret_cast<uintptr_t>(out) & 15) != 0) *out++ = *from++, --n;
-    for (; n >= 4; n -= 4, out += 4, from += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
-#endif
-    std::memcpy(out, from, size_t(n) * 4);
-}
+// Plain stores: rows streamed past the cache were at times not what the display server read for
+// the rectangles handed over after them, and with only the changes sent a lost row stays wrong.
+void Put_Row(uint32_t* out, const uint32_t* from, int n) { std::memcpy(out, from, size_t(n) * 4); }
 
 const uint32_t* Row_Of(const SDL_Surface* s, int y) {
     return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
@@ -379,9 +372,6 @@ void Present_Changes(Present_Target& t, SDL_Surface* fb, const SDL_Rect& box, bo
         if (r.w > 0 && !full) t.sent.push_back(r);
     }
     if (SDL_MUSTLOCK(fb)) SDL_UnlockSurface(fb);
-#if defined(__SSE2__)
-    _mm_sfence(); // the streamed rows are all in memory before the server is told
-#endif
     if (full) t.sent.push_back({0, 0, fb->w, fb->h});
 }
 

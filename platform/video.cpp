@@ -276,30 +276,38 @@ SDL_Rect Copy_Nearest(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& 
     return covered;
 }
 
-// The columns in which two rows differ, in whole groups of four pixels: {0, 0} when they are the
-// same. Unchanged rows, the most common, cost one pass of wide compares.
+// The columns in which two rows differ, to whole groups of four pixels: {0, 0} when the rows
+// are the same. Most rows are, and cost one pass that compares sixteen pixels a step.
 std::pair<int, int> Changed_Columns(const uint32_t* a, const uint32_t* b, int n) {
-    auto differ = [&](int x) {
 #if defined(__SSE2__)
-        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
-        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
-        return _mm_movemask_epi8(_mm_cmpeq_epi32(va, vb)) != 0xFFFF;
-#else
-        return std::memcmp(a + x, b + x, 16) != 0;
-#endif
+    auto diff4 = [&](int x) {
+        return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
     };
-    const int groups = n / 4;
+    auto differ4 = [&](int x) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(diff4(x), _mm_setzero_si128())) != 0xFFFF;
+    };
+    auto differ16 = [&](int x) {
+        const __m128i d = _mm_or_si128(_mm_or_si128(diff4(x), diff4(x + 4)), _mm_or_si128(diff4(x + 8), diff4(x + 12)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(d, _mm_setzero_si128())) != 0xFFFF;
+    };
+#else
+    auto differ4 = [&](int x) { return std::memcmp(a + x, b + x, 16) != 0; };
+    auto differ16 = [&](int x) { return std::memcmp(a + x, b + x, 64) != 0; };
+#endif
+    const int blocks = n / 16, tail = blocks * 16;
+    const bool tail_differs = std::memcmp(a + tail, b + tail, size_t(n - tail) * 4) != 0;
     int first = 0;
-    while (first < groups && !differ(first * 4)) ++first;
-    int last = groups; // one past the last group that differs
-    if (first == groups) {
-        if (std::memcmp(a + groups * 4, b + groups * 4, size_t(n - groups * 4) * 4) == 0) return {0, 0};
-        return {groups * 4, n};
-    }
-    if (groups * 4 < n && std::memcmp(a + groups * 4, b + groups * 4, size_t(n - groups * 4) * 4) != 0)
-        return {first * 4, n};
-    while (last > first + 1 && !differ((last - 1) * 4)) --last;
-    return {first * 4, last * 4};
+    while (first < blocks && !differ16(first * 16)) ++first;
+    if (first == blocks) return tail_differs ? std::pair{tail, n} : std::pair{0, 0};
+    int x0 = first * 16;
+    while (!differ4(x0)) x0 += 4;
+    if (tail_differs) return {x0, n};
+    int last = blocks - 1;
+    while (last > first && !differ16(last * 16)) --last;
+    int x1 = last * 16 + 16;
+    while (!differ4(x1 - 4)) x1 -= 4;
+    return {x0, x1};
 }
 
 // A framebuffer the picture is presented into: the copy of the picture it shows, and the

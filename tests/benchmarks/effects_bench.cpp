@@ -345,7 +345,16 @@ void Fill_Pool(Particle_Update_Fn fn) {
         source = Image_Load(path, IMAGE_DYNAMIC);
     }
     Particles_Clear();
-    Particles_FromImage(source, nullptr, Spawn_Burst, fn, 1, 150, 50, 5, Img_Spark6, 32, 0.6f, 30);
+    Particles_FromImage({.image = source,
+                         .spawn_fn = Spawn_Burst,
+                         .update_fn = fn,
+                         .x0 = 150,
+                         .y0 = 50,
+                         .spacing = 5,
+                         .particle_image = Img_Spark6,
+                         .frames = 32,
+                         .scale = 0.6f,
+                         .anim_period = 30});
 }
 
 // Our logic alone: the pass over 10000 slots with the particles' motion and fading.

@@ -213,6 +213,9 @@ void Draw_ForgetTexture(SDL_Texture* tex) {
 
 void Draw_EndFrame() { Trim_Copies(); }
 
+size_t Draw_ScaledCopyBytes() { return Scaled_Bytes; }
+size_t Draw_ScaledCopyBudget() { return Scaled_Budget; }
+
 void Draw_ReleaseTextures() {
     Draw_FlushBatch();
     while (!Scaled_Copies.empty()) Drop_Copy(Scaled_Copies.begin());

@@ -43,6 +43,10 @@ void Draw_ImageRect(const Image* img, float x, float y, float w, float h, int fr
 // Renderer calls (sprite batches, fills, clears) the last presented frame took: a developer
 // figure, and the check that runs of one texture and blend mode are drawn as one batch.
 int Draw_CallsLastFrame();
+// Bytes held by the stretched copies of pictures drawn at another size than their own: a cache,
+// trimmed back under its budget at the end of every frame.
+size_t Draw_ScaledCopyBytes();
+size_t Draw_ScaledCopyBudget();
 
 // Latin-1 text with its top left at (x, y) in the current font, colour, alpha, blend and scale.
 void Draw_Text(const std::string& text, float x, float y);

@@ -188,9 +188,13 @@ void LevelMap_DrawLevelButtons() {
         }
     });
     if (tooltip) {
-        Draw_SetColor(255, 255, 255);
+        // The numbers' shadow, so the text reads over the clouds and the stone too.
+        const std::string tip = "Not available yet !";
         Font_Select(Font_Small);
-        DrawText_Centered("Not available yet !", tip_x, tip_y);
+        Draw_SetColor(16, 16, 40);
+        DrawText_Centered(tip, tip_x + 1, tip_y + 1);
+        Draw_SetColor(255, 255, 255);
+        DrawText_Centered(tip, tip_x, tip_y);
     }
 }
 

@@ -1,4 +1,5 @@
 // Drawing read back as pixels from the software renderer's back buffer.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -409,5 +410,25 @@ TEST_F(Display_Test, TurnedPicturesLandExactlyWhereSdlWouldDrawThem) {
         EXPECT_GT(drawn, 200);
         Save_Frame("turned_exact");
     }
+    Image_Free(img);
+}
+
+// Every level draws its pieces at its own cell size, so over a long session the stretched copies
+// of pictures would pile up without the cache's budget: it holds however many sizes are drawn.
+TEST_F(Display_Test, StretchedCopiesStayWithinTheirBudgetWhateverSizesAreDrawn) {
+    std::vector<uint8_t> px(size_t(256) * 256 * 4, 200);
+    Image* img = Image_Load(Register_Png("many_sizes.png", 256, 256, px), IMAGE_FILTERED);
+    ASSERT_NE(img, nullptr);
+    size_t most = 0;
+    for (int i = 0; i < 60; ++i)
+        for (int again = 0; again < 2; ++again) { // a copy is made the second time a size is drawn
+            Draw_SetScale(1.4f + i * 0.01f, 1.4f + i * 0.01f);
+            Draw_Image(img, 0, 0);
+            Reset_Draw_State();
+            Video_Flip();
+            most = std::max(most, Draw_ScaledCopyBytes());
+            ASSERT_LE(Draw_ScaledCopyBytes(), Draw_ScaledCopyBudget()) << "after size " << i;
+        }
+    EXPECT_GT(most, Draw_ScaledCopyBudget() / 2) << "the copies were made and kept up to the budget";
     Image_Free(img);
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The long soak: every one of the 150 levels, in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, LeakSanitizer looking for lost memory after every level. Worker
-# processes (four, or SOAK_WORKERS) each play an even share of the levels one after another;
-# auto-play plays each level for 20 s of its clock with the hammer charged every 3 s, then the
-# developer key wins it. Writes the record to tools/soak/long-soak.md. About three hours of one
-# core on a quiet machine; runs niced. A TERM signal stops the workers, each with its report so far.
-#   bash tools/soak/long.sh [extra sparkvale-soak options]
+# processes (one a core, or SOAK_WORKERS) each play an even share of the levels one after another;
+# auto-play plays each level for 12 s of its clock with the hammer charged every 2 s (so the
+# launcher pass and the third hammer are reached), then the developer key wins it. Writes the
+# record to tools/soak/long-soak.md. About six hours of one core; runs niced. A TERM signal stops the workers, each with its report so far.
+#   bash tools/soak/long.sh [extra sparkvale-soak options, which win over the ones above]
 set -uo pipefail
+extra=("$@")
 cd "$(dirname "$0")/../.."
 dir=build-soak-asan
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPARKVALE_SANITIZE=ON -DSPARKVALE_TESTS=OFF \
@@ -21,7 +22,7 @@ commit=$(git rev-parse --short HEAD) # what the build was made from
 work=$(mktemp -d /tmp/sparkvale-long-soak-XXXXXX)
 echo "long soak: logs in $work"
 start=$(date +%s)
-workers=${SOAK_WORKERS:-4}
+workers=${SOAK_WORKERS:-$(nproc)}
 # first level, levels to play: the 150 levels in even shares
 ranges=()
 for ((i = 0; i < workers; i++)); do
@@ -32,8 +33,8 @@ pids=()
 trap 'kill -TERM "${pids[@]}" 2> /dev/null' TERM INT
 for ((i = 0; i < workers; i++)); do
   set -- ${ranges[$i]}
-  nice "$dir/sparkvale-soak" --first "$1" --levels "$2" --play-for 20 --charge 3 --seed $((i + 1)) \
-    --report "$work/report$i.md" > "$work/log$i.txt" 2>&1 &
+  nice "$dir/sparkvale-soak" --first "$1" --levels "$2" --play-for 12 --charge 2 --seed $((i + 1)) \
+    "${extra[@]}" --report "$work/report$i.md" > "$work/log$i.txt" 2>&1 &
   pids+=($!)
 done
 status=0

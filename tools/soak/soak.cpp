@@ -72,16 +72,19 @@ File_Stamp Stamp(const std::string& path) {
     return {static_cast<long>(st.st_size), st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
-// The bytes the game's allocations hold now. Under AddressSanitizer the resident size also holds
-// the quarantine of freed blocks, which fills up over the first levels whatever the game does, so
-// flat memory is judged on this figure.
+// The bytes the game's allocations hold now, less the stretched copies of pictures: a cache that
+// fills up to its budget over the first levels (each level draws its pieces at its own size) and
+// is checked against that budget on its own. Under AddressSanitizer the resident size also holds
+// the quarantine of freed blocks, which fills up whatever the game does, so flat memory is judged
+// on this figure.
 size_t Heap_InUse() {
 #ifdef SOAK_LEAK_CHECKS
-    return __sanitizer_get_current_allocated_bytes();
+    const size_t heap = __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
+    const size_t heap = m.uordblks + m.hblkhd;
 #endif
+    return heap - std::min(heap, Draw_ScaledCopyBytes());
 }
 
 size_t Peak_Rss() {
@@ -260,6 +263,8 @@ class Soak {
         cur.game_ms = cur.time_max - time_left;
         cur.rss_end = System_MemoryBytes();
         cur.heap_end = Heap_InUse();
+        cur.cache_end = Draw_ScaledCopyBytes();
+        if (cur.cache_end > Draw_ScaledCopyBudget()) Finding("the cache of stretched pictures is over its budget");
         if (!opt.quiet)
             std::fprintf(stderr, "soak: level %3d %s after %6.1f s of %3d s, %6d passes, %3d swaps, %2d launchers, %d hammers%s\n",
                          cur.level, !won ? "timed out" : cur.by_key ? "won by key" : "won      ", cur.game_ms / 1000.0, cur.time_max / 1000,
@@ -516,7 +521,10 @@ std::string Soak_Report(const Soak_Options& o, const Soak_Result& r) {
     md << "| wall time | " << wall << " |\n"
        << "| memory held | " << Mb(r.rss_first) << " at the first level, " << Mb(rss_last) << " at the last; peak "
        << Mb(r.rss_peak) << " |\n"
-       << "| heap in use | " << Mb(r.heap_first) << " at the first level, " << Mb(heap_last) << " at the last |\n"
+       << "| heap in use, less the cache of stretched pictures | " << Mb(r.heap_first) << " at the first level, "
+       << Mb(heap_last) << " at the last |\n"
+       << "| cache of stretched pictures | " << Mb(r.levels.empty() ? 0 : r.levels.back().cache_end)
+       << " at the last level, within its budget of " << Mb(Draw_ScaledCopyBudget()) << " |\n"
        << "| longest motion of a piece | " << r.longest_motion_ms / 1000.0 << " s |\n"
        << "| peak list sizes | " << r.peak_pieces << " pieces, " << r.peak_effects << " effects, "
        << r.peak_delayed_sounds << " delayed sounds, " << r.peak_particles << " particles |\n"
@@ -527,11 +535,12 @@ std::string Soak_Report(const Soak_Options& o, const Soak_Result& r) {
        << "| findings | " << (r.findings.empty() ? "none" : std::to_string(r.findings.size())) << " |\n\n";
     for (const std::string& f : r.findings) md << "- " << f << "\n";
     if (!r.findings.empty()) md << "\n";
-    md << "| level | result | clock used (s) | time (s) | passes | swaps | launchers | hammers | tiles left | memory | heap |\n"
-          "|---:|:---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    md << "| level | result | clock used (s) | time (s) | passes | swaps | launchers | hammers | tiles left | memory | heap | cache |\n"
+          "|---:|:---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const Soak_Level& l : r.levels)
         md << "| " << l.level << " | " << (!l.won ? "timed out" : l.by_key ? "won by Ctrl+W" : "won") << " | " << l.game_ms / 1000 << " | "
            << l.time_max / 1000 << " | " << l.passes << " | " << l.swaps << " | " << l.launchers << " | " << l.hammers
-           << " | " << (l.won ? "" : std::to_string(l.tiles_left)) << " | " << Mb(l.rss_end) << " | " << Mb(l.heap_end) << " |\n";
+           << " | " << (l.won ? "" : std::to_string(l.tiles_left)) << " | " << Mb(l.rss_end) << " | " << Mb(l.heap_end) << " | "
+           << Mb(l.cache_end) << " |\n";
     return md.str();
 }

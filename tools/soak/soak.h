@@ -39,7 +39,9 @@ struct Soak_Level {
     int hammers = 0;         // third-hammer strikes
     int reshuffles = 0;      // gems the no-move check changed
     size_t rss_end = 0;      // bytes the program held when the level ended
-    size_t heap_end = 0;     // of them, bytes the game's own allocations held
+    size_t heap_end = 0;     // of them, bytes the game's own allocations held, less the cache
+                             // of stretched pictures
+    size_t cache_end = 0;    // bytes in that cache
 };
 
 struct Soak_Result {
@@ -47,7 +49,8 @@ struct Soak_Result {
     long passes = 0;
     double wall_s = 0;
     size_t rss_first = 0;    // bytes held when the first level began
-    size_t heap_first = 0;   // of them, bytes the game's own allocations held
+    size_t heap_first = 0;   // of them, bytes the game's own allocations held, less the cache
+                             // of stretched pictures
     size_t rss_peak = 0;     // the largest resident size the process reached
     int longest_motion_ms = 0; // the longest a piece kept falling, swapping or flying
     size_t peak_pieces = 0, peak_effects = 0, peak_delayed_sounds = 0;

@@ -48,8 +48,17 @@ int Centred_Y(int h) { return Trunc(Hammer_Panel_Y - h / 2.0); }
 void Sparks_From(int level, Particle_Spawn_Fn spawn, int n, Image* particle, int frames, float scale) {
     Image* src = Map_Image(level);
     const Size s = Map_SizeOf(level);
-    Particles_FromImage(src, nullptr, spawn, HammerFx_UpdateParticle, n, Centred_X(s.w), Centred_Y(s.h),
-                        1.0f, particle, frames, scale, 30);
+    Particles_FromImage({.image = src,
+                         .spawn_fn = spawn,
+                         .update_fn = HammerFx_UpdateParticle,
+                         .n = n,
+                         .x0 = Centred_X(s.w),
+                         .y0 = Centred_Y(s.h),
+                         .spacing = 1.0f,
+                         .particle_image = particle,
+                         .frames = frames,
+                         .scale = scale,
+                         .anim_period = 30});
 }
 
 void Level_Reached(int level) {

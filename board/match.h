@@ -3,6 +3,10 @@
 // Pearls match with every kind. The search reads only the grid and leaves its result in the
 // globals below, so the cascade pass, the swap test of the hint, the tutorial's click filter and
 // auto-play all use this one routine.
+//
+// `Match_` names two things in this game. Here it is a match of gems on the board (Match_Count,
+// Match_List, Match_FindAt). The match the player plays from a new game to the last life has its
+// score and lives in board/score.h and its saved record in shell/savedmatch.h.
 #pragma once
 #include <cstdint>
 

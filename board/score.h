@@ -1,5 +1,9 @@
 // The running score with its combo multiplier and extra lives, the bonus-time pool that long
 // matches fill and the level timer spends, and the played time of the match.
+//
+// Both meanings of `Match_` meet here: Match_Score, Match_Lives and Match_Played_Time belong to
+// the match the player plays (saved by shell/savedmatch.h); Match_Bonus_Ms, Match_BonusTime and
+// Match_BonusFor to the last match of gems resolved on the board (found by board/match.h).
 #pragma once
 
 // --- Score and lives of the running match (stored with a saved match) -----------------------

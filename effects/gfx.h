@@ -31,6 +31,28 @@ enum Gfx_Kind {
     GFX_CHAIN_LINK = 20, // chain link tumbling away in depth
 };
 
+// Phases (the `state` field) of the kinds that come in and then go; each starts in phase 1.
+// Kind 6 (the sparkles, kind 8, share its creator and ignore it).
+enum Gfx_BorderRun_State {
+    BORDER_RUN_GROWING = 1,   // brightens and grows to full light
+    BORDER_RUN_SHRINKING = 2, // fades and shrinks, and ends when it is gone
+};
+// Kinds 7 and 10, the sparks shed by fragments and smoke.
+enum Gfx_DriftSpark_State {
+    DRIFT_SPARK_GROWING = 1, // grows while it fades a little
+    DRIFT_SPARK_FADING = 2,  // fades out at its full size, and ends when it is gone
+};
+// Kind 12 (stars, kind 11, share its creator and ignore it).
+enum Gfx_3D_State {
+    GFX_3D_FADING_IN = 1,
+    GFX_3D_FADING_OUT = 2, // ends when it is gone
+};
+// Kind 15.
+enum Gfx_WinBanner_State {
+    WIN_BANNER_FADING_IN = 1,
+    WIN_BANNER_FADING_OUT = 2, // ends when it is all but gone
+};
+
 // Layers (the `z_order` field); any other value is updated but never drawn.
 constexpr int Gfx_Layer_Back = -10; // between the board and the pieces
 constexpr int Gfx_Layer_Mid = 10;   // over the pieces
@@ -61,7 +83,7 @@ struct Gfx_Obj {
     float step_x = 0,
           step_y = 0; // pixels added on every update (fixed at the creating frame's rate)
     float step_z = 0;
-    int state = 0;                      // phase
+    int state = 0;                      // phase: the kind's own _State enum
     int img_count = 0;                  // animation frames
     int anim_timer = 0;                 // ms to the next frame
     int anim_period = 0;                // ms per frame

@@ -90,7 +90,7 @@ void Gfx_WinBannerSwarm() {
         obj->move_speed = float(Rnd(0, 155) + 50);
         obj->move_accel = float(Rnd(0, 155) + 50);
         obj->move_angle = float(Rnd(0, 255));
-        obj->state = 1;
+        obj->state = WIN_BANNER_FADING_IN;
         obj->x = int(Rnd(200, Screen_W - 200));
         obj->y = int(Rnd(200, Screen_H - 200));
         obj->xr = float(obj->x);
@@ -124,13 +124,13 @@ void Gfx_DrawKind15(Gfx_Obj* obj) {
     Draw_SetRotation(0);
     Draw_Image(obj->image, float(obj->x), float(obj->y), int(obj->img_id));
     Draw_SetColor(255, 255, 255);
-    if (obj->state == 1) {
+    if (obj->state == WIN_BANNER_FADING_IN) {
         obj->alpha += 0.0015f * ms;
         if (obj->alpha >= 1) {
-            obj->state = 2;
+            obj->state = WIN_BANNER_FADING_OUT;
             obj->alpha = 1;
         }
-    } else if (obj->state == 2) {
+    } else if (obj->state == WIN_BANNER_FADING_OUT) {
         obj->alpha -= 0.0007f * ms;
         if (obj->alpha <= 0.01f) Gfx_Remove(obj);
     }
@@ -142,7 +142,7 @@ void Gfx_DrawKind15(Gfx_Obj* obj) {
 Gfx_Obj* Gfx_Add3D(Image* image, int kind, int x, int y, int z, float step_x, float step_y,
                    float step_z, int delay, float alpha) {
     Gfx_Obj* obj = Gfx_New(kind);
-    obj->state = 1;
+    obj->state = GFX_3D_FADING_IN;
     obj->xr = float(x);
     obj->yr = float(y);
     obj->zr = float(z);
@@ -268,13 +268,13 @@ void Gfx_DrawKind12(Gfx_Obj* obj) {
     obj->rotate_accel *= 1.01f;
     Draw_SetRotation(obj->rotate_angle);
     Draw_Image(obj->image, float(obj->x), float(obj->y), int(obj->img_id));
-    if (obj->state == 1) {
+    if (obj->state == GFX_3D_FADING_IN) {
         obj->alpha += 0.001f * ms;
         if (obj->alpha >= 1) {
-            obj->state = 2;
+            obj->state = GFX_3D_FADING_OUT;
             obj->alpha = 1;
         }
-    } else if (obj->state == 2) {
+    } else if (obj->state == GFX_3D_FADING_OUT) {
         obj->alpha -= 0.0007f * ms;
         if (obj->alpha <= 0) Gfx_Remove(obj);
     }

@@ -63,21 +63,20 @@ class Pixel_Lock {
 };
 } // namespace
 
-void Particles_FromImage(Image* image, Particle_Init_Fn init_fn, Particle_Spawn_Fn spawn_fn,
-                         Particle_Update_Fn update_fn, int n, int x0, int y0, float spacing,
-                         Image* particle_image, int frames, float scale, int anim_period) {
-    Particles_Src_X = x0;
-    Particles_Src_Y = y0;
-    Particles_Src_Spacing = spacing;
+void Particles_FromImage(const Particles_Burst& burst) {
+    Image* const image = burst.image;
+    Particles_Src_X = burst.x0;
+    Particles_Src_Y = burst.y0;
+    Particles_Src_Spacing = burst.spacing;
     Particles_Src_W = Image_Width(image);
     Particles_Src_H = Image_Height(image);
-    Particles_Img = particle_image;
-    Particles_Img_Frames = frames > 1 ? frames : 1;
-    Particles_Scale = scale;
-    Particles_Anim_Period = anim_period;
-    Particles_Update_Fn = update_fn ? update_fn : Particle_NoUpdate;
+    Particles_Img = burst.particle_image;
+    Particles_Img_Frames = burst.frames > 1 ? burst.frames : 1;
+    Particles_Scale = burst.scale;
+    Particles_Anim_Period = burst.anim_period;
+    Particles_Update_Fn = burst.update_fn ? burst.update_fn : Particle_NoUpdate;
 
-    if (init_fn) init_fn();
+    if (burst.init_fn) burst.init_fn();
 
     Pixel_Lock lock(image, 0);
     if (!lock.Locked()) return; // no picture: nothing to sample
@@ -90,12 +89,12 @@ void Particles_FromImage(Image* image, Particle_Init_Fn init_fn, Particle_Spawn_
         System_MessageBox("PF_BGRA8888=5");
         return;
     }
-    if (!spawn_fn) return;
+    if (!burst.spawn_fn) return;
     for (int y = 0; y < pm.height; y++) {
         const unsigned char* row = pm.pixels + size_t(y) * size_t(pm.pitch);
         for (int x = 0; x < pm.width; x++) {
             if (row[x * 3] == 0) continue; // only the red byte decides
-            if (Rand(1, n) == 1) spawn_fn(x, y);
+            if (Rand(1, burst.n) == 1) burst.spawn_fn(x, y);
         }
     }
 }

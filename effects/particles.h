@@ -58,12 +58,25 @@ inline Particle_Update_Fn Particles_Update_Fn = Particle_NoUpdate;
 // Start-up: the tables, and the pool empty.
 void Particles_Init();
 void Particles_Clear();
-// Samples every pixel of frame 0 of `image` whose red byte is not 0, one in n at random, and
-// calls spawn_fn for each. The picture must be 24-bit RGB; any other is refused with a message.
-// init_fn may be null.
-void Particles_FromImage(Image* image, Particle_Init_Fn init_fn, Particle_Spawn_Fn spawn_fn,
-                         Particle_Update_Fn update_fn, int n, int x0, int y0, float spacing,
-                         Image* particle_image, int frames, float scale, int anim_period);
+// What one Particles_FromImage call samples and how its particles start. The callers name only
+// what they set, e.g. {.image = Img_Map_Hourglass, .spawn_fn = ..., .n = 50, ...}.
+struct Particles_Burst {
+    Image* image = nullptr;                 // the picture sampled (frame 0)
+    Particle_Init_Fn init_fn = nullptr;     // called once before the scan; null: none
+    Particle_Spawn_Fn spawn_fn = nullptr;   // called for every sampled pixel
+    Particle_Update_Fn update_fn = nullptr; // each particle's callback; null: do nothing
+    int n = 1;                              // one candidate pixel in n spawns, at random
+    int x0 = 0, y0 = 0;                     // screen position of the picture's top left
+    float spacing = 1;                      // screen distance between neighbouring pixels
+    Image* particle_image = nullptr;        // the strip drawn for every particle
+    int frames = 1;                         // frames of that strip (below 1 counts as 1)
+    float scale = 1;                        // drawing scale of the particles
+    int anim_period = 0;                    // ms per animation frame
+};
+// Stores the burst's source parameters for the spawn callbacks, then samples every pixel of
+// frame 0 of the picture whose red byte is not 0, one in n at random, and calls spawn_fn for
+// each. The picture must be 24-bit RGB; any other is refused with a message.
+void Particles_FromImage(const Particles_Burst& burst);
 // Once per frame: every particle in use through its callback; the pool empties on the frame its
 // last particle finishes. Leaves blend alpha, and the alpha and scale it found.
 void Particles_UpdateDraw();

@@ -61,6 +61,16 @@ void Sound_LoadAll() {
     });
     for (ManyPiecesOneSound& a : Sound_Accum) a = ManyPiecesOneSound{};
 
+    // A second call gives back the voices of the first: left alone they would play on unheld,
+    // and every start-up would take five more of the mixer's voices until none were left.
+    auto release = [](Channel& ch) {
+        Audio_Stop(ch);
+        ch = Channel{};
+    };
+    for (Channel& ch : Ambient_Channels) release(ch);
+    for (Channel& ch : Music_Channels) release(ch);
+    for (Channel& ch : Sfx_Channels) release(ch);
+
     // Ambience channels A, B and a spare (entry 0 stays empty); the two music channels.
     for (int i = 1; i <= 3; ++i) Ambient_Channels[i] = Audio_AllocChannel();
     for (Channel& ch : Music_Channels) ch = Audio_AllocChannel();

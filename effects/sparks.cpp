@@ -133,7 +133,7 @@ void Drift_Spark(int kind, float x, float y, float accel_base, float alpha) {
     obj->step_y = float(Rnd(0, 2) + 1) * s;
     obj->move_accel = accel_base + 0.5f * float(Rnd(0, 2));
     obj->zoom_x = obj->zoom_y = 0.4f;
-    obj->state = 1;
+    obj->state = DRIFT_SPARK_GROWING;
     obj->z_order = Gfx_Layer_Mid;
     obj->image = Img_Spark1;
     obj->alpha = alpha;
@@ -157,12 +157,12 @@ void Gfx_DrawKind7(Gfx_Obj* obj) {
     Draw_SetAlpha(obj->alpha);
     Draw_SetScale(obj->zoom_x, obj->zoom_y);
     Draw_Image(obj->image, float(obj->x), float(obj->y), int(obj->img_id));
-    if (obj->state == 1) {
+    if (obj->state == DRIFT_SPARK_GROWING) {
         obj->alpha -= FrameTime_Ms / 1500;
         obj->zoom_x += 1.5f * FrameTime_Sec;
         obj->zoom_y = obj->zoom_x;
-        if (obj->zoom_x >= 0.9f) obj->state = 2;
-    } else if (obj->state == 2) {
+        if (obj->zoom_x >= 0.9f) obj->state = DRIFT_SPARK_FADING;
+    } else if (obj->state == DRIFT_SPARK_FADING) {
         obj->alpha -= FrameTime_Ms / 500;
         if (obj->alpha <= 0) Gfx_Remove(obj);
     }
@@ -174,7 +174,7 @@ void Gfx_DrawKind7(Gfx_Obj* obj) {
 Gfx_Obj* Gfx_AddMover(int kind, int x, int y, float step_x, float step_y, int delay, float alpha,
                       float zoom) {
     Gfx_Obj* obj = Gfx_New(kind);
-    obj->state = 1;
+    obj->state = BORDER_RUN_GROWING;
     obj->x = x;
     obj->y = y;
     obj->xr = float(x);
@@ -227,12 +227,12 @@ void Gfx_DrawKind6(Gfx_Obj* obj) {
     Draw_SetScale(1, 1);
     Draw_SetRotation(0);
     Draw_SetColor(255, 255, 255);
-    if (obj->state == 1) {
+    if (obj->state == BORDER_RUN_GROWING) {
         obj->alpha += FrameTime_Ms / 500;
         obj->zoom_x += FrameTime_Ms / 500;
         obj->zoom_y = obj->zoom_x;
-        if (obj->alpha >= 1) obj->state = 2;
-    } else if (obj->state == 2) {
+        if (obj->alpha >= 1) obj->state = BORDER_RUN_SHRINKING;
+    } else if (obj->state == BORDER_RUN_SHRINKING) {
         obj->alpha -= FrameTime_Ms / 700;
         obj->zoom_x -= FrameTime_Ms / 1000;
         obj->zoom_y = obj->zoom_x;
@@ -327,12 +327,12 @@ void Gfx_DrawKind10(Gfx_Obj* obj) {
     Draw_SetAlpha(obj->alpha);
     Draw_SetScale(obj->zoom_x, obj->zoom_y);
     Draw_Image(obj->image, float(obj->x), float(obj->y), int(obj->img_id));
-    if (obj->state == 1) {
+    if (obj->state == DRIFT_SPARK_GROWING) {
         obj->alpha -= FrameTime_Ms / 700;
         obj->zoom_x += 1.5f * FrameTime_Sec;
         obj->zoom_y = obj->zoom_x;
-        if (obj->zoom_x >= 0.9f) obj->state = 2;
-    } else if (obj->state == 2) {
+        if (obj->zoom_x >= 0.9f) obj->state = DRIFT_SPARK_FADING;
+    } else if (obj->state == DRIFT_SPARK_FADING) {
         obj->alpha -= FrameTime_Ms / 1000;
         if (obj->alpha <= 0) Gfx_Remove(obj);
     }

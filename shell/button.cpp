@@ -12,8 +12,6 @@
 #include "shell/resources.h"
 
 namespace {
-constexpr int ButtonAnim_Frames = 16; // every strip of the three looks
-constexpr int ButtonAnim_FrameMs = 50;
 constexpr float Click_Rate_Hover = 2.0f; // an octave up when the mouse enters
 constexpr float Click_Rate_Push = 0.5f;  // an octave down when pushed
 constexpr int Caption_Margin = 6;        // pixels kept clear of the rim at each end of a button
@@ -40,28 +38,25 @@ Caption_Fit Caption_FitWidth(const std::string& caption, Font* font, int width) 
 
 // ---- ButtonAnim --------------------------------------------------------------------------------
 
-ButtonAnim* ButtonAnim::Create(int id, int x, int y, Image* img_off, Image* img_on,
-                               Image* img_glow_on, int glow_x, int glow_y, int img_count,
-                               int anim_time, const std::string& caption, Font* font,
-                               Button_PushFn push) {
+ButtonAnim* ButtonAnim::Create(const ButtonAnim_Params& params) {
     ButtonAnim* b = new ButtonAnim;
-    b->id = id;
-    b->x = x;
-    b->y = y;
-    b->img_off = img_off;
-    b->img_on = img_on;
-    b->img_glow_on = img_glow_on;
-    b->glow_x = glow_x;
-    b->glow_y = glow_y;
-    b->img_count = img_count;
-    b->img_dx = Image_Width(img_off);
-    b->img_dy = Image_Height(img_off);
-    b->anim_time = anim_time;
+    b->id = params.id;
+    b->x = params.x;
+    b->y = params.y;
+    b->img_off = params.img_off;
+    b->img_on = params.img_on;
+    b->img_glow_on = params.img_glow_on;
+    b->glow_x = params.glow_x;
+    b->glow_y = params.glow_y;
+    b->img_count = params.img_count;
+    b->img_dx = Image_Width(params.img_off);
+    b->img_dy = Image_Height(params.img_off);
+    b->anim_time = params.anim_time;
     b->anim_time_crt = 0;
-    b->img_id = img_count > 0 ? Rand(0, img_count - 1) : 0;
-    b->caption = caption;
-    b->caption_font = font;
-    b->Push_Fn = push;
+    b->img_id = params.img_count > 0 ? Rand(0, params.img_count - 1) : 0;
+    b->caption = params.caption;
+    b->caption_font = params.font;
+    b->Push_Fn = params.push;
     b->state = 0;
     return b;
 }
@@ -70,16 +65,41 @@ ButtonAnim* ButtonAnim::CreateType(int type, int x, int y, const std::string& ca
                                    Button_PushFn push, int id) {
     switch (type) {
     case BUTTON_TYPE_KV:
-        return Create(id, x, y, Img_Button_KV_Off, Img_Button_KV_On, Img_Button_KV_Glow, -6, -7,
-                      ButtonAnim_Frames, ButtonAnim_FrameMs, caption, Font_Squealer16, push);
+        return Create({.id = id,
+                       .x = x,
+                       .y = y,
+                       .img_off = Img_Button_KV_Off,
+                       .img_on = Img_Button_KV_On,
+                       .img_glow_on = Img_Button_KV_Glow,
+                       .glow_x = -6,
+                       .glow_y = -7,
+                       .caption = caption,
+                       .font = Font_Squealer16,
+                       .push = push});
     case BUTTON_TYPE_PLAY:
-        return Create(id, x, y, Img_Button_KV_Play_Off, Img_Button_KV_Play_On,
-                      Img_Button_KV_Play_Glow, -5, -5, ButtonAnim_Frames, ButtonAnim_FrameMs,
-                      caption, Font_Squealer20, push);
+        return Create({.id = id,
+                       .x = x,
+                       .y = y,
+                       .img_off = Img_Button_KV_Play_Off,
+                       .img_on = Img_Button_KV_Play_On,
+                       .img_glow_on = Img_Button_KV_Play_Glow,
+                       .glow_x = -5,
+                       .glow_y = -5,
+                       .caption = caption,
+                       .font = Font_Squealer20,
+                       .push = push});
     case BUTTON_TYPE_SMALL:
-        return Create(id, x, y, Img_Button_Anim2_Off, Img_Button_Anim2_On, Img_Button_Anim2_Glow,
-                      -4, -4, ButtonAnim_Frames, ButtonAnim_FrameMs, caption, Font_Squealer14,
-                      push);
+        return Create({.id = id,
+                       .x = x,
+                       .y = y,
+                       .img_off = Img_Button_Anim2_Off,
+                       .img_on = Img_Button_Anim2_On,
+                       .img_glow_on = Img_Button_Anim2_Glow,
+                       .glow_x = -4,
+                       .glow_y = -4,
+                       .caption = caption,
+                       .font = Font_Squealer14,
+                       .push = push});
     }
     System_Fatal("ButtonAnim.CreateType: Unknown btn type " + std::to_string(type));
 }

@@ -20,6 +20,26 @@ enum ButtonAnim_State {
     BUTTON_PRESSED = 2, // the left button went down while over it
 };
 
+// Every strip of the game's buttons has 16 frames, shown at 50 ms each.
+constexpr int ButtonAnim_Frames = 16;
+constexpr int ButtonAnim_FrameMs = 50;
+
+// Everything a new ButtonAnim is made from; the fields have the roles of the button's own.
+// Callers name what they set: Create({.x = 10, .y = 20, .img_off = ..., .caption = "Go"}).
+struct ButtonAnim_Params {
+    int id = 0;
+    int x = 0, y = 0;
+    Image* img_off = nullptr;
+    Image* img_on = nullptr;
+    Image* img_glow_on = nullptr; // null: no glow
+    int glow_x = 0, glow_y = 0;
+    int img_count = ButtonAnim_Frames;
+    int anim_time = ButtonAnim_FrameMs;
+    std::string caption;
+    Font* font = nullptr;
+    Button_PushFn push = nullptr;
+};
+
 // The three looks of CreateType: 0 the ordinary menu button (140 x 41), 1 the large play button
 // (112 x 74), 2 the small in-game button (90 x 26).
 enum ButtonAnim_Type { BUTTON_TYPE_KV = 0, BUTTON_TYPE_PLAY = 1, BUTTON_TYPE_SMALL = 2 };
@@ -52,10 +72,7 @@ struct ButtonAnim {
     void UpdateDraw();
 
     // A new button, starting on a random frame so that buttons made together do not blink in step.
-    static ButtonAnim* Create(int id, int x, int y, Image* img_off, Image* img_on,
-                              Image* img_glow_on, int glow_x, int glow_y, int img_count,
-                              int anim_time, const std::string& caption, Font* font,
-                              Button_PushFn push);
+    static ButtonAnim* Create(const ButtonAnim_Params& params);
     // A button of one of the three looks; any other type ends the program.
     static ButtonAnim* CreateType(int type, int x, int y, const std::string& caption,
                                   Button_PushFn push, int id);

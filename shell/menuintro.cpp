@@ -75,8 +75,17 @@ void MenuIntro_Update() {
 
 void MenuIntro_CastleStart() {
     Stage_Begin();
-    Particles_FromImage(Img_Map_Castle, nullptr, MenuIntro_CastleSpawn, MenuIntro_CastleParticle,
-                        10, Castle_X, Castle_Y, Castle_Spacing, Img_Spark6b, 32, 1.0f, 5);
+    Particles_FromImage({.image = Img_Map_Castle,
+                         .spawn_fn = MenuIntro_CastleSpawn,
+                         .update_fn = MenuIntro_CastleParticle,
+                         .n = 10,
+                         .x0 = Castle_X,
+                         .y0 = Castle_Y,
+                         .spacing = Castle_Spacing,
+                         .particle_image = Img_Spark6b,
+                         .frames = 32,
+                         .scale = 1.0f,
+                         .anim_period = 5});
     MenuIntro_Stage = INTRO_CASTLE_ASSEMBLE;
 }
 
@@ -154,9 +163,17 @@ void MenuIntro_CastleParticle(Particle* p) {
 
 void MenuIntro_TitleStart() {
     Stage_Begin();
-    Particles_FromImage(Img_Map_Title, nullptr, MenuIntro_TitleSpawn, MenuIntro_TitleParticle, 8,
-                        MainMenu_Title_X, MainMenu_Title_Y, Title_Spacing, Img_Spark6b, 32, 1.0f,
-                        5);
+    Particles_FromImage({.image = Img_Map_Title,
+                         .spawn_fn = MenuIntro_TitleSpawn,
+                         .update_fn = MenuIntro_TitleParticle,
+                         .n = 8,
+                         .x0 = MainMenu_Title_X,
+                         .y0 = MainMenu_Title_Y,
+                         .spacing = Title_Spacing,
+                         .particle_image = Img_Spark6b,
+                         .frames = 32,
+                         .scale = 1.0f,
+                         .anim_period = 5});
     MenuIntro_Stage = INTRO_TITLE_ASSEMBLE;
 }
 

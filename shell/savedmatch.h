@@ -1,6 +1,9 @@
 // The saved match: a running match written to a small record per player ("match_N.qzm"), with a
 // snapshot of the board in the level file format ("match_N.qzl") when a level is left half
 // played, and the dialog that offers to resume it.
+//
+// `Match_` here is the match the player plays, from a new game to the last life; a match of gems
+// on the board is board/match.h's.
 #pragma once
 #include <string>
 

@@ -112,6 +112,8 @@ void Startup_SetLevelCounts() {
     Level_Last = Levels_Shipped;
     Levels_Count = Levels_Shipped;
     for (int l = 1; l <= Levels_Count; ++l) Level_Exists[l] = 1;
+    // The current level is 1 after every start-up, for every player: the map's Start begins there.
+    Level_Crt = 1;
     if (Level_Last < Levels_Max) {
         LevelMap_PageLast = (Levels_Count - 1) / 30;
     } else {

@@ -56,8 +56,17 @@ void Countdown_Ticks(int t0) {
     for (int s : Time_Warning_Secs) {
         if (!(Time_Left / 1000 <= s && t0 / 1000 > s)) continue;
         Sound_Play(SFX_TIME_ALARM, 0, Player_Vol_Fx[Player_Crt], 1.0f, 0);
-        Particles_FromImage(Img_Map_Hourglass, nullptr, HourglassFx_Spawn, HourglassFx_Particle,
-                            50, Hourglass_X, Hourglass_Y, 1.0f, Img_Spark8, 32, 0.5f, 1);
+        Particles_FromImage({.image = Img_Map_Hourglass,
+                             .spawn_fn = HourglassFx_Spawn,
+                             .update_fn = HourglassFx_Particle,
+                             .n = 50,
+                             .x0 = Hourglass_X,
+                             .y0 = Hourglass_Y,
+                             .spacing = 1.0f,
+                             .particle_image = Img_Spark8,
+                             .frames = 32,
+                             .scale = 0.5f,
+                             .anim_period = 1});
     }
 }
 

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -340,12 +341,28 @@ void Fill_Pool(Particle_Update_Fn fn) {
         // A 100 x 100 red picture, 24-bit as the pool wants it: every pixel a particle.
         std::vector<unsigned char> rgb(100 * 100 * 3, 0);
         for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 255;
-        const std::string path = "/tmp/sparkvale_effects_bench_source.png";
-        Image_WritePNG(path, 100, 100, rgb.data(), 300, 3);
-        source = Image_Load(path, IMAGE_DYNAMIC);
+        // Written to a private folder of its own and read back; the folder goes once loaded.
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::string dir = (base / "sparkvale_effects_bench_XXXXXX").string();
+        if (mkdtemp(dir.data())) {
+            const std::string path = dir + "/source.png";
+            Image_WritePNG(path, 100, 100, rgb.data(), 300, 3);
+            source = Image_Load(path, IMAGE_DYNAMIC);
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
     }
     Particles_Clear();
-    Particles_FromImage(source, nullptr, Spawn_Burst, fn, 1, 150, 50, 5, Img_Spark6, 32, 0.6f, 30);
+    Particles_FromImage({.image = source,
+                         .spawn_fn = Spawn_Burst,
+                         .update_fn = fn,
+                         .x0 = 150,
+                         .y0 = 50,
+                         .spacing = 5,
+                         .particle_image = Img_Spark6,
+                         .frames = 32,
+                         .scale = 0.6f,
+                         .anim_period = 30});
 }
 
 // Our logic alone: the pass over 10000 slots with the particles' motion and fading.

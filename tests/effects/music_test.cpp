@@ -15,6 +15,7 @@
 #include "platform/embed.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
+#include "platform/mixer.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/screens.h"
@@ -50,6 +51,9 @@ class Music_Test : public ::testing::Test {
         for (Channel& ch : Music_Channels) Audio_Stop(ch), ch = Audio_AllocChannel();
         for (int i = 1; i <= 3; ++i)
             Audio_Stop(Ambient_Channels[i]), Ambient_Channels[i] = Audio_AllocChannel();
+        // A channel stopped while it sounded fades out over the mixer's ramp: let the last test's
+        // fade pass here, or the first mix this test listens to hears it.
+        Render(2 * Mixer_Ramp_Ms);
         Music_Channel_Crt = 0, Music_Channel_Old = 1;
         Music_Track = 0;
         Music_FadeInVol = Music_FadeOutVol = 0;

@@ -51,8 +51,17 @@ struct Pool_Fixture : Effects_Test {
         Effects_Test::TearDown();
     }
     void Burst(int n = 1) {
-        Particles_FromImage(picture, nullptr, Spawn_Right, Update_Right, n, 100, 50, 2.0f,
-                            Img_Spark1, 4, 0.5f, 30);
+        Particles_FromImage({.image = picture,
+                             .spawn_fn = Spawn_Right,
+                             .update_fn = Update_Right,
+                             .n = n,
+                             .x0 = 100,
+                             .y0 = 50,
+                             .spacing = 2.0f,
+                             .particle_image = Img_Spark1,
+                             .frames = 4,
+                             .scale = 0.5f,
+                             .anim_period = 30});
     }
 };
 
@@ -82,7 +91,8 @@ TEST_F(Pool_Fixture, OneInNCandidatesIsSampled) {
     std::vector<const char*> ptrs;
     for (auto& r : rows) ptrs.push_back(r.c_str());
     Image* full = Image_Load(Register_Rgb_Art("full.png", ptrs.data(), 40), IMAGE_DYNAMIC);
-    Particles_FromImage(full, nullptr, Spawn_Right, Update_Right, 10, 0, 0, 1, nullptr, 1, 1, 0);
+    Particles_FromImage(
+        {.image = full, .spawn_fn = Spawn_Right, .update_fn = Update_Right, .n = 10});
     EXPECT_NEAR(Particles_Count, 200, 45);
     Image_Free(full);
 }
@@ -130,10 +140,11 @@ TEST_F(Pool_Fixture, AFullPoolRefusesFurtherSpawns) {
 
 TEST_F(Pool_Fixture, APictureWithAlphaGivesNoParticles) {
     Image* rgba = Image_Load(Register_Rgba_Art("cross_rgba.png", Cross, 5), IMAGE_DYNAMIC);
-    Particles_FromImage(rgba, nullptr, Spawn_Right, Update_Right, 1, 7, 8, 1, nullptr, 1, 1, 0);
+    Particles_FromImage(
+        {.image = rgba, .spawn_fn = Spawn_Right, .update_fn = Update_Right, .x0 = 7, .y0 = 8});
     EXPECT_EQ(Particles_Count, 0);
     EXPECT_EQ(Particles_Src_X, 7); // the parameters are kept
-    Particles_FromImage(nullptr, nullptr, Spawn_Right, Update_Right, 1, 0, 0, 1, nullptr, 1, 1, 0);
+    Particles_FromImage({.image = nullptr, .spawn_fn = Spawn_Right, .update_fn = Update_Right});
     EXPECT_EQ(Particles_Count, 0);
     Image_Free(rgba);
 }

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/mixer.h"
 #include "platform/platform.h"
+#include "platform/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -658,7 +659,9 @@ TEST_F(Audio, HeadlessMainLoopAdvancesByFrameTime) {
 }
 
 TEST_F(Audio, CaptureWritesWhatTheMixerMade) {
-    const std::string path = (std::filesystem::temp_directory_path() / ("sparkvale_capture_" + std::to_string(getpid()) + ".wav")).string();
+    const Temp_Dir tmp("sparkvale_capture");
+    ASSERT_TRUE(tmp.Made());
+    const std::string path = tmp.Path("capture.wav");
     ASSERT_TRUE(Audio_CaptureStart(path));
     Sound* snd = Keep(Audio_SoundFromPcm(Sine(1000, rate, rate).data(), rate, 1, rate));
     Channel ch = Cue(snd);
@@ -677,7 +680,6 @@ TEST_F(Audio, CaptureWritesWhatTheMixerMade) {
     const std::vector<float> out = Render(rate / 10);
     EXPECT_NEAR(Frequency(out, 0, rate), 1000, 20);
     EXPECT_EQ(Peak(out, 1), 0.0);
-    std::filesystem::remove(path);
 }
 
 namespace {

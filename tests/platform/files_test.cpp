@@ -1,5 +1,6 @@
 #include "platform/embed.h"
 #include "platform/files.h"
+#include "platform/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -45,21 +46,15 @@ namespace {
 class Files : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = (fs::temp_directory_path() / ("sparkvale_files_" + std::to_string(getpid()) + "_" + info->name()))
-                  .string();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        ASSERT_TRUE(tmp.Made());
+        dir = tmp.Dir();
     }
     std::string Read(const std::string& path) {
         std::string text;
         EXPECT_TRUE(File_ReadText(path, &text)) << path;
         return text;
     }
+    const Temp_Dir tmp{"sparkvale_files"};
     std::string dir;
 };
 

@@ -66,6 +66,12 @@ TEST_F(Graphics_Test, ImagesStayUsableAcrossReopening) {
     Windowed_Mode = 1;
     Graphics_Open();
     EXPECT_EQ(Window_Handle, first); // one window for the whole run
+    // The drawing state is the process's: whatever an earlier test left, draw the plain way.
+    Draw_SetViewport(0, 0, 800, 600);
+    Draw_SetAlpha(1);
+    Draw_SetBlend(BLEND_ALPHA);
+    Draw_SetScale(1, 1);
+    Draw_SetRotation(0);
     Draw_SetClearColor(0, 0, 0);
     Draw_Cls();
     Draw_SetColor(0, 255, 0);

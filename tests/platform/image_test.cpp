@@ -8,15 +8,12 @@
 
 #include "platform/platform_fixture.h"
 #include "platform/sdl_state.h" // Image_ReleaseAllTextures: what a device reset does
+#include "platform/temp_dir.h"
 
 namespace {
 // A 2 x 1 picture: a black pixel and a red one.
 std::vector<uint8_t> Black_Red_Rgb() { return {0, 0, 0, 255, 0, 0}; }
 std::vector<uint8_t> Black_Red_Rgba() { return {0, 0, 0, 255, 255, 0, 0, 255}; }
-
-std::string Temp_Path(const std::string& name) {
-    return "/tmp/sparkvale_image_test_" + std::to_string(getpid()) + "_" + name;
-}
 
 std::string Read_All(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -92,7 +89,9 @@ TEST_F(Display_Test, PixelsReadableInTheirDecodedFormat) {
 TEST_F(Display_Test, JpegDecodesAsRgbFromDiskWithBackslashPaths) {
     std::vector<uint8_t> px;
     for (int i = 0; i < 16 * 16; ++i) px.insert(px.end(), {200, 40, 40});
-    std::string path = Temp_Path("red.jpg");
+    const Temp_Dir tmp("sparkvale_image");
+    ASSERT_TRUE(tmp.Made());
+    std::string path = tmp.Path("red.jpg");
     ASSERT_TRUE(Image_WriteJPEG(path, 16, 16, px.data(), 16 * 3, 3, 95));
     std::string dos = path;
     for (char& c : dos) if (c == '/') c = '\\';
@@ -105,14 +104,15 @@ TEST_F(Display_Test, JpegDecodesAsRgbFromDiskWithBackslashPaths) {
     EXPECT_NEAR(v.pixels[0], 200, 6);
     EXPECT_NEAR(v.pixels[1], 40, 6);
     Image_Free(img);
-    std::remove(path.c_str());
 }
 
 TEST_F(Display_Test, BadPicturesAreNullNeverFatal) {
+    const Temp_Dir tmp("sparkvale_image");
+    ASSERT_TRUE(tmp.Made());
     std::vector<uint8_t> px(8 * 8 * 4, 128);
     std::string png_bytes;
     {
-        std::string p = Temp_Path("good.png");
+        std::string p = tmp.Path("good.png");
         ASSERT_TRUE(Image_WritePNG(p, 8, 8, px.data(), 32, 4));
         png_bytes = Read_All(p);
         std::remove(p.c_str());
@@ -121,7 +121,7 @@ TEST_F(Display_Test, BadPicturesAreNullNeverFatal) {
     {
         std::vector<uint8_t> rgb(64 * 64 * 3, 77);
         for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t(i * 7);
-        std::string p = Temp_Path("good.jpg");
+        std::string p = tmp.Path("good.jpg");
         ASSERT_TRUE(Image_WriteJPEG(p, 64, 64, rgb.data(), 64 * 3, 3, 90));
         jpg_bytes = Read_All(p);
         std::remove(p.c_str());
@@ -129,7 +129,7 @@ TEST_F(Display_Test, BadPicturesAreNullNeverFatal) {
     std::string wide;
     {
         std::vector<uint8_t> row(4097 * 4, 255);
-        std::string p = Temp_Path("wide.png");
+        std::string p = tmp.Path("wide.png");
         ASSERT_TRUE(Image_WritePNG(p, 4097, 1, row.data(), 4097 * 4, 4));
         wide = Read_All(p);
         std::remove(p.c_str());
@@ -157,10 +157,10 @@ TEST_F(Display_Test, BadPicturesAreNullNeverFatal) {
         EXPECT_EQ(Image_Load(Register_Bytes(std::string("bad_") + c.what, c.bytes), IMAGE_DEFAULT), nullptr);
     }
     EXPECT_EQ(Image_Load("incbin::no/such/picture.png", IMAGE_DEFAULT), nullptr);
-    EXPECT_EQ(Image_Load(Temp_Path("missing.png"), IMAGE_DEFAULT), nullptr);
+    EXPECT_EQ(Image_Load(tmp.Path("missing.png"), IMAGE_DEFAULT), nullptr);
     {
         // The splash picture is read from the player's folder: a huge file there is no picture.
-        const std::string p = Temp_Path("logo_pub.jpg");
+        const std::string p = tmp.Path("logo_pub.jpg");
         ASSERT_TRUE(File_WriteText(p, jpg_bytes));
         std::filesystem::resize_file(p, uintmax_t(64) << 30);
         EXPECT_EQ(Image_Load(p, IMAGE_DEFAULT), nullptr);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/platform_fixture.h"
+#include "platform/temp_dir.h"
 
 TEST_F(Display_Test, ReopeningSwitchesModeAndKeepsWindowAndTextures) {
     std::vector<uint8_t> px(4 * 4 * 4, 255);
@@ -68,7 +69,9 @@ TEST_F(Display_Test, BackBufferSavesAsPng) {
     Draw_Cls();
     Draw_SetColor(12, 34, 56);
     Draw_Rect(700, 500, 10, 10);
-    std::string path = "/tmp/sparkvale_video_test_" + std::to_string(getpid()) + ".png";
+    const Temp_Dir tmp("sparkvale_video");
+    ASSERT_TRUE(tmp.Made());
+    const std::string path = tmp.Path("shot.png");
     ASSERT_TRUE(Platform_SaveBackBufferPNG(path));
     Image* shot = Image_Load(path, IMAGE_NONE);
     ASSERT_NE(shot, nullptr);
@@ -79,7 +82,6 @@ TEST_F(Display_Test, BackBufferSavesAsPng) {
     const unsigned char* p = v.pixels + 505 * v.pitch + 705 * (v.format == PIXEL_RGB888 ? 3 : 4);
     EXPECT_EQ((Rgb{p[0], p[1], p[2]}), (Rgb{12, 34, 56}));
     Image_Free(shot);
-    std::remove(path.c_str());
     EXPECT_FALSE(Platform_SaveBackBufferPNG("/no/such/folder/shot.png"));
 }
 

@@ -29,11 +29,6 @@ constexpr int Knob_Y[] = {195, 267, 339, 411}; // music, effects, ambience, dark
 class Options_Test : public Started_Test {
 protected:
     void SetUp() override {
-        // An earlier start-up in this process leaves its channels playing: they are not this
-        // game's, and must not sound in its mix.
-        for (Channel& c : Music_Channels) Audio_Stop(c);
-        for (Channel& c : Ambient_Channels) Audio_Stop(c);
-        for (Channel& c : Sfx_Channels) Audio_Stop(c);
         Started_Test::SetUp();
         First_Run = 0;
         Options_Tab = OPTIONS_SETTINGS;

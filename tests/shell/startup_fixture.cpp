@@ -6,6 +6,9 @@
 
 void Started_Test::SetUp() {
     Folder_Test::SetUp();
+    // The headless window outlives a test: it starts each one as a new window does, shown and
+    // focused, neither minimised nor maximised, whatever an earlier test made of it.
+    Video_TestSetState(true, false, false, true);
     testing::internal::CaptureStdout();
     Startup_Run();
     testing::internal::GetCapturedStdout();

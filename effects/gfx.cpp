@@ -37,12 +37,26 @@ std::vector<Gfx_Obj*> Free_Objects;
     for (int i = Block_Objects - 1; i >= 0; i--) Free_Objects.push_back(&block[i]);
 }
 
-Gfx_Obj* Take_Object() {
+// A burst takes thousands of objects that have long left the cache, and writing one waits on its
+// lines: those of the object taken a few places ahead are asked for now.
+constexpr size_t Fetch_Ahead = 4;
+
+Gfx_Obj* Take_Storage() {
     if (Free_Objects.empty()) Grow_Pool();
     Gfx_Obj* obj = Free_Objects.back();
     Free_Objects.pop_back();
-    // Every field 0 again: a copy of the blank object compiles to a row of wide stores, where
-    // building one in place zeroes it with a string instruction that costs more to start.
+    if (Free_Objects.size() >= Fetch_Ahead) {
+        const char* ahead = reinterpret_cast<const char*>(Free_Objects[Free_Objects.size() - Fetch_Ahead]);
+        for (size_t at = 0; at < sizeof(Gfx_Obj); at += 64) __builtin_prefetch(ahead + at, 1);
+        __builtin_prefetch(ahead + sizeof(Gfx_Obj) - 1, 1);
+    }
+    return obj;
+}
+
+// Every field 0 again: a copy of the blank object compiles to a row of wide stores, where building
+// one in place zeroes it with a string instruction that costs more to start.
+Gfx_Obj* Take_Object() {
+    Gfx_Obj* obj = Take_Storage();
     static const Gfx_Obj Blank{};
     std::memcpy(static_cast<void*>(obj), &Blank, sizeof(Gfx_Obj));
     return obj;

@@ -64,8 +64,6 @@ struct Gfx_Obj {
     Image* image = nullptr;               // one of the start-up images, never owned
     float img_id = 0;                     // animation frame; Int(img_id) is drawn
     int x = 0, y = 0;                     // draw position, truncated from xr, yr
-    Point bz_pt0, bz_pt1, bz_pt2, bz_pt3; // Bezier control points of a path mover
-    float bz_t = 0;
     float xr = 0, yr = 0; // precise position; kinds 11, 12: in space about the screen centre
     float zr = 0;         // depth (kinds 11, 12, 20)
     float move_speed = 0; // pixels per second; kind 15: red

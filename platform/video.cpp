@@ -164,123 +164,247 @@ void Set_Mode(bool windowed) {
 }
 
 // --- the direct present ------------------------------------------------------------------------------
+//
+// Most of a frame's picture is what the last frame showed (the background, the board's frame, the
+// HUD round the moving hourglass), so a present sends only the rows that changed, each narrowed to
+// the columns that changed: every row of the picture is compared with a copy of what the window
+// shows, and runs of changed rows go out as rectangles, scaled and copied into the window's
+// framebuffer and handed to the window system as such. The whole picture goes whenever the
+// framebuffer may not show the copy: a new, resized or lost framebuffer, a mode switch, an expose.
 
 bool Same_Layout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
     return a->BytesPerPixel == 4 && b->BytesPerPixel == 4 && a->Rmask == b->Rmask &&
            a->Gmask == b->Gmask && a->Bmask == b->Bmask;
 }
 
-// The picture into `dst` at `box`, scaled by the nearest pixel: every output pixel takes the
-// source pixel under its centre. A source row is widened once into a line as wide as the box, by
-// runs (each source pixel stored as often as the columns it covers), and the line is copied to
-// every output row that falls on that source row: one pass of plain row copies over the output.
-void Copy_Nearest(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& box) {
-    auto row_in = [&](int y) {
-        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
-                                                 size_t(y) * src->pitch);
-    };
-    auto row_out = [&](int y) {
-        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
-                                           size_t(box.y + y) * dst->pitch) + box.x;
-    };
-    if (box.w <= 0 || box.h <= 0) return;
-    // How many output columns each source column covers; kept while the sizes stay.
-    static std::vector<uint8_t> runs;
-    static std::vector<uint32_t> line;
-    static int runs_for_w = -1, runs_for_src_w = -1, max_run = 0;
-    if (runs_for_w != box.w || runs_for_src_w != src->w) {
-        std::vector<int> count(size_t(src->w), 0);
-        for (int x = 0; x < box.w; ++x)
-            ++count[size_t((int64_t(2 * x + 1) * src->w) / (2 * int64_t(box.w)))];
-        max_run = *std::max_element(count.begin(), count.end());
-        runs.assign(count.begin(), count.end()); // a run fits a byte below 255-fold scaling
-        if (max_run > 255) runs.clear();
-        line.assign(size_t(box.w) + size_t(std::max(max_run, 2)), 0); // the last runs' spill
-        runs_for_w = box.w;
-        runs_for_src_w = src->w;
+// A part of the 800x600 picture: columns x0..x1-1 of rows y0..y1-1.
+struct Area {
+    int x0, y0, x1, y1;
+    int Size() const { return (x1 - x0) * (y1 - y0); }
+};
+
+// The nearest-pixel scaling of a w x h picture onto a box of box_w x box_h: every output pixel
+// takes the source pixel under its centre, so source column s covers the output columns
+// col[s]..col[s + 1] - 1 (none when scaling down skips it), and rows alike.
+struct Scale_Map {
+    int src_w = -1, src_h = -1, box_w = -1, box_h = -1;
+    std::vector<int> col, row;  // src_w + 1 and src_h + 1 entries, the last one the box's size
+    std::vector<uint8_t> runs;  // col[s + 1] - col[s], while every run fits a byte
+    int max_run = 0;
+    std::vector<uint32_t> line; // a source row widened to the box, and the spill of its last run
+
+    static std::vector<int> Starts(int src, int out) {
+        std::vector<int> start(size_t(src) + 1, 0);
+        for (int o = 0; o < out; ++o) ++start[size_t((int64_t(2 * o + 1) * src) / (2 * int64_t(out))) + 1];
+        for (int s = 0; s < src; ++s) start[size_t(s) + 1] += start[size_t(s)];
+        return start;
     }
-    auto widen = [&](const uint32_t* in) {
-        uint32_t* out = line.data();
-        const uint8_t* run = runs.data();
-        const int n = src->w;
-        // Each source pixel is stored max_run times and the next one starts where its own run
-        // ends, overwriting the spill: no branch per pixel.
-        if (max_run <= 2)
-            for (int x = 0; x < n; ++x) {
-                out[0] = out[1] = in[x];
-                out += run[x];
-            }
-        else
-            for (int x = 0; x < n; ++x) {
-                for (int k = 0; k < run[x]; ++k) out[k] = in[x];
-                out += run[x];
-            }
+
+    void Fit(int sw, int sh, int bw, int bh) {
+        if (sw == src_w && sh == src_h && bw == box_w && bh == box_h) return;
+        src_w = sw, src_h = sh, box_w = bw, box_h = bh;
+        col = Starts(sw, bw);
+        row = Starts(sh, bh);
+        max_run = 0;
+        runs.resize(size_t(sw));
+        for (int s = 0; s < sw; ++s) {
+            const int run = col[size_t(s) + 1] - col[size_t(s)];
+            max_run = std::max(max_run, run);
+            runs[size_t(s)] = uint8_t(std::min(run, 255));
+        }
+        if (max_run > 255) runs.clear(); // past 255-fold scaling: a lookup per output pixel
+        line.assign(size_t(bw) + size_t(std::max(max_run, 2)), 0);
+    }
+};
+
+// Columns x0..x1-1 of one source row into the line, each pixel stored as often as the columns it
+// covers. Each is stored max_run times (twice at most when scaling by up to 2) and the next one
+// starts where its own run ends, overwriting the spill: no branch per pixel.
+void Widen(Scale_Map& m, const uint32_t* in, int x0, int x1) {
+    uint32_t* out = m.line.data() + m.col[size_t(x0)];
+    if (m.runs.empty()) {
+        for (int o = m.col[size_t(x0)]; o < m.col[size_t(x1)]; ++o)
+            m.line[size_t(o)] = in[(int64_t(2 * o + 1) * m.src_w) / (2 * int64_t(m.box_w))];
+        return;
+    }
+    const uint8_t* run = m.runs.data();
+    if (m.max_run <= 2)
+        for (int x = x0; x < x1; ++x) {
+            out[0] = out[1] = in[x];
+            out += run[x];
+        }
+    else
+        for (int x = x0; x < x1; ++x) {
+            for (int k = 0; k < run[x]; ++k) out[k] = in[x];
+            out += run[x];
+        }
+}
+
+// Plain stores: rows streamed past the cache were at times not what the display server read for
+// the rectangles handed over after them, and with only the changes sent a lost row stays wrong.
+void Put_Row(uint32_t* out, const uint32_t* from, int n) { std::memcpy(out, from, size_t(n) * 4); }
+
+const uint32_t* Row_Of(const SDL_Surface* s, int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch);
+}
+
+// One area of the picture into `dst` at `box`, scaled by the nearest pixel: each of its source
+// rows is widened once and copied to every output row that falls on it. Returns the rectangle of
+// the framebuffer it covers (empty when scaling down skips the whole area).
+SDL_Rect Copy_Nearest(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& box, const Area& a,
+                      Scale_Map& m) {
+    m.Fit(src->w, src->h, box.w, box.h);
+    const int ox0 = m.col[size_t(a.x0)], ox1 = m.col[size_t(a.x1)];
+    const SDL_Rect covered = {box.x + ox0, box.y + m.row[size_t(a.y0)], ox1 - ox0,
+                              m.row[size_t(a.y1)] - m.row[size_t(a.y0)]};
+    if (covered.w <= 0 || covered.h <= 0) return {0, 0, 0, 0};
+    auto row_out = [&](int oy) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + size_t(box.y + oy) * dst->pitch) +
+               box.x + ox0;
     };
-    // The framebuffer goes to the display server, not back through our caches: its rows are
-    // written past the cache, which spares reading each line in before overwriting it.
-    auto put = [&](uint32_t* out, const uint32_t* from) {
-        int n = box.w;
-#if defined(__SSE2__)
-        while (n > 0 && (reinterpret_cast<uintptr_t>(out) & 15) != 0) *out++ = *from++, --n;
-        for (; n >= 4; n -= 4, out += 4, from += 4)
-            _mm_stream_si128(reinterpret_cast<__m128i*>(out),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
-#endif
-        std::memcpy(out, from, size_t(n) * 4);
-    };
-    const bool same_width = box.w == src->w;
-    const bool by_runs = !runs.empty();
-    int prev_row = -1;
-    for (int y = 0; y < box.h; ++y) {
-        const int sy = int((int64_t(2 * y + 1) * src->h) / (2 * int64_t(box.h)));
-        uint32_t* out = row_out(y);
-        if (same_width) {
-            put(out, row_in(sy));
+    const bool same_size = box.w == src->w && box.h == src->h;
+    for (int sy = a.y0; sy < a.y1; ++sy) {
+        const int oy0 = m.row[size_t(sy)], oy1 = m.row[size_t(sy) + 1];
+        if (oy0 == oy1) continue;
+        if (same_size) {
+            Put_Row(row_out(oy0), Row_Of(src, sy) + a.x0, covered.w);
             continue;
         }
-        if (sy != prev_row) {
-            if (by_runs) widen(row_in(sy));
-            else
-                for (int x = 0; x < box.w; ++x)
-                    line[size_t(x)] = row_in(sy)[(int64_t(2 * x + 1) * src->w) / (2 * int64_t(box.w))];
-            prev_row = sy;
-        }
-        put(out, line.data());
+        Widen(m, Row_Of(src, sy), a.x0, a.x1);
+        for (int oy = oy0; oy < oy1; ++oy) Put_Row(row_out(oy), m.line.data() + ox0, covered.w);
     }
-#if defined(__SSE2__)
-    _mm_sfence(); // the streamed rows are all in memory before the server is told
-#endif
+    return covered;
 }
 
-// The picture into a framebuffer, scaled to fit and centred; with `full` the bars are painted
-// black too.
-void Present_Into(SDL_Surface* fb, const SDL_Rect& box, bool full) {
-    if (full) SDL_FillRect(fb, nullptr, SDL_MapRGB(fb->format, 0, 0, 0));
-    if (Same_Layout(Sdl.back_surface->format, fb->format)) {
-        if (SDL_MUSTLOCK(fb)) SDL_LockSurface(fb);
-        Copy_Nearest(Sdl.back_surface, fb, box);
-        if (SDL_MUSTLOCK(fb)) SDL_UnlockSurface(fb);
-    } else {
+// The columns in which two rows differ, to whole groups of four pixels: {0, 0} when the rows
+// are the same. Most rows are, and cost one pass that compares sixteen pixels a step.
+std::pair<int, int> Changed_Columns(const uint32_t* a, const uint32_t* b, int n) {
+#if defined(__SSE2__)
+    auto diff4 = [&](int x) {
+        return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
+    };
+    auto differ4 = [&](int x) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(diff4(x), _mm_setzero_si128())) != 0xFFFF;
+    };
+    auto differ16 = [&](int x) {
+        const __m128i d = _mm_or_si128(_mm_or_si128(diff4(x), diff4(x + 4)), _mm_or_si128(diff4(x + 8), diff4(x + 12)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(d, _mm_setzero_si128())) != 0xFFFF;
+    };
+#else
+    auto differ4 = [&](int x) { return std::memcmp(a + x, b + x, 16) != 0; };
+    auto differ16 = [&](int x) { return std::memcmp(a + x, b + x, 64) != 0; };
+#endif
+    const int blocks = n / 16, tail = blocks * 16;
+    const bool tail_differs = std::memcmp(a + tail, b + tail, size_t(n - tail) * 4) != 0;
+    int first = 0;
+    while (first < blocks && !differ16(first * 16)) ++first;
+    if (first == blocks) return tail_differs ? std::pair{tail, n} : std::pair{0, 0};
+    int x0 = first * 16;
+    while (!differ4(x0)) x0 += 4;
+    if (tail_differs) return {x0, n};
+    int last = blocks - 1;
+    while (last > first && !differ16(last * 16)) --last;
+    int x1 = last * 16 + 16;
+    while (!differ4(x1 - 4)) x1 -= 4;
+    return {x0, x1};
+}
+
+// A framebuffer the picture is presented into: the copy of the picture it shows, and the
+// rectangles of its last present.
+struct Present_Target {
+    std::vector<uint32_t> shown; // Logical_W x Logical_H, as last sent
+    std::vector<SDL_Rect> sent;
+    Scale_Map map;
+};
+
+// Two areas are sent as one when that costs at most this many pixels more than sending them
+// apart: a few rows' worth is cheaper than another rectangle for the window system.
+constexpr int Merge_Slack = 2 * Logical_W;
+// So many rectangles at most a frame; the last one takes in whatever changed below it.
+constexpr int Max_Areas = 48;
+
+// The parts of the picture that differ from what the target shows, in runs of changed rows, each
+// as wide as its rows' changes; the copy is brought up to date on the way.
+void Changed_Areas(const SDL_Surface* src, Present_Target& t, std::vector<Area>* areas) {
+    areas->clear();
+    for (int y = 0; y < src->h; ++y) {
+        const uint32_t* in = Row_Of(src, y);
+        uint32_t* shown = t.shown.data() + size_t(y) * src->w;
+        const auto [x0, x1] = Changed_Columns(in, shown, src->w);
+        if (x0 == x1) continue;
+        std::memcpy(shown + x0, in + x0, size_t(x1 - x0) * 4);
+        const Area row = {x0, y, x1, y + 1};
+        if (!areas->empty()) {
+            Area& last = areas->back();
+            const Area both = {std::min(last.x0, x0), last.y0, std::max(last.x1, x1), y + 1};
+            if (both.Size() <= last.Size() + row.Size() + Merge_Slack || int(areas->size()) == Max_Areas) {
+                last = both;
+                continue;
+            }
+        }
+        areas->push_back(row);
+    }
+}
+
+// Presents the picture into `fb` at `box`. With `full` the whole framebuffer is painted (bars
+// black) and sent; otherwise only what changed since the target's last present. The rectangles
+// sent are left in t.sent.
+void Present_Changes(Present_Target& t, SDL_Surface* fb, const SDL_Rect& box, bool full) {
+    const SDL_Surface* src = Sdl.back_surface;
+    t.sent.clear();
+    const size_t pixels = size_t(src->w) * size_t(src->h);
+    if (!Same_Layout(src->format, fb->format)) {
+        // Another pixel layout: SDL converts, the whole picture every frame.
+        if (full) SDL_FillRect(fb, nullptr, SDL_MapRGB(fb->format, 0, 0, 0));
         SDL_Rect b = box;
         SDL_BlitScaled(Sdl.back_surface, nullptr, fb, &b);
+        t.sent.push_back(full ? SDL_Rect{0, 0, fb->w, fb->h} : box);
+        return;
     }
+    static std::vector<Area> areas;
+    if (full || t.shown.size() != pixels) {
+        SDL_FillRect(fb, nullptr, SDL_MapRGB(fb->format, 0, 0, 0));
+        t.shown.resize(pixels);
+        for (int y = 0; y < src->h; ++y)
+            std::memcpy(t.shown.data() + size_t(y) * src->w, Row_Of(src, y), size_t(src->w) * 4);
+        areas.assign(1, Area{0, 0, src->w, src->h});
+        full = true;
+    } else {
+        Changed_Areas(src, t, &areas);
+        if (areas.empty()) return;
+    }
+    if (SDL_MUSTLOCK(fb)) SDL_LockSurface(fb);
+    for (const Area& a : areas) {
+        const SDL_Rect r = Copy_Nearest(src, fb, box, a, t.map);
+        if (r.w > 0 && !full) t.sent.push_back(r);
+    }
+    if (SDL_MUSTLOCK(fb)) SDL_UnlockSurface(fb);
+    if (full) t.sent.push_back({0, 0, fb->w, fb->h});
 }
 
-// Shows the picture in the window's framebuffer. The bars around a scaled picture are painted
-// when the framebuffer is new or was uncovered; each frame only the picture is sent.
+Present_Target Window_Target;
+
+// Shows the picture in the window's framebuffer: the whole of it when the framebuffer is new,
+// resized, or may have lost what it showed; otherwise only what changed.
 void Present_Direct() {
     SDL_Surface* ws = SDL_GetWindowSurface(Sdl.window);
-    if (!ws || ws->w <= 0 || ws->h <= 0) return;
-    SDL_Rect box = Letterbox(ws->w, ws->h);
-    bool full = Sdl.present_full || ws != Sdl.present_surface || ws->w != Sdl.present_w ||
-                ws->h != Sdl.present_h;
+    if (!ws || ws->w <= 0 || ws->h <= 0) {
+        Sdl.present_full = true;
+        return;
+    }
+    const bool full = Sdl.present_full || ws != Sdl.present_surface || ws->w != Sdl.present_w ||
+                      ws->h != Sdl.present_h;
     Sdl.present_surface = ws;
     Sdl.present_w = ws->w;
     Sdl.present_h = ws->h;
     Sdl.present_full = false;
-    Present_Into(ws, box, full);
-    if (full) SDL_UpdateWindowSurface(Sdl.window);
-    else SDL_UpdateWindowSurfaceRects(Sdl.window, &box, 1);
+    Present_Changes(Window_Target, ws, Letterbox(ws->w, ws->h), full);
+    const std::vector<SDL_Rect>& sent = Window_Target.sent;
+    if (sent.empty()) return;
+    const int failed = full ? SDL_UpdateWindowSurface(Sdl.window)
+                            : SDL_UpdateWindowSurfaceRects(Sdl.window, sent.data(), int(sent.size()));
+    if (failed != 0) Sdl.present_full = true; // the surface went away: the next present sends all
 }
 
 void Present_Accelerated() {
@@ -452,7 +576,11 @@ void Video_HandleEvent(const SDL_Event& e) {
         Input_ReleaseHeld();
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: Sdl.focused = true; break;
-    case SDL_WINDOWEVENT_EXPOSED: Sdl.present_full = true; break; // the bars may be gone
+    // The window's pixels may be gone or its framebuffer remade: the next present sends all.
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: Sdl.present_full = true; break;
     default: break;
     }
 }
@@ -506,19 +634,53 @@ void Video_TestSetMaxTextureSize(int w, int h) {
     }
 }
 
-bool Video_TestPresentInto(int w, int h, uint32_t* out) {
+namespace {
+void Read_Framebuffer(const SDL_Surface* fb, uint32_t* out) {
+    for (int y = 0; y < fb->h; ++y) {
+        const uint32_t* row = Row_Of(fb, y);
+        for (int x = 0; x < fb->w; ++x) out[size_t(y) * fb->w + x] = 0xFF000000u | (row[x] & 0xFFFFFFu);
+    }
+}
+
+bool Ready_For_Test_Present(int w, int h, const void* out) {
     if (!Sdl.direct || !Sdl.back_surface || !out || w <= 0 || h <= 0) return false;
     Draw_FlushBatch();
     SDL_RenderFlush(Sdl.renderer);
+    return true;
+}
+
+// The framebuffer of Video_TestPresentChanges, kept from call to call as a window's is.
+struct Test_Framebuffer {
+    SDL_Surface* fb = nullptr;
+    Present_Target target;
+} Test_Fb;
+} // namespace
+
+bool Video_TestPresentInto(int w, int h, uint32_t* out) {
+    if (!Ready_For_Test_Present(w, h, out)) return false;
     SDL_Surface* fb = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     if (!fb) return false;
-    Present_Into(fb, Letterbox(w, h), true);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(fb->pixels) + size_t(y) * fb->pitch)[x];
-            out[size_t(y) * w + x] = 0xFF000000u | (p & 0xFFFFFFu);
-        }
+    Present_Target fresh;
+    Present_Changes(fresh, fb, Letterbox(w, h), true);
+    Read_Framebuffer(fb, out);
     SDL_FreeSurface(fb);
+    return true;
+}
+
+bool Video_TestPresentChanges(int w, int h, uint32_t* out, std::vector<Video_Rect>* sent) {
+    if (!Ready_For_Test_Present(w, h, out)) return false;
+    const bool renewed = !Test_Fb.fb || Test_Fb.fb->w != w || Test_Fb.fb->h != h;
+    if (renewed) {
+        if (Test_Fb.fb) SDL_FreeSurface(Test_Fb.fb);
+        Test_Fb.fb = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        if (!Test_Fb.fb) return false;
+    }
+    Present_Changes(Test_Fb.target, Test_Fb.fb, Letterbox(w, h), renewed);
+    Read_Framebuffer(Test_Fb.fb, out);
+    if (sent) {
+        sent->clear();
+        for (const SDL_Rect& r : Test_Fb.target.sent) sent->push_back({r.x, r.y, r.w, r.h});
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Creates the window on the first call; later calls switch between windowed and full screen.
 void Video_Open(bool windowed);
@@ -56,5 +57,14 @@ void Video_TestRequestClose();
 void Video_TestSetMaxTextureSize(int w, int h);
 // Tests, on the direct path: what a window framebuffer of w x h would show, as 0xAARRGGBB.
 bool Video_TestPresentInto(int w, int h, uint32_t* out);
+// Tests, on the direct path: the present a window of w x h gets, into a framebuffer that lasts
+// from call to call as the window's does. It is sent only what changed since its last present,
+// and all of it the first time and whenever the size differs from the last call's (a new
+// framebuffer). Writes what the framebuffer then holds into `out` (0xAARRGGBB) and the
+// rectangles handed to the window system into `sent`.
+struct Video_Rect {
+    int x, y, w, h;
+};
+bool Video_TestPresentChanges(int w, int h, uint32_t* out, std::vector<Video_Rect>* sent);
 // Tests and tools: back-buffer pixels as 0xAARRGGBB, row by row (what has been drawn so far).
 bool Video_ReadPixels(int x, int y, int w, int h, uint32_t* out);

@@ -1,6 +1,7 @@
 /* Preloaded into the game by xvfb_measure.py: counts the frames the game presents and notes when
- * the first one went out, without touching the game. Every present through SDL's window surface
- * or its renderer passes here on the way to SDL. The record in $PRESENT_PROBE_FILE is three
+ * the first one went out, without touching the game. Every present passes here on the way to SDL:
+ * on the direct path the game asks for the window's surface once a frame (and hands it over only
+ * the rectangles that changed, none when nothing did), on a GPU it presents through the renderer. The record in $PRESENT_PROBE_FILE is three
  * 64-bit numbers: presents so far, CLOCK_MONOTONIC of the first and of the latest, in ns. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -33,6 +34,13 @@ static void note_present(void) {
         note_present();                                                   \
         return real args;                                                 \
     }
+#define PASS_ON_PTR(name, params, args)                                   \
+    void* name params {                                                   \
+        static void*(*real) params = 0;                                   \
+        if (!real) *(void**)&real = dlsym(RTLD_NEXT, #name);              \
+        note_present();                                                   \
+        return real args;                                                 \
+    }
 #define PASS_ON_VOID(name, params, args)                                  \
     void name params {                                                    \
         static void(*real) params = 0;                                    \
@@ -43,8 +51,6 @@ static void note_present(void) {
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Rect;
-PASS_ON(SDL_UpdateWindowSurface, (struct SDL_Window* w), (w))
-PASS_ON(SDL_UpdateWindowSurfaceRects, (struct SDL_Window* w, const struct SDL_Rect* r, int n), (w, r, n))
+PASS_ON_PTR(SDL_GetWindowSurface, (struct SDL_Window* w), (w))
 PASS_ON_VOID(SDL_RenderPresent, (struct SDL_Renderer* r), (r))
 PASS_ON_VOID(SDL_GL_SwapWindow, (struct SDL_Window* w), (w))

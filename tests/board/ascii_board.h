@@ -31,8 +31,12 @@ void Board_Frame(float ms = 16.0f);
 // Frames until nothing falls, swaps or stays reserved; false when it does not settle in time.
 bool Board_Settle(int max_frames = 600);
 
-// A swap of two resting, unchained pieces that would make a match, searched from a random cell
-// on; false when the board has none right now.
+// The game's own swap test (the one the move hint and the no-move check ask) at the rules' match
+// length: exchanging the two cells' pieces makes a match. The board is unchanged afterwards.
+bool Board_SwapMakesMatch(int x1, int y1, int x2, int y2);
+// A swap of two resting, unchained pieces that the game's test says makes a match, searched from
+// a random cell on; launchers and click items, which a press fires, take no part. False when the
+// board has none right now.
 bool Board_FindMatchingSwap(int* x1, int* y1, int* x2, int* y2);
 
 // Scripted mouse, in the frame that follows: the pointer over a cell's centre, a press, a

@@ -3,6 +3,7 @@
 #include "board/invariants.h"
 #include "board/levelfile.h"
 #include "board/match.h"
+#include "board/movehint.h"
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/score.h"
@@ -235,35 +236,38 @@ bool Board_Settle(int max_frames) {
     return false;
 }
 
+bool Board_SwapMakesMatch(int x1, int y1, int x2, int y2) {
+    const int asked = MoveHint_Min_Len;
+    MoveHint_Min_Len = Match_Min_Len;
+    const bool matches = Table_SwapMakesMatch(x1, y1, x2, y2) == 1;
+    MoveHint_Min_Len = asked;
+    Match_Count = 0; // a test's question leaves no match behind for the board's next frame
+    return matches;
+}
+
 bool Board_FindMatchingSwap(int* x1, int* y1, int* x2, int* y2) {
+    // Resting, unchained pieces only; and a press on a launcher or a click item fires it instead
+    // of selecting it, so neither starts nor ends a swap.
+    auto takes_part = [](const Piece* p) {
+        return p && p->speed == 0 && !p->falling && !p->swap_state && !p->shields_count &&
+               p->color != KIND_LAUNCHER && p->color != KIND_ITEM1 && p->color != KIND_ITEM2 &&
+               p->color != KIND_ITEM3;
+    };
     const int start = Rand(0, Table_W * Table_H - 1);
     for (int i = 0; i < Table_W * Table_H; ++i) {
         const int c = (start + i) % (Table_W * Table_H);
         const int x = c % Table_W, y = c / Table_W;
-        const int nx = x + 1, ny = y;
         for (int dir = 0; dir < 2; ++dir) {
-            const int tx = dir == 0 ? nx : x, ty = dir == 0 ? ny : y + 1;
-            if (!Table_Inside(tx, ty)) continue;
-            Piece* a = Table[x][y].piece_id;
-            Piece* b = Table[tx][ty].piece_id;
-            if (!a || !b || a->speed != 0 || b->speed != 0 || a->falling || b->falling ||
-                a->swap_state || b->swap_state || a->shields_count || b->shields_count)
+            const int tx = dir == 0 ? x + 1 : x, ty = dir == 0 ? y : y + 1;
+            if (!Table_Inside(tx, ty) || !takes_part(Table[x][y].piece_id) || !takes_part(Table[tx][ty].piece_id))
                 continue;
-            // A press on a launcher or a click item fires it instead of selecting it.
-            auto fires = [](const Piece* p) {
-                return p->color == KIND_LAUNCHER || p->color == KIND_ITEM1 || p->color == KIND_ITEM2 ||
-                       p->color == KIND_ITEM3;
-            };
-            if (fires(a) || fires(b)) continue;
-            std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
-            Match_FindAt(x, y, 1, 1);
-            int found = Match_Count;
-            Match_FindAt(tx, ty, 1, 1);
-            found = std::max(found, Match_Count);
-            std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
-            Match_Count = 0;
-            if (found >= Match_Min_Len) {
+            // The game's test asks about the piece moving into the first cell; either may move.
+            if (Board_SwapMakesMatch(x, y, tx, ty)) {
                 *x1 = x, *y1 = y, *x2 = tx, *y2 = ty;
+                return true;
+            }
+            if (Board_SwapMakesMatch(tx, ty, x, y)) {
+                *x1 = tx, *y1 = ty, *x2 = x, *y2 = y;
                 return true;
             }
         }

@@ -10,6 +10,7 @@
 #include "board/conttile.h"
 #include "board/levelfile.h"
 #include "board/match.h"
+#include "board/movehint.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/update.h"
@@ -261,33 +262,29 @@ TEST_P(Shipped_Level, BoardFramesWithoutInputBreakNothing) {
     RevealWave_Active = 0;
 }
 
-// The best swap of two free resting pieces, by the game's own match search: the size of the
-// largest match it makes.
-int Best_Swap() {
-    int best = 0;
+// Whether some swap on the board makes a match of `len` or more, by the game's own swap test
+// (the one the move hint and the no-move check ask), either of two unchained pieces moving.
+bool Has_Swap_Making(int len) {
     auto free_piece = [](const Piece* p) { return p && p->shields_count == 0; };
-    for (int y = 0; y < Table_H; ++y)
-        for (int x = 0; x < Table_W; ++x)
-            for (int dir = 0; dir < 2; ++dir) {
+    MoveHint_Min_Len = len;
+    bool found = false;
+    for (int y = 0; y < Table_H && !found; ++y)
+        for (int x = 0; x < Table_W && !found; ++x)
+            for (int dir = 0; dir < 2 && !found; ++dir) {
                 const int x2 = x + (dir == 0), y2 = y + (dir == 1);
-                if (!Table_Inside(x2, y2) || Table[x][y].is_void || Table[x2][y2].is_void) continue;
-                if (!free_piece(Table[x][y].piece_id) || !free_piece(Table[x2][y2].piece_id)) continue;
-                std::swap(Table[x][y].piece_id, Table[x2][y2].piece_id);
-                Match_FindAt(x, y, 1, 1);
-                best = std::max(best, Match_Count);
-                Match_FindAt(x2, y2, 1, 1);
-                best = std::max(best, Match_Count);
-                std::swap(Table[x][y].piece_id, Table[x2][y2].piece_id);
+                if (!Table_Inside(x2, y2) || !free_piece(Table[x][y].piece_id) || !free_piece(Table[x2][y2].piece_id))
+                    continue;
+                found = Table_SwapMakesMatch(x, y, x2, y2) == 1 || Table_SwapMakesMatch(x2, y2, x, y) == 1;
             }
     Match_Count = 0;
-    return best;
+    return found;
 }
 
 TEST_P(Shipped_Level, HasAFirstMoveAndTheFeaturesOfItsTutorialTip) {
     const int n = GetParam();
     ASSERT_TRUE(Level_Load(Level_FileName(n)));
     // Tip 8 of level 4 points at a swap making four in a row; every other level needs a first move.
-    EXPECT_GE(Best_Swap(), n == 4 ? 4 : 3);
+    EXPECT_TRUE(Has_Swap_Making(n == 4 ? 4 : 3));
 
     auto chain1 = [](const LevelDataCell& c) { return !c.is_void && c.locks == 1; };
     auto chain2 = [](const LevelDataCell& c) { return !c.is_void && c.locks == 2; };

@@ -17,6 +17,7 @@
 #include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/screens.h"
+#include "board/ascii_board.h"
 #include "shell/startup_fixture.h"
 #include "shell/tipbox.h"
 
@@ -81,14 +82,7 @@ class Board_Play_Test : public Started_Test {
                     if (!Table_Inside(tx, ty) || !plain(Table[x][y].piece_id) ||
                         !plain(Table[tx][ty].piece_id))
                         continue;
-                    std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
-                    Match_FindAt(x, y, 1, 1);
-                    int n = Match_Count;
-                    Match_FindAt(tx, ty, 1, 1);
-                    n = std::max(n, Match_Count);
-                    std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
-                    Match_Count = 0;
-                    if (n >= Match_Min_Len) {
+                    if (Board_SwapMakesMatch(x, y, tx, ty)) {
                         *x1 = x, *y1 = y, *x2 = tx, *y2 = ty;
                         return true;
                     }

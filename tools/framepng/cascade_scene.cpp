@@ -3,14 +3,13 @@
 // the slides round the void cells and the refill from the spawn row, drawn where the pieces really
 // are (mid-fall included) as coloured squares, with each cell's reservation outlined. With a level
 // number, that level instead, after the first swap the board offers, drawn with the game's art.
-#include <algorithm>
 #include <cstdio>
-#include <utility>
 
 #include "board/bezier.h"
 #include "board/draw.h"
 #include "board/levelfile.h"
 #include "board/match.h"
+#include "board/movehint.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "board/tileset.h"
@@ -52,24 +51,21 @@ void Build_Board(int seed) {
         }
 }
 
-// The first swap on the board that makes a match, started as a player's would be.
+// The first swap on the board that makes a match, by the game's own swap test, started as a
+// player's would be.
 bool Start_First_Matching_Swap() {
+    MoveHint_Min_Len = Match_Min_Len;
     for (int y = 0; y < Table_H; ++y)
         for (int x = 0; x < Table_W; ++x)
             for (int d = 0; d < 2; ++d) {
                 const int tx = x + (d == 0), ty = y + (d == 1);
-                if (!Table_Inside(tx, ty) || !Table[x][y].piece_id || !Table[tx][ty].piece_id)
-                    continue;
-                std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
-                Match_FindAt(x, y, 1, 1);
-                int n = Match_Count;
-                Match_FindAt(tx, ty, 1, 1);
-                n = std::max(n, Match_Count);
-                std::swap(Table[x][y].piece_id, Table[tx][ty].piece_id);
+                if (Table_SwapMakesMatch(x, y, tx, ty) != 1) continue;
+                Match_Count = 0;
                 Selected_Cell = Point{x, y};
                 Cursor_Cell = Point{tx, ty};
-                if (n >= Match_Min_Len && Table_TrySwap()) return true;
+                if (Table_TrySwap()) return true;
             }
+    Match_Count = 0;
     return false;
 }
 

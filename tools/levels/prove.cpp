@@ -100,7 +100,8 @@ struct Swap_Choice {
     int dist = 1 << 30;
 };
 
-// The match a swap makes, by the game's own search, as layers broken and nearness to the target.
+// The match a swap that matches makes, by the game's own search, as layers broken and nearness
+// to the target; a match that takes a boulder is left alone.
 bool Try_Swap(int x1, int y1, int x2, int y2, int tx, int ty, Swap_Choice* out) {
     std::swap(Table[x1][y1].piece_id, Table[x2][y2].piece_id);
     int layers = 0, churn = 0, dist = 1 << 30, found = 0;
@@ -126,6 +127,7 @@ bool Try_Swap(int x1, int y1, int x2, int y2, int tx, int ty, Swap_Choice* out) 
 }
 
 bool Best_Swap(int tx, int ty, Swap_Choice* best) {
+    MoveHint_Min_Len = Match_Min_Len;
     bool any = false;
     for (int y = 0; y < Table_H; ++y)
         for (int x = 0; x < Table_W; ++x)
@@ -133,6 +135,8 @@ bool Best_Swap(int tx, int ty, Swap_Choice* best) {
                 const int x2 = x + (dir == 0), y2 = y + (dir == 1);
                 if (!Table_Inside(x2, y2) || Table[x][y].is_void || Table[x2][y2].is_void) continue;
                 if (!Free_Gem(Table[x][y].piece_id) || !Free_Gem(Table[x2][y2].piece_id)) continue;
+                // The game's own test says whether it matches; the match it makes is then weighed.
+                if (Table_SwapMakesMatch(x, y, x2, y2) != 1) continue;
                 Swap_Choice c;
                 if (!Try_Swap(x, y, x2, y2, tx, ty, &c)) continue;
                 const bool better = c.layers != best->layers ? c.layers > best->layers

@@ -15,6 +15,14 @@ namespace {
 
 constexpr int Icon_Frames = 16;
 
+// Phases (the particles' `state`) of the hammer's sparks, both the drift and the burst.
+enum Hammer_Spark_State {
+    HAMMER_SPARK_APPEARING = Particle_Starting, // hidden for its delay, then fades in and grows
+    HAMMER_SPARK_HOLDING = 2,                   // still at full light for its second delay
+    HAMMER_SPARK_FLYING_OUT = 3,                // moves off fading, until it turns and drops
+    HAMMER_SPARK_FALLING = 4,                   // drops, fading and shrinking, until it is gone
+};
+
 // Into 0 ... 360.
 float Normalised(float a) {
     if (std::fabs(a) >= 360) a = std::fmod(a, 360.0f);
@@ -159,7 +167,7 @@ void HammerFx_UpdateParticle(Particle* p) {
     const float s = FrameTime_Sec, ms = FrameTime_Ms;
     const float slow = Fps_Inst < 30 ? 0.1f * p->alpha_inc_speed * s : 0; // fade faster when slow
     switch (p->state) {
-    case 1:
+    case HAMMER_SPARK_APPEARING:
         if (p->delay1 > 0) {
             p->delay1 = Trunc(p->delay1 - ms);
             return; // hidden until it appears
@@ -167,15 +175,15 @@ void HammerFx_UpdateParticle(Particle* p) {
         p->alpha += p->alpha_inc_speed * s;
         p->scale = std::min(2.0f, p->scale + 0.4f * s);
         if (p->alpha >= 1) {
-            p->state = 2;
+            p->state = HAMMER_SPARK_HOLDING;
             p->delay1 = p->delay2;
         }
         break;
-    case 2:
+    case HAMMER_SPARK_HOLDING:
         p->delay1 = Trunc(p->delay1 - ms);
-        if (p->delay1 <= 0) p->state = 3;
+        if (p->delay1 <= 0) p->state = HAMMER_SPARK_FLYING_OUT;
         break;
-    case 3:
+    case HAMMER_SPARK_FLYING_OUT:
         Move(p, s);
         p->alpha -= 0.02f * p->alpha_inc_speed * s;
         if (p->alpha < 0.7f) {
@@ -185,17 +193,17 @@ void HammerFx_UpdateParticle(Particle* p) {
             p->Gravity = 0;
             p->speed = static_cast<float>(50 + Rand(1, 100));
             p->accel = static_cast<float>(-Rand(10, 50));
-            p->state = 4;
+            p->state = HAMMER_SPARK_FALLING;
         }
         p->alpha -= slow;
         p->scale = std::min(2.0f, p->scale + 0.25f * s);
-        if (p->alpha <= 0 || Off_Screen(p)) p->state = 0;
+        if (p->alpha <= 0 || Off_Screen(p)) p->state = Particle_Finished;
         break;
-    case 4:
+    case HAMMER_SPARK_FALLING:
         Move(p, s);
         p->alpha -= 0.025f * p->alpha_inc_speed * s + slow;
         p->scale = std::max(0.1f, p->scale - 0.3f * s);
-        if (p->alpha <= 0 || Off_Screen(p)) p->state = 0;
+        if (p->alpha <= 0 || Off_Screen(p)) p->state = Particle_Finished;
         break;
     default: break;
     }

@@ -104,7 +104,7 @@ Particle* Particles_Acquire(int px, int py) {
     Particle* p = &Particles[Particles_Count];
     p->x = Particles_Src_X + px * Particles_Src_Spacing;
     p->y = Particles_Src_Y + py * Particles_Src_Spacing;
-    p->state = 1;
+    p->state = Particle_Starting;
     p->img = Particles_Img;
     p->img_max = Particles_Img_Frames;
     p->img_frame = Rand(0, Particles_Img_Frames - 1);
@@ -152,7 +152,7 @@ void Particles_UpdateDraw() {
     for (int i = 0; i < count; i++) {
         Particle* p = &Particles[i];
         p->Update_fn(p);
-        if (p->state != 0) all_finished = false;
+        if (p->state != Particle_Finished) all_finished = false;
     }
     if (all_finished) Particles_Clear();
 

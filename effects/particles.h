@@ -8,9 +8,14 @@
 struct Image;
 struct Particle;
 
-using Particle_Update_Fn = void (*)(Particle* p);        // advance, finish (state 0) and draw
+using Particle_Update_Fn = void (*)(Particle* p);        // advance, finish and draw
 using Particle_Spawn_Fn = Particle* (*)(int px, int py); // pixel coordinates in the picture
 using Particle_Init_Fn = void (*)();
+
+// The two phases (the `state` field) the pool itself knows; each callback names its own phases,
+// the first of them Particle_Starting and the others from 2 up.
+constexpr int Particle_Finished = 0; // done: the pool empties once every particle in use is
+constexpr int Particle_Starting = 1; // the phase Particles_Acquire gives a new particle
 
 // The shared do-nothing update, standing for "none".
 void Particle_NoUpdate(Particle* p);
@@ -30,7 +35,7 @@ struct Particle {
     int img_dx = 0, img_dy = 0; // size of one frame, for off-screen tests
     float scale = 0;
     int anim_period = 0, anim_timer = 0;
-    int state = 0; // 0 finished; other values are the callback's phases
+    int state = Particle_Finished; // Particle_Finished, or one of the callback's own phases
     Particle_Update_Fn Update_fn = Particle_NoUpdate;
     float dist = 0, dist_max = 0; // distance left and at the start (particles flying to a target)
 };
@@ -83,9 +88,9 @@ void Particles_UpdateDraw();
 
 // ---- helpers for the spawn and update callbacks
 // --------------------------------------------------- The next free slot with the common fields set
-// from the source parameters (position of the pixel, state 1, image, random frame, scale,
-// animation, update callback); null when the pool is full. The caller sets the motion and fade
-// fields and may move the position.
+// from the source parameters (position of the pixel, Particle_Starting, image, random frame,
+// scale, animation, update callback); null when the pool is full. The caller sets the motion and
+// fade fields and may move the position.
 Particle* Particles_Acquire(int px, int py);
 // The common drawing: scale, alpha, light blend, the frame at (x, y), then the animation timer.
 void Particle_Draw(Particle* p);

@@ -16,6 +16,25 @@ constexpr float Intro_Fade_Rate = 0.75f; // alpha per second of the pictures and
 constexpr float Castle_Spacing = 2.5f, Title_Spacing = 2.0f;
 constexpr int Castle_X = 0, Castle_Y = 27;
 
+// Phases (the particles' `state`) of the castle's sparks.
+enum Castle_Spark_State {
+    CASTLE_SPARK_FLYING_IN = Particle_Starting, // flies in along its angle to its pixel
+    CASTLE_SPARK_HOLDING = 2,                   // landed: waits out the rest of its flight time
+    CASTLE_SPARK_FADING_OUT = 3, // fades as the castle fades in, and ends when it is gone
+};
+// Phases of the title's sparks.
+enum Title_Spark_State {
+    TITLE_SPARK_FLYING_IN = Particle_Starting, // waits unseen, then flies to its pixel
+    TITLE_SPARK_GLOWING = 2,                   // landed: glows until the title starts fading in
+    TITLE_SPARK_FADING_OUT = 3,                // fades, and ends when it is gone
+};
+// Phases of the hourglass burst's sparks.
+enum Hourglass_Spark_State {
+    HOURGLASS_SPARK_APPEARING = Particle_Starting, // hidden for its delay, then fades in and grows
+    HOURGLASS_SPARK_HOLDING = 2,    // still at full light until the burst's wait is over
+    HOURGLASS_SPARK_FLYING_OFF = 3, // flies off and drops, fading and shrinking, until it is gone
+};
+
 // Each stage starts from the same drawing state and the background of its part of the intro.
 void Stage_Begin() {
     Draw_SetBlend(BLEND_ALPHA);
@@ -125,7 +144,7 @@ Particle* MenuIntro_CastleSpawn(int px, int py) {
     const int back = (a + 180) % 360;
     p->x = tx + d * Cos_Table[back];
     p->y = ty + d * Sin_Table[back];
-    p->state = 1;
+    p->state = CASTLE_SPARK_FLYING_IN;
     p->speed = 350;
     p->delay1 = Trunc(d * 1000.0 / 350 + 1);
     p->alpha = 1.0f;
@@ -136,22 +155,22 @@ Particle* MenuIntro_CastleSpawn(int px, int py) {
 void MenuIntro_CastleParticle(Particle* p) {
     const float s = FrameTime_Sec;
     switch (p->state) {
-    case 1: // flying: fast at first, slowing to 60 px/s at the target, shrinking
+    case CASTLE_SPARK_FLYING_IN: // fast at first, slowing to 60 px/s at the target, shrinking
         p->speed = 60 + 950 * p->dist / p->dist_max;
         Particle_MoveAlongAngle(p);
         p->dist -= p->speed * s;
-        if (p->dist < 0) p->state = 2;
+        if (p->dist < 0) p->state = CASTLE_SPARK_HOLDING;
         p->scale = 0.3f + 0.7f * p->dist / p->dist_max;
         Count_Down(p->delay1);
         MenuIntro_Done = 0;
         break;
-    case 2:
+    case CASTLE_SPARK_HOLDING:
         Count_Down(p->delay1);
-        if (p->delay1 <= 0) p->state = 3;
+        if (p->delay1 <= 0) p->state = CASTLE_SPARK_FADING_OUT;
         break;
-    case 3:
+    case CASTLE_SPARK_FADING_OUT:
         p->alpha -= p->alpha_inc_speed * s;
-        if (p->alpha <= 0) p->state = 0;
+        if (p->alpha <= 0) p->state = Particle_Finished;
         break;
     default:
         break;
@@ -210,7 +229,7 @@ Particle* MenuIntro_TitleSpawn(int px, int py) {
     p->angle = float(Angle_To(p->x, p->y, tx, ty));
     p->dist = p->dist_max =
         float(Trunc(std::sqrt((ty - p->y) * (ty - p->y) + (tx - p->x) * (tx - p->x))));
-    p->state = 1;
+    p->state = TITLE_SPARK_FLYING_IN;
     p->speed = Rnd(0.8, 1.4);  // a speed factor
     p->delay2 = Rand(1, 1000); // the wait before taking off
     p->delay1 = 2000 - p->delay2;
@@ -222,7 +241,7 @@ Particle* MenuIntro_TitleSpawn(int px, int py) {
 void MenuIntro_TitleParticle(Particle* p) {
     const float s = FrameTime_Sec;
     switch (p->state) {
-    case 1: {
+    case TITLE_SPARK_FLYING_IN: {
         MenuIntro_Done = 0;
         if (p->delay2 > 0) { // not yet taken off: invisible
             Count_Down(p->delay2);
@@ -236,22 +255,23 @@ void MenuIntro_TitleParticle(Particle* p) {
         p->x += Cos_Of(p->angle) * step;
         p->y += Sin_Of(p->angle) * step;
         p->dist -= step;
-        if (p->dist < 0) p->state = 2;
+        if (p->dist < 0) p->state = TITLE_SPARK_GLOWING;
         p->scale = p->dist_max > 0 ? 0.3f + 0.7f * (p->dist_max - p->dist) / p->dist_max : 1.0f;
         if (p->alpha < 1) p->alpha += 0.1f * s;
         Count_Down(p->delay1);
         break;
     }
-    case 2: // landed: glowing until stage 5 has begun and 2 s have passed since the spawn
+    case TITLE_SPARK_GLOWING:
+        // Landed: glowing until stage 5 has begun and 2 s have passed since the spawn.
         if (p->alpha < 1) p->alpha += 0.1f * s;
         if (p->delay1 > 0)
             Count_Down(p->delay1);
         else if (MenuIntro_Stage == INTRO_TITLE_FADE_IN)
-            p->state = 3;
+            p->state = TITLE_SPARK_FADING_OUT;
         break;
-    case 3:
+    case TITLE_SPARK_FADING_OUT:
         p->alpha -= p->alpha_inc_speed * s;
-        if (p->alpha <= 0) p->state = 0;
+        if (p->alpha <= 0) p->state = Particle_Finished;
         break;
     default:
         break;
@@ -266,7 +286,7 @@ Particle* HourglassFx_Spawn(int px, int py) {
     if (!p) return nullptr;
     p->x = Particles_Src_X + px * Particles_Src_Spacing;
     p->y = Particles_Src_Y + py * Particles_Src_Spacing;
-    p->state = 1;
+    p->state = HOURGLASS_SPARK_APPEARING;
     p->alpha = 0;
     p->alpha_inc_speed = Rnd(10, 30);
     p->speed = 60;
@@ -288,31 +308,31 @@ Particle* HourglassFx_Spawn(int px, int py) {
 void HourglassFx_Particle(Particle* p) {
     const float s = FrameTime_Sec;
     switch (p->state) {
-    case 1:
+    case HOURGLASS_SPARK_APPEARING:
         if (p->delay1 > 0) {
             Count_Down(p->delay1);
             return;
         }
         p->alpha += p->alpha_inc_speed * s;
         p->scale = std::min(1.0f, p->scale + 0.25f * s);
-        if (p->alpha >= 1) p->state = 2, p->delay1 = p->delay2;
+        if (p->alpha >= 1) p->state = HOURGLASS_SPARK_HOLDING, p->delay1 = p->delay2;
         break;
-    case 2: // every spark leaves its place about 1.7 s after the burst began
+    case HOURGLASS_SPARK_HOLDING: // every spark leaves its place about 1.7 s after the burst began
         Count_Down(p->delay1);
-        if (p->delay1 <= 0) p->state = 3;
+        if (p->delay1 <= 0) p->state = HOURGLASS_SPARK_FLYING_OFF;
         break;
-    case 3: {
+    case HOURGLASS_SPARK_FLYING_OFF: {
         p->speed += p->accel * s;
         Particle_MoveAlongAngle(p);
         p->y += p->Gravity * s;
         p->Gravity += p->Gravity_accel * s;
         if (p->x < -p->img_dx || p->x > Screen_W + p->img_dx || p->y < -p->img_dy ||
             p->y > Screen_H + p->img_dy)
-            p->state = 0;
+            p->state = Particle_Finished;
         p->alpha -= 0.045f * p->alpha_inc_speed * s;
         if (Fps_Inst < 30)
             p->alpha -= 0.1f * p->alpha_inc_speed * s; // slow machines: fewer, sooner
-        if (p->alpha <= 0) p->state = 0;
+        if (p->alpha <= 0) p->state = Particle_Finished;
         p->scale = std::max(0.1f, p->scale - 0.07f * s);
         break;
     }

@@ -12,7 +12,8 @@ opens level 1's intro: that start only names the player, and the measured start 
 in the same folder, as a player's second start (--no-name for a build from before that prompt).
 
 Each binary runs windowed and full screen; the table goes to standard output with the load
-average beside each figure. Needs Xvfb, openbox, xdotool and a C compiler."""
+average beside each figure. Needs Xvfb, openbox, xdotool and a C compiler, and xwd for --shots
+(Debian: xvfb openbox xdotool x11-apps)."""
 import argparse, os, shutil, signal, struct, subprocess, sys, tempfile, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -185,6 +186,11 @@ def main():
     ap.add_argument("--shots", help="folder for screenshots of the menu and of play")
     ap.add_argument("--no-name", action="append", default=[], help="a build without the name prompt")
     args = ap.parse_args()
+    # Each game runs in a folder of its own, so a relative path would not find it.
+    args.games = ["%s=%s" % (lab, os.path.abspath(path))
+                  for lab, path in (spec.split("=", 1) for spec in args.games)]
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
     tmp = tempfile.mkdtemp(prefix="sparkvale_xvfb_")
     probe = build_probe(tmp)
     display, procs = start_display(args.size)

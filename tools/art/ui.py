@@ -290,31 +290,33 @@ def opt_arrow(direction):
 def credits(c):
     fancy_text(c, "Sparkvale", FONT_SQUEALER, 44, 142, 52, (1.0, 0.95, 0.6), (0.95, 0.55, 0.1),
                outline=(0.2, 0.08, 0.0), outline_w=2.2)
-    lines = [
-        ("Game design and code", "the Sparkvale team"),
-        ("Pictures", "drawn by our own generator"),
-        ("Music and sounds", "synthesised in house"),
-        ("Levels", "built by our level tools"),
-        ("Fonts", "Linux Biolinum, Linux Libertine"),
-        ("", "and Leckerli One"),
+    # Each heading with the lines under it; a second line belongs to its heading, so it follows
+    # closely and the gap comes only before the next heading.
+    blocks = [
+        ("Game design and code", ["the Sparkvale team"]),
+        ("Pictures", ["drawn by our own generator"]),
+        ("Music and sounds", ["synthesised in house"]),
+        ("Levels", ["built by our level tools"]),
+        ("Fonts", ["Linux Biolinum, Linux Libertine", "and Leckerli One"]),
     ]
-    y = 100
-    for head, body in lines:
-        if head:
-            c.select_font_face(FONT_SQUEALER)
-            c.set_font_size(17)
-            ext = c.text_extents(head)
-            c.move_to(142 - ext.x_advance / 2, y)
-            c.set_source_rgb(0.45, 0.85, 1.0)
-            c.show_text(head)
-            y += 19
+    y = 102
+    for head, bodies in blocks:
+        c.select_font_face(FONT_SQUEALER)
+        c.set_font_size(17)
+        ext = c.text_extents(head)
+        c.move_to(142 - ext.x_advance / 2, y)
+        c.set_source_rgb(0.45, 0.85, 1.0)
+        c.show_text(head)
+        y += 19
         c.select_font_face(FONT_MAIN)
         c.set_font_size(13)
-        ext = c.text_extents(body)
-        c.move_to(142 - ext.x_advance / 2, y)
-        c.set_source_rgb(0.92, 0.92, 0.96)
-        c.show_text(body)
-        y += 24 if head or True else 18
+        for body in bodies:
+            ext = c.text_extents(body)
+            c.move_to(142 - ext.x_advance / 2, y)
+            c.set_source_rgb(0.92, 0.92, 0.96)
+            c.show_text(body)
+            y += 16
+        y += 9
     fancy_text(c, "Thank you for playing!", FONT_SQUEALER, 20, 142, 340, (1, 1, 0.8),
                (1.0, 0.75, 0.2), outline=(0.2, 0.08, 0.0), outline_w=1.4)
 

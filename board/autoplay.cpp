@@ -16,8 +16,6 @@
 
 namespace {
 
-float Vol() { return Hook_Volume_Fx(); }
-
 bool Tiled(const Table_cell& c) { return c.is_void == 0 && c.background > 0; }
 
 // Fires at most one launcher per column. Every piece passed on the way becomes the cursor cell,
@@ -34,7 +32,7 @@ void Launcher_Pass() {
             if (p->color != KIND_LAUNCHER || p->falling != 0 || p->swap_state != 0) continue;
             Launcher_Fire(x, y);
             Cell_RemovePiece(x, y);
-            Sound_PlayAt(6, 0.5f * Vol(), 1.0f, static_cast<float>(Mouse_X), static_cast<float>(Mouse_Y), 1);
+            Sound_PlayAt(SFX_EXPLOSION, 0.5f * Sound_FxVolume(), 1.0f, static_cast<float>(Mouse_X), static_cast<float>(Mouse_Y), 1);
             AutoPlay_Timer = 1000;
             break; // the rest of the column waits for the next pass
         }

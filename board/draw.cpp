@@ -5,6 +5,7 @@
 
 #include "board/bacteria.h"
 #include "board/conttile.h"
+#include "board/host.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "effects/gfx.h"
@@ -84,7 +85,7 @@ void Table_Draw() {
                 Draw_Image(Img_Tile_2x40, px, py, c.img);
             }
             Draw_SetScale(1, 1);
-            if (c.background != 0 && Hook_Board_InPlay() == 1 && Remaining_Tiles <= 10) Cell_Sparks(c, x, y);
+            if (c.background != 0 && Board_Shell.in_play() && Remaining_Tiles <= 10) Cell_Sparks(c, x, y);
             if (Selected_Flag == 1 && Selected_Cell.x == x && Selected_Cell.y == y) {
                 Draw_SetBlend(BLEND_ALPHA);
                 Draw_SetColor(255, 255, 255);
@@ -121,7 +122,7 @@ static void Piece_DrawBody(Piece* p) {
     if (p->color <= 8 && p->img_count > 1) Body_Animate(p);
     const int cx = Centre_X(p), cy = Centre_Y(p);
     float alpha = Board_Alpha;
-    if (RevealWave_Active == 1 && Hook_Board_InPlay() == 1 && !p->falling && !p->moving_on_bezier &&
+    if (RevealWave_Active == 1 && Board_Shell.in_play() && !p->falling && !p->moving_on_bezier &&
         !p->triggered) {
         const float v = RevealWave_ValueAt(p->x, p->y, 1);
         if (v != -1) alpha = v;

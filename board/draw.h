@@ -7,9 +7,6 @@ struct Image;
 
 // The SLOW_PC setting, read and written by the settings file: 1 draws no halos and plainer effects.
 inline int Slow_Pc = 0;
-// 1 while the play screen is the current one: the last tiles sparkle and the reveal wave fades
-// the board only then. The shell registers its screen test at start-up.
-inline int (*Hook_Board_InPlay)() = [] { return 0; };
 
 // ---- drawing state the screens set -----------------------------------------------------------
 inline float Board_Alpha = 1.0f; // the alpha of the board, its pieces and the hammer icon

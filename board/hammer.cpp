@@ -3,6 +3,7 @@
 #include "board/autoplay.h"
 #include "board/draw.h"
 #include "board/hammerpanel.h"
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/levelfile.h"
 #include "board/match.h"
@@ -22,8 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-float Vol() { return Hook_Volume_Fx(); }
 
 // The spark-source pictures' sizes, used while a picture is missing so the icon box stays put.
 struct Size {
@@ -66,29 +65,27 @@ void Level_Reached(int level) {
     switch (level) {
     case 1:
         Sparks_From(1, HammerFx_SpawnBurst, 4, Img_Spark1, 0, 0.05f);
-        Sound_PlayObjAtX(Snd_GetHammer, Vol(), 1.0f, Mouse_X, Mouse_Y);
-        Hook_Tutorial_HammerTips();
+        Sound_PlayObjAtX(Snd_GetHammer, Sound_FxVolume(), 1.0f, Mouse_X, Mouse_Y);
         if (AutoPlay_On == 1) AutoPlay_Timer = 5000;
         break;
     case 2:
         Sparks_From(2, HammerFx_SpawnDrift, 8, Img_Spark6, 32, 1.0f);
         Sparks_From(2, HammerFx_SpawnBurst, 4, Img_Spark1, 0, 0.1f);
-        Sound_PlayObjAtX(Snd_GetHammer, Vol(), 0.9f, Mouse_X, Mouse_Y);
-        Hook_Tutorial_Hammer2Tip();
+        Sound_PlayObjAtX(Snd_GetHammer, Sound_FxVolume(), 0.9f, Mouse_X, Mouse_Y);
         if (AutoPlay_On == 1) AutoPlay_Timer = 7000;
         break;
     default:
         Sparks_From(3, HammerFx_SpawnDrift, 4, Img_Spark6, 32, 1.0f);
         Sparks_From(3, HammerFx_SpawnBurst, 2, Img_Spark1, 0, 0.4f);
-        Sound_PlayObjAtX(Snd_GetHammer, Vol(), 0.75f, Mouse_X, Mouse_Y);
-        Hook_Tutorial_Hammer3Tip();
+        Sound_PlayObjAtX(Snd_GetHammer, Sound_FxVolume(), 0.75f, Mouse_X, Mouse_Y);
         break;
     }
+    Board_Shell.hammer_earned(level);
 }
 
 void Refuse() {
     // The shell's refusal sound, at full volume whatever the effects setting (silent at 0).
-    if (Vol() > 0) Sound_Play(7, 0, 1.0f, 1.0f, 0);
+    if (Sound_FxVolume() > 0) Sound_Play(SFX_ERROR, 0, 1.0f, 1.0f, 0);
 }
 
 bool Strikable(const Piece* p) {
@@ -126,13 +123,13 @@ void Strike(int x, int y) {
         Piece_Remove(p);
         Table[x][y].piece_id = nullptr;
         Gfx_Debris(cx, cy, 0.07f);
-        Sound_PlayObjAtX(Snd_Hammer1, Vol(), 1.0f, Mouse_X, Mouse_Y);
+        Sound_PlayObjAtX(Snd_Hammer1, Sound_FxVolume(), 1.0f, Mouse_X, Mouse_Y);
         Hammer_Drop(0);
         Selected_Flag = 0;
         break;
     case 2:
         Piece_Blast(p, x, y);
-        Sound_PlayObjAtX(Snd_Hammer2, Vol(), 1.0f, Mouse_X, Mouse_Y);
+        Sound_PlayObjAtX(Snd_Hammer2, Sound_FxVolume(), 1.0f, Mouse_X, Mouse_Y);
         Strip_Tile(x, y);
         Selected_Flag = 0;
         Hammer_Drop(0);
@@ -140,7 +137,7 @@ void Strike(int x, int y) {
         break;
     default:
         Queue_Kind(p->color);
-        Sound_PlayObjAtX(Snd_Hammer2, Vol(), 1.0f, Mouse_X, Mouse_Y);
+        Sound_PlayObjAtX(Snd_Hammer2, Sound_FxVolume(), 1.0f, Mouse_X, Mouse_Y);
         Selected_Flag = 0;
         Hammer_Drop(0);
         Gfx_Debris(cx, cy, 0.5f);
@@ -213,7 +210,7 @@ void Hammer_AddMatchPoints() {
         const Long_Match& m = table[std::min(n, 6) - 4];
         // Matches of four or more set the multiplier after the match itself was scored.
         Combo_Multiplier = m.combo;
-        Sound_PlayObjAtX(Snd_4Gem, m.volume * Vol(), m.rate, Mouse_X, Mouse_Y);
+        Sound_PlayObjAtX(Snd_4Gem, m.volume * Sound_FxVolume(), m.rate, Mouse_X, Mouse_Y);
         const int k = std::max(Trunc(std::min(30.0, 0.4 * Fps_Inst)), 6);
         if (Slow_Pc != 1) Gfx_MatchSparks(m.spark_scale, Trunc(m.spark_share * k));
     }
@@ -242,14 +239,14 @@ void Hammer_PickUp() {
     Hammer_Points_Saved = Hammer_Points;
     Hammer_Points = 0;
     Hammer_In_Hand = 1;
-    Hook_Tutorial_HammerUseTip();
+    Board_Shell.hammer_taken();
     Selected_Cell = Point{-1, -1};
 }
 
 void Hammer_Drop(int restore) {
     Hammer_In_Hand = 0;
     if (restore == 1) Hammer_Points = Hammer_Points_Saved; // points earned while holding are lost
-    Hook_TipBox_CloseIfTip7();
+    Board_Shell.hammer_released();
 }
 
 void Hammer_Update() {

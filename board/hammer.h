@@ -55,13 +55,6 @@ inline Image* Img_Map_Hammer2 = nullptr;   // 64 x 104
 inline Image* Img_Map_Hammer3 = nullptr;   // 60 x 79
 inline Image* Img_Hammer_Cursor = nullptr; // the hammer drawn at the mouse
 
-// --- Hooks the shell sets at start-up (the tutorial lives above the board) -------------------
-inline void (*Hook_Tutorial_HammerTips)() = [] {};   // the first hammer is earned
-inline void (*Hook_Tutorial_Hammer2Tip)() = [] {};   // the second
-inline void (*Hook_Tutorial_Hammer3Tip)() = [] {};   // the third
-inline void (*Hook_Tutorial_HammerUseTip)() = [] {}; // a hammer is taken into the hand
-inline void (*Hook_TipBox_CloseIfTip7)() = [] {};    // it is put back or used
-
 // Per level, from the level set-up.
 void Hammer_Reset();
 // After a scored match with the match in Match_Count: points, combo, sounds, sparks, tips.

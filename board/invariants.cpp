@@ -1,5 +1,6 @@
 #include "board/invariants.h"
 
+#include "board/host.h"
 #include "board/piece.h"
 #include "board/table.h"
 
@@ -90,10 +91,10 @@ std::string Board_FindInconsistency() {
 void Board_CheckInvariants() {
     const std::string fault = Board_FindInconsistency();
     if (fault.empty()) return;
-    if (Hook_Board_InvariantFailed) {
-        Hook_Board_InvariantFailed(fault);
-        return;
-    }
-    std::fprintf(stderr, "board invariant broken: %s\n", fault.c_str());
+    Board_Shell.invariant_broken(fault);
+}
+
+void Board_StopOnInvariant(const std::string& what) {
+    std::fprintf(stderr, "board invariant broken: %s\n", what.c_str());
     std::abort();
 }

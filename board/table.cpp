@@ -5,6 +5,7 @@
 #include "board/clock.h"
 #include "board/conttile.h"
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/score.h"
@@ -92,7 +93,8 @@ void Cell_SetVoid(int x, int y, int flag) {
 }
 
 // The per-level reset, in this order: later steps rely on earlier ones (the clock on the
-// geometry's Time_Max, the piece clear on the cell reset).
+// geometry's Time_Max, the piece clear on the cell reset). The host hears of the level before the
+// reveal wave starts, as the random numbers they draw come in that order.
 void Table_PrepareLevel() {
     Hammer_Queue_Cnt = 0;
     // The screen's height, or the standard one before the display opens (the level tools).
@@ -104,7 +106,6 @@ void Table_PrepareLevel() {
     Warn90_Done = 0;
     Time_Bought = 0;
     Hammer_Reset();
-    Hook_HUD_CreateMenuButton();
     Particles_Clear();
     Combo_Reset();
     Hourglass_Flash_Active = 0;
@@ -118,18 +119,17 @@ void Table_PrepareLevel() {
     Table_Reset();
     Pieces_Clear();
     Gfx_ClearAll();
-    Hook_Sand_Init();
-    RevealWave_Reset();
     Fps_Window_Frames = 0;
     Fps_Window_Ms = 0;
     Fps_Windows_Done = 0;
     Remaining_Tiles = Table_W * Table_H;
     Moves_Count = 0;
-    Hook_TipBox_PlaceTop();
     Mouse_Moved = 0;
     Mouse_Down_Prev = 0;
     Mouse_Down = 0;
     Mouse_Hit = 0;
     Mouse_Released = 0;
     LowTime_Threshold = Time_Max >= 70000 ? 60000 : Trunc(Time_Max * 0.5);
+    Board_Shell.level_prepared();
+    RevealWave_Reset();
 }

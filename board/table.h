@@ -59,16 +59,12 @@ extern Piece* const Cell_Busy_Placeholder;
 inline int Remaining_Tiles = 0; // W x H after loading; the level timer recounts it
 inline int Moves_Count = 0;
 
-// Shell routines the level preparation runs; the shell registers them at start-up.
-inline void (*Hook_HUD_CreateMenuButton)() = [] {};
-inline void (*Hook_Sand_Init)() = [] {};
-inline void (*Hook_TipBox_PlaceTop)() = [] {};
-
 // Start-up, once: the grid's cells at their reset values.
 void Table_Init();
 // Every one of the 48 x 48 cells back to an empty playable cell; row 0 spawns.
 void Table_Reset();
-// The per-level preparation run by Level_Load between the header and the cells.
+// The per-level preparation run by Level_Load between the header and the cells; the host hears
+// of it at its end, before the reveal wave starts (Board_Host::level_prepared).
 void Table_PrepareLevel();
 // Cell size and board origin for Table_W x Table_H (the geometry steps of the preparation).
 void Table_ComputeCellSize();

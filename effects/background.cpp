@@ -56,9 +56,9 @@ void Background_Load(int index) {
     Background_Images[index] = Image_Load(Background_File(index), IMAGE_DEFAULT);
 }
 
-void Background_Pick() {
+void Background_Pick(int level, int new_started) {
     Background_PrevIndex = Background_Index;
-    const int level = Hook_Background_Level();
+    Transition_FromNothing = new_started == 1 ? 1 : 0;
     if (level >= 1 && level <= Background_Count) {
         Background_Index = level - 1;
     } else {
@@ -68,7 +68,7 @@ void Background_Pick() {
         while (pick == Background_PrevIndex);
         Background_Index = pick;
     }
-    if (Level_NewStarted == 1) { // from the map or a resumed match: nothing to fade from
+    if (Transition_FromNothing == 1) {
         Background_PrevIndex = Background_Index;
         Background_Fading = 1;
     }
@@ -103,7 +103,7 @@ void Background_Draw(float alpha, int index) {
 void Background_Transition() {
     Transition_Hold -= FrameTime_Sec;
     if (Transition_Hold > 0) {
-        if (Level_NewStarted != 1) Background_Draw(1.0f, Background_PrevIndex);
+        if (Transition_FromNothing != 1) Background_Draw(1.0f, Background_PrevIndex);
         return;
     }
     if (Transition_Mode != 2) return;

@@ -23,8 +23,8 @@ const char* const Music_Files[Music_Track_Count] = {
     "incbin::.\\sounds\\qz04.ogg",
 };
 
-float Ambient_Volume() { return Hook_Volume_Ambient(); }
-float Music_Volume() { return Hook_Volume_Music(); }
+float Ambient_Volume() { return Effects_Shell.volume(VOLUME_AMBIENT); }
+float Music_Volume() { return Effects_Shell.volume(VOLUME_MUSIC); }
 
 // The ambience reads the background alphas by its variant; variants outside the table count as 0.
 float Variant_Alpha(int variant) {
@@ -60,7 +60,7 @@ Sound* Load_Track(int track) {
 }
 
 void Draw_Loading_Text(float cx, float cy) {
-    Font_Select(Hook_Music_Font());
+    Font_Select(Effects_Shell.font());
     Draw_Text(Txt_Loading, Trunc(cx - Text_Width(Txt_Loading) * 0.5),
               Trunc(cy - Text_Height() * 0.5));
 }
@@ -207,7 +207,7 @@ void Music_NextTrack() {
 void Music_Update() {
     if (Sound_Disabled == 1) return;
 
-    const int mode = Hook_Music_Mode();
+    const int mode = Effects_Shell.music_mode();
     if (mode == MUSIC_MENUS) {
         if (Music_Track != 0 || !Audio_Playing(Music_Crt())) Music_SetTrack(0);
     } else if (mode == MUSIC_LEVELS) {

@@ -4,23 +4,8 @@
 #pragma once
 #include <string>
 
+#include "effects/host.h" // the screen's Music_Mode, the player's volumes, the caption's font
 #include "platform/audio.h"
-
-struct Font;
-
-// ---- what the shell tells the music and the ambience --------------------------------------------
-// Which music the screen being run calls for; menus and levels each have theirs.
-enum Music_Mode {
-    MUSIC_KEEP = 0,   // neither (the window-lost screen): the current track plays on
-    MUSIC_MENUS = 1,  // the main menu, the level map, the players and the options screens
-    MUSIC_LEVELS = 2, // the level intro, play, pause and the level end
-};
-// The shell registers these readers at start-up: its current screen's music, the current player's
-// music and ambient volumes (0-1), and the font of the "Loading" caption.
-inline int (*Hook_Music_Mode)() = [] { return int(MUSIC_KEEP); };
-inline float (*Hook_Volume_Music)() = [] { return 1.0f; };
-inline float (*Hook_Volume_Ambient)() = [] { return 1.0f; };
-inline Font* (*Hook_Music_Font)() = []() -> Font* { return nullptr; };
 
 // ---- ambience ----------------------------------------------------------------------------------
 // A loop (effect slots 20-22, one sound) on channel A, and in principle channel B, that fades in

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "board/table.h"
+#include "effects/host.h"
 #include "platform/values.h"
 
-void RevealWave_NoHook() {}
 
 static void Clear_Grids() {
     std::memset(RevealWave_Buffers, 0, sizeof RevealWave_Buffers);
@@ -83,7 +83,7 @@ void RevealWave_Step() {
 
     if (complete) {
         RevealWave_Active = 0;
-        RevealWave_Done_Hook();
+        Effects_Shell.board_revealed();
     }
 }
 

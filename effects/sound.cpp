@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/table.h"
+#include "effects/host.h"
 #include "effects/music.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
@@ -27,9 +28,11 @@ float Pan_Of(float x) {
     return x * 2.0f / w - 1.0f;
 }
 
-bool Effects_Muted() { return Sound_Disabled == 1 || Hook_Volume_Fx() == 0.0f; }
+bool Effects_Muted() { return Sound_Disabled == 1 || Sound_FxVolume() == 0.0f; }
 
 } // namespace
+
+float Sound_FxVolume() { return Effects_Shell.volume(VOLUME_FX); }
 
 void Sound_LoadAll() {
     // A second call (tests) starts over: the old sounds go, slot 20's only once.
@@ -106,6 +109,23 @@ void Sound_Play(int index, float pan, float volume, float rate, float depth) {
 void Sound_PlayAt(int index, float volume, float rate, float x, float /*y*/, int on_screen) {
     float sx = on_screen == 0 ? x - float(View_Offset_X) : x;
     Sound_Play(index, Pan_Of(sx), volume, rate, 0);
+}
+
+void Sound_ClearEvents() {
+    for (ManyPiecesOneSound& a : Sound_Accum) a.start = 0;
+}
+
+void Sound_CountEvent(int slot, int x, int y) {
+    if (slot < 0 || slot >= Sfx_Table_Size) return;
+    Sound_Accum[slot].start += 1;
+    Sound_Accum[slot].X = x;
+    Sound_Accum[slot].Y = y;
+}
+
+void Sound_PlayEvents(int slot, float volume) {
+    if (slot < 0 || slot >= Sfx_Table_Size) return;
+    const ManyPiecesOneSound& a = Sound_Accum[slot];
+    if (a.start != 0) Sound_PlayAt(slot, volume, 1.0f, float(a.X), float(a.Y), 0);
 }
 
 void Sound_PlayObjAtX(Sound* sound, float volume, float rate, float x, float /*y*/) {

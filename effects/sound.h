@@ -9,9 +9,6 @@
 #include "platform/audio.h"
 #include "platform/list.h"
 
-// The current player's effects volume, 0-1, from the settings the shell keeps; full until the
-// shell registers its reader at start-up.
-inline float (*Hook_Volume_Fx)() = [] { return 1.0f; };
 
 inline constexpr int Sfx_Table_Size = 28;    // effect slots, addressed by index
 inline constexpr int Sfx_Channel_Count = 64; // effects that can sound at once
@@ -93,6 +90,8 @@ struct ManyPiecesOneSound {
 inline ManyPiecesOneSound Sound_Accum[Sfx_Table_Size];
 
 // ---- operations --------------------------------------------------------------------------------
+// The current player's effects volume (0-1), which every caller multiplies its volume by.
+float Sound_FxVolume();
 // Start-up, once: fills the effect table, empties the queues and the accumulators, and allocates
 // the ambience and music channels.
 void Sound_LoadAll();
@@ -120,6 +119,13 @@ void Sound_PlayDynamic(int index, float pan, float volume, float rate);
 // Per-frame upkeep, in this order, before the screen's frame routine.
 void Sound_UpdateDelayed();
 void Sound_UpdateDynamic();
+
+// The per-match accumulators: Sound_ClearEvents forgets the counts of the last match,
+// Sound_CountEvent counts one event of effect `slot` at a board position, and Sound_PlayEvents
+// sounds a counted effect once, panned by the last event's position (the view scroll taken off).
+void Sound_ClearEvents();
+void Sound_CountEvent(int slot, int x, int y);
+void Sound_PlayEvents(int slot, float volume);
 
 // Writes a diagnostic line about sound channels to standard output: the frame time, then text.
 void Sound_Report(const char* text);

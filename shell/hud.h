@@ -35,7 +35,7 @@ inline TList<SandPart> Sand_List;            // owns its grains
 inline constexpr size_t Sand_Max = 400;
 
 // ---- routines ----------------------------------------------------------------------------------
-// Level set-up, through the board's Hook_HUD_CreateMenuButton and Hook_Sand_Init.
+// Level set-up: run when the board has prepared a level (Board_Host::level_prepared).
 void HUD_CreateMenuButton();
 void Sand_Init();
 // The button's push: pause at once, without a screen switch.

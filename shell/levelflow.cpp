@@ -105,7 +105,7 @@ void LevelIntro_Enter() {
     Board_Alpha = 0;
     LevelIntro_Alpha = 0;
     LevelIntro_TextAlpha = 0;
-    Background_Pick();
+    Background_Pick(Level_Crt, Level_NewStarted);
     Bckg_ResetCycle();
     Rectangles_StartReveal();
     Ambient_State = AMBIENT_STOPPED;

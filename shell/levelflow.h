@@ -14,8 +14,7 @@ struct ButtonAnim;
 // Level_Crt (the current level) and Easyness (its easing) live with the level files: board/levelfile.h.
 inline int Level_LastPlayed = 0; // the level just finished, before the advance
 inline int Level_Result = 0;     // 0 while playing, 1 won, 2 lost
-// Level_NewStarted, 1 when the level was started from the map or a resumed match, lives with the
-// backgrounds that read it: effects/background.h.
+inline int Level_NewStarted = 0; // 1 when started from the map or a resumed match: no picture to fade from
 
 // ---- easing and bookkeeping, set when play begins ----------------------------------------------
 inline float Level_SpeedFactor = 1.0f; // how fast the level clock runs: below 1 after failures

@@ -6,6 +6,7 @@
 #include "board/conttile.h"
 #include "board/draw.h"
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
@@ -15,6 +16,7 @@
 #include "board/update.h"
 #include "effects/background.h"
 #include "effects/gfx.h"
+#include "effects/host.h"
 #include "effects/music.h"
 #include "effects/particles.h"
 #include "effects/revealwave.h"
@@ -139,30 +141,42 @@ void Startup_InitAreas() {
     Bezier_InitPoints();
     Gfx_Init();
     TipBox_Reset();
-    // The board tells the shell through hooks; their defaults do nothing.
-    Hook_TipBox_PlaceTop = TipBox_PlaceTop;
-    Hook_HUD_CreateMenuButton = HUD_CreateMenuButton;
-    Hook_Sand_Init = Sand_Init;
-    // The tutorial: the moments the board, the hammer and the reveal wave report.
-    Hook_Tutorial_ClickAllowed = Tutorial_ClickAllowed;
-    Hook_Tutorial_TurnTips = Tutorial_TurnTips;
-    Hook_Tutorial_WellDoneTip = Tutorial_WellDoneTip;
-    Hook_Tutorial_HammerTips = Tutorial_HammerTips;
-    Hook_Tutorial_Hammer2Tip = Tutorial_Hammer2Tip;
-    Hook_Tutorial_Hammer3Tip = Tutorial_Hammer3Tip;
-    Hook_Tutorial_HammerUseTip = Tutorial_HammerUseTip;
-    Hook_TipBox_CloseIfTip7 = TipBox_CloseIfTip7;
-    RevealWave_Done_Hook = Tutorial_LevelTips;
 }
 
-void Startup_RegisterStateHooks() {
-    Hook_Board_InPlay = Screen_InPlay;
-    Hook_Music_Mode = Screen_MusicMode;
-    Hook_Volume_Fx = [] { return Player_Vol_Fx[Player_Crt]; };
-    Hook_Volume_Music = [] { return Player_Vol_Music[Player_Crt]; };
-    Hook_Volume_Ambient = [] { return Player_Vol_Ambient[Player_Crt]; };
-    Hook_Background_Level = [] { return Level_Crt; };
-    Hook_Music_Font = [] { return Font_Main; };
+void Startup_FillHostAnswers() {
+    Board_Shell.in_play = [] { return Screen_InPlay() == 1; };
+    Effects_Shell.volume = [](int kind) {
+        switch (kind) {
+        case VOLUME_MUSIC: return Player_Vol_Music[Player_Crt];
+        case VOLUME_AMBIENT: return Player_Vol_Ambient[Player_Crt];
+        default: return Player_Vol_Fx[Player_Crt];
+        }
+    };
+    Effects_Shell.music_mode = Screen_MusicMode;
+    Effects_Shell.font = [] { return Font_Main; };
+}
+
+void Startup_FillHosts() {
+    Startup_FillHostAnswers();
+    // A new level: the HUD's menu button and sand, and the tip box back at the top.
+    Board_Shell.level_prepared = [] {
+        HUD_CreateMenuButton();
+        Sand_Init();
+        TipBox_PlaceTop();
+    };
+    // The tutorial: the moments the board, the hammer and the reveal wave report, and its filter
+    // of the presses on the board.
+    Board_Shell.match_scored = Tutorial_TurnTips;
+    Board_Shell.tile_broken = Tutorial_WellDoneTip;
+    Board_Shell.hammer_earned = [](int level) {
+        if (level == 1) Tutorial_HammerTips();
+        else if (level == 2) Tutorial_Hammer2Tip();
+        else Tutorial_Hammer3Tip();
+    };
+    Board_Shell.hammer_taken = Tutorial_HammerUseTip;
+    Board_Shell.hammer_released = TipBox_CloseIfTip7;
+    Board_Shell.click_allowed = [] { return Tutorial_ClickAllowed() != 0; };
+    Effects_Shell.board_revealed = Tutorial_LevelTips;
 }
 
 int Startup_RefreshLevels() {
@@ -232,7 +246,7 @@ void Startup_StartMusic() {
 }
 
 void Startup_Run() {
-    Startup_RegisterStateHooks();
+    Startup_FillHosts();
     Embed_RegisterAll();
     Platform_Init();
     // Only what the first splash shows is loaded before the window opens; it is on the screen at

@@ -45,7 +45,11 @@ void Startup_ShowSplashes(void (*during_first)() = nullptr);
 void Startup_Prepare();
 void Startup_StartMusic();     // step 14
 void Startup_Run();            // steps 1-15; ends the process when a windowed start is refused
-// First of all: the readers through which the board and the effects see the shell's state (the
-// current screen, the current player's volumes, the level, the main font). Tests of the lower
-// layers register them too, so the board and the effects answer there as in the game.
-void Startup_RegisterStateHooks();
+// First of all: the two hosts through which the lower layers meet the shell, Board_Host
+// (board/host.h) and Effects_Host (effects/host.h). Startup_FillHostAnswers fills in what they
+// ask (the current screen, the current player's volumes, the main font); tests of the lower layers
+// fill in only these, so the board and the effects answer there as in the game. Startup_FillHosts
+// fills in those and what the board and the reveal wave report: a level prepared (the HUD and the
+// tip box), and the tutorial's moments with its filter of presses on the board.
+void Startup_FillHostAnswers();
+void Startup_FillHosts();

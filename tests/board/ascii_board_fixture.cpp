@@ -1,5 +1,6 @@
 #include "board/ascii_board.h"
 
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/levelfile.h"
 #include "board/match.h"
@@ -295,15 +296,15 @@ void Mouse_Release() {
 }
 
 void Board_Test::SetUp() {
-    Startup_RegisterStateHooks(); // the board sees the settings and the screen as in the game
+    Startup_FillHostAnswers(); // the board sees the settings and the screen as in the game
     Board_Checks_On = true;
-    Hook_Board_InvariantFailed = [](const std::string& what) {
+    Board_Shell.invariant_broken = [](const std::string& what) {
         ADD_FAILURE() << "board invariant: " << what;
     };
 }
 
 void Board_Test::TearDown() {
-    Hook_Board_InvariantFailed = nullptr;
+    Board_Shell.invariant_broken = Board_StopOnInvariant;
     Pieces_Clear();
     Table_W = Table_H = 0;
 }

@@ -120,7 +120,7 @@ std::string Level_Bytes(const Level_Spec& spec) {
 }
 
 void Grid_Test::SetUp() {
-    Startup_RegisterStateHooks(); // the board sees the settings and the screen as in the game
+    Startup_FillHostAnswers(); // the board sees the settings and the screen as in the game
     Rand_Seed(12345);
     Screen_W = 800;
     Screen_H = 600;

@@ -4,6 +4,7 @@
 #include "ascii_board.h"
 
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/match.h"
 #include "board/piece.h"
@@ -24,15 +25,15 @@ class Hammer_Test : public Board_Test {
         Board_Test::SetUp();
         Level_Crt = 5;
         for (int& t : Tips) t = 0;
-        Hook_Tutorial_HammerTips = [] { ++Tips[0]; };
-        Hook_Tutorial_Hammer2Tip = [] { ++Tips[1]; };
-        Hook_Tutorial_Hammer3Tip = [] { ++Tips[2]; };
-        Hook_Tutorial_HammerUseTip = [] { ++Tips[3]; };
-        Hook_TipBox_CloseIfTip7 = [] { ++Tips[4]; };
+        Board_Shell.hammer_earned = [](int level) { ++Tips[level - 1]; };
+        Board_Shell.hammer_taken = [] { ++Tips[3]; };
+        Board_Shell.hammer_released = [] { ++Tips[4]; };
     }
     void TearDown() override {
-        Hook_Tutorial_HammerTips = Hook_Tutorial_Hammer2Tip = Hook_Tutorial_Hammer3Tip = [] {};
-        Hook_Tutorial_HammerUseTip = Hook_TipBox_CloseIfTip7 = [] {};
+        const Board_Host defaults;
+        Board_Shell.hammer_earned = defaults.hammer_earned;
+        Board_Shell.hammer_taken = defaults.hammer_taken;
+        Board_Shell.hammer_released = defaults.hammer_released;
         Hammer_Queue_Cnt = 0;
         Level_Crt = 1;
         Hammer_Reset();

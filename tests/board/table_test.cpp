@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/score.h"
@@ -92,7 +93,7 @@ TEST_F(Grid_Test, LowTimeThreshold) {
 // The preparation calls out to the shell at three points; what each sees tells the order.
 std::vector<std::string> Prepare_Log;
 
-TEST_F(Grid_Test, PreparationRunsInItsFixedOrder) {
+TEST_F(Grid_Test, PreparationTellsTheHostOnceEveryStepHasRun) {
     Table_W = 9;
     Table_H = 9;
     Time_Max = 300000;
@@ -108,42 +109,29 @@ TEST_F(Grid_Test, PreparationRunsInItsFixedOrder) {
     Remaining_Tiles = 0;
     Prepare_Log.clear();
 
-    Hook_HUD_CreateMenuButton = [] {
-        // After the hammer and timer flags, before the combo, the geometry and the clock.
-        Prepare_Log.push_back("hud");
+    Board_Shell.level_prepared = [] {
+        // After the last step: the hammer, the timer flags, the combo, the clock, the geometry,
+        // the cells, the pieces, the frame-rate windows, the counts and the mouse flags.
+        Prepare_Log.push_back("prepared");
         EXPECT_EQ(Hammer_Queue_Cnt, 0);
         EXPECT_EQ(Warn30_Done, 0);
         EXPECT_EQ(Time_Bought, 0);
-        EXPECT_EQ(Combo_Multiplier, 8);
-        EXPECT_EQ(Time_Left, 1);
-        EXPECT_EQ(Pieces_List.Count(), 1u);
-    };
-    Hook_Sand_Init = [] {
-        // After the clock, the geometry, the cell reset and the piece clear.
-        Prepare_Log.push_back("sand");
         EXPECT_EQ(Combo_Multiplier, 1);
         EXPECT_EQ(Time_Left, 300000);
         EXPECT_EQ(Score_Start_Level, 777);
         EXPECT_EQ(Cell_W, 57);
         EXPECT_EQ(Table[0][0].piece_id, nullptr);
         EXPECT_EQ(Pieces_List.Count(), 0u);
-        EXPECT_EQ(Fps_Windows_Done, 4);
-    };
-    Hook_TipBox_PlaceTop = [] {
-        // After the frame-rate windows and the counts, before the mouse flags.
-        Prepare_Log.push_back("tip");
         EXPECT_EQ(Fps_Windows_Done, 0);
         EXPECT_EQ(Remaining_Tiles, 81);
-        EXPECT_EQ(Mouse_Hit, 1);
+        EXPECT_EQ(Mouse_Hit, 0);
+        EXPECT_EQ(Mouse_Down, 0);
+        EXPECT_EQ(LowTime_Threshold, 60000);
     };
     Table_PrepareLevel();
-    Hook_HUD_CreateMenuButton = Hook_Sand_Init = Hook_TipBox_PlaceTop = [] {};
+    Board_Shell.level_prepared = Board_Host{}.level_prepared;
 
-    EXPECT_EQ(Prepare_Log, (std::vector<std::string>{"hud", "sand", "tip"}));
-    EXPECT_EQ(Mouse_Hit, 0);
-    EXPECT_EQ(Mouse_Down, 0);
-    EXPECT_EQ(LowTime_Threshold, 60000);
-    EXPECT_EQ(Pieces_List.Count(), 0u);
+    EXPECT_EQ(Prepare_Log, (std::vector<std::string>{"prepared"}));
     Match_Score = 0;
 }
 

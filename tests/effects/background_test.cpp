@@ -28,7 +28,7 @@ class Background_Test : public Effects_Test {
         Set_Frame_Ms(Frame_Ms);
         Screen_W = 800, Screen_H = 600;
         Bg_Light = 1.0f;
-        Level_NewStarted = 0;
+        Transition_FromNothing = 0;
         Music_JustLoaded = 0;
         Background_Index = Background_PrevIndex = 0;
         Background_Fading = 0;
@@ -42,15 +42,13 @@ class Background_Test : public Effects_Test {
     }
     void TearDown() override {
         Bckg_ClearList();
-        Level_NewStarted = 0;
+        Transition_FromNothing = 0;
         Effects_Test::TearDown();
     }
 
     // Entering the level intro of `level`.
     static void Enter_Intro(int level, int new_started) {
-        Level_Crt = level;
-        Level_NewStarted = new_started;
-        Background_Pick();
+        Background_Pick(level, new_started);
         Bckg_ResetCycle();
         Rectangles_StartReveal();
     }

@@ -39,7 +39,7 @@ class Music_Test : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(Audio_Headless());
-        Startup_RegisterStateHooks(); // the music follows the screen and the player as in the game
+        Startup_FillHostAnswers(); // the music follows the screen and the player as in the game
         Rand_Seed(777);
         Screen_W = 800, Screen_H = 600, Screen_CX = 400, Screen_CY = 300;
         Player_Crt = 0;

@@ -60,7 +60,7 @@ class Sound_Test : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(Audio_Headless());
-        Startup_RegisterStateHooks(); // the effects volume is the current player's, as in the game
+        Startup_FillHostAnswers(); // the effects volume is the current player's, as in the game
         Screen_W = 800;
         View_Offset_X = 0;
         Player_Crt = 0;

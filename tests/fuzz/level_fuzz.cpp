@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/draw.h"
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/levelfile.h"
 #include "board/table.h"
@@ -23,7 +24,7 @@ void Fail_Invariant(const std::string& what) { Fuzz_Fail("board invariant: " + w
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Fuzz_StartGame();
     Board_Checks_On = true;
-    Hook_Board_InvariantFailed = Fail_Invariant;
+    Board_Shell.invariant_broken = Fail_Invariant;
     return 0;
 }
 

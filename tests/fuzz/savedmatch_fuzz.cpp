@@ -10,6 +10,7 @@
 
 #include "board/draw.h"
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/levelfile.h"
 #include "board/score.h"
@@ -98,7 +99,7 @@ void Play_Frames() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Fuzz_StartGame();
     Board_Checks_On = true;
-    Hook_Board_InvariantFailed = Fail_Invariant;
+    Board_Shell.invariant_broken = Fail_Invariant;
     return 0;
 }
 

@@ -17,7 +17,7 @@ namespace {
 // In a child process: the game's sounds on a real (dummy) device, with a level track playing on
 // a level screen.
 bool Play_On_A_Device() {
-    Startup_RegisterStateHooks(); // the music follows the screen as in the game
+    Startup_FillHostAnswers(); // the music follows the screen as in the game
     Platform_SetHeadless(true);
     if (!Platform_Init()) return false;
     Embed_RegisterAll();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/autoplay.h"
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/levelfile.h"
 #include "board/movehint.h"
@@ -37,13 +38,13 @@ class AutoPlay_Game_Test : public Started_Test {
     void SetUp() override {
         Started_Test::SetUp();
         Board_Checks_On = true;
-        Hook_Board_InvariantFailed = [](const std::string& what) { ADD_FAILURE() << "board invariant: " << what; };
+        Board_Shell.invariant_broken = [](const std::string& what) { ADD_FAILURE() << "board invariant: " << what; };
         AutoPlay_TimeCheat = AutoPlay_UseHammer = AutoPlay_UseLaunchers = 1;
         Park_Mouse();
     }
     void TearDown() override {
         AutoPlay_On = 0;
-        Hook_Board_InvariantFailed = nullptr;
+        Board_Shell.invariant_broken = Board_StopOnInvariant;
         Started_Test::TearDown();
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/match.h"
 #include "board/piece.h"
@@ -28,7 +29,7 @@ class Board_Play_Test : public Started_Test {
     void SetUp() override {
         Started_Test::SetUp();
         Board_Checks_On = true;
-        Hook_Board_InvariantFailed = [](const std::string& what) {
+        Board_Shell.invariant_broken = [](const std::string& what) {
             ADD_FAILURE() << "board invariant: " << what;
         };
         Level_Crt = 1;
@@ -36,7 +37,7 @@ class Board_Play_Test : public Started_Test {
         Screen_Set(SCREEN_PLAY);
     }
     void TearDown() override {
-        Hook_Board_InvariantFailed = nullptr;
+        Board_Shell.invariant_broken = Board_StopOnInvariant;
         Started_Test::TearDown();
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/piece.h"
 #include "board/table.h"
@@ -25,13 +26,13 @@ class Specials_Play_Test : public Started_Test {
     void SetUp() override {
         Started_Test::SetUp();
         Board_Checks_On = true;
-        Hook_Board_InvariantFailed = [](const std::string& what) { ADD_FAILURE() << "board invariant: " << what; };
+        Board_Shell.invariant_broken = [](const std::string& what) { ADD_FAILURE() << "board invariant: " << what; };
         Level_Crt = 5;
         Screen_Set(SCREEN_LEVEL_INTRO);
         Screen_Set(SCREEN_PLAY);
     }
     void TearDown() override {
-        Hook_Board_InvariantFailed = nullptr;
+        Board_Shell.invariant_broken = Board_StopOnInvariant;
         Started_Test::TearDown();
     }
     void Passes(int n) {

@@ -10,7 +10,7 @@
 #include "shell/startup.h"
 
 void Folder_Test::SetUp() {
-    Startup_RegisterStateHooks();
+    Startup_FillHostAnswers();
     char templ[] = "/tmp/sparkvale_shell_XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     dir = templ;

@@ -24,6 +24,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 #include "board/autoplay.h"
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/levelfile.h"
 #include "board/piece.h"
@@ -123,7 +124,7 @@ class Soak {
         if (Ok()) Play_Levels();
         res.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         res.rss_peak = Peak_Rss();
-        Hook_Board_InvariantFailed = nullptr;
+        Board_Shell.invariant_broken = Board_StopOnInvariant;
         return res;
     }
 
@@ -178,7 +179,7 @@ class Soak {
         // The board checks itself at the end of every board frame and of every hammer blow; the
         // first fault it finds is kept for this pass's checks.
         Board_Fault.clear();
-        Hook_Board_InvariantFailed = [](const std::string& what) {
+        Board_Shell.invariant_broken = [](const std::string& what) {
             if (Board_Fault.empty()) Board_Fault = what;
         };
         Board_Checks_On = true;

@@ -97,6 +97,14 @@ void Table_Draw() {
     Draw_SetViewport(0, 0, Screen_W, Screen_H);
 }
 
+void Table_TilesFlyOff() {
+    for (int y = 0; y < Table_H && y < Table_Max; y++)
+        for (int x = 0; x < Table_W && x < Table_Max; x++)
+            if (!Table[x][y].is_void)
+                Gfx_TileFlyOff(Cell_X(x) - View_Offset_X, Cell_Y(y) - View_Offset_Y, Img_Tile_Empty,
+                               Board_Alpha);
+}
+
 // One step of a body animation; a timer already run out advances even with no time passed.
 static void Body_Animate(Piece* p) {
     p->anim_timer = Countdown(p->anim_timer);

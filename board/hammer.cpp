@@ -145,6 +145,10 @@ void Strike(int x, int y) {
     }
 }
 
+// Where the match glows fly.
+int Icon_Centre_X() { return Hammer_Icon_X + 33; }
+int Icon_Centre_Y() { return Hammer_Icon_Y + 38; }
+
 bool Mouse_Over_Icon() {
     return Mouse_X >= Hammer_Icon_X && Mouse_X <= Hammer_Icon_X + Hammer_Icon_W && Mouse_Y >= Hammer_Icon_Y &&
            Mouse_Y <= Hammer_Icon_Y + Hammer_Icon_H;
@@ -178,6 +182,7 @@ void Hammer_Reset() {
     Hammer_In_Hand = 0;
     Hammer_Panel_X = 734, Hammer_Panel_Y = 471;
     Hammer_Icon_X = 705, Hammer_Icon_Y = 436;
+    Gfx_SetGlowTarget(Icon_Centre_X(), Icon_Centre_Y());
     Hammer_Oval2_X = Hammer_Oval3_X = 682;
     Hammer_Oval2_Y = Hammer_Oval3_Y = 413;
     Hammer_Level = 1;
@@ -212,7 +217,7 @@ void Hammer_AddMatchPoints() {
         Combo_Multiplier = m.combo;
         Sound_PlayObjAtX(Snd_4Gem, m.volume * Sound_FxVolume(), m.rate, Mouse_X, Mouse_Y);
         const int k = std::max(Trunc(std::min(30.0, 0.4 * Fps_Inst)), 6);
-        if (Slow_Pc != 1) Gfx_MatchSparks(m.spark_scale, Trunc(m.spark_share * k));
+        if (Slow_Pc != 1) Hammer_MatchGlows(m.spark_scale, Trunc(m.spark_share * k));
     }
 
     // A call adds at most 16 points, so it crosses at most one threshold.
@@ -223,10 +228,17 @@ void Hammer_AddMatchPoints() {
     }
 }
 
+void Hammer_MatchGlows(float scale, int count) {
+    if (Match_Count <= 0) return;
+    Gfx_MatchSparksFrom(scale, count, Match_List, std::min(Match_Count, Match_Pool_Size),
+                        Match_Color, Icon_Centre_X(), Icon_Centre_Y());
+}
+
 void Hammer_UpdateIconBox() {
     const Size s = Map_SizeOf(Hammer_Level);
     Hammer_Icon_X = Centred_X(s.w);
     Hammer_Icon_Y = Centred_Y(s.h);
+    Gfx_SetGlowTarget(Icon_Centre_X(), Icon_Centre_Y());
 }
 
 void Hammer_PickUp() {

@@ -198,8 +198,7 @@ bool Level_Load(const std::string& path) {
     }
     Level_Problems problems;
     Level_CheckHeader(&h, &problems);
-    Table_W = h.table_dx;
-    Table_H = h.table_dy;
+    Grid_SetSize(h.table_dx, h.table_dy);
     Time_Max = h.time;
     Shield_Percent = h.ShieldPercent;
     Golden_Percent = h.GoldenPercent;

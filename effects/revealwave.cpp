@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "board/table.h"
+#include "effects/grid.h"
 #include "effects/host.h"
 #include "platform/values.h"
 

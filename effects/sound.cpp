@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "board/table.h"
+#include "effects/grid.h"
 #include "effects/host.h"
 #include "effects/music.h"
 #include "platform/frametimer.h"

@@ -91,7 +91,7 @@ void Won_Dialog() {
 
 // At the end of the first second the empty tiles fly off to the jingle.
 void Tiles_Fly_Off(bool last) {
-    Gfx_BoardTilesFlyOff();
+    Table_TilesFlyOff();
     Sound_Play(SFX_WIN, 0, Player_Vol_Fx[Player_Crt], 1.0f, 0);
     Win_Tileset_Id = 0;
     for (int& tile : Win_Tiles) tile = Rand(1, Tilesets[0].tiles_count) - 1;
@@ -99,6 +99,17 @@ void Tiles_Fly_Off(bool last) {
         Gfx_WinBannerSwarm();
         Gfx_WinBannerSwarm();
     }
+}
+
+// The tumbling gems, from the tiles picked when the board's tiles flew off.
+void Throw_Gems() {
+    const Tileset& set = Tilesets[std::clamp(Win_Tileset_Id, 0, Tilesets_Max - 1)];
+    Gfx_Gem gems[3];
+    for (int i = 0; i < 3; ++i) {
+        const Tile& tile = set.tiles[std::clamp(Win_Tiles[i], 0, Tileset_Max_Tiles - 1)];
+        gems[i] = {tile.image, tile.img_count};
+    }
+    Gfx_Spiral3D(gems);
 }
 
 void Fireworks(bool last) {
@@ -111,7 +122,7 @@ void Fireworks(bool last) {
         Gfx_DebrisSpin(float(Rand(1, Screen_W)), float(Rand(1, Screen_H)), 0.12f);
     } else {
         LevelEnd_Fx_Timer = Trunc(Rnd(200, 600));
-        Gfx_Spiral3D();
+        Throw_Gems();
     }
 }
 

@@ -116,8 +116,7 @@ void LevelIntro_Frame() {
     Draw_Cls();
     // While the pictures cross over nothing else is drawn and no key is read.
     if (Background_Fading == 1) {
-        View_W = Screen_W;
-        View_H = Screen_H;
+        View_CoverScreen();
         Background_Transition();
         Gfx_UpdateAll();
         Gfx_DrawLayerBack();

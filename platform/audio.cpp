@@ -1,5 +1,6 @@
 #include "platform/audio.h"
 
+#include "platform/bytes.h"
 #include "platform/embed.h"
 #include "platform/files.h"
 #include "platform/mixer.h"
@@ -162,9 +163,6 @@ bool Decode_Ogg(const unsigned char* data, size_t size, Sound* out) {
     return frames > 0;
 }
 
-uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-
 // PCM WAV: RIFF chunks, "fmt " then "data"; 8-bit unsigned or 16-bit signed, mono or stereo.
 bool Decode_Wav(const unsigned char* data, size_t size, Sound* out) {
     if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
@@ -174,15 +172,15 @@ bool Decode_Wav(const unsigned char* data, size_t size, Sound* out) {
     size_t at = 12;
     while (at + 8 <= size) {
         const unsigned char* chunk = data + at;
-        const size_t len = Le32(chunk + 4);
+        const size_t len = Bytes_Le32(chunk + 4);
         const size_t avail = std::min(len, size - at - 8); // a truncated last chunk keeps what is there
         if (std::memcmp(chunk, "fmt ", 4) == 0 && avail >= 16) {
-            uint16_t tag = Le16(chunk + 8);
-            channels = Le16(chunk + 10);
-            rate = int(Le32(chunk + 12));
-            bits = Le16(chunk + 22);
+            uint16_t tag = Bytes_Le16(chunk + 8);
+            channels = Bytes_Le16(chunk + 10);
+            rate = int(Bytes_Le32(chunk + 12));
+            bits = Bytes_Le16(chunk + 22);
             // WAVE_FORMAT_EXTENSIBLE carries the real format tag in its sub-format GUID.
-            if (tag == 0xFFFE && avail >= 26) tag = Le16(chunk + 32);
+            if (tag == 0xFFFE && avail >= 26) tag = Bytes_Le16(chunk + 32);
             if (tag != 1) return false;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             pcm = chunk + 8;
@@ -201,7 +199,7 @@ bool Decode_Wav(const unsigned char* data, size_t size, Sound* out) {
     out->frames = int(frames);
     out->samples.resize(size_t(frames) * channels);
     for (size_t i = 0; i < out->samples.size(); ++i)
-        out->samples[i] = bits == 8 ? int16_t((int(pcm[i]) - 128) << 8) : int16_t(Le16(pcm + 2 * i));
+        out->samples[i] = bits == 8 ? int16_t((int(pcm[i]) - 128) << 8) : int16_t(Bytes_Le16(pcm + 2 * i));
     return frames > 0;
 }
 
@@ -333,8 +331,7 @@ void Capture_Write(const float* samples, int frames) {
     std::vector<unsigned char> bytes(size_t(frames) * 4);
     for (int i = 0; i < 2 * frames; ++i) {
         const int16_t v = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-        bytes[2 * i] = uint8_t(v & 0xFF);
-        bytes[2 * i + 1] = uint8_t((v >> 8) & 0xFF);
+        Bytes_PutLe16(&bytes[2 * i], uint16_t(v));
     }
     Stream_Write(Out.capture, bytes.data(), bytes.size());
     Out.capture_frames += frames;

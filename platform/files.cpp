@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/bytes.h"
 #include "platform/embed.h"
 
 #include <SDL.h>
@@ -248,14 +249,12 @@ void Stream_WriteByte(Stream* s, int b) {
 int32_t Stream_ReadInt(Stream* s) {
     unsigned char b[4];
     if (Stream_Read(s, b, 4) != 4) return 0;
-    const uint32_t u = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-    return static_cast<int32_t>(u);
+    return static_cast<int32_t>(Bytes_Le32(b));
 }
 
 void Stream_WriteInt(Stream* s, int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    const unsigned char b[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
-                                static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 24)};
+    unsigned char b[4];
+    Bytes_PutLe32(b, static_cast<uint32_t>(v));
     Stream_Write(s, b, 4);
 }
 

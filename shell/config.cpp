@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bytes.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 
@@ -55,17 +56,6 @@ float Read_Real(const std::string& text, const char* key, float fallback) {
 int Read_Int(const std::string& text, const char* key, int fallback) {
     const std::string v = Config_GetValue(text, key);
     return v.empty() ? fallback : Text_ToInt(v);
-}
-
-void Put_Le32(unsigned char* at, uint32_t v) {
-    at[0] = uint8_t(v);
-    at[1] = uint8_t(v >> 8);
-    at[2] = uint8_t(v >> 16);
-    at[3] = uint8_t(v >> 24);
-}
-
-uint32_t Get_Le32(const unsigned char* at) {
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
 }
 
 int Clamp_Int(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -292,14 +282,14 @@ void Config_ReadSection(const std::string& image, int i, void* data) {
     const long avail = std::min<long>(Config_Sections[i][1], long(image.size()) - offset);
     const auto* src = reinterpret_cast<const unsigned char*>(image.data()) + offset;
     auto* dst = static_cast<uint32_t*>(data);
-    for (long e = 0; e < avail / 4; ++e) dst[e] = Get_Le32(src + e * 4);
+    for (long e = 0; e < avail / 4; ++e) dst[e] = Bytes_Le32(src + e * 4);
 }
 
 void Config_WriteSection(std::string* image, int i, const void* data) {
     auto* dst = reinterpret_cast<unsigned char*>(image->data()) + Config_Sections[i][0];
     const int count = Config_Sections[i][1] / 4;
     const auto* src = static_cast<const uint32_t*>(data);
-    for (int e = 0; e < count; ++e) Put_Le32(dst + e * 4, data ? src[e] : 0);
+    for (int e = 0; e < count; ++e) Bytes_PutLe32(dst + e * 4, data ? src[e] : 0);
 }
 
 std::string Config_BinaryImage() {

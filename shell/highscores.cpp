@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/bytes.h"
 #include "platform/frametimer.h"
 #include "platform/platform.h"
 #include "shell/button.h"
@@ -29,9 +30,7 @@ std::string File_Image() {
     auto* out = reinterpret_cast<unsigned char*>(image.data());
     for (Highscore_Slot& s : Highscores)
         for (int f = 0; f < Slot_Fields; ++f, out += 4) {
-            const uint32_t v = uint32_t(*Field(s, f));
-            out[0] = uint8_t(v), out[1] = uint8_t(v >> 8), out[2] = uint8_t(v >> 16),
-            out[3] = uint8_t(v >> 24);
+            Bytes_PutLe32(out, uint32_t(*Field(s, f)));
         }
     return image;
 }
@@ -41,9 +40,7 @@ void Read_Image(const std::string& bytes) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t fields = std::min<size_t>(bytes.size(), Highscores_FileBytes) / 4;
     for (size_t i = 0; i < fields; ++i, in += 4)
-        *Field(Highscores[i / Slot_Fields], int(i % Slot_Fields)) =
-            int(uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 |
-                uint32_t(in[3]) << 24);
+        *Field(Highscores[i / Slot_Fields], int(i % Slot_Fields)) = int(Bytes_Le32(in));
 }
 
 // ---- the dialog's layout, from the panel's top left --------------------------------------------

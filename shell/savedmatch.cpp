@@ -7,6 +7,7 @@
 #include "board/hammer.h"
 #include "board/levelfile.h"
 #include "board/score.h"
+#include "platform/bytes.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/button.h"
@@ -31,19 +32,6 @@ Match_Dialog Match_Dlg;
 
 std::string Player_File(const char* extension) {
     return Data_Dir + "/match_" + std::to_string(Player_Crt) + extension;
-}
-
-int32_t Get_Le32(const unsigned char* at) {
-    return int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 |
-                   uint32_t(at[3]) << 24);
-}
-
-void Put_Le32(unsigned char* at, int32_t v) {
-    const auto u = uint32_t(v);
-    at[0] = uint8_t(u);
-    at[1] = uint8_t(u >> 8);
-    at[2] = uint8_t(u >> 16);
-    at[3] = uint8_t(u >> 24);
 }
 
 // What a damaged record may not bring back: the score, lives and hammer charge are added to and
@@ -72,12 +60,12 @@ bool Read_Record(Match_File* rec, int* declared) {
     unsigned char head[Match_File_Bytes] = {}; // a longer file's first bytes are the record
     const long got = long(Stream_Read(s, head, sizeof head));
     Stream_Close(s);
-    *declared = got >= 4 ? Get_Le32(head) : 0;
+    *declared = got >= 4 ? int32_t(Bytes_Le32(head)) : 0;
     const long n = std::clamp<long>(*declared, 0, got);
     unsigned char block[Match_File_Bytes] = {};
     std::memcpy(block, head, size_t(n));
     int32_t fields[Match_File_Bytes / 4];
-    for (int i = 0; i < Match_File_Bytes / 4; ++i) fields[i] = Get_Le32(block + 4 * i);
+    for (int i = 0; i < Match_File_Bytes / 4; ++i) fields[i] = int32_t(Bytes_Le32(block + 4 * i));
     std::memcpy(rec, fields, sizeof *rec);
     return true;
 }
@@ -149,7 +137,7 @@ void Match_Save(int level) {
     int32_t fields[Match_File_Bytes / 4];
     std::memcpy(fields, &rec, sizeof rec);
     unsigned char bytes[Match_File_Bytes];
-    for (int i = 0; i < Match_File_Bytes / 4; ++i) Put_Le32(bytes + 4 * i, fields[i]);
+    for (int i = 0; i < Match_File_Bytes / 4; ++i) Bytes_PutLe32(bytes + 4 * i, uint32_t(fields[i]));
     // Through a temporary file: a crash mid-save leaves the previous record whole.
     if (!File_WriteAtomic(Match_RecordPath(), bytes, sizeof bytes))
         System_Fatal("cant create match file!");

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/bytes.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
@@ -14,9 +15,7 @@ namespace {
 using Table = Highscore_Slot[Highscores_Count];
 constexpr int Slot_Fields = Highscore_Slot_Bytes / 4;
 
-int Le32(const uint8_t* at) {
-    return int(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24);
-}
+int Le32(const uint8_t* at) { return int(Bytes_Le32(at)); }
 
 // The table with the whole fields of `data` laid over it, as a reader that keeps what it lacks.
 void Overlay(Table& table, const uint8_t* data, size_t size) {

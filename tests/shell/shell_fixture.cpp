@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/bytes.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/startup.h"
@@ -53,7 +54,7 @@ int Folder_Test::Int_At(const std::string& name, long offset) const {
     const std::string b = Read(name);
     if (long(b.size()) < offset + 4) return -999999;
     const auto* p = reinterpret_cast<const unsigned char*>(b.data()) + offset;
-    return int(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return int(Bytes_Le32(p));
 }
 
 float Folder_Test::Float_At(const std::string& name, long offset) const {

@@ -34,6 +34,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "effects/particles.h"
 #include "effects/revealwave.h"
 #include "effects/sound.h"
+#include "platform/bytes.h"
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
@@ -386,7 +387,7 @@ class Soak {
         }();
         if (bytes.size() < 20) return -1;
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 16;
-        return static_cast<int>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<unsigned>(p[3]) << 24);
+        return static_cast<int>(Bytes_Le32(p));
     }
 
     // ---- the checks of every pass ---------------------------------------------------------------

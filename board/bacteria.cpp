@@ -14,17 +14,7 @@ constexpr int Bacteria_Frames = 16;
 constexpr int Spread_Check_Ms = 1000; // a spread attempt each time this runs out
 constexpr int Spread_Ms = 5000;       // how long a spread's rays grow
 
-// Each kind has its own strip: the red one plays by other rules, so it has its own shape.
-Image* Load_Strip(const char* name) {
-    return Image_LoadAnim(name, 48, 48, 0, Bacteria_Frames, IMAGE_FILTERED);
-}
-
 } // namespace
-
-void Bacteria_LoadImages() {
-    Img_Bacteria = Load_Strip("incbin::images/bacteria.png");
-    Img_Bacteria_Red = Load_Strip("incbin::images/bacteria_red.png");
-}
 
 Piece* Piece_CreateBacteria(int px, int py, int red) {
     const int kind = red == 1 ? KIND_BACTERIA_RED : KIND_BACTERIA;

@@ -26,12 +26,10 @@ enum ContTile_Bit {
 };
 
 // ---- contour tables ---------------------------------------------------------------------
-inline ContTile_Img ContTile_Imgs[64];        // 0 corner, 1 U, 2 cross (pictures loaded at start-up)
+inline ContTile_Img ContTile_Imgs[64];        // 0 corner, 1 U, 2 cross (loaded by Board_LoadImages)
 inline ContTile_Entry ContTile_Table[256];    // 0-8 used
 inline int ContTile_Masks[256];               // neighbour mask -> table index, -1 none
 
-// Start-up: the corner, U and cross picture sets with their dark twins.
-void ContTile_LoadImages();
 // Fills the nine table entries and the mask table.
 void ContTile_BuildSet();
 // Recomputes the contour of every void cell of the level.

@@ -2,8 +2,10 @@
 // bodies, chains, bomb, laser and golden overlays, Bezier flights). Both routines also advance the
 // animation state they own, so each runs once per drawn frame.
 #pragma once
+#include <span>
 
 struct Image;
+struct Image_Entry;
 
 // The SLOW_PC setting, read and written by the settings file: 1 draws no halos and plainer effects.
 inline int Slow_Pc = 0;
@@ -23,8 +25,10 @@ inline Image* Img_Pumpkin = nullptr;       // bomb overlay, 10 frames of 54 x 54
 inline Image* Img_Flower_Laser = nullptr;  // laser overlay, 10 frames of 64 x 64
 inline Image* Img_Golden = nullptr;        // golden overlay
 
-// Start-up, before the display opens: the tile, piece, overlay, halo and chain pictures.
+// Start-up, before the display opens: every picture of the board's table (Board_Pictures): tiles,
+// pieces, overlays, halos, chains, rockets, bacteria, hammers and the contour sets.
 void Board_LoadImages();
+std::span<const Image_Entry> Board_Pictures();
 
 void Table_Draw();
 void Pieces_Draw();

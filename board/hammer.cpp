@@ -156,27 +156,6 @@ bool Mouse_Over_Icon() {
 
 } // namespace
 
-void Hammer_LoadImages() {
-    auto strip = [](const char* file, int w, int h, int count, int flags) {
-        return Image_LoadAnim(std::string("incbin::images/interface/") + file, w, h, 0, count, flags);
-    };
-    auto centred = [&](const char* file, int w, int h) {
-        Image* img = strip(file, w, h, 16, IMAGE_DEFAULT);
-        Image_MidHandle(img);
-        return img;
-    };
-    Img_Hammer = centred("hammer.png", 70, 84);
-    Img_Hammer2 = centred("hammer2.png", 64, 101);
-    Img_Hammer3 = centred("hammer3.png", 76, 108);
-    Img_Ovale_Hammer2 = strip("ovale_hammer2.png", 103, 115, 16, IMAGE_DEFAULT);
-    Img_Ovale_Hammer3 = strip("ovale_hammer3.png", 103, 115, 16, IMAGE_DEFAULT);
-    // Read pixel by pixel by the particle pool.
-    Img_Map_Hammer = Image_Load("incbin::images/interface/map_hammer.png", IMAGE_DYNAMIC);
-    Img_Map_Hammer2 = Image_Load("incbin::images/interface/map_hammer2.png", IMAGE_DYNAMIC);
-    Img_Map_Hammer3 = Image_Load("incbin::images/interface/map_hammer3.png", IMAGE_DYNAMIC);
-    Img_Hammer_Cursor = Img_Hammer;
-}
-
 void Hammer_Reset() {
     Hammer_Points = 0;
     Hammer_In_Hand = 0;

@@ -73,5 +73,3 @@ void Hammer_MatchGlows(float scale, int count);
 int Hammer_PointsFor(int n);
 // Top-left of the clickable icon box for the hammer of Hammer_Level.
 void Hammer_UpdateIconBox();
-// Start-up: the hammer, ring and spark-source pictures.
-void Hammer_LoadImages();

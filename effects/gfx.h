@@ -6,10 +6,13 @@
 // Drawing state (colour, rotation) is deliberately not restored between objects: each kind sets
 // only what it needs, so an object is drawn in the colour and rotation the one before it left.
 #pragma once
+#include <span>
+
 #include "effects/grid.h" // Point, and the cell geometry the board effects are placed by
 #include "platform/list.h"
 
 struct Image;
+struct Image_Entry;
 
 // Kinds (the `name` field).
 enum Gfx_Kind {
@@ -111,7 +114,10 @@ inline Image* Img_Spark9 = nullptr;     // "images/spark9.png": 32 frames of 16 
 inline Image* Img_Tile_Part1 = nullptr; // "images/tile_part1.png": 20 frames of 24 x 24, shard
 inline Image* Img_Maillon = nullptr;    // "images/maillon_28x20_15.png": 15 frames, chain link
 inline Image* Img_YouWin = nullptr;     // "images/interface/youwin.png": win banner
-// Img_Tile_Empty (top-left handle) and Img_Chain1 belong to the board: board/draw.h.
+// The table of these pictures (effects/images.cpp), and its loading at start-up, before the
+// display opens.
+std::span<const Image_Entry> Gfx_Pictures();
+void Gfx_LoadImages();
 
 // ---- the list and the frame --------------------------------------------------------------------
 // Start-up: an empty list, and the handles of the spark pictures centred.

@@ -519,6 +519,16 @@ void Image_MidHandle(Image* img) {
     img->handle_y = img->height * 0.5f;
 }
 
+void Image_LoadTable(std::span<const Image_Entry> table) {
+    for (const Image_Entry& e : table) {
+        const std::string name = std::string("incbin::images/") + e.file;
+        Image* img = e.cell_w > 0 ? Image_LoadAnim(name, e.cell_w, e.cell_h, 0, e.frames, e.flags)
+                                  : Image_Load(name, e.flags);
+        if (e.centred) Image_MidHandle(img);
+        *e.slot = img;
+    }
+}
+
 float Image_HandleX(const Image* img) { return img ? img->handle_x : 0; }
 float Image_HandleY(const Image* img) { return img ? img->handle_y : 0; }
 

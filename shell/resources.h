@@ -1,11 +1,13 @@
 // What start-up creates before the display opens and keeps for the whole run: the shell's caption
 // tables and fixed tables, its pictures, the fonts and one thumbnail per level slot. The board's
-// and the effects' pictures are declared in their own headers; Resources_Load fills them all, in
-// one fixed order, with the load options and handles their drawing relies on.
+// and the effects' pictures are declared in their own headers, each layer's in one table with the
+// load options and handles its drawing relies on; Resources_Load loads them all, in a fixed order.
 #pragma once
+#include <span>
 #include <string>
 
 struct Image;
+struct Image_Entry;
 struct Font;
 
 // ---- caption tables (most are filled by the options screen's Texts_Init) ----------------------
@@ -97,7 +99,10 @@ void Resources_Load();
 // The first splash's picture and the font of its "Loading..." line, loaded before the rest so the
 // splash can show as soon as the window opens; Resources_Load then keeps them.
 void Resources_LoadSplash();
+// The shell's own pictures (its table, Resources_Pictures); the board's and the effects' load from
+// theirs (Board_LoadImages, Gfx_LoadImages).
 void Resources_LoadImages();
+std::span<const Image_Entry> Resources_Pictures();
 void Resources_LoadFonts();
 void Resources_LoadThumbnails();
 // The optional splash picture from the working folder; null when missing, corrupt or too large.

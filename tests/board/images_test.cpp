@@ -11,7 +11,6 @@ TEST_F(Grid_Test, BoardPicturesLoadWithTheirCellsAndHandles) {
     Embed_RegisterAll();
     ASSERT_TRUE(Embed_Find("incbin::images/tile_empty.png")) << "no board pictures";
     Board_LoadImages();
-    ContTile_LoadImages();
     struct Want {
         const char* name;
         Image* img;

@@ -18,7 +18,6 @@ protected:
         ASSERT_TRUE(Embed_Find("incbin::images/tile_empty.png")) << "no board pictures";
         Tilesets_Init();
         Board_LoadImages();
-        ContTile_LoadImages();
         ContTile_BuildSet();
     }
     void TearDown() override {

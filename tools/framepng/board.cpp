@@ -24,7 +24,6 @@ bool Draw_Board(const Scene_Args& args, int frame) {
         Pieces_Init();
         Table_Init();
         Board_LoadImages();
-        ContTile_LoadImages();
         ContTile_BuildSet();
         if (!Level_Load(args[0])) return false;
         RevealWave_Active = 0;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "board/conttile.h"
+#include "board/draw.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "tools/levels/design.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     // picture counts the game loads (two corners, two bays, one cross).
     Pieces_Init();
     Table_Init();
-    ContTile_LoadImages();
+    Board_LoadImages();
     ContTile_BuildSet();
 
     if (argc >= 3 && std::strcmp(argv[1], "write") == 0) return Write_All(argv[2]);

@@ -59,7 +59,7 @@ void Hammer_Use() {
     Hammer_Target_Search(true);
     if (Cursor_Cell.x == 0) Hammer_Target_Search(false);
     Hammer_PickUp();
-    Mouse_Hit = 1; // stays set for the rest of the frame
+    Mouse_SetHit(); // stays set for the rest of the frame
     Cursor_In_Table = 1;
     Hammer_In_Hand = 1;
     Hammer_Update();

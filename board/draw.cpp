@@ -136,7 +136,7 @@ static void Piece_DrawBody(Piece* p) {
         if (v != -1) alpha = v;
     }
     Draw_SetAlpha(alpha);
-    if (p->color >= 1 && p->color < 8 && Slow_Pc == 0) {
+    if (p->color >= 1 && p->color < 8 && !Board_Shell.plain_drawing()) {
         // The halo sets the board alpha, which the body keeps: haloed gems skip the reveal fade.
         p->halo_size += FrameTime_Sec * 150;
         const float s = 0.6f + 0.2f * static_cast<float>(Sin_Deg(p->halo_size));

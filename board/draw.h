@@ -7,8 +7,6 @@
 struct Image;
 struct Image_Entry;
 
-// The SLOW_PC setting, read and written by the settings file: 1 draws no halos and plainer effects.
-inline int Slow_Pc = 0;
 
 // ---- drawing state the screens set -----------------------------------------------------------
 inline float Board_Alpha = 1.0f; // the alpha of the board, its pieces and the hammer icon

@@ -196,7 +196,7 @@ void Hammer_AddMatchPoints() {
         Combo_Multiplier = m.combo;
         Sound_PlayObjAtX(Snd_4Gem, m.volume * Sound_FxVolume(), m.rate, Mouse_X, Mouse_Y);
         const int k = std::max(Trunc(std::min(30.0, 0.4 * Fps_Inst)), 6);
-        if (Slow_Pc != 1) Hammer_MatchGlows(m.spark_scale, Trunc(m.spark_share * k));
+        if (!Board_Shell.plain_drawing()) Hammer_MatchGlows(m.spark_scale, Trunc(m.spark_share * k));
     }
 
     // A call adds at most 16 points, so it crosses at most one threshold.

@@ -32,5 +32,8 @@ struct Board_Host {
     // True while the play screen is the current one: only then do the last tiles sparkle and
     // the reveal wave fade the board.
     bool (*in_play)() = [] { return false; };
+    // True for a player who asked for plain drawing (the SLOW_PC setting): no halos, no match
+    // glows.
+    bool (*plain_drawing)() = [] { return false; };
 };
 inline Board_Host Board_Shell;

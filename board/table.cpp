@@ -76,16 +76,10 @@ void Table_PrepareLevel() {
     Table_Reset();
     Pieces_Clear();
     Gfx_ClearAll();
-    Fps_Window_Frames = 0;
-    Fps_Window_Ms = 0;
-    Fps_Windows_Done = 0;
+    FrameTimer_ResetWindows();
     Remaining_Tiles = Table_W * Table_H;
     Moves_Count = 0;
-    Mouse_Moved = 0;
-    Mouse_Down_Prev = 0;
-    Mouse_Down = 0;
-    Mouse_Hit = 0;
-    Mouse_Released = 0;
+    Mouse_ClearLeft();
     LowTime_Threshold = Time_Max >= 70000 ? 60000 : Trunc(Time_Max * 0.5);
     Board_Shell.level_prepared();
     RevealWave_Reset();

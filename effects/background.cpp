@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effects/gfx.h"
+#include "effects/host.h"
 #include "effects/music.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
@@ -36,9 +37,7 @@ bool Skip_Pressed() {
     int hits = Input_KeyHit(VK_ESCAPE);
     hits += Input_KeyHit(VK_RETURN);
     hits += Input_KeyHit(VK_SPACE);
-    hits += Mouse_Hit + Mouse_Right_Hit;
-    Mouse_Hit = 0;
-    Mouse_Right_Hit = 0;
+    hits += Mouse_TakeHits();
     return hits > 0;
 }
 
@@ -90,7 +89,7 @@ void Background_Draw(float alpha, int index) {
     int r, g, b;
     Draw_GetColor(&r, &g, &b);
     const int c =
-        Trunc(255 * Bg_Light); // the colour multiplies the picture: 1.0 leaves it as it is
+        Trunc(255 * Effects_Shell.brightness()); // the colour multiplies the picture: 1.0 leaves it
     Draw_SetColor(c, c, c);
     Draw_SetRotation(0);
     if (Screen_W != Native_Screen_W)
@@ -208,6 +207,13 @@ void Bckg_CreateLayersA(float a, float b, float c, float d, int n) {
     for (int id = 1; id <= 4; ++id)
         Bckg_Create(nullptr, 0, 0, id == 1 ? a : b, Layer_Alpha_Max, Layer_Alpha_Min, step_in,
                     step_out, 0, 0, id);
+}
+
+void Bckg_EndCycle() { Bckg_FadeActive = 0; }
+
+void Background_Init() {
+    Background_Alpha[1] = 1.0f;
+    Background_Alpha[2] = 1.0f;
 }
 
 void Bckg_ResetCycle() {

@@ -6,10 +6,6 @@
 
 struct Image;
 
-// ---- what the shell tells the backgrounds -------------------------------------------------------
-// The BG_LIGHT setting, read and written by the settings file: the pictures' brightness, 0-1.
-inline float Bg_Light = 1.0f;
-
 // ---- background pictures -----------------------------------------------------------------------
 inline constexpr int Background_Count = 18; // pictures 0-17; the other entries stay empty
 inline Image* Background_Images[50] = {};   // each loaded on first use and kept for the run
@@ -63,7 +59,8 @@ void Background_Load(int index); // masked and filtered, into Background_Images[
 // hold. new_started 1: the level was started from the map or a resumed match, so there is no
 // earlier picture to fade from.
 void Background_Pick(int level, int new_started);
-// Picture `index` over the whole screen at `alpha`, tinted by the brightness setting; loads it
+// Picture `index` over the whole screen at `alpha`, tinted by the player's brightness setting
+// (Effects_Host::brightness); loads it
 // first if needed. Leaves alpha, blend 3 and rotation 0 set; restores the colour.
 void Background_Draw(float alpha, int index);
 // Each level-intro frame while Background_Fading is 1, after the screen has been cleared.
@@ -80,3 +77,7 @@ Bckg_Obj* Bckg_Create(Image* image, float x, float y, float alpha_start, float f
 // Start-up: four layers, ids 1 to 4, the first starting at alpha a and the others at b.
 void Bckg_CreateLayersA(float a, float b, float c, float d, int n);
 void Bckg_ResetCycle(); // entering the level intro
+void Bckg_EndCycle();   // play begins
+// Start-up: pictures 1 and 2 at full alpha, so ambience channel A plays at full volume until a
+// transition fades picture 1.
+void Background_Init();

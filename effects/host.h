@@ -28,6 +28,8 @@ struct Effects_Host {
     int (*music_mode)() = [] { return int(MUSIC_KEEP); };
     // The face of the "Loading..." caption; null draws it in the built-in font.
     Font* (*font)() = []() -> Font* { return nullptr; };
+    // The brightness the background pictures are drawn at, 0-1 (the BG_LIGHT setting).
+    float (*brightness)() = [] { return 1.0f; };
 
     // ---- what happened
     // The reveal wave has uncovered the whole board.

@@ -85,6 +85,15 @@ void Ambient_Start() {
     }
 }
 
+void Ambient_Reset() { Ambient_State = AMBIENT_STOPPED; }
+
+void Ambient_FadeOut() { Ambient_State = AMBIENT_FADING_OUT; }
+
+void Ambient_FadeOutFromFull() {
+    Ambient_Fade = 1.0f;
+    Ambient_State = AMBIENT_FADING_OUT;
+}
+
 void Ambient_StartMenu() {
     if (Sound_Disabled == 1) return;
     Ambient_VariantA = 1;
@@ -196,6 +205,24 @@ int Music_PlayTrack(int track) {
 void Music_SetTrack(int track) {
     const int played = Music_PlayTrack(track);
     if (played != -1) Music_Track = played;
+}
+
+void Music_SetCurrent(int track) { Music_Track = track; }
+
+void Music_StartAndCheck() {
+    Sound_Disabled = 0;
+    Music_SetTrack(0);
+    // Without a menu track there is nothing to hear the channel by, so nothing to conclude.
+    if (!Music_Sounds[0]) return;
+    if (!Audio_Playing(Music_Crt())) {
+        Sound_Report("  Problem finding sound channel ! ");
+        Music_SetTrack(0);
+        System_Delay(500);
+    }
+    if (!Audio_Playing(Music_Crt())) {
+        Sound_Disabled = 1;
+        Sound_Report("  NO channel at start ! ");
+    }
 }
 
 void Music_NextTrack() {

@@ -117,8 +117,7 @@ void ButtonAnim::Update() {
     if (Mouse_Hit > 0) state |= BUTTON_PRESSED;
     if (Mouse_Released > 0 && (state & BUTTON_PRESSED)) {
         // Pushed: code later in this frame must not see the button still held.
-        Mouse_Down = 0;
-        Mouse_Down_Prev = 0;
+        Mouse_ClearHeld();
         if (Push_Fn) {
             Push_Fn();
             Sound_PlayObjAtX(Snd_Click, Player_Vol_Fx[Player_Crt], Click_Rate_Push, Mouse_X);

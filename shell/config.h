@@ -42,9 +42,11 @@ inline constexpr int Player_Name_Stored_Max = 10;
 inline int Player_Crt = 0;      // current player, 0-9
 inline int Levels_Count = 150;  // levels shipped; start-up fixes it at 150 whatever the file says
 inline int Users_Count = 10;    // read and kept, used nowhere
-// Slow_Pc (SLOW_PC) lives with the board drawing that reads it: board/draw.h; Bg_Light
-// (BG_LIGHT) with the backgrounds: effects/background.h.
-// Windowed_Mode (WINDOWED_MODE) lives with the display: platform/graphics.h.
+// The display and drawing settings; the lower layers are handed them (Graphics_Open) or ask for
+// them (Board_Host::plain_drawing, Effects_Host::brightness).
+inline int Windowed_Mode = 1; // WINDOWED_MODE: 1 windowed, 0 full screen
+inline int Slow_Pc = 0;       // SLOW_PC: 1 draws no halos and plainer effects
+inline float Bg_Light = 1.0f; // BG_LIGHT: the background pictures' brightness, 0-1
 
 // ---- the progress file's tables (all ten players) ----------------------------------------------
 inline int Player_MapPage[Players_Max] = {};      // level-map page of the normal levels, 0-4

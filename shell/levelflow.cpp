@@ -59,7 +59,7 @@ void InGame_CreateButtons() {
 void InGame_OnStart() {
     Screen_Set(SCREEN_PLAY);
     Level_Result = 0;
-    Bckg_FadeActive = 0;
+    Bckg_EndCycle();
 }
 
 void InGame_OnMainMenu() {
@@ -108,7 +108,7 @@ void LevelIntro_Enter() {
     Background_Pick(Level_Crt, Level_NewStarted);
     Bckg_ResetCycle();
     Rectangles_StartReveal();
-    Ambient_State = AMBIENT_STOPPED;
+    Ambient_Reset();
     Input_FlushKeys();
 }
 
@@ -222,7 +222,7 @@ void Level_Advance() {
 
 void Level_Finish() {
     const int p = Player_Crt, level = Level_Crt;
-    Ambient_State = AMBIENT_FADING_OUT;
+    Ambient_FadeOut();
     // Wall time since the last start of play: pauses and time-out restarts count too.
     Level_PlayMs = static_cast<int>(static_cast<int64_t>(System_Millisecs()) - Level_StartMs);
     Highscore_Done = 0;

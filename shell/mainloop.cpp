@@ -36,7 +36,7 @@ void Active_Pass() {
         Window_Lost = 0;
         if (Windowed_Mode == 1) {
             System_Delay(50);
-            Graphics_Open();
+            Graphics_Open(Windowed_Mode);
         }
         Screen_Crt = Screen_Saved;
     }
@@ -44,7 +44,7 @@ void Active_Pass() {
         Window_Lost = 0;
         if (Windowed_Mode == 1) {
             System_Delay(50);
-            Graphics_Open();
+            Graphics_Open(Windowed_Mode);
         }
     }
     if (Window_Lost == 0) {
@@ -86,7 +86,7 @@ void MainLoop_Pass() {
     if (Video_Maximised()) {
         Options_Windowed = 0;
         Windowed_Mode = 0;
-        Graphics_Open();
+        Graphics_Open(Windowed_Mode);
         Config_SetValue("WINDOWED_MODE", std::to_string(Windowed_Mode));
     }
 

@@ -82,8 +82,7 @@ void MainMenu_CreateButtons() {
 
 void MainMenu_Enter() {
     Input_ShowPointer(true);
-    Ambient_Fade = 1.0f; // the level ambience fades out
-    Ambient_State = AMBIENT_FADING_OUT;
+    Ambient_FadeOutFromFull(); // the level ambience fades out
     MainMenu_Title_X = Screen_W - 420;
     MainMenu_Title_Y = 4;
     if (Btn_Players) Btn_Players->caption = Txt_MainMenu[9] + Player_Names[Player_Crt];

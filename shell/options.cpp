@@ -77,7 +77,7 @@ void Record_Click(const Button_Interface* w) {
 void Toggle_FullScreen() {
     Options_Windowed = Options_Windowed == 1 ? 0 : 1;
     Windowed_Mode = Options_Windowed;
-    Graphics_Open();
+    Graphics_Open(Windowed_Mode);
     Config_SetValue("WINDOWED_MODE", std::to_string(Windowed_Mode));
 }
 

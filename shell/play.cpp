@@ -172,7 +172,7 @@ void Play_Frame() {
     if (Held(VK_F2) && Held('U')) Debug_DrawLevelInfo();
     if (Held(VK_F2) && Held('L')) { // cycles the tracks while held
         Music_LoadTrack(Music_Track, 1);
-        Music_Track = Music_Track + 1 > 3 ? 0 : Music_Track + 1;
+        Music_SetCurrent(Music_Track + 1 > 3 ? 0 : Music_Track + 1);
     }
     Frames_Cnt++;
 }

@@ -92,8 +92,7 @@ bool Startup_RefuseSmallDesktop() {
 }
 
 void Startup_OpenDisplay() {
-    Active_ViewPort = activeViewPort{};
-    Graphics_Open();
+    Graphics_Open(Windowed_Mode);
     Font_Select(Font_Main);
 }
 
@@ -136,8 +135,7 @@ void Startup_InitAreas() {
     RevealWave_Create();
     Particles_Init();
     Dialog_CreateYesNo();
-    Background_Alpha[1] = 1.0f;
-    Background_Alpha[2] = 1.0f;
+    Background_Init();
     Bezier_InitPoints();
     Gfx_Init();
     TipBox_Reset();
@@ -145,6 +143,8 @@ void Startup_InitAreas() {
 
 void Startup_FillHostAnswers() {
     Board_Shell.in_play = [] { return Screen_InPlay() == 1; };
+    Board_Shell.plain_drawing = [] { return Slow_Pc == 1; };
+    Effects_Shell.brightness = [] { return Bg_Light; };
     Effects_Shell.volume = [](int kind) {
         switch (kind) {
         case VOLUME_MUSIC: return Player_Vol_Music[Player_Crt];
@@ -229,20 +229,7 @@ void Startup_Prepare() {
 
 void Startup_StartMusic() {
     Draw_SetClearColor(0, 0, 0);
-    if (Player_Vol_Music[Player_Crt] == 0) return;
-    Sound_Disabled = 0;
-    Music_SetTrack(0);
-    // Without a menu track there is nothing to hear the channel by, so nothing to conclude.
-    if (!Music_Sounds[0]) return;
-    if (!Audio_Playing(Music_Channels[Music_Channel_Crt])) {
-        Sound_Report("  Problem finding sound channel ! ");
-        Music_SetTrack(0);
-        System_Delay(500);
-    }
-    if (!Audio_Playing(Music_Channels[Music_Channel_Crt])) {
-        Sound_Disabled = 1;
-        Sound_Report("  NO channel at start ! ");
-    }
+    if (Player_Vol_Music[Player_Crt] != 0) Music_StartAndCheck();
 }
 
 void Startup_Run() {
@@ -257,7 +244,7 @@ void Startup_Run() {
     Startup_OpenDisplay();
     Startup_ShowSplashes(Startup_Prepare);
     Startup_StartMusic();
-    Music_Track = 0;
+    Music_SetCurrent(0);
     Screen_Set(SCREEN_MAIN_MENU);
     Script_Start();
 }

@@ -167,7 +167,7 @@ TEST_F(MainLoop_Test, ATapOnAButtonQuickerThanAFramePushesIt) {
 
 TEST_F(MainLoop_Test, MaximisingSwitchesToFullScreenAndStoresIt) {
     Windowed_Mode = 1;
-    Graphics_Open();
+    Graphics_Open(Windowed_Mode);
     Config_SetValue("WINDOWED_MODE", "1");
     Video_TestSetState(true, false, true, true);
     MainLoop_Pass();

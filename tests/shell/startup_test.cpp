@@ -70,7 +70,7 @@ TEST_F(Startup_Steps_Test, TheSplashScreensHoldTheirMinimumTimes) {
     Embed_RegisterAll();
     ASSERT_TRUE(Platform_Init());
     Resources_Load();
-    Graphics_Open();
+    Graphics_Open(Windowed_Mode);
     const uint64_t t0 = System_Millisecs();
     Startup_ShowSplashes();
     const uint64_t spent = System_Millisecs() - t0;

@@ -71,8 +71,7 @@ int main(int argc, char** argv) {
     Platform_SetHeadless(true);
     if (!Platform_Init()) return 1;
     Embed_RegisterAll();
-    Windowed_Mode = 1;
-    Graphics_Open();
+    Graphics_Open(1);
     for (int f = 0; f < frames; ++f) {
         Platform_PumpEvents();
         Mouse_Poll();

@@ -86,11 +86,6 @@ Point Reference_Point() {
 
 // As the developer win key does: the level timer then finds no tile and wins. Void cells' values
 // (their contour variants) go to 0 with the rest.
-void Clear_All_Tiles() {
-    for (int x = 0; x < Table_W; ++x)
-        for (int y = 0; y < Table_H; ++y) Table[x][y].background = 0;
-}
-
 int Offer_Candidate(int x1, int y1, int x2, int y2) {
     MoveHint_ConsiderSwap(x1, y1, x2, y2);
     return 0;
@@ -107,9 +102,11 @@ void AutoPlay_Update() {
     }
     if (AutoPlay_UseHammer == 1 && Hammer_Points >= Hammer_Level3_Points) Hammer_Use();
     const Point ref = Reference_Point();
-    if (AutoPlay_TimeCheat == 1 && Time_Left < AutoPlay_Cheat_Ms) Clear_All_Tiles();
+    if (AutoPlay_TimeCheat == 1 && Time_Left < AutoPlay_Cheat_Ms) Table_ClearAllTiles();
     AutoPlay_Move(ref.x, ref.y, Match_Min_Len);
 }
+
+void AutoPlay_Toggle() { AutoPlay_On = AutoPlay_On == 1 ? 0 : 1; }
 
 void AutoPlay_Move(int ref_x, int ref_y, int min_len) {
     if (AutoPlay_Timer > 0) {

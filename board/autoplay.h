@@ -21,6 +21,8 @@ inline int AutoPlay_TimeCheat = 1;    // 0: the tiles stay when the clock runs l
 inline int AutoPlay_UseHammer = 1;    // 0: the third hammer is never taken
 inline int AutoPlay_UseLaunchers = 1; // 0: no launcher pass
 
+// Left Ctrl + P + A: auto-play on or off.
+void AutoPlay_Toggle();
 // One step, from the play frame before its tip-box gate and the board update.
 void AutoPlay_Update();
 // Makes the valid swap whose moving gem's cell corner lies nearest to (ref_x, ref_y), once the

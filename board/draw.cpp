@@ -97,6 +97,8 @@ void Table_Draw() {
     Draw_SetViewport(0, 0, Screen_W, Screen_H);
 }
 
+void Board_SetAlpha(float alpha) { Board_Alpha = alpha; }
+
 void Table_TilesFlyOff() {
     for (int y = 0; y < Table_H && y < Table_Max; y++)
         for (int x = 0; x < Table_W && x < Table_Max; x++)

@@ -10,6 +10,7 @@ struct Image_Entry;
 
 // ---- drawing state the screens set -----------------------------------------------------------
 inline float Board_Alpha = 1.0f; // the alpha of the board, its pieces and the hammer icon
+void Board_SetAlpha(float alpha);
 
 // ---- board images (loaded at start-up; tile handles top left, chain handles centred) --------
 inline Image* Img_Tile_Empty = nullptr;    // a cleared cell, 48 x 48

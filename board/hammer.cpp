@@ -156,7 +156,7 @@ bool Mouse_Over_Icon() {
 
 } // namespace
 
-void Hammer_Reset() {
+void Hammer_Reset(int level) {
     Hammer_Points = 0;
     Hammer_In_Hand = 0;
     Hammer_Panel_X = 734, Hammer_Panel_Y = 471;
@@ -166,8 +166,19 @@ void Hammer_Reset() {
     Hammer_Oval2_Y = Hammer_Oval3_Y = 413;
     Hammer_Level = 1;
     Img_Hammer_Cursor = Img_Hammer;
-    Hammer_Disabled = Level_Crt < 3 ? 1 : 0;
+    Hammer_Disabled = level < 3 ? 1 : 0;
     Hammer_Blink_Cnt = 0;
+}
+
+void Hammer_SetPoints(int points) { Hammer_Points = points; }
+
+void Hammer_AddTestPoints() {
+    const int combo = Combo_Multiplier;
+    Match_Count = 5;
+    Combo_Multiplier = 2;
+    for (int i = 0; i < 8; ++i) Hammer_AddMatchPoints();
+    Match_Count = 0;
+    Combo_Multiplier = combo;
 }
 
 int Hammer_PointsFor(int n) {

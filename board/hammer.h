@@ -55,8 +55,12 @@ inline Image* Img_Map_Hammer2 = nullptr;   // 64 x 104
 inline Image* Img_Map_Hammer3 = nullptr;   // 60 x 79
 inline Image* Img_Hammer_Cursor = nullptr; // the hammer drawn at the mouse
 
-// Per level, from the level set-up.
-void Hammer_Reset();
+// Per level, from the set-up of level `level` (1 and 2 have no hammer).
+void Hammer_Reset(int level);
+// The charge as a saved match leaves it, or 0 once a level is won.
+void Hammer_SetPoints(int points);
+// Developer: eight rounds of the points of a match of five at combo 2.
+void Hammer_AddTestPoints();
 // After a scored match with the match in Match_Count: points, combo, sounds, sparks, tips.
 void Hammer_AddMatchPoints();
 // Hammer input, once per board frame after the board's own click handling.

@@ -29,9 +29,23 @@ std::string Level_FileName(int level) {
     return "incbin::levels/level_" + std::string(pad) + std::to_string(level) + ".qzl";
 }
 
-void Level_LoadCurrent() {
-    Level_File_Path = Level_FileName(Level_Crt);
-    Level_Load(Level_File_Path);
+void Level_LoadNumber(int level) {
+    Level_File_Path = Level_FileName(level);
+    Level_Load(Level_File_Path, level);
+}
+
+namespace {
+int Ease_Percent(int percent, int fails) {
+    if (percent <= 0) return percent;
+    const double eased = percent - percent * static_cast<double>(0.15f) * fails;
+    return static_cast<int>(std::max(eased, 1.0));
+}
+} // namespace
+
+void Level_Ease(int fails) {
+    Easyness = fails;
+    Golden_Percent = Ease_Percent(Golden_Percent, Easyness);
+    Shield_Percent = Ease_Percent(Shield_Percent, Easyness);
 }
 
 void Level_BuildColorPickList() {
@@ -184,7 +198,7 @@ static LevelDataCell Record_FromCell(int x, int y) {
     return c;
 }
 
-bool Level_Load(const std::string& path) {
+bool Level_Load(const std::string& path, int level) {
     Stream* s = Stream_Open(Le_Prefix + path, STREAM_READ);
     if (!s) System_Fatal("cant open file level file " + Le_Prefix + path);
 
@@ -211,7 +225,7 @@ bool Level_Load(const std::string& path) {
     Level_CheckWeights(&problems);
 
     Level_BuildColorPickList();
-    Table_PrepareLevel();
+    Table_PrepareLevel(level);
 
     LevelDataCell rec;
     int read_bytes = Cell_Bytes;

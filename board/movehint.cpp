@@ -109,6 +109,38 @@ int Table_SwapMakesMatch(int x1, int y1, int x2, int y2) {
 
 int Swap_ValidResult(int, int, int, int) { return 1; }
 
+int Table_CellCanMatch(int x, int y, int min_len) {
+    MoveHint_Min_Len = min_len;
+    const int dx[] = {-1, 1, 0, 0}, dy[] = {0, 0, -1, 1};
+    for (int i = 0; i < 4; ++i)
+        if (Table_SwapMakesMatch(x, y, x + dx[i], y + dy[i]) == 1) return 1;
+    return 0;
+}
+
+int Table_RemovalMakesMatch(int x, int y) {
+    Piece* column[Table_Max];
+    int n = 0;
+    for (int yy = y - 1; yy >= 0 && n < Table_Max; --yy) {
+        const Table_cell& above = Table[x][yy];
+        if (above.is_void || !above.piece_id || above.piece_id->shields_count > 0) break;
+        column[n++] = above.piece_id;
+    }
+    if (n == 0) return 0;
+
+    Piece* const struck = Table[x][y].piece_id;
+    for (int i = 0; i < n; ++i) Table[x][y - i].piece_id = column[i];
+    const int top = y - n;
+    Table[x][top].piece_id = nullptr;
+    bool found = false;
+    for (int row = y; row > top && !found; --row) {
+        Match_FindAt(x, row, 0, 1);
+        found = Match_Count >= Match_Min_Len;
+    }
+    Table[x][y].piece_id = struck;
+    for (int i = 0; i < n; ++i) Table[x][y - 1 - i].piece_id = column[i];
+    return found ? 1 : 0;
+}
+
 void Table_CheckNoMoves() {
     if (Frames_Cnt % NoMoves_Check_Frames != 0 || RevealWave_Active == 1) return;
     if (Match_Count >= Match_Min_Len) return; // the last search found a match: it resolves first
@@ -119,6 +151,14 @@ void Table_CheckNoMoves() {
 }
 
 int MoveHint_Delay() { return 8000 - std::min(Easyness * 1000, 4000); }
+
+void MoveHint_SearchNow(int ref_x, int ref_y, int min_len) {
+    MoveHint_Timer = 0;
+    MoveHint_Best_Dist = -1; // stays so when auto-play keeps the hint from searching
+    MoveHint_Update(ref_x, ref_y, min_len);
+}
+
+void MoveHint_CountFrame() { ++Frames_Cnt; }
 
 void MoveHint_Update(int ref_x, int ref_y, int min_len) {
     if (AutoPlay_On == 1) return;

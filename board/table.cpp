@@ -47,6 +47,23 @@ void Table_Reset() {
 }
 
 
+void Table_ResetTileCount() { Remaining_Tiles = Table_W * Table_H; }
+
+void Table_CountTiles() {
+    int n = 0;
+    for (int x = 0; x < Table_W; ++x)
+        for (int y = 0; y < Table_H; ++y)
+            if (Table[x][y].background > 0 && Table[x][y].is_void == 0) n += 1;
+    Remaining_Tiles = n;
+}
+
+void Table_ClearAllTiles() {
+    for (int x = 0; x < Table_W; ++x)
+        for (int y = 0; y < Table_H; ++y) Table[x][y].background = 0;
+}
+
+void Table_Deselect() { Selected_Flag = 0; }
+
 void Cell_SetVoid(int x, int y, int flag) {
     if (x < 0 || y < 0 || x >= Table_Max || y >= Table_Max) return;
     flag = flag ? 1 : 0;
@@ -58,17 +75,13 @@ void Cell_SetVoid(int x, int y, int flag) {
 // The per-level reset, in this order: later steps rely on earlier ones (the clock on the
 // geometry's Time_Max, the piece clear on the cell reset). The host hears of the level before the
 // reveal wave starts, as the random numbers they draw come in that order.
-void Table_PrepareLevel() {
+void Table_PrepareLevel(int level) {
     Hammer_Queue_Cnt = 0;
     Bonus_Time_Start = 0;
-    Warn30_Done = 0;
-    LowTime_Offer_Done = 0;
-    Warn90_Done = 0;
     Time_Bought = 0;
-    Hammer_Reset();
+    Hammer_Reset(level);
     Particles_Clear();
     Combo_Reset();
-    Hourglass_Flash_Active = 0;
     Grid_Place();
     Time_Left = Time_Max;
     Bonus_Time_Pool = Bonus_Time_Start;
@@ -77,7 +90,7 @@ void Table_PrepareLevel() {
     Pieces_Clear();
     Gfx_ClearAll();
     FrameTimer_ResetWindows();
-    Remaining_Tiles = Table_W * Table_H;
+    Table_ResetTileCount();
     Moves_Count = 0;
     Mouse_ClearLeft();
     LowTime_Threshold = Time_Max >= 70000 ? 60000 : Trunc(Time_Max * 0.5);

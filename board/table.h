@@ -39,15 +39,24 @@ inline int Drag_Active = 0;   // 1 while a press on the board is being dragged
 extern Piece* const Cell_Busy_Placeholder;
 
 // ---- per-level counts ----------------------------------------------------------------------
-inline int Remaining_Tiles = 0; // W x H after loading; the level timer recounts it
+inline int Remaining_Tiles = 0; // W x H after loading and when play begins; the level timer recounts it
 inline int Moves_Count = 0;
+
+// Remaining_Tiles at W x H, as a new level starts.
+void Table_ResetTileCount();
+// Remaining_Tiles recounted: the level's cells with a tile layer left (every level timer step).
+void Table_CountTiles();
+// Every tile of the level gone (auto-play's time cheat, a developer key): won at the next count.
+void Table_ClearAllTiles();
+// No cell selected any more.
+void Table_Deselect();
 
 // Start-up, once: the grid's cells at their reset values.
 void Table_Init();
 // Every one of the 48 x 48 cells back to an empty playable cell; row 0 spawns.
 void Table_Reset();
-// The per-level preparation run by Level_Load between the header and the cells; the host hears
-// of it at its end, before the reveal wave starts (Board_Host::level_prepared).
-void Table_PrepareLevel();
+// The per-level preparation of level `level`, run by Level_Load between the header and the cells;
+// the host hears of it at its end, before the reveal wave starts (Board_Host::level_prepared).
+void Table_PrepareLevel(int level);
 // Makes a cell a hole (flag 1) or board (0); the contours are rebuilt when it changed.
 void Cell_SetVoid(int x, int y, int flag);

@@ -87,7 +87,7 @@ void InGame_OnNextLevel() {
 }
 
 void InGame_OnResume() {
-    Board_Alpha = 1.0f;
+    Board_SetAlpha(1.0f);
     Screen_Crt = SCREEN_PLAY; // straight back: no key flush, no fresh start of play
 }
 
@@ -100,9 +100,11 @@ void InGame_OnSkipLevel() {
     Screen_Set(SCREEN_LEVEL_INTRO);
 }
 
+void Level_LoadCurrent() { Level_LoadNumber(Level_Crt); }
+
 // ---- level intro -------------------------------------------------------------------------------
 void LevelIntro_Enter() {
-    Board_Alpha = 0;
+    Board_SetAlpha(0);
     LevelIntro_Alpha = 0;
     LevelIntro_TextAlpha = 0;
     Background_Pick(Level_Crt, Level_NewStarted);
@@ -131,7 +133,7 @@ void LevelIntro_Frame() {
 
     // The board stays all but hidden behind the intro.
     LevelIntro_Alpha = std::min(LevelIntro_Alpha + 0.05f * FrameTime_Sec, 0.05f);
-    Board_Alpha = LevelIntro_Alpha;
+    Board_SetAlpha(LevelIntro_Alpha);
     Draw_SetAlpha(0);
     Table_Draw();
     Draw_SetAlpha(LevelIntro_Alpha);
@@ -171,20 +173,9 @@ void LevelIntro_Frame() {
 }
 
 // ---- start of play -----------------------------------------------------------------------------
-namespace {
-// Each failure takes about 15 % of the level's chance, never below 1; a chance of 0 stays 0.
-int Level_EasePercent(int percent, int fails) {
-    if (percent <= 0) return percent;
-    const double eased = percent - percent * static_cast<double>(0.15f) * fails;
-    return static_cast<int>(std::max(eased, 1.0));
-}
-} // namespace
-
 void Level_BeginPlay() {
     const int p = Player_Crt, level = Level_Crt;
-    Easyness = Level_InTables(level) ? Player_LevelFails[p][level] : 0;
-    Golden_Percent = Level_EasePercent(Golden_Percent, Easyness);
-    Shield_Percent = Level_EasePercent(Shield_Percent, Easyness);
+    Level_Ease(Level_InTables(level) ? Player_LevelFails[p][level] : 0);
 
     // The clock runs slower for a player who failed here: 0.98, then 3 % per failure, to 0.75.
     Level_SpeedFactor = 1.0f;
@@ -192,7 +183,7 @@ void Level_BeginPlay() {
     else if (Easyness > 1)
         Level_SpeedFactor = std::max(std::min(1.0f - 0.03f * Easyness, 0.98f), 0.75f);
 
-    Remaining_Tiles = Table_W * Table_H;
+    Table_ResetTileCount();
     Level_NewStarted = 0;
     if (Level_InTables(level)) {
         Player_LevelPlays[p][level] = Config_AddCapped(Player_LevelPlays[p][level], 1);
@@ -201,7 +192,7 @@ void Level_BeginPlay() {
     }
     Level_StartMs = static_cast<int64_t>(System_Millisecs());
     Level_Score = 0;
-    Board_Alpha = 1.0f;
+    Board_SetAlpha(1.0f);
     Ambient_Start();
 }
 
@@ -254,7 +245,7 @@ void Level_Finish() {
     LevelEnd_Win_Timer = 1000;
     LevelEnd_Lose_Timer = 3000;
     LevelEnd_YouWin_Angle = 180;
-    Selected_Flag = 0;
+    Table_Deselect();
     // The win saved the match before this booking: the booking goes to disk now, so a crash on
     // the level-end screen loses neither the won level nor the one it opened.
     Config_SaveBinary();
@@ -268,7 +259,7 @@ void Pause_Frame() {
     Draw_Cls();
     Background_Draw(1.0f, Background_Index);
     // The board stands still, half faded; no effects, HUD or tip.
-    Board_Alpha = 0.5f;
+    Board_SetAlpha(0.5f);
     Draw_SetAlpha(0.5f);
     Table_Draw();
     Pieces_Draw();

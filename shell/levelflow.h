@@ -11,7 +11,9 @@
 struct ButtonAnim;
 
 // ---- the level being played --------------------------------------------------------------------
-// Level_Crt (the current level) and Easyness (its easing) live with the level files: board/levelfile.h.
+inline int Level_Crt = 1;        // the current level, counted from 1; its easing: Easyness (board)
+// The current level from its embedded file (Level_LoadNumber).
+void Level_LoadCurrent();
 inline int Level_LastPlayed = 0; // the level just finished, before the advance
 inline int Level_Result = 0;     // 0 while playing, 1 won, 2 lost
 inline int Level_NewStarted = 0; // 1 when started from the map or a resumed match: no picture to fade from

@@ -39,10 +39,7 @@ void Start_Play(int relaxed) {
         Match_Load(); // also loads the mode the match was saved in...
         // A relaxed match's clock runs on below zero to no effect: played timed now, the level's
         // clock is marked spent, and the resume starts it afresh instead of timing out at once.
-        if (Relaxed_Mode == 1 && relaxed == 0) {
-            Time_Left = 0;
-            Time_Bought = 0;
-        }
+        if (Relaxed_Mode == 1 && relaxed == 0) Clock_Set(0, 0);
         Relaxed_Mode = relaxed; // ...but the button chosen now decides
         Match_Save(Level_Crt);
         MatchDialog_Open();

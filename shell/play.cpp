@@ -42,23 +42,16 @@ void Developer_Keys_Before() {
         return;
     }
     if (Hit('D') && Held(VK_LCONTROL)) { // lose: no time, no life
-        Time_Left = 0;
-        Match_Score = 20;
-        Match_Lives = 0;
+        Clock_Set(0, Time_Bought);
+        Score_Restore(20, 0, Match_Played_Time, Score_Start_Level);
         return;
     }
     if (Hit('H') && Held(VK_LCONTROL)) { // eight rounds of hammer points
-        Match_Count = 5;
-        const int combo = Combo_Multiplier;
-        Combo_Multiplier = 2;
-        for (int i = 0; i < 8; ++i) Hammer_AddMatchPoints();
-        Match_Count = 0;
-        Combo_Multiplier = combo;
+        Hammer_AddTestPoints();
         return;
     }
     if (Hit('W') && Held(VK_LCONTROL)) { // every tile gone: won at the next timer step
-        for (int x = 0; x < Table_W; ++x)
-            for (int y = 0; y < Table_H; ++y) Table[x][y].background = 0;
+        Table_ClearAllTiles();
         return;
     }
     if (Hit('C') && Held(VK_LCONTROL)) {
@@ -66,10 +59,10 @@ void Developer_Keys_Before() {
         return;
     }
     if (Hit('T') && Held(VK_LCONTROL)) {
-        Time_Left = 12000;
+        Clock_Set(12000, Time_Bought);
         return;
     }
-    if (Hit('A') && Held(VK_LCONTROL) && Held('P')) AutoPlay_On = AutoPlay_On == 1 ? 0 : 1;
+    if (Hit('A') && Held(VK_LCONTROL) && Held('P')) AutoPlay_Toggle();
 }
 
 void Update() {
@@ -103,8 +96,8 @@ void Draw() {
 
 void Developer_Keys_After() {
     if (Hit('N') && Held(VK_LCONTROL) && Held('E')) { // instant win with the whole time as bonus
-        Bonus_Time_Pool = 0;
-        Time_Bought = 0;
+        Clock_DropPool();
+        Clock_Set(Time_Left, 0);
         Level_Won();
     }
     if (Hit('R') && Held(VK_LCONTROL)) { // instant loss; the level end adds the failure back
@@ -174,5 +167,5 @@ void Play_Frame() {
         Music_LoadTrack(Music_Track, 1);
         Music_SetCurrent(Music_Track + 1 > 3 ? 0 : Music_Track + 1);
     }
-    Frames_Cnt++;
+    MoveHint_CountFrame();
 }

@@ -76,7 +76,7 @@ bool Snapshot_Load() {
     Stream* s = Stream_Open(path, STREAM_READ);
     if (!s) return false;
     Stream_Close(s);
-    return Level_Load(path);
+    return Level_Load(path, Level_Crt);
 }
 
 } // namespace
@@ -104,18 +104,15 @@ bool Match_Load() {
     else if (declared < Match_File_Bytes)
         System_MessageBox("Match_Load(): size read smaller! Older version?");
 
-    Match_Lives = Keep_Count(rec.Lives);
-    Match_Score = Keep_Count(rec.Score);
+    Score_Restore(Keep_Count(rec.Score), Keep_Count(rec.Lives), std::max(rec.PlayedTime, 0),
+                  Keep_Count(rec.Score_Start_Level));
     Match_Level_First = rec.LevelFirst;
     Level_Crt = rec.LevelCrt;
-    Match_Played_Time = std::max(rec.PlayedTime, 0);
     Match_Level_Running = rec.LevelCrt_IsRunning;
     Relaxed_Mode = rec.Relaxed_Mode;
-    Hammer_Points = Keep_Count(rec.Hammer_Points);
-    Score_Start_Level = Keep_Count(rec.Score_Start_Level);
+    Hammer_SetPoints(Keep_Count(rec.Hammer_Points));
     // A relaxed clock runs on below zero.
-    Time_Left = Keep_Time(rec.Time_Left, -Record_Time_Max_Ms);
-    Time_Bought = Keep_Time(rec.Time_Bought, 0);
+    Clock_Set(Keep_Time(rec.Time_Left, -Record_Time_Max_Ms), Keep_Time(rec.Time_Bought, 0));
     return true;
 }
 
@@ -151,10 +148,8 @@ void Match_SaveAll(int level, int running) {
 }
 
 void Match_New() {
-    Match_Score = 0;
-    Match_Lives = 3;
+    Score_NewMatch();
     Match_Level_First = Level_Crt;
-    Match_Played_Time = 0;
     File_Delete(Match_RecordPath()); // a missing file is no error
     File_Delete(Match_SnapshotPath());
 }
@@ -171,10 +166,7 @@ void Match_Resume() {
             // A relaxed match lets the clock run on below zero, and an older record has none: a
             // timed match resumed from such a record starts the level's clock afresh rather than
             // timing out at once.
-            if (Relaxed_Mode == 0 && Time_Left <= 0) {
-                Time_Left = Time_Max;
-                Time_Bought = 0;
-            }
+            if (Relaxed_Mode == 0 && Time_Left <= 0) Clock_Set(Time_Max, 0);
             return;
         }
         System_MessageBox("The board of the saved match cannot be read: level " +

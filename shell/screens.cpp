@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/levelend.h"
+#include "shell/levelflow.h"
 #include "shell/mainmenu.h"
 #include "shell/options.h"
 #include "shell/play.h"

@@ -37,6 +37,7 @@
 #include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/script.h"
+#include "shell/timer.h"
 #include "shell/tipbox.h"
 #include "shell/tutorial.h"
 
@@ -158,10 +159,11 @@ void Startup_FillHostAnswers() {
 
 void Startup_FillHosts() {
     Startup_FillHostAnswers();
-    // A new level: the HUD's menu button and sand, and the tip box back at the top.
+    // A new level: the HUD's menu button, sand and flash, the timer's offer and warnings, and
+    // the tip box back at the top.
     Board_Shell.level_prepared = [] {
-        HUD_CreateMenuButton();
-        Sand_Init();
+        HUD_PrepareLevel();
+        Level_ResetTimer();
         TipBox_PlaceTop();
     };
     // The tutorial: the moments the board, the hammer and the reveal wave report, and its filter
@@ -190,22 +192,19 @@ int Startup_RefreshLevels() {
         System_MessageBox("refreshing levels: updating contour tiles..\n Please backup levels now!\n"
                           "If you want to run this again create file  '" + Refresh_Levels_Path + "'");
 
-    // Only the shipped levels exist, so the loop stops there; the current level is put back, as
-    // every per-level table stops at 210.
-    const int level_crt = Level_Crt;
+    // Only the shipped levels exist, so the loop stops there, as every per-level table stops at 210.
     int rewritten = 0;
-    for (Level_Crt = 1; Level_Crt <= Levels_Count; ++Level_Crt) {
+    for (int level = 1; level <= Levels_Count; ++level) {
         char name[32];
-        std::snprintf(name, sizeof name, "/levels/level_%03d.qzl", Level_Crt);
+        std::snprintf(name, sizeof name, "/levels/level_%03d.qzl", level);
         const std::string path = Data_Dir + name;
         // Missing, unreadable or linked elsewhere: not ours to rewrite.
         if (!File_Exists(path) || File_IsSymlink(path) || !Readable(path)) continue;
-        if (!Level_Load(path)) continue;
+        if (!Level_Load(path, level)) continue;
         Table_BuildContours();
         Level_Save(path);
         ++rewritten;
     }
-    Level_Crt = level_crt;
     File_Delete(claim);
     return rewritten;
 }

@@ -105,7 +105,7 @@ void TipBox_Close() {
     Input_FlushKeys(); // the closing key must not act again below
     TipBox_Visible = 0;
     Mark_Seen(TipBox_TipId);
-    Board_Alpha = 1.0f;
+    Board_SetAlpha(1.0f);
     Draw_SetAlpha(1);
 }
 
@@ -148,7 +148,7 @@ void TipBox_Draw() {
     }
 
     if (Input_KeyHit(VK_SPACE) || Input_KeyHit(VK_RETURN) || Input_KeyHit(VK_ESCAPE)) TipBox_Close();
-    Board_Alpha = TipBox_Visible == 1 ? 0.75f : 1.0f;
+    Board_SetAlpha(TipBox_Visible == 1 ? 0.75f : 1.0f);
 }
 
 void TipBox_ReminderTick() {

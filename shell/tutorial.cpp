@@ -16,7 +16,6 @@ namespace {
 constexpr float Arrow_Rot_Start = -45; // every arrow swings in from above...
 constexpr float Arrow_Rot_End = 0;     // ...to point straight right
 constexpr int NoTile_Streak_Tip = 10;  // swap matches off the tiles before tip 14 steps in
-constexpr int Column_Max = 48;         // pieces a hammer strike can bring down in one column
 
 // What a level's first tip points at.
 enum Tip_Subject {
@@ -93,9 +92,7 @@ void Point_At_Subject(Tip_Subject subject) {
 
 // A hint search at once from the board's middle; its sparkles outline the swap.
 void Point_At_Hint(int length) {
-    MoveHint_Timer = 0;
-    MoveHint_Best_Dist = -1;
-    MoveHint_Update(Table_X0 + Table_Pix_W / 2, Table_Y0 + Table_Pix_H / 2, length);
+    MoveHint_SearchNow(Table_X0 + Table_Pix_W / 2, Table_Y0 + Table_Pix_H / 2, length);
     if (MoveHint_Best_Dist != -1) Point_At(Cell_X(MoveHint_X1), Cell_Y(MoveHint_Y1));
 }
 
@@ -116,37 +113,11 @@ bool Strikeable(const Piece* p) {
            p->entering_table == 0;
 }
 
-// Would removing the piece of (x, y) let the pieces above fall into a match? The fall is tried
-// on the grid's references alone and undone before returning.
-bool Removal_Makes_Match(int x, int y) {
-    Piece* column[Column_Max];
-    int n = 0;
-    for (int yy = y - 1; yy >= 0 && n < Column_Max; --yy) {
-        const Table_cell& above = Table[x][yy];
-        if (above.is_void || !above.piece_id || above.piece_id->shields_count > 0) break;
-        column[n++] = above.piece_id;
-    }
-    if (n == 0) return false;
-
-    Piece* const struck = Table[x][y].piece_id;
-    for (int i = 0; i < n; ++i) Table[x][y - i].piece_id = column[i];
-    const int top = y - n;
-    Table[x][top].piece_id = nullptr;
-    bool found = false;
-    for (int row = y; row > top && !found; --row) {
-        Match_FindAt(x, row, 0, 1);
-        found = Match_Count >= Match_Min_Len;
-    }
-    Table[x][y].piece_id = struck;
-    for (int i = 0; i < n; ++i) Table[x][y - 1 - i].piece_id = column[i];
-    return found;
-}
-
 void Point_At_Strike() {
     for (int x = 0; x < Table_W; ++x)
         for (int y = 1; y < Table_H; ++y) {
             const Piece* p = Table[x][y].piece_id;
-            if (Table[x][y].is_void || !Strikeable(p) || !Removal_Makes_Match(x, y)) continue;
+            if (Table[x][y].is_void || !Strikeable(p) || Table_RemovalMakesMatch(x, y) == 0) continue;
             Point_At(p->x, p->y);
             return;
         }
@@ -216,11 +187,7 @@ int Tutorial_ClickAllowed() {
     switch (TipBox_TipId) {
     case 0: {
         // Only a gem that can make a match with one of its neighbours.
-        MoveHint_Min_Len = Match_Min_Len;
-        const int dx[] = {-1, 1, 0, 0}, dy[] = {0, 0, -1, 1};
-        for (int i = 0; i < 4; ++i)
-            if (Table_SwapMakesMatch(x, y, x + dx[i], y + dy[i]) == 1) return 1;
-        return 0;
+        return Table_CellCanMatch(x, y, Match_Min_Len);
     }
     case 6: return 0; // only the hammer icon (or the right button) goes on from here
     case 19: {

@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/values.h"
 #include "shell/play.h"
+#include "shell/levelflow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,7 @@ constexpr int W = 18, H = 17;
 void Build_Without_Moves() {
     Table_W = W;
     Table_H = H;
-    Table_PrepareLevel();
+    Table_PrepareLevel(Level_Crt);
     Board_Checks_On = false;
     static constexpr int colours[2][2] = {{1, 3}, {4, 5}};
     for (int x = 0; x < W; ++x)

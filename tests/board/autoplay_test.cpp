@@ -45,14 +45,14 @@ class AutoPlay_Test : public Board_Test {
         AutoPlay_Timer = AutoPlay_Launcher_Timer = 0;
         Hammer_Queue_Cnt = 0;
         Level_Crt = 1;
-        Hammer_Reset();
+        Hammer_Reset(Level_Crt);
         Board_Test::TearDown();
     }
     // The board, the hammer charged with `points`, both timers run out and the tiles counted as
     // the level timer counts them.
     void Build(const Picture& pieces, const Picture& tiles, int points) {
         Board_Build(pieces, tiles);
-        Hammer_Reset();
+        Hammer_Reset(Level_Crt);
         Hammer_Points = points;
         Hammer_Strike_Timer = 0;
         AutoPlay_Timer = 0;

@@ -2,6 +2,7 @@
 #include "board/piece.h"
 #include "board/table.h"
 #include "grid_fixture.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
         Grid_Test::SetUp();
         Table_W = 10;
         Table_H = 10;
-        Table_PrepareLevel();
+        Table_PrepareLevel(Level_Crt);
     }
     Piece* At(int x, int y) {
         Piece* p = Piece_CreateColor(Cell_X(x), Cell_Y(y), 1);

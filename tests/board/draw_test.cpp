@@ -14,6 +14,7 @@
 #include "platform/frametimer.h"
 #include "shell/config.h"
 #include "shell/screens.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ protected:
         ContTile_Imgs[2].imgs_count = 1;
         Table_W = 3;
         Table_H = 1;
-        Table_PrepareLevel();
+        Table_PrepareLevel(Level_Crt);
         RevealWave_Active = 0; // the board shown whole, not fading in
         ASSERT_EQ(Cell_W, 57);
         ASSERT_EQ(Table_X0, 252);
@@ -324,7 +325,7 @@ protected:
         ContTile_Imgs[0].imgs[0] = ContTile_Imgs[0].imgs_dark[0] = corner;
         ContTile_Imgs[0].imgs_count = 2;
         Table_W = Table_H = 3;
-        Table_PrepareLevel();
+        Table_PrepareLevel(Level_Crt);
         RevealWave_Active = 0;
         Table[1][1].is_void = 1;
         Table[1][1].background = 0;

@@ -36,13 +36,13 @@ class Hammer_Test : public Board_Test {
         Board_Shell.hammer_released = defaults.hammer_released;
         Hammer_Queue_Cnt = 0;
         Level_Crt = 1;
-        Hammer_Reset();
+        Hammer_Reset(Level_Crt);
         Board_Test::TearDown();
     }
     // The board, with the hammer reset for the level and `points` charged.
     void Build(const Picture& pieces, const Picture& tiles, int points) {
         Board_Build(pieces, tiles);
-        Hammer_Reset();
+        Hammer_Reset(Level_Crt);
         Hammer_Points = points;
         Hammer_Strike_Timer = 0;
     }
@@ -123,7 +123,7 @@ TEST_F(Hammer_Test, LevelsOneAndTwoHaveNoHammer) {
     for (int level : {1, 2}) {
         Level_Crt = level;
         Board_Build({"1 2", "3 4"});
-        Hammer_Reset();
+        Hammer_Reset(Level_Crt);
         EXPECT_EQ(Hammer_Disabled, 1);
         Match_Count = 6;
         Hammer_AddMatchPoints();

@@ -10,6 +10,7 @@
 #include "board/update.h"
 #include "effects/revealwave.h"
 #include "platform/values.h"
+#include "shell/levelflow.h"
 
 #include <filesystem>
 
@@ -34,7 +35,7 @@ class Level_Play : public Board_Test {
         for (int k = 1; k <= 5; ++k) Color_Weights[k] = 10;
         Level_Save(path_);
         Board_Build({"1"}); // forget the board: the file must bring it all back
-        Level_Load(path_);
+        Level_Load(path_, Level_Crt);
         RevealWave_Active = 0; // the play screen runs the reveal wave; presses wait for its end
         Rand_Seed(99);
     }

@@ -33,7 +33,7 @@ protected:
         const std::string path = Temp_Path("level.qzl");
         Write_File(path, bytes);
         testing::internal::CaptureStderr();
-        const bool loaded = Level_Load(path);
+        const bool loaded = Level_Load(path, Level_Crt);
         if (ok) *ok = loaded;
         return testing::internal::GetCapturedStderr();
     }
@@ -121,7 +121,7 @@ TEST_F(Level_Test, EmbeddedLevelNames) {
 }
 
 TEST_F(Level_Test, MissingFileIsFatal) {
-    EXPECT_DEATH(Level_Load(Temp_Path("none.qzl")),
+    EXPECT_DEATH(Level_Load(Temp_Path("none.qzl"), Level_Crt),
                  "cant open file level file littleendian::.*none.qzl");
 }
 
@@ -335,7 +335,7 @@ TEST_F(Level_Test, ResumedSnapshotsAreEasedAgainButStayInTheList) {
     for (int round = 0; round < 8; ++round) {
         Level_Save(snap);
         testing::internal::CaptureStderr();
-        Level_Load(snap);
+        Level_Load(snap, Level_Crt);
         testing::internal::GetCapturedStderr();
         weights.push_back(Color_Weights[8]);
         EXPECT_LE(Color_PickCnt, Color_PickList_Max);

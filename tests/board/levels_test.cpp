@@ -19,6 +19,7 @@
 #include "platform/embed.h"
 #include "platform/frametimer.h"
 #include "platform/image.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_P(Shipped_Level, EveryVerticalRunSpawnsAtItsTopAndNowhereElse) {
 }
 
 TEST_P(Shipped_Level, StoredContoursEqualRecomputedOnes) {
-    ASSERT_TRUE(Level_Load(Level_FileName(GetParam())));
+    ASSERT_TRUE(Level_Load(Level_FileName(GetParam()), Level_Crt));
     for (int y = 0; y < Table_H; ++y)
         for (int x = 0; x < Table_W; ++x) {
             if (!Table[x][y].is_void) continue;
@@ -222,7 +223,7 @@ void Settle_Straight() {
 }
 
 TEST_P(Shipped_Level, StartingBoardHoldsNoMatchOnceSettled) {
-    ASSERT_TRUE(Level_Load(Level_FileName(GetParam())));
+    ASSERT_TRUE(Level_Load(Level_FileName(GetParam()), Level_Crt));
     Settle_Straight();
     for (int y = 0; y < Table_H; ++y)
         for (int x = 0; x < Table_W; ++x) {
@@ -234,7 +235,7 @@ TEST_P(Shipped_Level, StartingBoardHoldsNoMatchOnceSettled) {
 TEST_P(Shipped_Level, BoardFramesWithoutInputBreakNothing) {
     // The real board code for three seconds, as during the reveal wave: no cascade may score,
     // break a tile or free a chain by itself.
-    ASSERT_TRUE(Level_Load(Level_FileName(GetParam())));
+    ASSERT_TRUE(Level_Load(Level_FileName(GetParam()), Level_Crt));
     int layers = 0, chains = 0, pieces = 0;
     auto count = [&](int* l, int* c, int* p) {
         *l = *c = *p = 0;
@@ -282,7 +283,7 @@ bool Has_Swap_Making(int len) {
 
 TEST_P(Shipped_Level, HasAFirstMoveAndTheFeaturesOfItsTutorialTip) {
     const int n = GetParam();
-    ASSERT_TRUE(Level_Load(Level_FileName(n)));
+    ASSERT_TRUE(Level_Load(Level_FileName(n), Level_Crt));
     // Tip 8 of level 4 points at a swap making four in a row; every other level needs a first move.
     EXPECT_TRUE(Has_Swap_Making(n == 4 ? 4 : 3));
 

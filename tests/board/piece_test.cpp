@@ -6,6 +6,7 @@
 #include "board/tileset.h"
 #include "grid_fixture.h"
 #include "platform/image.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ protected:
         Grid_Test::SetUp();
         Table_W = 8;
         Table_H = 8;
-        Table_PrepareLevel();
+        Table_PrepareLevel(Level_Crt);
     }
     static void Weights(std::initializer_list<std::pair<int, int>> kinds) {
         for (int& w : Color_Weights) w = 0;

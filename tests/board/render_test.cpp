@@ -7,6 +7,7 @@
 #include "board/tileset.h"
 #include "effects/revealwave.h"
 #include "grid_fixture.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST_F(Render_Test, LevelWithHolesChainsAndSpecials) {
     spec.tiles.push_back("1 1 1 0 0 0 0 1 1 1");
     const std::string path = Temp_Path("render.qzl");
     Write_File(path, Level_Bytes(spec));
-    ASSERT_TRUE(Level_Load(path));
+    ASSERT_TRUE(Level_Load(path, Level_Crt));
     Table_BuildContours();
     // Silver tiles on two rows, chains, a bomb, a laser and a golden gem.
     for (int x = 0; x < Table_W; ++x) Table[x][1].background = Table[x][1].is_void ? Table[x][1].background : 2;

@@ -14,6 +14,7 @@
 #include "effects/revealwave.h"
 #include "platform/values.h"
 #include "shell/play.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ class Shipped_Play : public Board_Test, public ::testing::WithParamInterface<int
     void Load(int level) {
         Board_Build({"1"});
         Rand_Seed(static_cast<uint32_t>(level));
-        ASSERT_TRUE(Level_Load(Level_FileName(level)));
+        ASSERT_TRUE(Level_Load(Level_FileName(level), Level_Crt));
         RevealWave_Active = 0; // the play screen's reveal wave is over
         Frames_Cnt = 1;
         ASSERT_TRUE(Settle()) << "the level never came to rest after loading";

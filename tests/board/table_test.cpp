@@ -10,6 +10,7 @@
 #include "grid_fixture.h"
 #include "platform/frametimer.h"
 #include "shell/timer.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST_P(Table_Layout, CellSizeOriginAndOffset) {
     const Layout_Case& c = GetParam();
     Table_W = c.w;
     Table_H = c.h;
-    Table_PrepareLevel();
+    Table_PrepareLevel(Level_Crt);
     EXPECT_EQ(Cell_W, c.cell);
     EXPECT_EQ(Cell_H, c.cell);
     EXPECT_EQ(Cell_Half_W, c.half);
@@ -57,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Grid_Test, ZeroSizedBoardDoesNotDivideByZero) {
     Table_W = 0;
     Table_H = 0;
-    Table_PrepareLevel();
+    Table_PrepareLevel(Level_Crt);
     EXPECT_GT(Cell_W, 0);
 }
 
@@ -84,7 +85,7 @@ TEST_F(Grid_Test, LowTimeThreshold) {
     Table_W = Table_H = 8;
     for (auto [max, threshold] : {std::pair{69999, 34999}, {70000, 60000}, {240000, 60000}}) {
         Time_Max = max;
-        Table_PrepareLevel();
+        Table_PrepareLevel(Level_Crt);
         EXPECT_EQ(LowTime_Threshold, threshold) << max;
         EXPECT_EQ(Time_Left, max);
     }
@@ -100,7 +101,7 @@ TEST_F(Grid_Test, PreparationTellsTheHostOnceEveryStepHasRun) {
     Match_Score = 777;
     Time_Left = 1;
     Hammer_Queue_Cnt = 3;
-    Warn30_Done = Time_Bought = 1;
+    Time_Bought = 1;
     Combo_Multiplier = 8;
     Mouse_Hit = Mouse_Down = 1;
     Fps_Windows_Done = 4;
@@ -114,7 +115,6 @@ TEST_F(Grid_Test, PreparationTellsTheHostOnceEveryStepHasRun) {
         // the cells, the pieces, the frame-rate windows, the counts and the mouse flags.
         Prepare_Log.push_back("prepared");
         EXPECT_EQ(Hammer_Queue_Cnt, 0);
-        EXPECT_EQ(Warn30_Done, 0);
         EXPECT_EQ(Time_Bought, 0);
         EXPECT_EQ(Combo_Multiplier, 1);
         EXPECT_EQ(Time_Left, 300000);
@@ -128,7 +128,7 @@ TEST_F(Grid_Test, PreparationTellsTheHostOnceEveryStepHasRun) {
         EXPECT_EQ(Mouse_Down, 0);
         EXPECT_EQ(LowTime_Threshold, 60000);
     };
-    Table_PrepareLevel();
+    Table_PrepareLevel(Level_Crt);
     Board_Shell.level_prepared = Board_Host{}.level_prepared;
 
     EXPECT_EQ(Prepare_Log, (std::vector<std::string>{"prepared"}));

@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/frametimer.h"
 #include "platform/platform.h"
+#include "shell/levelflow.h"
 
 namespace {
 constexpr int Frames = 180; // three seconds at 60 frames per second
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Rand_Seed(uint32_t(size) * 2654435761u);
-    if (!Level_Load(Fuzz_WriteFile("level.qzl", data, size))) return 0;
+    if (!Level_Load(Fuzz_WriteFile("level.qzl", data, size), Level_Crt)) return 0;
     FUZZ_CHECK(Table_W >= 1 && Table_W <= Table_Max && Table_H >= 1 && Table_H <= Table_Max,
                "a board size outside the grid");
     FUZZ_CHECK(Color_PickCnt >= 0 && Color_PickCnt <= Color_PickList_Max, "a pick list past its end");

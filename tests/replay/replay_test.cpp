@@ -44,6 +44,7 @@
 #include "shell/mainloop.h"
 #include "shell/screens.h"
 #include "shell/startup_fixture.h"
+#include "shell/levelflow.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
+#include "shell/hud.h"
 #include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/savedmatch.h"
@@ -71,6 +72,18 @@ protected:
     }
 };
 } // namespace
+
+// The board's preparation of a level tells the shell, which clears its offer and warnings and
+// the hourglass's flash for the new level.
+TEST_F(Timer_Test, ANewLevelStartsWithoutOfferWarningsOrFlash) {
+    Warn90_Done = Warn30_Done = LowTime_Offer_Done = 1;
+    Hourglass_Flash_Active = 1;
+    Level_LoadCurrent();
+    EXPECT_EQ(Warn90_Done, 0);
+    EXPECT_EQ(Warn30_Done, 0);
+    EXPECT_EQ(LowTime_Offer_Done, 0);
+    EXPECT_EQ(Hourglass_Flash_Active, 0);
+}
 
 TEST_F(Timer_Test, TheClockRunsAtTheEasedSpeedAndCountsTheTiles) {
     struct Case {

@@ -10,6 +10,7 @@
 #include "effects/revealwave.h"
 #include "platform/platform.h"
 #include "tools/framepng/framepng.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ bool Draw_Board(const Scene_Args& args, int frame) {
         Table_Init();
         Board_LoadImages();
         ContTile_BuildSet();
-        if (!Level_Load(args[0])) return false;
+        if (!Level_Load(args[0], Level_Crt)) return false;
         RevealWave_Active = 0;
         Selected_Flag = Scene_Int(args, 2, -1) >= 0 ? 1 : 0;
         Selected_Cell = {Scene_Int(args, 2, 0), Scene_Int(args, 3, 0)};

@@ -22,6 +22,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "tools/framepng/framepng.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ bool Draw_Effects(const Scene_Args& args, int) {
         Particles_Init();
         RevealWave_Create();
         Gfx_Init();
-        if (!Level_Load(Level_FileName(level)))
+        if (!Level_Load(Level_FileName(level), Level_Crt))
             return std::fprintf(stderr, "effects: no level %d\n", level), false;
         RevealWave_Active = 0;
         FrameTime_Ms = 16;

@@ -15,6 +15,7 @@
 #include "effects/particles.h"
 #include "platform/platform.h"
 #include "tools/framepng/framepng.h"
+#include "shell/levelflow.h"
 
 namespace {
 void Draw_Schematic() {
@@ -69,7 +70,7 @@ bool Draw_Level(const Scene_Args& args, int) {
         Particles_Init();
         Bezier_InitPoints();
         Gfx_Init();
-        if (!Level_Load(path)) return std::fprintf(stderr, "level: cannot read %s\n", path.c_str()), false;
+        if (!Level_Load(path, Level_Crt)) return std::fprintf(stderr, "level: cannot read %s\n", path.c_str()), false;
         loaded = true;
     }
     Draw_SetClearColor(16, 24, 40);

@@ -62,7 +62,7 @@ bool Draw_Specials(const Scene_Args& args, int) {
         RevealWave_Create();
         Gfx_Init();
         Level_Crt = level;
-        if (!Level_Load(Level_FileName(level)))
+        if (!Level_Load(Level_FileName(level), Level_Crt))
             return std::fprintf(stderr, "strikes: no level %d\n", level), false;
         RevealWave_Active = 0;
         FrameTime_Ms = 16;
@@ -74,7 +74,7 @@ bool Draw_Specials(const Scene_Args& args, int) {
         int mx = Table_W / 2, my = Table_H / 2;
         while (mx > 0 && (Table[mx][my].is_void || !Table[mx][my].piece_id)) --mx;
         if (what == "hammer") {
-            Hammer_Reset();
+            Hammer_Reset(Level_Crt);
             Hammer_Points = 300;
             Hammer_PickUp();
             Cursor_Cell = Point{mx, my};

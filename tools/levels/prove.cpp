@@ -240,7 +240,7 @@ Run_Result Play(int level, const std::string& path, uint32_t seed) {
     Rand_Seed(seed);
     Level_Crt = level; // the hammer is off on the first two levels
     Easyness = 0;      // a fresh player
-    Level_Load(path);
+    Level_Load(path, Level_Crt);
     RevealWave_Active = 0;
     Mouse_X = Mouse_Y = -100; // parked off the board
     Mouse_Down = 0;

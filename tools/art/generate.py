@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Regenerates every picture of the game into assets/ (the same bytes on every run), writes a
 contact sheet to tools/art/preview/contact.png and checks the pictures (tools/art/checks.py: the
-gem and tile colour distances, holes in the gems, the bacteria, the double chain, the level-map
+gem and tile colour distances, also with each missing cone type simulated, holes in the gems, the bacteria, the double chain, the level-map
 numbers, the menu pictures). Run tools/art/install.sh once first; name modules to regenerate only
 those (python3 tools/art/generate.py gems tiles)."""
 import os

@@ -20,18 +20,14 @@ import subprocess
 import sys
 import tempfile
 
-try:
-    import cairo  # noqa: F401
-except ImportError:
-    # Debian's python3-cairo lives with the system interpreter
-    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    raise
-
-import numpy as np
-from PIL import Image, ImageDraw
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import interpreter  # noqa: E402
+
+interpreter.use_one_with_cairo()
+
+import numpy as np  # noqa: E402
+from PIL import Image, ImageDraw  # noqa: E402
 
 import checks  # noqa: E402
 import gems  # noqa: E402

@@ -7,15 +7,11 @@ those (python3 tools/art/generate.py gems tiles)."""
 import os
 import sys
 
-try:
-    import cairo  # noqa: F401
-except ImportError:
-    # Debian's python3-cairo lives with the system interpreter
-    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    raise
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import interpreter  # noqa: E402
+
+interpreter.use_one_with_cairo()
 
 import lib  # noqa: E402
 import gems, tiles, pieces, sparks, hourglass, hud, ui, scenery  # noqa: E402,E401

@@ -4,14 +4,12 @@
 #include <string>
 
 #include "board/conttile.h"
-#include "board/draw.h"
 #include "board/table.h"
 #include "board/tileset.h"
 #include "effects/background.h"
-#include "effects/gfx.h"
 #include "platform/platform.h"
-#include "shell/hud.h"
 #include "shell/levelflow.h"
+#include "shell/play.h"
 #include "shell/resources.h"
 #include "tools/framepng/framepng.h"
 
@@ -37,15 +35,8 @@ void Scene_DrawPlay(int level) {
     Draw_Cls();
     Background_Draw(1.0f, Background_For(level));
     Draw_SetColor(255, 255, 255);
-    Draw_SetAlpha(Board_Alpha);
-    Table_Draw();
-    Gfx_DrawLayerBack();
-    Pieces_Draw();
-    Gfx_DrawLayerMid();
-    Draw_SetRotation(0);
-    Level_Crt = level;
-    HUD_Draw();
-    Gfx_DrawLayerTop();
+    Level_Crt = level; // the HUD shows it
+    Play_DrawBoardAndHud();
 }
 
 void Scene_PrintBoardCells() {

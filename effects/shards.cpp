@@ -223,12 +223,12 @@ static Glow_Colour Glow_Base(int match_color) {
         return {220, 150, 50};
     case 4:
         return {220, 220, 50};
-    case 5: // the green gem leans to teal
-        return {40, 240, 160};
+    case 5:
+        return {50, 250, 70};
     case 6:
         return {22, 80, 250};
-    case 7: // the purple gem is a light orchid
-        return {235, 110, 255};
+    case 7:
+        return {250, 50, 250};
     default:
         return {255, 255, 255};
     }

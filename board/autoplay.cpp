@@ -20,7 +20,7 @@ bool Tiled(const Table_cell& c) { return c.is_void == 0 && c.background > 0; }
 
 // Fires at most one launcher per column. Every piece passed on the way becomes the cursor cell,
 // so the hammer step after it starts from the last piece of the board, not from the mouse.
-void Launcher_Pass() {
+void Fire_Launchers() {
     for (int x = 0; x < Table_W; ++x)
         for (int y = 0; y < Table_H; ++y) {
             const Table_cell& cell = Table[x][y];
@@ -40,7 +40,7 @@ void Launcher_Pass() {
 
 // The topmost cell of the rightmost column that has one; column 0 counts as none found, so a
 // chained tile there gives way to any tile.
-void Hammer_Target_Search(bool chained_only) {
+void Find_Hammer_Target(bool chained_only) {
     for (int x = 0; x < Table_W; ++x)
         for (int y = 0; y < Table_H; ++y) {
             const Table_cell& cell = Table[x][y];
@@ -53,11 +53,11 @@ void Hammer_Target_Search(bool chained_only) {
 
 // The third hammer on a tiled cell. A refused strike leaves the hammer in the hand, and taking
 // it out of the hand here does not give the points back.
-void Hammer_Use() {
+void Strike_With_Hammer() {
     AutoPlay_Timer = 10000; // overwritten below: the wait after a strike is a second
     Cursor_Cell.x = 0;
-    Hammer_Target_Search(true);
-    if (Cursor_Cell.x == 0) Hammer_Target_Search(false);
+    Find_Hammer_Target(true);
+    if (Cursor_Cell.x == 0) Find_Hammer_Target(false);
     Hammer_PickUp();
     Mouse_SetHit(); // stays set for the rest of the frame
     Cursor_In_Table = 1;
@@ -98,9 +98,9 @@ void AutoPlay_Update() {
     if (AutoPlay_UseLaunchers == 1 && Hammer_Points >= AutoPlay_Launcher_Points &&
         AutoPlay_Launcher_Timer <= 0) {
         AutoPlay_Launcher_Timer = 5000 + Rand(1, 5000);
-        Launcher_Pass();
+        Fire_Launchers();
     }
-    if (AutoPlay_UseHammer == 1 && Hammer_Points >= Hammer_Level3_Points) Hammer_Use();
+    if (AutoPlay_UseHammer == 1 && Hammer_Points >= Hammer_Level3_Points) Strike_With_Hammer();
     const Point ref = Reference_Point();
     if (AutoPlay_TimeCheat == 1 && Time_Left < AutoPlay_Cheat_Ms) Table_ClearAllTiles();
     AutoPlay_Move(ref.x, ref.y, Match_Min_Len);

@@ -21,7 +21,7 @@ static int Countdown(int timer) { return Trunc(timer - FrameTime_Ms); }
 
 static bool Is_Cursor_Cell(int x, int y) { return Cursor_Cell.x == x && Cursor_Cell.y == y; }
 
-static void Draw_ContourCell(int x, int y, int px, int py) {
+static void Contour_Cell_Draw(int x, int y, int px, int py) {
     const ContTile_Entry* t = ContTile_ForCell(x, y);
     if (!t) return;
     // The variant comes from the file: keep it within the pictures the set has.
@@ -50,7 +50,7 @@ static void Tile_Animate(Table_cell& c, bool under_cursor, int cursor_cycles, in
     }
 }
 
-static void Cell_Sparks(Table_cell& c, int x, int y) {
+static void Last_Tile_Sparks(Table_cell& c, int x, int y) {
     c.DelayEffect = Countdown(c.DelayEffect);
     if (c.DelayEffect > 0) return;
     c.DelayEffect = Trunc(Rnd(3000, 5000));
@@ -71,7 +71,7 @@ void Table_Draw() {
             Draw_SetScale(Board_Scale_X, Board_Scale_Y);
             Draw_SetAlpha(RevealWave_Active == 1 ? RevealWave_ValueAt(x, y, 0) : Board_Alpha);
             if (c.is_void) {
-                Draw_ContourCell(x, y, px, py);
+                Contour_Cell_Draw(x, y, px, py);
                 continue;
             }
             const bool cursor = Is_Cursor_Cell(x, y);
@@ -85,7 +85,7 @@ void Table_Draw() {
                 Draw_Image(Img_Tile_2x40, px, py, c.img);
             }
             Draw_SetScale(1, 1);
-            if (c.background != 0 && Board_Shell.in_play() && Remaining_Tiles <= 10) Cell_Sparks(c, x, y);
+            if (c.background != 0 && Board_Shell.in_play() && Remaining_Tiles <= 10) Last_Tile_Sparks(c, x, y);
             if (Selected_Flag == 1 && Selected_Cell.x == x && Selected_Cell.y == y) {
                 Draw_SetBlend(BLEND_ALPHA);
                 Draw_SetColor(255, 255, 255);

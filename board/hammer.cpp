@@ -60,7 +60,7 @@ void Sparks_From(int level, Particle_Spawn_Fn spawn, int n, Image* particle, int
                          .anim_period = 30});
 }
 
-void Level_Reached(int level) {
+void Reach_Level(int level) {
     Hammer_Blink_Cnt = 20;
     switch (level) {
     case 1:
@@ -149,7 +149,7 @@ void Strike(int x, int y) {
 int Icon_Centre_X() { return Hammer_Icon_X + 33; }
 int Icon_Centre_Y() { return Hammer_Icon_Y + 38; }
 
-bool Mouse_Over_Icon() {
+bool Pointer_On_Icon() {
     return Mouse_X >= Hammer_Icon_X && Mouse_X <= Hammer_Icon_X + Hammer_Icon_W && Mouse_Y >= Hammer_Icon_Y &&
            Mouse_Y <= Hammer_Icon_Y + Hammer_Icon_H;
 }
@@ -214,7 +214,7 @@ void Hammer_AddMatchPoints() {
     static constexpr int thresholds[3] = {Hammer_Level1_Points, Hammer_Level2_Points, Hammer_Level3_Points};
     for (int level = 1; level <= 3; ++level) {
         const int t = thresholds[level - 1];
-        if (old < t && t <= Hammer_Points) Level_Reached(level);
+        if (old < t && t <= Hammer_Points) Reach_Level(level);
     }
 }
 
@@ -270,7 +270,7 @@ void Hammer_Update() {
         return;
     }
     Hammer_UpdateIconBox();
-    if (Mouse_Hit == 1 && Mouse_Over_Icon()) Hammer_PickUp();
+    if (Mouse_Hit == 1 && Pointer_On_Icon()) Hammer_PickUp();
 }
 
 void Hammer_StrikeStep() {

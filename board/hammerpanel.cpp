@@ -30,7 +30,7 @@ float Normalised(float a) {
     return a;
 }
 
-void Draw_Icon(Image* img) {
+void Icon_Draw(Image* img) {
     Draw_SetAlpha(Board_Alpha);
     Draw_Image(img, static_cast<float>(Hammer_Panel_X), static_cast<float>(Hammer_Panel_Y),
                Trunc(Hammer_Blink_Alpha));
@@ -59,15 +59,15 @@ void HammerPanel_Draw() {
         HammerPanel_DrawOval(Img_Ovale_Hammer2, Hammer_Oval2_X, Hammer_Oval2_Y, Hammer_Level1_Points,
                              Hammer_Level2_Points);
         HammerPanel_Blink(20);
-        Draw_Icon(Img_Hammer);
+        Icon_Draw(Img_Hammer);
     } else if (points < Hammer_Level3_Points) {
         HammerPanel_DrawOval(Img_Ovale_Hammer3, Hammer_Oval3_X, Hammer_Oval3_Y, Hammer_Level2_Points,
                              Hammer_Level3_Points);
         HammerPanel_Blink(17);
-        Draw_Icon(Img_Hammer2);
+        Icon_Draw(Img_Hammer2);
     } else {
         HammerPanel_Blink(15);
-        Draw_Icon(Img_Hammer3);
+        Icon_Draw(Img_Hammer3);
     }
     Draw_SetAlpha(Board_Alpha);
 }

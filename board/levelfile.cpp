@@ -160,7 +160,7 @@ static void Level_CheckCell(LevelDataCell* c, Level_Problems* problems) {
 }
 
 // One cell of the board as its record says; a piece of the record's kind takes the cell.
-static void Cell_FromRecord(int x, int y, const LevelDataCell& c) {
+static void Record_ToCell(int x, int y, const LevelDataCell& c) {
     Table_cell& cell = Table[x][y];
     cell.is_void = c.is_void;
     cell.background = c.background;
@@ -255,7 +255,7 @@ bool Level_Load(const std::string& path, int level) {
             if (!has_autospawn) c.autospawn = y == 0 ? 1 : 0;
             Level_CheckCell(&c, &problems);
 
-            Cell_FromRecord(x, y, c);
+            Record_ToCell(x, y, c);
         }
     Stream_Close(s);
 

@@ -25,7 +25,7 @@ int Random_Gem_Color() {
     return Color_Last = Rand(1, KIND_PEARL - 1); // a pick list without a single gem colour
 }
 
-bool Board_Settled() {
+bool All_At_Rest() {
     bool settled = true;
     Pieces_ForEach([&](const Piece* p) {
         if (p->falling != 0 || p->swap_state != 0 || p->entering_table != 0) settled = false;
@@ -144,7 +144,7 @@ int Table_RemovalMakesMatch(int x, int y) {
 void Table_CheckNoMoves() {
     if (Frames_Cnt % NoMoves_Check_Frames != 0 || RevealWave_Active == 1) return;
     if (Match_Count >= Match_Min_Len) return; // the last search found a match: it resolves first
-    if (!Board_Settled()) return;
+    if (!All_At_Rest()) return;
     MoveHint_Min_Len = Match_Min_Len;
     if (MoveHint_ScanSwaps(Stop_At_First) == 1) return;
     Replace_One_Gem();

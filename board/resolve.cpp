@@ -21,8 +21,8 @@
 namespace {
 
 // Screen position of a cell's centre, where effects and blast sounds start.
-int Cell_SX(int x) { return Table_X0 + x * Cell_W - View_Offset_X + Cell_Half_W; }
-int Cell_SY(int y) { return Table_Y0 + y * Cell_H - View_Offset_Y + Cell_Half_H; }
+int Centre_Screen_X(int x) { return Table_X0 + x * Cell_W - View_Offset_X + Cell_Half_W; }
+int Centre_Screen_Y(int y) { return Table_Y0 + y * Cell_H - View_Offset_Y + Cell_Half_H; }
 
 // The events of a match that sound once for the whole match, counted where the piece lies.
 void Count_Event(int slot, const Piece* p) { Sound_CountEvent(slot, p->x, p->y); }
@@ -185,7 +185,7 @@ void Piece_Blast(Piece* p, int x, int y) {
         Count_Event(SFX_CHAIN, p);
         Gfx_ChainLinks(p->x + Cell_Half_W, p->y + Cell_Half_H);
     }
-    const int sx = Cell_SX(x), sy = Cell_SY(y);
+    const int sx = Centre_Screen_X(x), sy = Centre_Screen_Y(y);
     Gfx_Glitter(sx, sy);
 
     Table_cell& cell = Table[x][y];
@@ -234,7 +234,7 @@ void Cell_RemoveBackground(int x, int y) {
     if (!Table_Inside(x, y)) return;
     Table_cell& cell = Table[x][y];
     if (cell.is_void) return; // a void cell's background is its contour variant, not a tile
-    const int sx = Cell_SX(x), sy = Cell_SY(y);
+    const int sx = Centre_Screen_X(x), sy = Centre_Screen_Y(y);
     if (cell.background > 0) {
         Board_Shell.tile_broken();
         Sound_PlayAt(SFX_GLASS, Sound_FxVolume(), 1.0f, Cell_X(x), Cell_Y(y), 0);

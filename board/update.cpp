@@ -22,7 +22,7 @@ namespace {
 
 bool Same_Cell(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
 
-Piece* Piece_At(const Point& c) {
+Piece* Occupant(const Point& c) {
     return Table_Inside(c.x, c.y) ? Table[c.x][c.y].piece_id : nullptr;
 }
 
@@ -59,7 +59,7 @@ void Table_UpdateCursor() {
 }
 
 void Table_SelectCursorCell() {
-    const Piece* p = Piece_At(Cursor_Cell);
+    const Piece* p = Occupant(Cursor_Cell);
     if (!p || p->shields_count != 0) return; // an earlier selection stays
     Selected_Cell = Cursor_Cell;
     Selected_Flag = 1;
@@ -69,8 +69,8 @@ void Table_SelectCursorCell() {
 int Table_TrySwap() {
     if (std::abs(Selected_Cell.x - Cursor_Cell.x) + std::abs(Selected_Cell.y - Cursor_Cell.y) != 1)
         return 0;
-    Piece* a = Piece_At(Selected_Cell);
-    Piece* b = Piece_At(Cursor_Cell);
+    Piece* a = Occupant(Selected_Cell);
+    Piece* b = Occupant(Cursor_Cell);
     if (!a || !b) return 0;
     // A new piece keeps its creation speed until it first comes to rest, so it cannot swap yet.
     if (!Can_Swap(a) || !Can_Swap(b)) return 0;
@@ -107,7 +107,7 @@ void Table_HandleClick() {
     if (Mouse_Hit == 1) {
         if (!Board_Shell.click_allowed()) return;
         const int cx = Cursor_Cell.x, cy = Cursor_Cell.y;
-        if (Piece* p = Piece_At(Cursor_Cell)) {
+        if (Piece* p = Occupant(Cursor_Cell)) {
             if (p->color == KIND_LAUNCHER) {
                 // A launcher that falls or swaps ignores the press: firing it mid-swap would
                 // strand its partner halfway between two cells.

@@ -19,12 +19,12 @@
 static bool Near_Eye(const Gfx_Obj* obj) { return !(obj->zr > 1); }
 
 // Kept to a range an int holds whatever the position, so the conversion is always defined.
-static int Screen_Coord(double v) { return int(std::clamp(v, -1.0e6, 1.0e6)); }
+static int Clamped_Coord(double v) { return int(std::clamp(v, -1.0e6, 1.0e6)); }
 
 static void Project(Gfx_Obj* obj) {
     if (Near_Eye(obj)) return;
-    obj->x = Screen_Coord(Screen_CX + obj->xr / obj->zr * 500.0);
-    obj->y = Screen_Coord(Screen_CY + obj->yr / obj->zr * 500.0);
+    obj->x = Clamped_Coord(Screen_CX + obj->xr / obj->zr * 500.0);
+    obj->y = Clamped_Coord(Screen_CY + obj->yr / obj->zr * 500.0);
 }
 
 // ---- kind 14: board tiles flying off ------------------------------------------------------------

@@ -108,7 +108,7 @@ void Key_Event(int vk, bool down, bool repeat) {
     In.key_down[vk] = down;
 }
 
-int Button_From_Sdl(Uint8 b) {
+int Which_Button(Uint8 b) {
     switch (b) {
     case SDL_BUTTON_LEFT: return MOUSE_LEFT;
     case SDL_BUTTON_RIGHT: return MOUSE_RIGHT;
@@ -117,14 +117,14 @@ int Button_From_Sdl(Uint8 b) {
     }
 }
 
-void Button_Event(int button, bool down) {
+void On_Mouse_Button(int button, bool down) {
     if (button < 1 || button > 3) return;
     if (down) In.mouse_hits[button]++, In.pump_presses[button]++;
     In.mouse_down[button] = down;
 }
 
 // Decodes UTF-8 typed text; characters outside Latin-1 cannot be typed into the game.
-void Text_Event(const char* s) {
+void On_Typed_Text(const char* s) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
     while (*p) {
         int c = *p, extra = 0;
@@ -155,7 +155,7 @@ void Input_HandleEvent(const SDL_Event& e) {
         break;
     case SDL_TEXTINPUT:
         if (!Own_Window(e.text.windowID)) return;
-        Text_Event(e.text.text);
+        On_Typed_Text(e.text.text);
         break;
     case SDL_MOUSEMOTION:
         if (!Own_Window(e.motion.windowID)) return;
@@ -165,7 +165,7 @@ void Input_HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         if (!Own_Window(e.button.windowID)) return;
         Video_WindowToLogical(e.button.x, e.button.y, &In.mouse_x, &In.mouse_y);
-        Button_Event(Button_From_Sdl(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+        On_Mouse_Button(Which_Button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
         break;
     default: break;
     }
@@ -175,7 +175,7 @@ void Input_ApplyInjected() {
     for (const Injected& i : Script) {
         switch (i.kind) {
         case INJ_MOVE: In.mouse_x = i.a; In.mouse_y = i.b; break;
-        case INJ_BUTTON: Button_Event(i.a, i.b != 0); break;
+        case INJ_BUTTON: On_Mouse_Button(i.a, i.b != 0); break;
         case INJ_KEY: Key_Event(i.a, i.b != 0, false); break;
         case INJ_CHAR: Queue_Char(i.a); break;
         }

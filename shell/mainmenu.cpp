@@ -54,7 +54,7 @@ void Start_Play(int relaxed) {
     Screen_Set(SCREEN_LEVEL_MAP);
 }
 
-void Draw_DevOverlay() {
+void Dev_Overlay_Draw() {
     Draw_SetScale(1, 1);
     Draw_SetBlend(BLEND_SOLID);
     Draw_SetColor(255, 255, 255);
@@ -128,7 +128,7 @@ void MainMenu_Frame() {
     }
 
     Font_Select(nullptr);
-    if (Input_KeyDown(VK_F1) && Input_KeyDown('1')) Draw_DevOverlay();
+    if (Input_KeyDown(VK_F1) && Input_KeyDown('1')) Dev_Overlay_Draw();
     if (TipBox_Visible == 1) TipBox_Draw();
     // Esc does nothing here but close a tip. Its hits are dropped at the end of each frame, so a
     // dialog opened from the menu (the quit question, say) does not find an old one and close as

@@ -104,7 +104,7 @@ void Drag_Knob(Button_Interface* knob) {
     Knob_Store(k, Options_KnobValue(knob->x));
 }
 
-void Draw_Widget(const Button_Interface* w, int frame) {
+void Widget_Draw(const Button_Interface* w, int frame) {
     Draw_SetBlend(BLEND_ALPHA);
     Draw_Image(w->image, w->x, w->y, frame);
 }
@@ -321,7 +321,7 @@ void Options_UpdateSettings() {
         int frame = w->image_id; // a knob lights up while the mouse is over it
         if (w->Button_Id == OPTIONS_BOX_FULLSCREEN) frame = 1 - Options_Windowed;
         if (w->Button_Id == OPTIONS_BOX_SLOWPC) frame = Slow_Pc;
-        Draw_Widget(w, frame);
+        Widget_Draw(w, frame);
     }
 
     Button_Interface* full = Options_Widgets[4];
@@ -359,7 +359,7 @@ void Options_UpdateHelp() {
         Button_Interface* arrow = Options_HelpArrows[i];
         if (!arrow || !shown[i]) continue;
         arrow->CheckMe();
-        Draw_Widget(arrow, arrow->image_id);
+        Widget_Draw(arrow, arrow->image_id);
         if (arrow->Button_State == BUTTON_CLICKED) {
             Options_HelpPage += step[i];
             Record_Click(arrow);

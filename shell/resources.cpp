@@ -75,7 +75,7 @@ Image* Centred(Image* img) {
     return img;
 }
 
-Font* Font_From(const char* file, int size) {
+Font* Embedded_Font(const char* file, int size) {
     return Font_Load(std::string("incbin::.\\fonts\\") + file, size, true);
 }
 
@@ -111,12 +111,12 @@ void Resources_LoadImages() {
 }
 
 void Resources_LoadFonts() {
-    if (!Font_Main) Font_Main = Font_From("l_10646.ttf", 16);
-    Font_Libertyn32 = Font_From("libertyn.ttf", 32);
-    Font_Small = Font_From("l_10646.ttf", 11);
-    Font_Squealer16 = Font_From("squealer.ttf", 16);
-    Font_Squealer14 = Font_From("squealer.ttf", 14);
-    Font_Squealer20 = Font_From("squealer.ttf", 20);
+    if (!Font_Main) Font_Main = Embedded_Font("l_10646.ttf", 16);
+    Font_Libertyn32 = Embedded_Font("libertyn.ttf", 32);
+    Font_Small = Embedded_Font("l_10646.ttf", 11);
+    Font_Squealer16 = Embedded_Font("squealer.ttf", 16);
+    Font_Squealer14 = Embedded_Font("squealer.ttf", 14);
+    Font_Squealer20 = Embedded_Font("squealer.ttf", 20);
 }
 
 void Resources_LoadThumbnails() {
@@ -132,7 +132,7 @@ std::span<const Image_Entry> Resources_Pictures() { return Pictures; }
 
 void Resources_LoadSplash() {
     Image_LoadTable(Splash_Picture());
-    Font_Main = Font_From("l_10646.ttf", 16); // its "Loading..." line
+    Font_Main = Embedded_Font("l_10646.ttf", 16); // its "Loading..." line
 }
 
 void Resources_Load() {

@@ -22,10 +22,10 @@ constexpr int Button_Bottom = 14;     // the button's distance from the bubble's
 constexpr float Arrow_Pulse_Rate = 0.5f; // degrees of the pulse per ms: one pulse every 720 ms
 
 bool Tip_InRange(int n) { return n >= 0 && n < Tips_Max; }
-bool Player_InRange() { return Player_Crt >= 0 && Player_Crt < Players_Max; }
+bool Current_Player_Valid() { return Player_Crt >= 0 && Player_Crt < Players_Max; }
 
 void Mark_Seen(int n) {
-    if (Tip_InRange(n) && Player_InRange()) Tips_Seen[Player_Crt][n] = 1;
+    if (Tip_InRange(n) && Current_Player_Valid()) Tips_Seen[Player_Crt][n] = 1;
 }
 
 // The button sits centred at the bottom of the bubble.
@@ -36,7 +36,7 @@ void Place_Button() {
 }
 
 // The height the wrapped text takes in the selected font.
-int Text_Height_Of(int n) { return DrawTextWrapped(Tip_Texts[n], 0, 0, TipBox_Text_W, 1); }
+int Tip_Text_Height(int n) { return DrawTextWrapped(Tip_Texts[n], 0, 0, TipBox_Text_W, 1); }
 } // namespace
 
 void TipBox_Reset() {
@@ -54,7 +54,7 @@ void TipBox_PlaceTop() {
 }
 
 int TipBox_Open(int n, int with_button, int pauses) {
-    if (!Tip_InRange(n) || !Player_InRange()) return 0;
+    if (!Tip_InRange(n) || !Current_Player_Valid()) return 0;
     if (TipBox_Visible == 1 || Tips_Seen[Player_Crt][n] == 1) return 0;
     TipBox_DrawX = TipBox_X;
     TipBox_DrawY = TipBox_Y;
@@ -63,9 +63,9 @@ int TipBox_Open(int n, int with_button, int pauses) {
     // The bubble is sized for the measuring font; the text is drawn in Font_Main, which must not
     // wrap taller, so the larger of the two heights is taken.
     Font_Select(Font_Main);
-    const int drawn_h = Text_Height_Of(n);
+    const int drawn_h = Tip_Text_Height(n);
     Font_Select(Font_Squealer16);
-    TipBox_Height = std::max(Text_Height_Of(n), drawn_h) + 28;
+    TipBox_Height = std::max(Tip_Text_Height(n), drawn_h) + 28;
     if (with_button == 1) TipBox_Height += Button_KV_H + 12;
     TipBox_Height = std::max(TipBox_Height, TipBox_MinH);
 

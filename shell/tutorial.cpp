@@ -56,7 +56,7 @@ void Point_At(int x, int y) {
 }
 
 // Whether cell (x, y) holds the subject, and where the arrow then points.
-bool Cell_Shows(Tip_Subject subject, int x, int y, Point* target) {
+bool Shows_Subject(Tip_Subject subject, int x, int y, Point* target) {
     const Table_cell& cell = Table[x][y];
     if (cell.is_void) return false;
     if (subject == SUBJECT_SILVER) {
@@ -83,7 +83,7 @@ void Point_At_Subject(Tip_Subject subject) {
     for (int x = 0; x < Table_W; ++x)
         for (int y = 0; y < Table_H; ++y) {
             Point target;
-            if (Cell_Shows(subject, x, y, &target)) {
+            if (Shows_Subject(subject, x, y, &target)) {
                 Point_At(target.x, target.y);
                 break;
             }

@@ -67,7 +67,7 @@ bool Resting(const Piece* p) {
     return p && p->falling == 0 && p->swap_state == 0 && p->speed == 0 && p->entering_table == 0;
 }
 
-bool Board_Settled() {
+bool Nothing_Moving() {
     if (Hammer_Queue_Cnt > 0) return false;
     bool busy = false;
     Pieces_ForEach([&](const Piece* p) {
@@ -229,7 +229,7 @@ struct Search_Saved {
 
 // Would this frame's no-move check find the board without a move? Asked before the frame runs.
 bool No_Move_Check_Due() {
-    if (Frames_Cnt % NoMoves_Check_Frames != 0 || Hammer_Queue_Cnt > 0 || !Board_Settled()) return false;
+    if (Frames_Cnt % NoMoves_Check_Frames != 0 || Hammer_Queue_Cnt > 0 || !Nothing_Moving()) return false;
     const Search_Saved saved;
     MoveHint_Min_Len = Match_Min_Len;
     return MoveHint_ScanSwaps([](int, int, int, int) { return 1; }) == 0;
@@ -270,7 +270,7 @@ Run_Result Play(int level, const std::string& path, uint32_t seed) {
             next_move = t + Think_Ms;
             continue;
         }
-        if (t < next_move || !Board_Settled()) continue;
+        if (t < next_move || !Nothing_Moving()) continue;
 
         int lx = -1, ly = -1, hx = -1, hy = -1;
         Swap_Choice s;

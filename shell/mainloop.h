@@ -11,5 +11,6 @@ void MainLoop_Pass();
 void MainLoop_Run();
 // Writes every player's progress. The settings file was written as each setting changed.
 void MainLoop_Shutdown();
-// The developer overlay while F1 and 1 are held: frame rates in the built-in font.
+// The developer overlay of the frame rates in the built-in font: over every screen while F1 and 1
+// are held, and under the play screen's own figures while F1 and Y are.
 void MainLoop_DrawFpsOverlay();

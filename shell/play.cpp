@@ -21,6 +21,7 @@
 #include "shell/config.h"
 #include "shell/hud.h"
 #include "shell/levelflow.h"
+#include "shell/mainloop.h"
 #include "shell/screens.h"
 #include "shell/timer.h"
 #include "shell/tipbox.h"
@@ -111,7 +112,7 @@ void Developer_Keys_After() {
     }
 }
 
-void Debug_Overlays() {
+void Developer_Overlays() {
     if (Dbg_Mode == 1) {
         Dbg_Update();
         Dbg_Draw();
@@ -126,13 +127,7 @@ void Debug_Overlays() {
         }
     }
     if (Held(VK_F1) && Held('Y')) {
-        Draw_SetScale(1, 1);
-        Draw_SetBlend(BLEND_SOLID);
-        Draw_SetColor(255, 255, 255);
-        Font_Select(nullptr);
-        Draw_Text("inst FPS=" + std::to_string(Fps_Inst), 2, 50);
-        Draw_Text("Avg FPS=" + std::to_string(Fps_Window_Avg), 2, 68);
-        Draw_Text("Low FPS mode=" + std::to_string(Low_Fps_Mode), 200, 68);
+        MainLoop_DrawFpsOverlay();
         Draw_Text("MOUSE pos=(" + std::to_string(Mouse_X) + "," + std::to_string(Mouse_Y) + ")", 400, 90);
         Draw_Text("MemAlloced =" + std::to_string(System_MemoryBytes()), 0, 320);
         Draw_Text("Score = " + std::to_string(Match_Score) +
@@ -164,7 +159,7 @@ void Play_Frame() {
 
     Draw();
     Developer_Keys_After();
-    Debug_Overlays();
+    Developer_Overlays();
     Draw_SetBlend(BLEND_ALPHA);
     if (Held(VK_F2) && Held('U')) Debug_DrawLevelInfo();
     if (Held(VK_F2) && Held('L')) { // cycles the tracks while held

@@ -500,7 +500,7 @@ TEST_F(EndToEnd_Test, ASecondCopyInTheSameFolderIsRefusedAndTheFirstKeepsItsProg
     EXPECT_NE(Read("out.txt").find("Sparkvale: Another copy of the game is already running from its folder\n" + dir),
               std::string::npos)
         << Read("out.txt");
-    for (const auto& [name, bytes] : files) EXPECT_EQ(Read(name), bytes) << name;
+    for (const auto& [name, bytes] : files) EXPECT_TRUE(Read(name) == bytes) << name << " was changed";
 
     int status = 0;
     EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first copy plays on";
@@ -595,7 +595,7 @@ TEST_F(EndToEnd_Test, OnANearlyFullDiskThePlayerIsToldAtOnceAndTheFilesAgree) {
     const int level = Int_At("match_0.qzm", 16);
     EXPECT_EQ(level, 9);
     EXPECT_EQ(Int_At("kv_config.bin", 17000 + level * 4), -1) << "the record's level is open";
-    EXPECT_EQ(Read("kv_config.bin"), progress);
+    EXPECT_TRUE(Read("kv_config.bin") == progress) << "the progress file was changed";
 }
 
 // A closed terminal (SIGHUP) ends the game the way Ctrl+C in it (SIGINT) and a polite kill
@@ -631,11 +631,13 @@ TEST_F(EndToEnd_Test, ALostDisplaySavesBeforeTheGameEnds) {
         _exit(4);
     }
     close(fds[1]);
-    char number[16] = {};
-    const ssize_t got = read(fds[0], number, sizeof number - 1);
+    // The display's number and a line break, once the server takes connections.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    ASSERT_GT(got, 0) << "Xvfb did not start";
-    const std::string display = ":" + std::string(number, size_t(got - 1));
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    const std::string display = ":" + number;
 
     Write_Progress(2, 99);
     const pid_t game = Spawn_Game("", [&] {
@@ -660,8 +662,8 @@ TEST_F(EndToEnd_Test, ALostDisplaySavesBeforeTheGameEnds) {
 TEST_F(EndToEnd_Test, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
     ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
     Write_Record(1, 500);
-    for (const char* name : {"kv_config.bin", "kv_config.txt", "highscores.dat", "match_0.qzm", "sparkvale.lock"})
-        std::filesystem::permissions(Path(name), std::filesystem::perms(0666));
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        std::filesystem::permissions(e.path(), std::filesystem::perms(0666));
     std::string as_player;
     if (geteuid() == 0) {
         if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "needs setpriv as root";

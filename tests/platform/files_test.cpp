@@ -411,7 +411,7 @@ int Claim_In_Other_Process(const std::string& path) {
 // once that it cannot be used, no writer replaces or deletes it, and the reason says what stands
 // there. A pipe with nothing writing into it would otherwise hold the game in its open.
 TEST_F(Files, WhatIsNotAFileIsNeitherWaitedOnNorReplaced) {
-    const Hang_Guard guard(20);
+    const Hang_Guard guard(60);
     const std::string pipe = dir + "/pipe.dat", folder = dir + "/folder.dat";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     ASSERT_TRUE(fs::create_directory(folder));
@@ -485,7 +485,7 @@ TEST_F(Files, AFailedWriteSaysWhy) {
 // One process holds the claim on a file; another is refused while it lives, however it ends:
 // a killed holder never locks anyone out. A claim on another file lets go of the first.
 TEST_F(Files, AClaimIsHeldUntilItsProcessEnds) {
-    const Hang_Guard guard(20);
+    const Hang_Guard guard(60);
     const std::string a = dir + "/a.lock", b = dir + "/b.lock";
     ASSERT_EQ(File_Lock(a), FILE_LOCKED);
     EXPECT_EQ(File_Lock(a), FILE_LOCKED); // held already

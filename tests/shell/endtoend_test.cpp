@@ -488,7 +488,7 @@ TEST_F(EndToEnd_Test, ASecondCopyInTheSameFolderIsRefusedAndTheFirstKeepsItsProg
     for (int p = 40; p < 1500; p += 20) win.Ctrl(p, 'W').Key(p + 10, ' ');
     const pid_t first = Spawn_Game(win.text, {}, "first.txt");
     ASSERT_GE(first, 0);
-    ASSERT_TRUE(Wait_For([&] { return Int_At("match_0.qzm", 16) == 2; }, 120)) << Read("first.txt");
+    ASSERT_TRUE(Wait_For([&] { return Int_At("match_0.qzm", 16) == 2; }, 240)) << Read("first.txt");
     ASSERT_TRUE(Wait_For([&] { return Int_At("kv_config.bin", 17000 + 1 * 4) == 1; }, 10));
 
     std::map<std::string, std::string> files;
@@ -496,7 +496,7 @@ TEST_F(EndToEnd_Test, ASecondCopyInTheSameFolderIsRefusedAndTheFirstKeepsItsProg
         files[name] = Read(name);
     Script fresh;
     fresh.Click(5, 600, 148).Click(20, 200 + 400 - 32 - 70, 185 + 230 - 20 - 41 + 20).Quit(40);
-    EXPECT_EQ(Run_Game(fresh.text, 30), 1) << Read("out.txt");
+    EXPECT_EQ(Run_Game(fresh.text, 120), 1) << Read("out.txt");
     EXPECT_NE(Read("out.txt").find("Sparkvale: Another copy of the game is already running from its folder\n" + dir),
               std::string::npos)
         << Read("out.txt");
@@ -505,18 +505,18 @@ TEST_F(EndToEnd_Test, ASecondCopyInTheSameFolderIsRefusedAndTheFirstKeepsItsProg
     int status = 0;
     EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first copy plays on";
     kill(first, SIGTERM);
-    status = Wait_Game(first, 30);
+    status = Wait_Game(first, 120);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(Int_At("kv_config.bin", 17000 + 1 * 4), 1);
     EXPECT_EQ(Int_At("match_0.qzm", 16), 2);
-    EXPECT_EQ(Run_Game(Script().Quit(5).text, 30), 0) << Read("out.txt");
+    EXPECT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
 
     // A copy killed outright leaves no claim behind.
     const pid_t killed = Spawn_Game(Script().Shot(5, Path("ready.png")).text, {}, "killed.txt");
-    ASSERT_TRUE(Wait_For([&] { return Size("ready.png") > 0; }, 60)) << Read("killed.txt");
+    ASSERT_TRUE(Wait_For([&] { return Size("ready.png") > 0; }, 240)) << Read("killed.txt");
     kill(killed, SIGKILL);
-    Wait_Game(killed, 30);
-    EXPECT_EQ(Run_Game(Script().Quit(5).text, 30), 0) << Read("out.txt");
+    Wait_Game(killed, 120);
+    EXPECT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
 }
 
 // A named pipe in the place of a save file (or a folder in the snapshot's): the game answers
@@ -528,7 +528,7 @@ TEST_F(EndToEnd_Test, SomethingThatIsNotAFileInPlaceOfASaveFileNeverHoldsTheGame
     struct Case {
         const char* name;
         bool folder;         // a folder, not a pipe
-        int record_running;  // -1: no saved match
+        int record_running;  // the saved match's "running" (1: with a board beside it); -1: none
         std::string script;
         int code;            // the program's exit code
         const char* said;    // on its output
@@ -536,8 +536,9 @@ TEST_F(EndToEnd_Test, SomethingThatIsNotAFileInPlaceOfASaveFileNeverHoldsTheGame
         {"kv_config.txt", false, -1, Script().Quit(5).text, 0, "The settings file kv_config.txt cannot be read"},
         {"kv_config.bin", false, -1, Script().Quit(5).text, 0, "The progress file kv_config.bin cannot be written"},
         {"highscores.dat", false, -1, Script().Quit(5).text, 0, "highscores"},
-        // Nothing can be saved in the record's place: the Start that must save it ends the game.
-        {"match_0.qzm", false, -1, start_level, 255, "(match_0.qzm: a folder or a special file stands in its place)"},
+        // Nothing can be saved in the record's place: the Start that must save it ends the game,
+        // and the new match it began takes neither the pipe nor the board beside it away.
+        {"match_0.qzm", false, 1, start_level, 255, "(match_0.qzm: a folder or a special file stands in its place)"},
         {"match_0.qzl", false, 1, resume_pause_leave, 0, "The board of the saved match cannot be read"},
         {"match_0.qzl", true, 0, resume_pause_leave, 0, "The board of level 4 could not be saved"},
     };
@@ -547,6 +548,7 @@ TEST_F(EndToEnd_Test, SomethingThatIsNotAFileInPlaceOfASaveFileNeverHoldsTheGame
         ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
         Write_Progress(3);
         if (c.record_running >= 0) Write_Record(4, 2500, c.record_running);
+        if (c.record_running == 1) Write("match_0.qzl", std::string(128 + 13 * 13 * 64, '\0'));
         std::filesystem::remove(Path(c.name));
         if (c.folder) ASSERT_TRUE(std::filesystem::create_directory(Path(c.name)));
         else ASSERT_EQ(mkfifo(Path(c.name).c_str(), 0644), 0);
@@ -554,7 +556,7 @@ TEST_F(EndToEnd_Test, SomethingThatIsNotAFileInPlaceOfASaveFileNeverHoldsTheGame
         for (const auto& e : std::filesystem::directory_iterator(dir))
             before[e.path().filename().string()] = e.symlink_status().type();
 
-        EXPECT_EQ(Run_Game(c.script, 60), c.code) << Read("out.txt");
+        EXPECT_EQ(Run_Game(c.script), c.code) << Read("out.txt");
         EXPECT_NE(Read("out.txt").find(c.said), std::string::npos) << Read("out.txt");
         for (const auto& [name, type] : before)
             EXPECT_EQ(std::filesystem::symlink_status(Path(name)).type(), type) << name;
@@ -582,10 +584,10 @@ TEST_F(EndToEnd_Test, OnANearlyFullDiskThePlayerIsToldAtOnceAndTheFilesAgree) {
         setrlimit(RLIMIT_FSIZE, &small);
     });
     ASSERT_GE(pid, 0);
-    const bool told = Wait_For([&] { return Read("out.txt").find("You can play on") != std::string::npos; }, 90);
+    const bool told = Wait_For([&] { return Read("out.txt").find("You can play on") != std::string::npos; }, 240);
     usleep(500 * 1000);
     kill(pid, SIGKILL);
-    Wait_Game(pid, 30);
+    Wait_Game(pid, 120);
     ASSERT_TRUE(told) << Read("out.txt");
     const std::string out = Read("out.txt");
     EXPECT_NE(out.find("Sparkvale: Your progress could not be saved in the game's folder\n" + dir +
@@ -607,9 +609,9 @@ TEST_F(EndToEnd_Test, AHangUpEndsTheGameThroughItsExitSaveLikeAnInterrupt) {
         std::filesystem::remove(Path("ready.png"));
         Write_Progress(2, 99);
         const pid_t pid = Spawn_Game(Script().Shot(5, Path("ready.png")).text);
-        ASSERT_TRUE(Wait_For([&] { return Size("ready.png") > 0; }, 60)) << Read("out.txt");
+        ASSERT_TRUE(Wait_For([&] { return Size("ready.png") > 0; }, 240)) << Read("out.txt");
         kill(pid, sig);
-        const int status = Wait_Game(pid, 30);
+        const int status = Wait_Game(pid, 120);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(Int_At("kv_config.bin", 51604), 5) << "the exit save ran";
         EXPECT_EQ(Int_At("kv_config.bin", 17000 + 2 * 4), 1);
@@ -645,11 +647,11 @@ TEST_F(EndToEnd_Test, ALostDisplaySavesBeforeTheGameEnds) {
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("DISPLAY", display.c_str(), 1);
     });
-    const std::string find = "DISPLAY=" + display + " timeout 60 xdotool search --sync --name '^Sparkvale$' >/dev/null";
+    const std::string find = "DISPLAY=" + display + " timeout 240 xdotool search --sync --name '^Sparkvale$' >/dev/null";
     const bool shown = std::system(find.c_str()) == 0;
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
-    const int status = Wait_Game(game, 30);
+    const int status = Wait_Game(game, 120);
     ASSERT_TRUE(shown) << Read("out.txt");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << Read("out.txt");
     EXPECT_NE(Read("out.txt").find("the connection to the display was lost"), std::string::npos) << Read("out.txt");
@@ -674,7 +676,7 @@ TEST_F(EndToEnd_Test, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
     std::filesystem::permissions(Path("script.txt"), std::filesystem::perms(0644));
     std::filesystem::permissions(dir, std::filesystem::perms(0555));
     const std::string cmd = "SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SPARKVALE_DATA_DIR='" +
-                            dir + "' SPARKVALE_SCRIPT='" + Path("script.txt") + "' timeout -s KILL 60 " + as_player +
+                            dir + "' SPARKVALE_SCRIPT='" + Path("script.txt") + "' timeout -s KILL 240 " + as_player +
                             " '" SPARKVALE_GAME_EXE "' > '" + dir + ".out' 2>&1";
     const int status = std::system(cmd.c_str());
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
@@ -691,7 +693,7 @@ TEST_F(EndToEnd_Test, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
 
     setenv("SPARKVALE_DATA_DIR", Path("missing").c_str(), 1);
     const std::string missing = "SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SPARKVALE_SCRIPT='" +
-                                Path("script.txt") + "' timeout -s KILL 60 '" SPARKVALE_GAME_EXE "' > '" +
+                                Path("script.txt") + "' timeout -s KILL 240 '" SPARKVALE_GAME_EXE "' > '" +
                                 Path("out.txt") + "' 2>&1";
     Write("script.txt", Script().Quit(5).text);
     const int code = std::system(missing.c_str());

@@ -38,8 +38,11 @@ void Catch_Hang_Up() {
     sigaction(SIGHUP, &on, nullptr);
 }
 
+pid_t Display_Owner = 0; // the game's process; SDL shows message boxes from a copy of it
+
 // Xlib's own answer to a broken connection prints a line and ends the process on the spot.
 int On_Display_Lost(_XDisplay*) {
+    if (getpid() != Display_Owner) _exit(1); // a message box's copy: the game itself saves
     if (!Sdl.display_lost) {
         Sdl.display_lost = true;
         std::fprintf(stderr, "Sparkvale: the connection to the display was lost\n");
@@ -56,6 +59,7 @@ void Catch_Display_Loss() {
     void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!x11) return;
     using Handler = int (*)(_XDisplay*);
+    Display_Owner = getpid();
     if (auto set = reinterpret_cast<Handler (*)(Handler)>(dlsym(x11, "XSetIOErrorHandler")))
         set(On_Display_Lost);
     dlclose(x11);

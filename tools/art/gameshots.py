@@ -13,8 +13,10 @@ Writes into DIR (default tools/art/preview/game):
   levelNNN_intro.png, levelNNN_play.png   every other level asked for, opened from the level map
                                           (Ctrl+X opens a locked slot)
   players.png, highscores.png             the players screen and the highscore table
-Levels above 18 draw their background at random (never the previous one), so their pictures
-change with the course a run takes.
+Levels above 18 draw their background at random; a headless run starts its random numbers from
+the virtual clock, so every such level started this way draws the same one. The pictures of all
+six lands as the game draws them: sparkvale-framepng transition <out.png> 6 <level-1> <level>
+for levels 1 to 18.
 """
 import argparse
 import os
@@ -69,9 +71,7 @@ def first_run_script(out, name="Ariadne"):
 
 def level_script(out, level):
     s = Script()
-    # a wait of its own on the map for each level: the random background a level above 18 draws
-    # then differs from run to run
-    p = s.click(300, START_BUTTON) + 60 + (level * 37) % 97
+    p = s.click(300, START_BUTTON) + 60                    # the menu after its intro: the map
     for _ in range((level - 1) // PER_PAGE):
         p = s.click(p, MAP_NEXT) + 10
     xy = slot_centre(level)

@@ -91,6 +91,7 @@ void Resources_LoadImages() {
     // Screens.
     Img_InGame_Interface = Load("interface/ingame_interface.png", IMAGE_DEFAULT);
     Img_Frame = Load("interface/frame.png", IMAGE_DEFAULT);
+    Img_Frame_Name = Load("interface/frame_name.png", IMAGE_DEFAULT);
     Img_Opt_Settings = Load("interface/opt_settings.png", IMAGE_DEFAULT);
     Img_Opt_Cursor = Strip("interface/opt_cursor.png", 49, 35, 2, IMAGE_DEFAULT);
     Img_Opt_Check = Strip("interface/opt_check.png", 34, 25, 2, IMAGE_DEFAULT);

@@ -86,6 +86,7 @@ const Pic Pictures[] = {
     {"interface/button_anim2_glow.png", 0, 0, 1, Default, 97, 35},
     {"interface/ingame_interface.png", 0, 0, 1, Default, 119, 571},
     {"interface/frame.png", 0, 0, 1, Default, 400, 460},
+    {"interface/frame_name.png", 0, 0, 1, Default, 400, 250},
     {"interface/opt_settings.png", 0, 0, 1, Default, 400, 460},
     {"interface/opt_cursor.png", 49, 35, 2, Default, 0, 0},
     {"interface/opt_check.png", 34, 25, 2, Default, 0, 0},

@@ -36,6 +36,14 @@ Caption_Fit Caption_FitWidth(const std::string& caption, Font* font, int width) 
     return fit;
 }
 
+void Draw_TextScaled(const std::string& text, float scale, int x, int y) {
+    float sx, sy;
+    Draw_GetScale(&sx, &sy);
+    Draw_SetScale(sx * scale, sy * scale);
+    Draw_Text(text, x, y);
+    Draw_SetScale(sx, sy);
+}
+
 // ---- ButtonAnim --------------------------------------------------------------------------------
 
 ButtonAnim* ButtonAnim::Create(const ButtonAnim_Params& params) {
@@ -143,12 +151,9 @@ void ButtonAnim::Draw() {
     Font_Select(fit.font);
     if (fit.scale < 1.0f) {
         // Scaled about its top left: placed so that its middle stays on the button's.
-        float sx, sy;
-        Draw_GetScale(&sx, &sy);
-        Draw_SetScale(sx * fit.scale, sy * fit.scale);
-        Draw_Text(caption, Trunc(x + img_dx / 2 - Text_Width(caption) * fit.scale * 0.5f),
-                  Trunc(y + img_dy / 2 - Text_Height() * fit.scale * 0.5f));
-        Draw_SetScale(sx, sy);
+        Draw_TextScaled(caption, fit.scale,
+                        Trunc(x + img_dx / 2 - Text_Width(caption) * fit.scale * 0.5f),
+                        Trunc(y + img_dy / 2 - Text_Height() * fit.scale * 0.5f));
     } else {
         DrawText_Centered(caption, x + img_dx / 2, y + img_dy / 2);
     }

@@ -86,6 +86,9 @@ struct Caption_Fit {
     float scale; // 1 unless the smallest size is still too wide
 };
 Caption_Fit Caption_FitWidth(const std::string& caption, Font* font, int width);
+// Draws text with its top left at (x, y), scaled by `scale` about that corner; the drawing scale
+// is back as it was afterwards.
+void Draw_TextScaled(const std::string& text, float scale, int x, int y);
 
 // Button_State values after CheckMe.
 enum Button_Interface_State { BUTTON_IDLE = 0, BUTTON_OVER = -1, BUTTON_CLICKED = 1 };

@@ -51,6 +51,16 @@ constexpr int Col_First = 326, Col_Last = 434;   // ...and their numbers, under 
 constexpr int Reset_Dx = 180;                    // "Reset HighScore" right of "Ok"
 constexpr int Band_Inset = 12; // the highlight band stays inside the panel's gold frame
 
+// A name as long as nine wide letters would run into the score: it steps down a size, then
+// shrinks, to keep within its column.
+void Draw_Name(const std::string& name, int x, int y) {
+    Font* const font = Font_Selected();
+    const Caption_Fit fit = Caption_FitWidth(name, font, Col_Score - Col_User);
+    Font_Select(fit.font);
+    Draw_TextScaled(name, fit.scale, x, y);
+    Font_Select(font);
+}
+
 void Draw_Row(int i) {
     const Highscore_Slot& s = Highscores[i];
     if (s.user_id == -1) return; // an empty slot keeps its row
@@ -64,7 +74,7 @@ void Draw_Row(int i) {
     } else {
         Draw_SetColor(0, 255, 255);
     }
-    Draw_Text(Highscore_NameOf(s), x + Col_User, y);
+    Draw_Name(Highscore_NameOf(s), x + Col_User, y);
     Draw_Text(std::to_string(s.score), x + Col_Score, y);
     Draw_Text(Time_FormatHMS(s.played_time), x + Col_Time, y);
     Draw_Text(std::to_string(s.start_level), x + Col_First, y);
@@ -205,7 +215,8 @@ void HighscoresDialog_Draw() {
     Draw_Text("First Level", x + Head_First, y + Header_Dy);
     Draw_Text("Last Level", x + Head_Last, y + Header_Dy);
 
-    Font_Select(Font_Squealer14);
+    // The rows in the headers' size: smaller, the script face closes up and reads poorly.
+    Font_Select(Font_Squealer16);
     for (int i = 0; i < Highscores_Count; ++i) Draw_Row(i);
 
     Draw_SetColor(255, 255, 255);

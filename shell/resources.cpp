@@ -6,6 +6,7 @@
 #include "effects/gfx.h"
 #include "effects/sound.h"
 #include "platform/platform.h"
+#include "shell/config.h"
 #include "shell/menuintro.h"
 
 namespace {
@@ -43,6 +44,7 @@ const Image_Entry Pictures[] = {
     // Screens.
     {&Img_InGame_Interface, "interface/ingame_interface.png"},
     {&Img_Frame, "interface/frame.png"},
+    {&Img_Frame_Name, "interface/frame_name.png"},
     {&Img_Opt_Settings, "interface/opt_settings.png"},
     {&Img_Opt_Cursor, "interface/opt_cursor.png", 49, 35, 2},
     {&Img_Opt_Check, "interface/opt_check.png", 34, 25, 2},
@@ -99,7 +101,7 @@ Image* Resources_LoadLogoPub(const std::string& path) {
 }
 
 void Resources_LoadImages() {
-    Img_LogoPub = Resources_LoadLogoPub("logo_pub.jpg");
+    Img_LogoPub = Resources_LoadLogoPub(Data_Dir + "/logo_pub.jpg"); // the game's folder, not the working one
     // The splash's picture is loaded first of all (Resources_LoadSplash) and kept.
     if (!Img_Loading) Image_LoadTable(Splash_Picture());
     Image_LoadTable(Resources_Pictures().subspan(1));

@@ -306,6 +306,28 @@ TEST_F(HighscoresDialog_Test, TheTableIsDrawnWithItsHighlightedRow) {
     EXPECT_GT(band & 0xFF, (band >> 16) & 0xFF); // more blue than red
 }
 
+// The longest name there can be, nine wide letters, keeps to its column: no letter of it reaches
+// the gap before the score.
+TEST_F(HighscoresDialog_Test, ALongNameStaysClearOfTheScore) {
+    Highscore_Insert(0, Entry(0, 7, "WWWWWWWWW"));
+    Highscores_Save();
+    HighscoresDialog_Open(-1);
+    Input_InjectMouseMove(20, 20);
+    MainLoop_Pass();
+    const int top = 165 + 92;
+    int ink_in_gap = 0, ink_of_name = 0;
+    for (int y = top; y < top + 18; ++y) {
+        for (int x = 123 + 34; x < 123 + 114; ++x) {
+            const uint32_t p = Pixel(x, y);
+            const bool ink = (p >> 16 & 0xFF) < 120 && (p >> 8 & 0xFF) > 180 && (p & 0xFF) > 180;
+            ink_of_name += ink;
+            ink_in_gap += ink && x >= 123 + 114 - 4;
+        }
+    }
+    EXPECT_GT(ink_of_name, 40); // the name is there
+    EXPECT_EQ(ink_in_gap, 0);
+}
+
 // A lost match that places is entered under the player's name and saved at once; the table the
 // level-end screen then opens shows its row highlighted.
 TEST_F(HighscoresDialog_Test, ALostMatchThatPlacesIsEnteredAndShownHighlighted) {

@@ -560,4 +560,12 @@ TEST_F(Players_Test, TheScreenAndItsDialogsAreDrawn) {
     Name_Caret_On = 1;
     Name_Caret_Timer = 400;
     save("name_dialog");
+    // The name goes into a field sunk into the panel: along the name's line the panel is dark,
+    // above and below the field it is the panel's own blue.
+    const auto sum = [](uint32_t p) {
+        return int(p >> 16 & 0xFF) + int(p >> 8 & 0xFF) + int(p & 0xFF);
+    };
+    const int x = 200 + 330, line = 175 + 80 + 14;
+    EXPECT_LT(sum(pixel(x, line)), sum(pixel(x, line + 46)) - 40);
+    EXPECT_LT(sum(pixel(x, line)), sum(pixel(x, line - 30)) - 40);
 }

@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "common/temp_dir.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/startup.h"
 
 void Folder_Test::SetUp() {
     Startup_RegisterStateHooks();
-    char templ[] = "/tmp/sparkvale_shell_XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir = templ;
+    dir = Test_MakeTempDir("sparkvale_shell");
+    ASSERT_FALSE(dir.empty());
     setenv("SPARKVALE_DATA_DIR", dir.c_str(), 1);
     Platform_SetHeadless(true);
     Clear_Progress();

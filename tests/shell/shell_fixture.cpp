@@ -20,10 +20,17 @@ void Folder_Test::SetUp() {
 }
 
 void Folder_Test::TearDown() {
+    Remove_Folder();
+    unsetenv("SPARKVALE_DATA_DIR");
+}
+
+Folder_Test::~Folder_Test() { Remove_Folder(); }
+
+void Folder_Test::Remove_Folder() {
+    if (dir.empty()) return;
     std::error_code ec;
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(dir, ec);
-    unsetenv("SPARKVALE_DATA_DIR");
 }
 
 void Folder_Test::Clear_Progress() {

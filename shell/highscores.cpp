@@ -185,6 +185,7 @@ void HighscoresDialog_Open(int row) {
             BUTTON_TYPE_KV, x + Reset_Dx, y, "Reset HighScore", Highscores_Reset, 0));
     }
     Highscores_Load(); // another copy of the game may have played meanwhile
+    Dialog_DropKeys({VK_ESCAPE});
     Dialog_Open(HighscoresDialog_Update, HighscoresDialog_Draw, 0);
 }
 

@@ -310,6 +310,7 @@ void Players_OnDelete() {
     }
     // The shared buttons may still hold a press from the last yes/no dialog.
     Dialog_Buttons.ForEach([](ButtonAnim* b) { b->state = 0; });
+    Dialog_DropKeys({VK_ESCAPE});
     Dialog_Open(DeleteDialog_Update, DeleteDialog_Draw, 0);
 }
 

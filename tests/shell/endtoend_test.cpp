@@ -219,6 +219,65 @@ TEST_F(EndToEnd_Test, ALostMatchThatPlacesSurvivesARestartAndDamagedTablesAreHan
     EXPECT_EQ(Read("highscores.dat"), random);
 }
 
+namespace {
+// The pixels of a rectangle of a saved frame, row by row; empty when the frame cannot be read.
+std::vector<unsigned char> Frame_Region(const std::string& png, int x0, int y0, int x1, int y1) {
+    Image* img = Image_Load(png, IMAGE_NONE);
+    Pixmap_View v;
+    std::vector<unsigned char> out;
+    if (img && Image_LockPixels(img, 0, &v) && x1 <= v.width && y1 <= v.height) {
+        const int bpp = v.format == PIXEL_RGB888 ? 3 : 4;
+        for (int y = y0; y < y1; ++y)
+            out.insert(out.end(), v.pixels + y * v.pitch + x0 * bpp, v.pixels + y * v.pitch + x1 * bpp);
+    }
+    Image_Free(img);
+    return out;
+}
+
+// A returning player's progress file with every tip seen, so nothing holds the board.
+void Write_Progress(const std::string& path, int levels_won) {
+    Config_BuildSectionTable();
+    Config_DefaultProgress();
+    for (int& seen : Tips_Seen[0]) seen = 1;
+    for (int l = 1; l <= levels_won; ++l) Player_LevelState[0][l] = 1;
+    Player_LevelState[0][levels_won + 1] = -1;
+    Player_LevelCrt[0] = levels_won + 1;
+    const std::string image = Config_BinaryImage();
+    ASSERT_TRUE(File_WriteAtomic(path, image.data(), image.size()));
+}
+} // namespace
+
+// An Enter pressed during play, which nothing on the play screen reads, and the time running out
+// two passes later: the time-out dialog stays on the screen until the player answers it, and the
+// lost match reaches the highscores then.
+TEST_F(EndToEnd_Test, AnEnterPressedDuringPlayDoesNotAnswerTheTimeOutDialog) {
+    Write_Progress(Path("kv_config.bin"), 0);
+    Script play;
+    play.Click(5, 600, 148)   // "Start" on the menu
+        .Click(12, 400, 560)  // and on the map
+        .Key(520, 13)         // the intro's Start
+        .Key(598, 13)         // during play: read by nothing
+        .Line(600, "key 162 down")
+        .Key(600, 'D')        // Left Ctrl+D: no time and no life left
+        .Line(602, "key 162 up")
+        .Shot(606, Shot("e2e_timeout_shown"))
+        .Shot(790, Shot("e2e_timeout_waits"))
+        .Key(800, 13)         // the answer
+        .Shot(860, Shot("e2e_timeout_answered"))
+        .Key(1000, 27)        // the highscore table, opened three seconds after the loss, closed
+        .Key(1050, 27)        // the level end left for the menu
+        .Quit(1100);
+    ASSERT_EQ(Run_Game(play.text), 0) << Read("out.txt");
+    // Inside the dialog's panel nothing changes while it waits; the answer takes it away.
+    const auto shown = Frame_Region(Shot("e2e_timeout_shown"), 210, 160, 590, 380);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown == Frame_Region(Shot("e2e_timeout_waits"), 210, 160, 590, 380))
+        << "the time-out dialog left before the player answered";
+    EXPECT_FALSE(shown == Frame_Region(Shot("e2e_timeout_answered"), 210, 160, 590, 380));
+    EXPECT_NE(("\n" + Read("out.txt")).find("\n0\n"), std::string::npos); // the rank, on stdout
+    EXPECT_EQ(Int_At("highscores.dat", 4), 20);
+}
+
 // The real program started on a machine without a display: it says so and ends, instead of
 // running unseen for ever. Either with nothing chosen (SDL would fall back to its offscreen
 // driver) or with that driver named outright.

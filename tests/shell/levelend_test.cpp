@@ -182,6 +182,37 @@ TEST_F(LevelEnd_Test, ARelaxedWinShowsTheButtonsAtOnce) {
     EXPECT_EQ(Level_Crt, 3);
 }
 
+// A key pressed during the celebration, before the level-done dialog is up, is no answer to it:
+// the dialog opens and waits, a relaxed win for the way on, a timed one counting its bonus.
+TEST_F(LevelEnd_Test, AKeyPressedBeforeTheLevelDoneDialogIsNoAnswerToIt) {
+    struct Case {
+        int relaxed, key;
+    } cases[] = {{1, VK_RETURN}, {0, VK_RETURN}, {0, VK_SPACE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "relaxed " << c.relaxed << ", key " << c.key);
+        Relaxed_Mode = c.relaxed;
+        Win_Level(2, c.relaxed ? -30000 : 50016);
+        Passes(30);
+        Hit_Key(c.key);
+        Passes_Until([] { return Dialog_Active == 1; });
+        Passes(10);
+        EXPECT_EQ(Dialog_Active, 1);
+        EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+        if (c.relaxed == 0) {
+            EXPECT_GT(TimeBonus_Shown, 0);
+        }
+        // Pressed now, it answers: on to level 3, or the count made final.
+        Hit_Key(c.key);
+        MainLoop_Pass();
+        if (c.relaxed) {
+            EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
+        } else {
+            EXPECT_EQ(TimeBonus_Shown, 0);
+        }
+        Dialog_Close();
+    }
+}
+
 // Esc with no dialog open leaves for the menu without a save: the win saved already.
 TEST_F(LevelEnd_Test, EscBeforeTheDialogLeavesWithoutASave) {
     Win_Level(1, 50000);

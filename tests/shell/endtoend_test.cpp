@@ -278,6 +278,37 @@ TEST_F(EndToEnd_Test, AnEnterPressedDuringPlayDoesNotAnswerTheTimeOutDialog) {
     EXPECT_EQ(Int_At("highscores.dat", 4), 20);
 }
 
+// The last level won in a relaxed match, where "Main Menu" stands at once beside the closing box:
+// a click on it enters the match into the highscores and opens the table, which stays up after
+// the click until "Ok"; only then does "Main Menu" leave.
+TEST_F(EndToEnd_Test, TheRelaxedClosingBoxClickLeavesTheHighscoreTableUp) {
+    Write_Progress(Path("kv_config.bin"), 149);
+    Script last;
+    last.Click(5, 599, 271)   // the players screen
+        .Click(20, 320, 105)  // the first player, who goes on at level 150
+        .Click(35, 620, 390)  // back to the menu
+        .Click(50, 599, 218)  // "Relaxed Play"
+        .Click(60, 400, 560)  // the map's "Start"
+        .Key(580, 13)         // the intro's Start
+        .Ctrl(700, 'W')       // every tile gone
+        .Ctrl(760, 'W')
+        .Click(1100, 64 + 70, 551 + 20) // "Main Menu", under the closing box
+        .Shot(1115, Shot("e2e_relaxed_last_table"))
+        .Shot(1160, Shot("e2e_relaxed_last_table_later"))
+        .Click(1200, 399, 430)          // the table's "Ok"
+        .Shot(1230, Shot("e2e_relaxed_last_closed"))
+        .Click(1300, 64 + 70, 551 + 20) // "Main Menu" again: now it leaves
+        .Shot(1340, Shot("e2e_relaxed_last_menu"))
+        .Quit(1400);
+    ASSERT_EQ(Run_Game(last.text), 0) << Read("out.txt");
+    const auto table = Frame_Region(Shot("e2e_relaxed_last_table"), 140, 175, 660, 400);
+    ASSERT_FALSE(table.empty());
+    EXPECT_TRUE(table == Frame_Region(Shot("e2e_relaxed_last_table_later"), 140, 175, 660, 400))
+        << "the highscore table left with the click that opened it";
+    EXPECT_FALSE(table == Frame_Region(Shot("e2e_relaxed_last_closed"), 140, 175, 660, 400));
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 150)), 1) << "level 150 won";
+}
+
 // The real program started on a machine without a display: it says so and ends, instead of
 // running unseen for ever. Either with nothing chosen (SDL would fall back to its offscreen
 // driver) or with that driver named outright.

@@ -268,9 +268,14 @@ TEST_F(LevelEnd_Test, ALostMatchBeforeACompletedLevelOffersIt) {
 }
 
 // After the last level no level-done dialog opens: the closing box fades in until a key or a
-// click enters the match into the highscores and starts a new one; "Main Menu" comes after that.
-TEST_F(LevelEnd_Test, TheLastLevelEndsWithTheClosingBox) {
-    Win_Level(Level_Last, 50000);
+// click enters the match into the highscores and starts a new one. The click that does it, on
+// "Main Menu" too where that button stands at once (a relaxed match has no bonus to count), only
+// opens the table; "Main Menu" leaves after the table is closed.
+class LevelEnd_Last_Test : public LevelEnd_Test, public testing::WithParamInterface<int> {};
+
+TEST_P(LevelEnd_Last_Test, TheLastLevelEndsWithTheClosingBox) {
+    Relaxed_Mode = GetParam();
+    Win_Level(Level_Last, Relaxed_Mode ? -30000 : 50000);
     EXPECT_EQ(Level_Crt, 1); // wrapped round
     int stars = 0;           // star bursts every 2 to 4 s
     for (int i = 0; i < 400; ++i) {
@@ -282,14 +287,22 @@ TEST_F(LevelEnd_Test, TheLastLevelEndsWithTheClosingBox) {
     EXPECT_FLOAT_EQ(FinalText_Alpha, 1.0f);
     EXPECT_GT(stars, 0);
     Save_Frame("levelend_last");
-    Click_Main_Menu(); // not there yet: the click is the one that submits
+    Click_Main_Menu(); // the click that submits
+    Passes(5);
     EXPECT_EQ(Highscore_Done, 1);
     EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
     EXPECT_EQ(Match_Score, 0);
     EXPECT_EQ(Size("match_0.qzm"), -1);
     EXPECT_EQ(Dialog_Active, 1); // the table, with the match's row highlighted
+    EXPECT_EQ(Dialog_UpdateFn, HighscoresDialog_Update);
+    EXPECT_EQ(Highscores_Highlight, 0);
     Click_Highscores_Ok();
     Passes(2);
     Click_Main_Menu();
     EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
 }
+
+INSTANTIATE_TEST_SUITE_P(TimedAndRelaxed, LevelEnd_Last_Test, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param ? std::string("Relaxed") : std::string("Timed");
+                         });

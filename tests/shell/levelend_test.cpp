@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "board/draw.h"
+#include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
 #include "board/tileset.h"
+#include "effects/background.h"
 #include "effects/gfx.h"
 #include "effects/revealwave.h"
 #include "platform/frametimer.h"
@@ -23,6 +27,7 @@
 #include "shell/levelflow.h"
 #include "shell/levelmap.h"
 #include "shell/mainloop.h"
+#include "shell/resources.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
@@ -180,6 +185,62 @@ TEST_F(LevelEnd_Test, ARelaxedWinShowsTheButtonsAtOnce) {
     Click_Next();
     EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
     EXPECT_EQ(Level_Crt, 3);
+}
+
+// A won level's tiles stand at three quarters of the board's alpha in the first second and at half
+// of it afterwards; a lost match's stay whole for three seconds while its pieces fade, and then
+// fade with them. The board is drawn at the board's alpha, so each phase lends it the tiles' own.
+TEST_F(LevelEnd_Test, TheTilesFadeAtTheirOwnShareOfTheBoardAlpha) {
+    Win_Level(1, 50000);
+    // The tiles alone, over black: no pieces, effects, background, banners or dialog.
+    Pieces_Clear();
+    for (int x = 0; x < Table_W; ++x)
+        for (int y = 0; y < Table_H; ++y) Table[x][y].piece_id = nullptr;
+    Gfx_ClearAll();
+    Background_Index = -1;
+    Image* const you_win = Img_YouWin;
+    Image* const game_over = Img_GameOver;
+    Img_YouWin = Img_GameOver = nullptr;
+    LevelEnd_Fx_Timer = 1 << 30; // no fireworks
+    LevelDone_Delay = 0;
+    FrameTime_Ms = 0, FrameTime_Sec = 0;
+    Draw_SetClearColor(0, 0, 0);
+    const int x0 = Cell_X(0) - View_Offset_X, y0 = Cell_Y(0) - View_Offset_Y;
+    const int w = Table_W * Cell_W, h = std::min(Table_H * Cell_H, 540 - y0);
+    const auto tiles = [&] {
+        std::vector<uint32_t> px(size_t(w) * h);
+        EXPECT_TRUE(Video_ReadPixels(x0, y0, w, h, px.data()));
+        double sum = 0;
+        for (uint32_t p : px) sum += (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF);
+        return sum;
+    };
+    Draw_Cls();
+    Board_Alpha = 1;
+    Table_Draw();
+    const double whole = tiles();
+    ASSERT_GT(whole, 0);
+
+    struct Case {
+        const char* name;
+        int result;
+        bool first_phase;
+        float board, tiles;
+    } cases[] = {{"won, first second", 1, true, 0.8f, 0.6f},
+                 {"won, afterwards", 1, false, 0.8f, 0.4f},
+                 {"lost, first three seconds", 2, true, 0.4f, 1.0f},
+                 {"lost, afterwards", 2, false, 0.4f, 0.4f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level_Result = c.result;
+        LevelEnd_Win_Timer = c.first_phase ? 500 : 0;
+        LevelEnd_Lose_Timer = c.first_phase ? 2000 : 0;
+        Board_Alpha = c.board;
+        LevelEnd_Frame();
+        EXPECT_NEAR(tiles() / whole, c.tiles, 0.03);
+        EXPECT_FLOAT_EQ(Board_Alpha, c.board); // lent, and given back
+    }
+    Img_YouWin = you_win;
+    Img_GameOver = game_over;
 }
 
 // A key pressed during the celebration, before the level-done dialog is up, is no answer to it:

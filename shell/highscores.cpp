@@ -88,6 +88,7 @@ void Highscores_FillDefaults() {
 void Highscores_Init() {
     Highscores_Path = Data_Dir + "/highscores.dat";
     Highscores_Writable = 1;
+    Highscores_Unsaved = 0;
     Highscores_FillDefaults();
     if (File_Exists(Highscores_Path)) {
         if (File_Size(Highscores_Path) == Highscores_FileBytes) {
@@ -123,6 +124,7 @@ bool Highscores_Load() {
 }
 
 bool Highscores_Save() {
+    Highscores_Unsaved = 1; // until the file has taken the table
     if (!Highscores_Writable) return false;
     if (File_Exists(Highscores_Path) && !File_CanWrite(Highscores_Path)) {
         std::fprintf(stderr, "Error saving highscores: cant open/create file!\n");
@@ -137,6 +139,7 @@ bool Highscores_Save() {
         std::fprintf(stderr, "Error saving highscores: cant open/create file!\n");
         return false;
     }
+    Highscores_Unsaved = 0;
     return true;
 }
 
@@ -184,7 +187,9 @@ void HighscoresDialog_Open(int row) {
         HighscoresDialog_Buttons.Append(ButtonAnim::CreateType(
             BUTTON_TYPE_KV, x + Reset_Dx, y, "Reset HighScore", Highscores_Reset, 0));
     }
-    Highscores_Load(); // another copy of the game may have played meanwhile
+    // Another copy of the game may have played meanwhile; but a table the file could not take
+    // holds this run's entries, the one just placed among them.
+    if (Highscores_Unsaved == 0) Highscores_Load();
     Dialog_DropKeys({VK_ESCAPE});
     Dialog_Open(HighscoresDialog_Update, HighscoresDialog_Draw, 0);
 }

@@ -20,17 +20,20 @@ constexpr int Caption_Margin = 6;        // pixels kept clear of the rim at each
 // ---- caption fitting ---------------------------------------------------------------------------
 
 Caption_Fit Caption_FitWidth(const std::string& caption, Font* font, int width) {
+    return Text_FitWidth(caption, font, width - 2 * Caption_Margin);
+}
+
+Caption_Fit Text_FitWidth(const std::string& text, Font* font, int room) {
     Caption_Fit fit{font, 1.0f};
-    const int room = width - 2 * Caption_Margin;
     Font* const sizes[] = {Font_Squealer20, Font_Squealer16, Font_Squealer14}; // largest first
     Font_Select(font);
-    bool smaller = false; // only the sizes below the button's own are tried
+    bool smaller = false; // only the sizes below the text's own are tried
     for (Font* f : sizes) {
-        if (Text_Width(caption) <= room) break;
+        if (Text_Width(text) <= room) break;
         if (f == font) smaller = true;
         else if (smaller && f) Font_Select(fit.font = f);
     }
-    const int w = Text_Width(caption);
+    const int w = Text_Width(text);
     if (w > room && room > 0) fit.scale = float(room) / float(w);
     Font_Select(font);
     return fit;

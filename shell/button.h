@@ -86,6 +86,8 @@ struct Caption_Fit {
     float scale; // 1 unless the smallest size is still too wide
 };
 Caption_Fit Caption_FitWidth(const std::string& caption, Font* font, int width);
+// The same steps for a text that must keep within `room` pixels (a player's name in its column).
+Caption_Fit Text_FitWidth(const std::string& text, Font* font, int room);
 
 // Button_State values after CheckMe.
 enum Button_Interface_State { BUTTON_IDLE = 0, BUTTON_OVER = -1, BUTTON_CLICKED = 1 };

@@ -53,6 +53,25 @@ constexpr int Head_First = 294, Head_Last = 402; // the level headers...
 constexpr int Col_First = 326, Col_Last = 434;   // ...and their numbers, under the header's middle
 constexpr int Reset_Dx = 180;                    // "Reset HighScore" right of "Ok"
 constexpr int Band_Inset = 12; // the highlight band stays inside the panel's gold frame
+constexpr int Name_Room = Col_Score - Col_User - 6; // a name keeps clear of the score beside it
+
+// A name wider than its column steps the font down, then shrinks about the row's middle, so that
+// it never runs into the score.
+void Draw_Name(const std::string& name, int x, int y) {
+    Font* const font = Font_Selected();
+    const Caption_Fit fit = Text_FitWidth(name, font, Name_Room);
+    Font_Select(fit.font);
+    if (fit.scale < 1.0f) {
+        float sx, sy;
+        Draw_GetScale(&sx, &sy);
+        Draw_SetScale(sx * fit.scale, sy * fit.scale);
+        Draw_Text(name, x, Trunc(y + Text_Height() * (1 - fit.scale) * 0.5f));
+        Draw_SetScale(sx, sy);
+    } else {
+        Draw_Text(name, x, y);
+    }
+    Font_Select(font);
+}
 
 void Draw_Row(int i) {
     const Highscore_Slot& s = Highscores[i];
@@ -67,7 +86,7 @@ void Draw_Row(int i) {
     } else {
         Draw_SetColor(0, 255, 255);
     }
-    Draw_Text(Highscore_NameOf(s), x + Col_User, y);
+    Draw_Name(Highscore_NameOf(s), x + Col_User, y);
     Draw_Text(std::to_string(s.score), x + Col_Score, y);
     Draw_Text(Time_FormatHMS(s.played_time), x + Col_Time, y);
     Draw_Text(std::to_string(s.start_level), x + Col_First, y);

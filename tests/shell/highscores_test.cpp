@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -386,4 +387,34 @@ TEST_F(HighscoresDialog_Test, ALostMatchThatPlacesIsEnteredAndShownHighlighted) 
     const uint32_t band = Pixel(123 + 520, band_y), plain = Pixel(123 + 520, band_y + 18);
     EXPECT_NE(band, plain);
     EXPECT_GT(band & 0xFF, (band >> 16) & 0xFF);
+}
+
+// The widest names keep to their column: drawn alone (the same row without its name subtracted),
+// no part of them reaches the score; a name that fits is drawn as it is, whole.
+TEST_F(HighscoresDialog_Test, AWideNameKeepsToItsColumn) {
+    const int column_end = HighscoresDialog_X + 114; // where the scores begin
+    const auto row = [](const std::string& name) {
+        Highscore_Insert(0, Entry(0, 77, name));
+        Highscores_Save();
+        HighscoresDialog_Open(-1);
+        Draw_SetViewport(0, 0, 800, 600);
+        Draw_SetClearColor(0, 0, 0);
+        Draw_Cls();
+        HighscoresDialog_Draw();
+        std::vector<uint32_t> px(800 * 18);
+        EXPECT_TRUE(Video_ReadPixels(0, HighscoresDialog_Y + 92, 800, 18, px.data()));
+        Dialog_Close();
+        return px;
+    };
+    const std::vector<uint32_t> nameless = row("");
+    for (const char* name : {"WWWWWWWWW", "MMMMMMMMM", "@@@@@@@@@", "Christoph"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint32_t> named = row(name);
+        int left = 800, right = -1;
+        for (size_t i = 0; i < named.size(); ++i)
+            if (named[i] != nameless[i]) left = std::min(left, int(i % 800)), right = std::max(right, int(i % 800));
+        ASSERT_GE(right, 0) << "no name drawn";
+        EXPECT_GE(left, HighscoresDialog_X + 34);
+        EXPECT_LT(right, column_end);
+    }
 }

@@ -147,12 +147,8 @@ void ButtonAnim::Draw() {
     Font_Select(fit.font);
     if (fit.scale < 1.0f) {
         // Scaled about its top left: placed so that its middle stays on the button's.
-        float sx, sy;
-        Draw_GetScale(&sx, &sy);
-        Draw_SetScale(sx * fit.scale, sy * fit.scale);
-        Draw_Text(caption, Trunc(x + img_dx / 2 - Text_Width(caption) * fit.scale * 0.5f),
-                  Trunc(y + img_dy / 2 - Text_Height() * fit.scale * 0.5f));
-        Draw_SetScale(sx, sy);
+        DrawText_Scaled(caption, fit.scale, x + img_dx / 2 - Text_Width(caption) * fit.scale * 0.5f,
+                        y + img_dy / 2);
     } else {
         DrawText_Centered(caption, x + img_dx / 2, y + img_dy / 2);
     }
@@ -207,6 +203,14 @@ void Button_Interface::CheckMe() {
 }
 
 // ---- text --------------------------------------------------------------------------------------
+
+void DrawText_Scaled(const std::string& text, float scale, float x, float mid_y) {
+    float sx, sy;
+    Draw_GetScale(&sx, &sy);
+    Draw_SetScale(sx * scale, sy * scale);
+    Draw_Text(text, Trunc(x), Trunc(mid_y - Text_Height() * scale * 0.5f));
+    Draw_SetScale(sx, sy);
+}
 
 void DrawText_Centered(const std::string& text, float x, float y) {
     Draw_Text(text, Trunc(x - Text_Width(text) * 0.5), Trunc(y - Text_Height() * 0.5));

@@ -61,15 +61,8 @@ void Draw_Name(const std::string& name, int x, int y) {
     Font* const font = Font_Selected();
     const Caption_Fit fit = Text_FitWidth(name, font, Name_Room);
     Font_Select(fit.font);
-    if (fit.scale < 1.0f) {
-        float sx, sy;
-        Draw_GetScale(&sx, &sy);
-        Draw_SetScale(sx * fit.scale, sy * fit.scale);
-        Draw_Text(name, x, Trunc(y + Text_Height() * (1 - fit.scale) * 0.5f));
-        Draw_SetScale(sx, sy);
-    } else {
-        Draw_Text(name, x, y);
-    }
+    if (fit.scale < 1.0f) DrawText_Scaled(name, fit.scale, float(x), y + Text_Height() * 0.5f);
+    else Draw_Text(name, x, y);
     Font_Select(font);
 }
 

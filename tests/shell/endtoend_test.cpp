@@ -234,6 +234,20 @@ std::vector<unsigned char> Frame_Region(const std::string& png, int x0, int y0, 
     return out;
 }
 
+// The inside of a dialog in three saved frames: the same in the first two, while it waits for the
+// player, and changed in the third, once the player has answered it.
+struct Inside {
+    int x0, y0, x1, y1;
+};
+void Expect_Waits_Until_Answered(const char* dialog, const Inside& r, const std::string& shown,
+                                 const std::string& later, const std::string& answered) {
+    const auto first = Frame_Region(shown, r.x0, r.y0, r.x1, r.y1);
+    ASSERT_FALSE(first.empty()) << shown;
+    EXPECT_TRUE(first == Frame_Region(later, r.x0, r.y0, r.x1, r.y1))
+        << dialog << " left before the player answered it";
+    EXPECT_FALSE(first == Frame_Region(answered, r.x0, r.y0, r.x1, r.y1)) << dialog << " stayed";
+}
+
 // A returning player's progress file with every tip seen, so nothing holds the board.
 void Write_Progress(const std::string& path, int levels_won) {
     Config_BuildSectionTable();
@@ -268,12 +282,8 @@ TEST_F(EndToEnd_Test, AnEnterPressedDuringPlayDoesNotAnswerTheTimeOutDialog) {
         .Key(1050, 27)        // the level end left for the menu
         .Quit(1100);
     ASSERT_EQ(Run_Game(play.text), 0) << Read("out.txt");
-    // Inside the dialog's panel nothing changes while it waits; the answer takes it away.
-    const auto shown = Frame_Region(Shot("e2e_timeout_shown"), 210, 160, 590, 380);
-    ASSERT_FALSE(shown.empty());
-    EXPECT_TRUE(shown == Frame_Region(Shot("e2e_timeout_waits"), 210, 160, 590, 380))
-        << "the time-out dialog left before the player answered";
-    EXPECT_FALSE(shown == Frame_Region(Shot("e2e_timeout_answered"), 210, 160, 590, 380));
+    Expect_Waits_Until_Answered("the time-out dialog", {210, 160, 590, 380}, Shot("e2e_timeout_shown"),
+                                Shot("e2e_timeout_waits"), Shot("e2e_timeout_answered"));
     EXPECT_NE(("\n" + Read("out.txt")).find("\n0\n"), std::string::npos); // the rank, on stdout
     EXPECT_EQ(Int_At("highscores.dat", 4), 20);
 }
@@ -301,11 +311,8 @@ TEST_F(EndToEnd_Test, TheRelaxedClosingBoxClickLeavesTheHighscoreTableUp) {
         .Shot(1340, Shot("e2e_relaxed_last_menu"))
         .Quit(1400);
     ASSERT_EQ(Run_Game(last.text), 0) << Read("out.txt");
-    const auto table = Frame_Region(Shot("e2e_relaxed_last_table"), 140, 175, 660, 400);
-    ASSERT_FALSE(table.empty());
-    EXPECT_TRUE(table == Frame_Region(Shot("e2e_relaxed_last_table_later"), 140, 175, 660, 400))
-        << "the highscore table left with the click that opened it";
-    EXPECT_FALSE(table == Frame_Region(Shot("e2e_relaxed_last_closed"), 140, 175, 660, 400));
+    Expect_Waits_Until_Answered("the highscore table", {140, 175, 660, 400}, Shot("e2e_relaxed_last_table"),
+                                Shot("e2e_relaxed_last_table_later"), Shot("e2e_relaxed_last_closed"));
     EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 150)), 1) << "level 150 won";
 }
 

@@ -201,7 +201,8 @@ TEST_F(LevelEnd_Test, TheTilesFadeAtTheirOwnShareOfTheBoardAlpha) {
     Image* const you_win = Img_YouWin;
     Image* const game_over = Img_GameOver;
     Img_YouWin = Img_GameOver = nullptr;
-    LevelEnd_Fx_Timer = 1 << 30; // no fireworks
+    const int fireworks = LevelEnd_Fx_Timer; // never reset by the game: given back below
+    LevelEnd_Fx_Timer = 1 << 30;             // no fireworks
     LevelDone_Delay = 0;
     FrameTime_Ms = 0, FrameTime_Sec = 0;
     Draw_SetClearColor(0, 0, 0);
@@ -241,6 +242,7 @@ TEST_F(LevelEnd_Test, TheTilesFadeAtTheirOwnShareOfTheBoardAlpha) {
     }
     Img_YouWin = you_win;
     Img_GameOver = game_over;
+    LevelEnd_Fx_Timer = fireworks;
 }
 
 // A key pressed during the celebration, before the level-done dialog is up, is no answer to it:

@@ -73,7 +73,7 @@ void Developer_Keys_Before() {
         return;
     }
     if (Hit('C') && Held(VK_LCONTROL)) {
-        Level_Save("dbg_level.qzl");
+        Level_Save(Data_Dir + "/dbg_level.qzl"); // beside the player's files, wherever started from
         return;
     }
     if (Hit('T') && Held(VK_LCONTROL)) {

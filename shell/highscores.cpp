@@ -112,6 +112,13 @@ void Highscores_Init() {
             }
             Highscores_Load(); // an unreadable file is made again from the empty table
             return;
+        } else if (!File_CanWrite(Highscores_Path)) {
+            // Not a file the game may replace (a pipe, a device, a read-only file): it is left as
+            // it is, and the table lives for this run only.
+            Highscores_Writable = 0;
+            System_MessageBox("The highscores file highscores.dat cannot be written.\n"
+                              "New highscores of this game will not be kept.");
+            return;
         } else {
             // Another layout: its entries cannot be trusted, so the table starts again.
             System_MessageBox("highscores format updated, old data erased");

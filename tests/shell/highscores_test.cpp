@@ -3,6 +3,7 @@
 // reset, and the dialog that shows the table.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -165,6 +166,20 @@ TEST_F(Highscores_Test, AReadOnlyFileIsReadAndNeverWritten) {
         Dialog_Close();
     });
     EXPECT_EQ(Read("highscores.dat"), bytes);
+}
+
+// Something that is not a file in the table's place (a pipe) is neither read, erased nor waited
+// on: the player hears that new highscores will not be kept, and the table lives for this run.
+TEST_F(Highscores_Test, APipeInPlaceOfTheFileIsLeftAloneAndNotCalledErased) {
+    ASSERT_EQ(mkfifo(Path("highscores.dat").c_str(), 0644), 0);
+    const std::string said = Init();
+    EXPECT_EQ(said.find(Erased), std::string::npos);
+    EXPECT_NE(said.find("cannot be written"), std::string::npos);
+    EXPECT_EQ(Highscores_Writable, 0);
+    Highscore_Insert(Highscore_FindRank(5000), Entry(1, 5000, "Eve"));
+    EXPECT_FALSE(Highscores_Save());
+    EXPECT_EQ(Highscores[0].score, 5000);
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("highscores.dat")));
 }
 
 // A file that stops taking the table during the run (made read-only) keeps the entries it could

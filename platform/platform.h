@@ -1,6 +1,8 @@
 // The platform layer: the only code that talks to SDL, libpng, libjpeg, vorbisfile and FreeType.
 // Everything above it (board/, effects/, shell/) includes these headers and nothing else from the
-// machine. The interface is flat and procedural, in the style of Chocolate Doom's i_*.h files.
+// machine. The interface is flat and procedural: plain functions over a few small records, one
+// header per facility (drawing, images, fonts, input, sound, files, the clock), so the game runs
+// the same on any machine SDL reaches and, headless, the same on every run.
 #pragma once
 
 #include "platform/audio.h"

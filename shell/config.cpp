@@ -106,9 +106,11 @@ void Parse_Text(const std::string& text) {
     Player_Vol_Ambient[Player_Crt] = Read_Real(text, "AMBIENT_VOL", 0.7f);
     // Anything but 1 is full screen, so the display code and the main loop agree on the mode.
     Windowed_Mode = Read_Int(text, "WINDOWED_MODE", 0) == 1 ? 1 : 0;
-    Levels_Count = Read_Int(text, "LEVELS_COUNT", 211);
-    Users_Count = Read_Int(text, "USERS_COUNT", 10);
-    Slow_Pc = Read_Int(text, "SLOW_PC", 0);
+    Levels_Count = Read_Int(text, "LEVELS_COUNT", 211); // start-up puts it at the levels shipped
+    Users_Count = Clamp_Int(Read_Int(text, "USERS_COUNT", 10), 1, Players_Max);
+    // A switch: the check box draws and toggles 0 and 1 only, and the board (== 0) and the
+    // hammer (!= 1) would read any other value differently.
+    Slow_Pc = Clamp_Int(Read_Int(text, "SLOW_PC", 0), 0, 1);
     Bg_Light = Read_Real(text, "BG_LIGHT", 1.0f);
 }
 

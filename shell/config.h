@@ -45,7 +45,7 @@ inline constexpr int Player_Name_Len = 9; // characters of a typed name, and of 
 inline constexpr int Player_Name_Stored_Max = 10;
 inline int Player_Crt = 0;      // current player, 0-9
 inline int Levels_Count = 150;  // levels shipped; start-up fixes it at 150 whatever the file says
-inline int Users_Count = 10;    // read and kept, used nowhere
+inline int Users_Count = 10;    // read (held to 1-10) and kept, used nowhere
 // The display and drawing settings; the lower layers are handed them (Graphics_Open) or ask for
 // them (Board_Host::plain_drawing, Effects_Host::brightness).
 inline int Windowed_Mode = 1; // WINDOWED_MODE: 1 windowed, 0 full screen

@@ -50,14 +50,16 @@ constexpr int Head_First = 294, Head_Last = 402; // the level headers...
 constexpr int Col_First = 326, Col_Last = 434;   // ...and their numbers, under the header's middle
 constexpr int Reset_Dx = 180;                    // "Reset HighScore" right of "Ok"
 constexpr int Band_Inset = 12; // the highlight band stays inside the panel's gold frame
+constexpr int Name_Room = Col_Score - Col_User - 6; // a name keeps clear of the score beside it
 
-// A name as long as nine wide letters would run into the score: it steps down a size, then
-// shrinks, to keep within its column.
+// A name wider than its column steps the font down, then shrinks about the row's middle, so that
+// it never runs into the score.
 void Draw_Name(const std::string& name, int x, int y) {
     Font* const font = Font_Selected();
-    const Caption_Fit fit = Caption_FitWidth(name, font, Col_Score - Col_User);
+    const Caption_Fit fit = Text_FitWidth(name, font, Name_Room);
     Font_Select(fit.font);
-    Draw_TextScaled(name, fit.scale, x, y);
+    if (fit.scale < 1.0f) DrawText_Scaled(name, fit.scale, float(x), y + Text_Height() * 0.5f);
+    else Draw_Text(name, x, y);
     Font_Select(font);
 }
 
@@ -95,6 +97,7 @@ void Highscores_FillDefaults() {
 void Highscores_Init() {
     Highscores_Path = Data_Dir + "/highscores.dat";
     Highscores_Writable = 1;
+    Highscores_Unsaved = 0;
     Highscores_FillDefaults();
     if (File_Exists(Highscores_Path)) {
         if (File_Size(Highscores_Path) == Highscores_FileBytes) {
@@ -105,6 +108,13 @@ void Highscores_Init() {
                                   "New highscores of this game will not be kept.");
             }
             Highscores_Load(); // an unreadable file is made again from the empty table
+            return;
+        } else if (!File_CanWrite(Highscores_Path)) {
+            // Not a file the game may replace (a pipe, a device, a read-only file): it is left as
+            // it is, and the table lives for this run only.
+            Highscores_Writable = 0;
+            System_MessageBox("The highscores file highscores.dat cannot be written.\n"
+                              "New highscores of this game will not be kept.");
             return;
         } else {
             // Another layout: its entries cannot be trusted, so the table starts again.
@@ -130,6 +140,7 @@ bool Highscores_Load() {
 }
 
 bool Highscores_Save() {
+    Highscores_Unsaved = 1; // until the file has taken the table
     if (!Highscores_Writable) return false;
     if (File_Exists(Highscores_Path) && !File_CanWrite(Highscores_Path)) {
         std::fprintf(stderr, "Error saving highscores: cant open/create file!\n");
@@ -144,6 +155,7 @@ bool Highscores_Save() {
         std::fprintf(stderr, "Error saving highscores: cant open/create file!\n");
         return false;
     }
+    Highscores_Unsaved = 0;
     return true;
 }
 
@@ -191,7 +203,10 @@ void HighscoresDialog_Open(int row) {
         HighscoresDialog_Buttons.Append(ButtonAnim::CreateType(
             BUTTON_TYPE_KV, x + Reset_Dx, y, "Reset HighScore", Highscores_Reset, 0));
     }
-    Highscores_Load(); // another copy of the game may have played meanwhile
+    // Another copy of the game may have played meanwhile; but a table the file could not take
+    // holds this run's entries, the one just placed among them.
+    if (Highscores_Unsaved == 0) Highscores_Load();
+    Dialog_DropKeys({VK_ESCAPE});
     Dialog_Open(HighscoresDialog_Update, HighscoresDialog_Draw, 0);
 }
 

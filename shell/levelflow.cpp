@@ -146,10 +146,10 @@ void LevelIntro_Frame() {
     Btn_Start->Draw();
 
     const int y0 = Btn_Start->y;
+    // The captions share their panel's alpha: both fade in over about four seconds.
     Draw_SetAlpha(LevelIntro_Alpha * 2 + LevelIntro_TextAlpha * 0.25f);
     Draw_Image(Img_Fond_Game_Datas, Trunc(Screen_CX - Image_Width(Img_Fond_Game_Datas) * 0.5f),
                y0 + 140);
-    Draw_SetAlpha(LevelIntro_TextAlpha);
     Draw_SetColor(255, 255, 255);
     const std::string name = Level_Crt >= Levels_Max ? "Bonus Level" : "Level";
     DrawText_Centered(name + " " + std::to_string(Level_Crt), Screen_CX, y0 + 180);

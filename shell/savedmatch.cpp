@@ -210,6 +210,7 @@ void MatchDialog_Open() {
                                          "New match", MatchDialog_OnNewMatch, 0);
     }
     // The menu below keeps its input; it hides its own buttons while a dialog is open.
+    Dialog_DropKeys({VK_ESCAPE});
     Dialog_Open(MatchDialog_Update, MatchDialog_Draw, 1);
 }
 

@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "platform/mixer.h"
 #include "platform/platform.h"
-#include "platform/temp_dir.h"
+#include "common/temp_dir.h"
 
 #include <gtest/gtest.h>
 

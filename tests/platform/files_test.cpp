@@ -1,6 +1,6 @@
 #include "platform/embed.h"
 #include "platform/files.h"
-#include "platform/temp_dir.h"
+#include "common/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -97,10 +97,13 @@ protected:
     }
     // The progress file of a returning player 0 who has won levels 1 to `won`; the next one is
     // open and current. Level skips stored as `skips` (more than a player can have, 99, is
-    // brought back to 5 when read, and written back only by a save).
-    void Write_Progress(int won, int skips = 5) {
+    // brought back to 5 when read, and written back only by a save). With `tips_seen` every tip
+    // was shown already, so none holds the board.
+    void Write_Progress(int won, int skips = 5, bool tips_seen = false) {
         Config_BuildSectionTable();
         Config_DefaultProgress();
+        if (tips_seen)
+            for (int& seen : Tips_Seen[0]) seen = 1;
         for (int l = 1; l <= won; ++l) Player_LevelState[0][l] = 1;
         Player_LevelState[0][won + 1] = -1;
         Player_LevelCrt[0] = won + 1;
@@ -283,6 +286,91 @@ TEST_F(EndToEnd_Test, ALostMatchThatPlacesSurvivesARestartAndDamagedTablesAreHan
     ASSERT_EQ(Run_Game(Script().Click(10, 599, 379).Shot(40, Shot("e2e_highscores_random")).Key(50, 27).Quit(60).text), 0)
         << Read("out.txt");
     EXPECT_EQ(Read("highscores.dat"), random);
+}
+
+namespace {
+// The pixels of a rectangle of a saved frame, row by row; empty when the frame cannot be read.
+std::vector<unsigned char> Frame_Region(const std::string& png, int x0, int y0, int x1, int y1) {
+    Image* img = Image_Load(png, IMAGE_NONE);
+    Pixmap_View v;
+    std::vector<unsigned char> out;
+    if (img && Image_LockPixels(img, 0, &v) && x1 <= v.width && y1 <= v.height) {
+        const int bpp = v.format == PIXEL_RGB888 ? 3 : 4;
+        for (int y = y0; y < y1; ++y)
+            out.insert(out.end(), v.pixels + y * v.pitch + x0 * bpp, v.pixels + y * v.pitch + x1 * bpp);
+    }
+    Image_Free(img);
+    return out;
+}
+
+// The inside of a dialog in three saved frames: the same in the first two, while it waits for the
+// player, and changed in the third, once the player has answered it.
+struct Inside {
+    int x0, y0, x1, y1;
+};
+void Expect_Waits_Until_Answered(const char* dialog, const Inside& r, const std::string& shown,
+                                 const std::string& later, const std::string& answered) {
+    const auto first = Frame_Region(shown, r.x0, r.y0, r.x1, r.y1);
+    ASSERT_FALSE(first.empty()) << shown;
+    EXPECT_TRUE(first == Frame_Region(later, r.x0, r.y0, r.x1, r.y1))
+        << dialog << " left before the player answered it";
+    EXPECT_FALSE(first == Frame_Region(answered, r.x0, r.y0, r.x1, r.y1)) << dialog << " stayed";
+}
+} // namespace
+
+// An Enter pressed during play, which nothing on the play screen reads, and the time running out
+// two passes later: the time-out dialog stays on the screen until the player answers it, and the
+// lost match reaches the highscores then.
+TEST_F(EndToEnd_Test, AnEnterPressedDuringPlayDoesNotAnswerTheTimeOutDialog) {
+    Write_Progress(0, 5, true);
+    Script play;
+    play.Click(5, 600, 148)   // "Start" on the menu
+        .Click(12, 400, 560)  // and on the map
+        .Key(520, 13)         // the intro's Start
+        .Key(598, 13)         // during play: read by nothing
+        .Line(600, "key 162 down")
+        .Key(600, 'D')        // Left Ctrl+D: no time and no life left
+        .Line(602, "key 162 up")
+        .Shot(606, Shot("e2e_timeout_shown"))
+        .Shot(790, Shot("e2e_timeout_waits"))
+        .Key(800, 13)         // the answer
+        .Shot(860, Shot("e2e_timeout_answered"))
+        .Key(1000, 27)        // the highscore table, opened three seconds after the loss, closed
+        .Key(1050, 27)        // the level end left for the menu
+        .Quit(1100);
+    ASSERT_EQ(Run_Game(play.text), 0) << Read("out.txt");
+    Expect_Waits_Until_Answered("the time-out dialog", {210, 160, 590, 380}, Shot("e2e_timeout_shown"),
+                                Shot("e2e_timeout_waits"), Shot("e2e_timeout_answered"));
+    EXPECT_NE(("\n" + Read("out.txt")).find("\n0\n"), std::string::npos); // the rank, on stdout
+    EXPECT_EQ(Int_At("highscores.dat", 4), 20);
+}
+
+// The last level won in a relaxed match, where "Main Menu" stands at once beside the closing box:
+// a click on it enters the match into the highscores and opens the table, which stays up after
+// the click until "Ok"; only then does "Main Menu" leave.
+TEST_F(EndToEnd_Test, TheRelaxedClosingBoxClickLeavesTheHighscoreTableUp) {
+    Write_Progress(149, 5, true);
+    Script last;
+    last.Click(5, 599, 271)   // the players screen
+        .Click(20, 320, 105)  // the first player, who goes on at level 150
+        .Click(35, 620, 390)  // back to the menu
+        .Click(50, 599, 218)  // "Relaxed Play"
+        .Click(60, 400, 560)  // the map's "Start"
+        .Key(580, 13)         // the intro's Start
+        .Ctrl(700, 'W')       // every tile gone
+        .Ctrl(760, 'W')
+        .Click(1100, 64 + 70, 551 + 20) // "Main Menu", under the closing box
+        .Shot(1115, Shot("e2e_relaxed_last_table"))
+        .Shot(1160, Shot("e2e_relaxed_last_table_later"))
+        .Click(1200, 399, 430)          // the table's "Ok"
+        .Shot(1230, Shot("e2e_relaxed_last_closed"))
+        .Click(1300, 64 + 70, 551 + 20) // "Main Menu" again: now it leaves
+        .Shot(1340, Shot("e2e_relaxed_last_menu"))
+        .Quit(1400);
+    ASSERT_EQ(Run_Game(last.text), 0) << Read("out.txt");
+    Expect_Waits_Until_Answered("the highscore table", {140, 175, 660, 400}, Shot("e2e_relaxed_last_table"),
+                                Shot("e2e_relaxed_last_table_later"), Shot("e2e_relaxed_last_closed"));
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 150)), 1) << "level 150 won";
 }
 
 // The real program started on a machine without a display: it says so and ends, instead of

@@ -3,12 +3,16 @@
 // its key rules, the duplicate check, the delete dialog and the first-run name dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "board/score.h"
 #include "effects/sound.h"
 #include "platform/platform.h"
+#include "shell/resources.h"
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
@@ -568,4 +572,38 @@ TEST_F(Players_Test, TheScreenAndItsDialogsAreDrawn) {
     const int x = 200 + 330, line = 175 + 80 + 14;
     EXPECT_LT(sum(pixel(x, line)), sum(pixel(x, line + 46)) - 40);
     EXPECT_LT(sum(pixel(x, line)), sum(pixel(x, line - 30)) - 40);
+}
+
+// The widest names a player can type, and an ordinary one: the edit field, caret and all, stays
+// on its button, with the caret at either end or inside.
+TEST_F(Players_Test, AWideNameAndItsCaretStayOnTheEditButton) {
+    Click_Slot(3); // a new player: the slot's button becomes the edit field
+    ButtonAnim* const edit = Players_Btn_Edit;
+    ASSERT_NE(edit, nullptr);
+    struct Case {
+        const char* name;
+        int caret;
+    } cases[] = {{"WWWWWWWWW", 9}, {"WWWWWWWWW", 0}, {"MMMMMMMMM", 9}, {"@@@@@@@@@", 9}, {"@@@@@@@@@", 4}, {"Ann", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << ", caret at " << c.caret);
+        Name_Edit_Text = c.name;
+        Name_Caret_Pos = c.caret;
+        Name_Caret_On = 1;
+        Draw_SetViewport(0, 0, 800, 600);
+        Draw_SetClearColor(0, 0, 0);
+        Draw_Cls();
+        Draw_SetAlpha(1);
+        Draw_SetScale(1, 1);
+        Font_Select(Font_Squealer16);
+        Players_DrawEditField(edit);
+        std::vector<uint32_t> px(800 * Button_KV_H);
+        ASSERT_TRUE(Video_ReadPixels(0, edit->y, 800, Button_KV_H, px.data()));
+        int left = 800, right = -1;
+        for (int y = 0; y < Button_KV_H; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (px[size_t(y) * 800 + x] & 0xFFFFFF) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, 0) << "nothing drawn";
+        EXPECT_GE(left, edit->x);
+        EXPECT_LE(right, edit->x + Button_KV_W - 1);
+    }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "common/temp_dir.h"
 #include "platform/bytes.h"
 #include "platform/platform.h"
 #include "shell/config.h"
@@ -12,19 +13,25 @@
 
 void Folder_Test::SetUp() {
     Startup_FillHostAnswers();
-    char templ[] = "/tmp/sparkvale_shell_XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir = templ;
+    dir = Test_MakeTempDir("sparkvale_shell");
+    ASSERT_FALSE(dir.empty());
     setenv("SPARKVALE_DATA_DIR", dir.c_str(), 1);
     Platform_SetHeadless(true);
     Clear_Progress();
 }
 
 void Folder_Test::TearDown() {
+    Remove_Folder();
+    unsetenv("SPARKVALE_DATA_DIR");
+}
+
+Folder_Test::~Folder_Test() { Remove_Folder(); }
+
+void Folder_Test::Remove_Folder() {
+    if (dir.empty()) return;
     std::error_code ec;
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(dir, ec);
-    unsetenv("SPARKVALE_DATA_DIR");
 }
 
 void Folder_Test::Clear_Progress() {

@@ -25,7 +25,7 @@ constexpr int Highscore_Slot::*Fields[Slot_Fields] = {
     &Highscore_Slot::name8,       &Highscore_Slot::name9};
 int* Field(Highscore_Slot& s, int i) { return &(s.*Fields[i]); }
 
-std::string File_Image() {
+std::string Scores_Image() {
     std::string image(Highscores_FileBytes, '\0');
     auto* out = reinterpret_cast<unsigned char*>(image.data());
     for (Highscore_Slot& s : Highscores)
@@ -54,7 +54,7 @@ constexpr int Name_Room = Col_Score - Col_User - 6; // a name keeps clear of the
 
 // A name wider than its column steps the font down, then shrinks about the row's middle, so that
 // it never runs into the score.
-void Draw_Name(const std::string& name, int x, int y) {
+void Fitted_Name(const std::string& name, int x, int y) {
     Font* const font = Font_Selected();
     const Caption_Fit fit = Text_FitWidth(name, font, Name_Room);
     Font_Select(fit.font);
@@ -63,7 +63,7 @@ void Draw_Name(const std::string& name, int x, int y) {
     Font_Select(font);
 }
 
-void Draw_Row(int i) {
+void Row_Draw(int i) {
     const Highscore_Slot& s = Highscores[i];
     if (s.user_id == -1) return; // an empty slot keeps its row
     const int x = HighscoresDialog_X, y = HighscoresDialog_Y + Rows_Dy + Row_H * i;
@@ -76,7 +76,7 @@ void Draw_Row(int i) {
     } else {
         Draw_SetColor(0, 255, 255);
     }
-    Draw_Name(Highscore_NameOf(s), x + Col_User, y);
+    Fitted_Name(Highscore_NameOf(s), x + Col_User, y);
     Draw_Text(std::to_string(s.score), x + Col_Score, y);
     Draw_Text(Time_FormatHMS(s.played_time), x + Col_Time, y);
     Draw_Text(std::to_string(s.start_level), x + Col_First, y);
@@ -146,7 +146,7 @@ bool Highscores_Save() {
         std::fprintf(stderr, "Error saving highscores: cant open/create file!\n");
         return false;
     }
-    std::string image = File_Image();
+    std::string image = Scores_Image();
     // The file is written over, never cut: bytes past the table stay where they are.
     std::string old;
     if (File_Size(Highscores_Path) > Highscores_FileBytes && File_ReadText(Highscores_Path, &old))
@@ -232,7 +232,7 @@ void HighscoresDialog_Draw() {
 
     // The rows in the headers' size: smaller, the script face closes up and reads poorly.
     Font_Select(Font_Squealer16);
-    for (int i = 0; i < Highscores_Count; ++i) Draw_Row(i);
+    for (int i = 0; i < Highscores_Count; ++i) Row_Draw(i);
 
     Draw_SetColor(255, 255, 255);
     HighscoresDialog_Buttons.ForEach([](ButtonAnim* b) { b->Draw(); });

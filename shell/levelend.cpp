@@ -42,19 +42,19 @@ void Fade_Board(float per_ms) { Board_SetAlpha(std::max(Board_Alpha - per_ms * F
 
 // Table_Draw takes every cell's alpha from Board_Alpha, so the tiles are drawn at an alpha of
 // their own by setting it for the call and putting the board's back.
-void Draw_Tiles(float alpha) {
+void Tiles_At(float alpha) {
     const float board = Board_Alpha;
     Board_SetAlpha(alpha);
     Table_Draw();
     Board_SetAlpha(board);
 }
 
-void Draw_Pieces() {
+void Faded_Pieces() {
     Draw_SetAlpha(Board_Alpha);
     Pieces_Draw();
 }
 
-void Draw_Banner(Image* img, int y, float scale, float alpha) {
+void Banner_Draw(Image* img, int y, float scale, float alpha) {
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetRotation(0);
     Draw_SetScale(scale, scale);
@@ -140,14 +140,14 @@ void Won_Frame() {
         Gfx_DrawLayerBack();
         if (Board_Alpha > 0) {
             Fade_Board(0.0002f);
-            Draw_Tiles(Board_Alpha * 0.75f);
-            Draw_Pieces();
+            Tiles_At(Board_Alpha * 0.75f);
+            Faded_Pieces();
         }
         if (!last) {
             LevelEnd_YouWin_Angle =
                 Trunc(std::min(LevelEnd_YouWin_Angle + 0.1 * FrameTime_Ms, 360.0));
             const float scale = float(std::max(Cos_Deg(LevelEnd_YouWin_Angle), 0.0));
-            Draw_Banner(Img_YouWin, Banner_Y, scale, 0.35f - std::min(Board_Alpha, 0.35f));
+            Banner_Draw(Img_YouWin, Banner_Y, scale, 0.35f - std::min(Board_Alpha, 0.35f));
         }
         return;
     }
@@ -155,15 +155,15 @@ void Won_Frame() {
     Gfx_DrawLayerBack();
     if (Board_Alpha > 0) {
         Fade_Board(0.0003f);
-        Draw_Tiles(Board_Alpha * 0.5f);
-        Draw_Pieces();
+        Tiles_At(Board_Alpha * 0.5f);
+        Faded_Pieces();
     }
     Fireworks(last);
     if (!last) {
         LevelEnd_YouWin_Angle =
             Trunc(LevelEnd_YouWin_Angle + std::fmod(0.25 * FrameTime_Ms, 360.0));
         const float scale = float(0.75 + 0.25 * Cos_Deg(LevelEnd_YouWin_Angle));
-        Draw_Banner(Img_YouWin, Banner_Y, scale, 1 - Board_Alpha);
+        Banner_Draw(Img_YouWin, Banner_Y, scale, 1 - Board_Alpha);
     }
 }
 
@@ -184,19 +184,19 @@ void Lost_Frame() {
     if (LevelEnd_Lose_Timer > 0) {
         // The pieces fade out on the whole board, still moving.
         Pieces_UpdateMovement();
-        Draw_Tiles(1);
+        Tiles_At(1);
         if (Board_Alpha > 0) {
             Fade_Board(0.0005f);
-            Draw_Pieces();
+            Faded_Pieces();
         }
     } else if (Board_Alpha > 0) {
         Fade_Board(0.0004f);
-        Draw_Tiles(Board_Alpha);
-        Draw_Pieces();
+        Tiles_At(Board_Alpha);
+        Faded_Pieces();
     }
     if (TipBox_Visible == 0) {
         const float a = 1 - Board_Alpha;
-        Draw_Banner(Img_GameOver, GameOver_Y, Banner_Start_Scale - (Banner_Start_Scale - 1) * a, a);
+        Banner_Draw(Img_GameOver, GameOver_Y, Banner_Start_Scale - (Banner_Start_Scale - 1) * a, a);
     }
 }
 

@@ -27,7 +27,7 @@ namespace {
 // The per-level tables are indexed by level number; a number outside them books nothing.
 bool Level_InTables(int level) { return level >= 1 && level < Levels_Max; }
 
-void Draw_Reset(float alpha) {
+void Reset_Drawing(float alpha) {
     Draw_SetAlpha(alpha);
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetScale(1, 1);
@@ -141,7 +141,7 @@ void LevelIntro_Frame() {
     Pieces_Draw();
 
     Font_Select(Font_Main);
-    Draw_Reset(LevelIntro_TextAlpha);
+    Reset_Drawing(LevelIntro_TextAlpha);
     Btn_Start->Update();
     Btn_Start->Draw();
 

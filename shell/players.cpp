@@ -124,7 +124,7 @@ void Name_DrawField(const std::string& text, int caret, int left, int top, float
 
 // Text in its colour over a thin light rim, so it reads on the sky and on the castle's stone
 // alike.
-void Draw_TextRimmed(const std::string& text, int x, int y, int r, int g, int b) {
+void Rimmed_Text(const std::string& text, int x, int y, int r, int g, int b) {
     const float alpha = Draw_GetAlpha();
     Draw_SetColor(255, 255, 255);
     Draw_SetAlpha(alpha * 0.75f);
@@ -137,7 +137,7 @@ void Draw_TextRimmed(const std::string& text, int x, int y, int r, int g, int b)
     Draw_SetColor(255, 255, 255);
 }
 
-void Draw_Highlight(const ButtonAnim* b) {
+void Highlight_Draw(const ButtonAnim* b) {
     const float alpha = Draw_GetAlpha();
     Draw_SetAlpha(alpha / 3);
     Draw_Image(Img_Button_KV_Selected, b->x, b->y);
@@ -199,7 +199,7 @@ void Players_Frame() {
         Font_Select(Font_Squealer20);
         const std::string prompt = "Enter your name";
         const float mid = Players_Btn_Edit->x + Button_KV_W / 2;
-        Draw_TextRimmed(prompt, int(mid - Text_Width(prompt) * 0.5f),
+        Rimmed_Text(prompt, int(mid - Text_Width(prompt) * 0.5f),
                         int(Prompt_Y - Text_Height() * 0.5f), 0, 0, 50);
     } else if (Hit(VK_ESCAPE)) {
         Players_Back();
@@ -220,7 +220,7 @@ void Players_DrawButtons() {
         Players_EditName();
         Players_DrawEditField(edited);
     } else if (Players_Btn_Current) {
-        Draw_Highlight(Players_Btn_Current);
+        Highlight_Draw(Players_Btn_Current);
     }
 }
 
@@ -256,7 +256,7 @@ void Players_DrawEditField(const ButtonAnim* button) {
 void Players_CheckDuplicate() {
     Name_Duplicate = Name_Taken(Name_Edit_Text) ? 1 : 0;
     if (Name_Duplicate == 1 && Players_Btn_Edit) {
-        Draw_TextRimmed("This name is already in use", 8, Players_Btn_Edit->y + 2, 200, 0, 0);
+        Rimmed_Text("This name is already in use", 8, Players_Btn_Edit->y + 2, 200, 0, 0);
     }
 }
 

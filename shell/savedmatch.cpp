@@ -30,7 +30,7 @@ struct Match_Dialog {
 };
 Match_Dialog Match_Dlg;
 
-std::string Player_File(const char* extension) {
+std::string Saved_Path(const char* extension) {
     return Data_Dir + "/match_" + std::to_string(Player_Crt) + extension;
 }
 
@@ -45,7 +45,7 @@ int Keep_Count(int v) { return std::clamp(v, 0, Record_Count_Max); }
 int Keep_Time(int v, int lowest) { return std::clamp(v, lowest, Record_Time_Max_Ms); }
 
 // A level the game can load: the number comes from a file in the player's folder.
-bool Level_Playable(int level) {
+bool Playable(int level) {
     return level >= 1 && level <= Level_Last && level < Levels_Max && Level_Exists[level] != 0;
 }
 
@@ -81,20 +81,20 @@ bool Snapshot_Load() {
 
 } // namespace
 
-std::string Match_RecordPath() { return Player_File(".qzm"); }
-std::string Match_SnapshotPath() { return Player_File(".qzl"); }
+std::string Match_RecordPath() { return Saved_Path(".qzm"); }
+std::string Match_SnapshotPath() { return Saved_Path(".qzl"); }
 
 int Match_Exists() {
     Match_File rec;
     int declared = 0;
-    return Read_Record(&rec, &declared) && Level_Playable(rec.LevelCrt) ? 1 : 0;
+    return Read_Record(&rec, &declared) && Playable(rec.LevelCrt) ? 1 : 0;
 }
 
 bool Match_Load() {
     Match_File rec;
     int declared = 0;
     if (!Read_Record(&rec, &declared)) System_Fatal("Match_Load(): cant open match file!");
-    if (!Level_Playable(rec.LevelCrt)) {
+    if (!Playable(rec.LevelCrt)) {
         System_MessageBox("The saved match in match_" + std::to_string(Player_Crt) +
                           ".qzm is damaged and cannot be resumed.");
         return false;

@@ -1,7 +1,7 @@
 // Auto-play on small boards: the launcher pass and its charge, the third hammer's target and a
 // refused strike, the point swaps are drawn toward, the time cheat and its switch, the swap made
 // nearest that point, and the waits that earning a hammer sets.
-#include "ascii_board.h"
+#include "support/ascii_board.h"
 
 #include "board/autoplay.h"
 #include "board/hammer.h"

@@ -1,6 +1,6 @@
 // Bacteria: created by the refill, matched with their own kind, flying off and keeping their tile,
 // and never spreading.
-#include "ascii_board.h"
+#include "support/ascii_board.h"
 
 #include "board/bacteria.h"
 #include "board/levelfile.h"

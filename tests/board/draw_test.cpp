@@ -10,7 +10,7 @@
 #include "board/piece.h"
 #include "board/table.h"
 #include "effects/revealwave.h"
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 #include "grid_fixture.h"
 #include "platform/frametimer.h"
 #include "shell/config.h"

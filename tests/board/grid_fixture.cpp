@@ -1,7 +1,7 @@
 #include "grid_fixture.h"
 
-#include "common/png_fixture.h"
-#include "common/temp_dir.h"
+#include "support/png_fixture.h"
+#include "support/temp_dir.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // The hammers: points from matches, the three levels earned, taken, put back and struck, the
 // level-3 queue and what a hammer may not strike. Strikes run through the real board frame, so
 // the fixture checks the board's invariants after every frame.
-#include "ascii_board.h"
+#include "support/ascii_board.h"
 
 #include "board/hammer.h"
 #include "board/host.h"
@@ -51,14 +51,8 @@ class Hammer_Test : public Board_Test {
         Board_Frame();
         Mouse_Right_Hit = 0;
     }
-    void Left_Click(int x, int y) {
-        Mouse_Press(x, y);
-        Board_Frame();
-        Mouse_Release();
-        Board_Frame();
-    }
     // Left press at a window position, off the board's cells.
-    void Click_At(int wx, int wy) {
+    void Press_At(int wx, int wy) {
         Mouse_X = wx, Mouse_Y = wy;
         Mouse_Hit = 1;
         Board_Frame();
@@ -130,7 +124,7 @@ TEST_F(Hammer_Test, LevelsOneAndTwoHaveNoHammer) {
         EXPECT_EQ(Hammer_Points, 0);
         Hammer_Points = 300; // even charged (a saved match), neither button takes it
         Right_Click();
-        Click_At(Hammer_Icon_X + 10, Hammer_Icon_Y + 10);
+        Press_At(Hammer_Icon_X + 10, Hammer_Icon_Y + 10);
         EXPECT_EQ(Hammer_In_Hand, 0);
     }
 }
@@ -159,7 +153,7 @@ TEST_F(Hammer_Test, BelowFiftyPointsNothingIsTaken) {
     Build({"1 2", "3 4"}, {}, 49);
     Right_Click();
     Hammer_UpdateIconBox();
-    Click_At(Hammer_Icon_X + 5, Hammer_Icon_Y + 5);
+    Press_At(Hammer_Icon_X + 5, Hammer_Icon_Y + 5);
     EXPECT_EQ(Hammer_In_Hand, 0);
     EXPECT_EQ(Hammer_Points, 49);
 }
@@ -177,7 +171,7 @@ TEST_F(Hammer_Test, PutBackGivesThePointsBackAndLosesThoseEarnedMeanwhile) {
     EXPECT_EQ(Tips[4], 1);
 
     Right_Click();
-    Click_At(750, 20); // off the board
+    Press_At(750, 20); // off the board
     EXPECT_EQ(Hammer_In_Hand, 0);
     EXPECT_EQ(Hammer_Points, 130);
 }
@@ -199,7 +193,7 @@ TEST_P(Hammer_Icon, ClickInTheIconBoxTakesTheHammer) {
     Hammer_UpdateIconBox();
     EXPECT_EQ(Hammer_Icon_X, c.box_x);
     EXPECT_EQ(Hammer_Icon_Y, c.box_y);
-    Click_At(c.box_x + c.dx, c.box_y + c.dy);
+    Press_At(c.box_x + c.dx, c.box_y + c.dy);
     EXPECT_EQ(Hammer_In_Hand, c.taken ? 1 : 0);
 }
 
@@ -215,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Hammer_Icon,
 TEST_F(Hammer_Test, FirstHammerRemovesTheGemAndLeavesTheTile) {
     Build({"1 2", "3 4"}, {"22", "11"}, 60);
     Right_Click();
-    Left_Click(1, 1);
+    Board_Click(1, 1);
     EXPECT_EQ(Hammer_In_Hand, 0);
     EXPECT_EQ(Hammer_Points, 0);
     EXPECT_EQ(Selected_Flag, 0);
@@ -227,13 +221,13 @@ TEST_F(Hammer_Test, FirstHammerRemovesTheGemAndLeavesTheTile) {
 TEST_F(Hammer_Test, SecondHammerTakesTheWholeTileAndEveryChain) {
     Build({"1cc 2", "3 4"}, {"21", "10"}, 130);
     Right_Click();
-    Left_Click(0, 0); // two chains, silver tile
+    Board_Click(0, 0); // two chains, silver tile
     EXPECT_EQ(Hammer_In_Hand, 0);
     Right_Click(); // no points left: nothing taken
     EXPECT_EQ(Hammer_In_Hand, 0);
     Hammer_Points = 130;
     Right_Click();
-    Left_Click(1, 1); // a cell without a tile: only the piece goes
+    Board_Click(1, 1); // a cell without a tile: only the piece goes
     ASSERT_TRUE(Board_Settle());
     EXPECT_EQ(Board_Picture(), (Picture{". .", "3 2"}));
     EXPECT_EQ(Board_Tiles(), (Picture{"01", "10"}));

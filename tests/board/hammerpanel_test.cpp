@@ -1,6 +1,6 @@
 // The hammer panel's icon animation and the spark callbacks; and one scripted run through the
 // board frame using a launcher and each hammer, driven the way the play frame drives the board.
-#include "ascii_board.h"
+#include "support/ascii_board.h"
 
 #include "board/hammer.h"
 #include "board/hammerpanel.h"

@@ -1,6 +1,6 @@
 // Launchers and their rockets, lasers and click items, on small boards through the real board
 // frame; the fixture checks the board's invariants after every frame.
-#include "ascii_board.h"
+#include "support/ascii_board.h"
 
 #include "board/launcher.h"
 #include "board/match.h"

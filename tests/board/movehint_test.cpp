@@ -1,5 +1,5 @@
 // The move hint, the no-move check and its reshuffle, on small boards.
-#include "ascii_board.h"
+#include "support/ascii_board.h"
 
 #include "board/autoplay.h"
 #include "board/levelfile.h"

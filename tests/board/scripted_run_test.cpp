@@ -1,7 +1,7 @@
 // Long scripted runs through the real board frame: random presses, drags and releases over a
 // board that refills with every kind of piece, uneven frame times and removals from outside the
 // match (as rockets, lasers and hammers make them), with the invariants checked on every frame.
-#include "board/ascii_board.h"
+#include "support/ascii_board.h"
 #include "board/host.h"
 #include "board/invariants.h"
 #include "board/levelfile.h"

@@ -3,7 +3,7 @@
 // from its embedded file, settles, and takes a series of click-click and press-drag swaps that the
 // board offers, with the invariants checked on every frame. A settled board without a move must
 // get one from the check; one test takes every move away on purpose.
-#include "board/ascii_board.h"
+#include "support/ascii_board.h"
 #include "board/levelfile.h"
 #include "board/match.h"
 #include "board/movehint.h"

@@ -7,7 +7,8 @@
 #include <set>
 #include <string>
 
-#include "effects/effects_fixture.h"
+#include "support/effects_fixture.h"
+#include "support/play_input.h"
 #include "effects/music.h"
 #include "effects/sound.h"
 #include "platform/embed.h"
@@ -65,11 +66,6 @@ class Background_Test : public Effects_Test {
             if (Background_Fading == 0) return f;
         }
         return max + 1;
-    }
-    static void Key(int vk) {
-        Input_InjectKey(vk, true);
-        Input_InjectKey(vk, false);
-        Platform_PumpEvents();
     }
     static bool Black(Rgb c) { return c.r + c.g + c.b == 0; }
 };
@@ -219,8 +215,8 @@ TEST_F(Background_Test, KeyOrClickRightAfterTheHoldEndsTheRevealAtOnce) {
         void (*press)();
     } cases[] = {
         {"left click", [] { Mouse_Hit = 1; }}, {"right click", [] { Mouse_Right_Hit = 1; }},
-        {"space", [] { Key(VK_SPACE); }},      {"enter", [] { Key(VK_RETURN); }},
-        {"escape", [] { Key(VK_ESCAPE); }},
+        {"space", [] { Hit_Key(VK_SPACE); }},      {"enter", [] { Hit_Key(VK_RETURN); }},
+        {"escape", [] { Hit_Key(VK_ESCAPE); }},
     };
     for (const Case& c : cases) {
         Enter_Intro(3, 1);

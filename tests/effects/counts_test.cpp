@@ -2,7 +2,7 @@
 // creator makes more than it would at Gfx_Count_Fps_Max frames per second.
 #include <functional>
 
-#include "effects/effects_fixture.h"
+#include "support/effects_fixture.h"
 #include "platform/frametimer.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "board/hammer.h"
 #include "board/match.h"
 #include "board/table.h"
-#include "effects/effects_fixture.h"
+#include "support/effects_fixture.h"
 #include "effects/gfx_kinds.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"

@@ -1,7 +1,7 @@
 // The reveal wave: steps to completion by board size and seeding mode, the cap, and reading the
 // value by cell or by position.
 #include "board/table.h"
-#include "effects/effects_fixture.h"
+#include "support/effects_fixture.h"
 #include "effects/host.h"
 
 namespace {

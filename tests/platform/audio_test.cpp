@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "platform/mixer.h"
 #include "platform/platform.h"
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/embed.h"
 #include "platform/files.h"
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

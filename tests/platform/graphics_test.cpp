@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 

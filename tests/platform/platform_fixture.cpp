@@ -1,6 +1,6 @@
 #include "platform/platform_fixture.h"
 
-#include "common/png_fixture.h"
+#include "support/png_fixture.h"
 
 #include <cstdio>
 #include <deque>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/platform_fixture.h"
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 
 TEST_F(Display_Test, ReopeningSwitchesModeAndKeepsWindowAndTextures) {
     std::vector<uint8_t> px(4 * 4 * 4, 255);

@@ -43,7 +43,7 @@
 #include "shell/config.h"
 #include "shell/mainloop.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 #include "shell/levelflow.h"
 
 namespace {

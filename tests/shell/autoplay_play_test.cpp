@@ -27,7 +27,8 @@
 #include "shell/players.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 #include "shell/timer.h"
 #include "shell/tipbox.h"
 
@@ -56,13 +57,9 @@ class AutoPlay_Game_Test : public Started_Test {
         if (TipBox_Visible) Pass_With_Keys({VK_SPACE});
         else MainLoop_Pass();
     }
-    void Click(const ButtonAnim* b) {
-        Input_InjectMouseMove(b->x + b->img_dx / 2, b->y + b->img_dy / 2);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, true);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, false);
-        MainLoop_Pass();
+    // A click in a button's middle; the pointer leaves it afterwards.
+    void Click_Button(const ButtonAnim* b) {
+        Click(b->x + b->img_dx / 2, b->y + b->img_dy / 2);
         Park_Mouse();
     }
     void AutoPlay_Keys() {
@@ -135,9 +132,9 @@ TEST_F(AutoPlay_Game_Test, PlaysLevelOneToAWinAndGoesOnToLevelTwo) {
             }
         } else if (Screen_Crt == SCREEN_MAIN_MENU && Dialog_Active == 0 && First_Run != 1 &&
                    MenuIntro_Stage == INTRO_DONE) {
-            Click(MainMenu_Buttons.First()); // Play
+            Click_Button(MainMenu_Buttons.First()); // Play
         } else if (Screen_Crt == SCREEN_LEVEL_MAP) {
-            Click(Btn_Map_Start);
+            Click_Button(Btn_Map_Start);
         } else if (Screen_Crt == SCREEN_LEVEL_INTRO && i % 30 == 0) {
             Pass_With_Keys({VK_SPACE});
         }

@@ -14,7 +14,7 @@
 #include "shell/options.h"
 #include "shell/players.h"
 
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 #include "shell/ui_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/shell_fixture.h"
+#include "support/folder_fixture.h"
 
 namespace {
 

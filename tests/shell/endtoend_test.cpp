@@ -39,9 +39,10 @@
 #include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/screens.h"
-#include "board/ascii_board.h"
-#include "shell/shell_fixture.h"
-#include "shell/startup_fixture.h"
+#include "support/ascii_board.h"
+#include "support/play_input.h"
+#include "support/folder_fixture.h"
+#include "support/started_fixture.h"
 #include "shell/timer.h"
 #include "shell/tipbox.h"
 
@@ -811,14 +812,8 @@ protected:
         }
         return done();
     }
-    void Click(int x, int y) {
-        Input_InjectMouseMove(x, y);
-        Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, true);
-        Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, false);
-        Pass();
-    }
+    // A click whose passes keep the trail of screens.
+    void Click(int x, int y) { ::Click(x, y, [this] { Pass(); }); }
     void Hit(int vk) {
         Input_InjectKey(vk, true);
         Pass();
@@ -829,9 +824,6 @@ protected:
         for (char c : text) Input_InjectChar(static_cast<unsigned char>(c));
         Pass();
     }
-    // The centre of a cell on the window.
-    static int Cell_Screen_X(int x) { return Cell_X(x) + Cell_Half_W - View_Offset_X; }
-    static int Cell_Screen_Y(int y) { return Cell_Y(y) + Cell_Half_H - View_Offset_Y; }
     static bool Settled() {
         if (RevealWave_Active == 1) return false;
         bool busy = false;
@@ -852,23 +844,6 @@ protected:
             else
                 Pass();
         }
-        return false;
-    }
-    // A swap of two plain resting gems that makes a match, as the player would spot it.
-    static bool Find_Swap(int* x1, int* y1, int* x2, int* y2) {
-        auto plain = [](const Piece* p) { return p && p->color < KIND_PEARL && !p->shields_count; };
-        for (int y = 0; y < Table_H; ++y)
-            for (int x = 0; x < Table_W; ++x)
-                for (int d = 0; d < 2; ++d) {
-                    const int tx = x + (d == 0), ty = y + (d == 1);
-                    if (!Table_Inside(tx, ty) || !plain(Table[x][y].piece_id) ||
-                        !plain(Table[tx][ty].piece_id))
-                        continue;
-                    if (Board_SwapMakesMatch(x, y, tx, ty)) {
-                        *x1 = x, *y1 = y, *x2 = tx, *y2 = ty;
-                        return true;
-                    }
-                }
         return false;
     }
     std::vector<int> trail;
@@ -915,8 +890,8 @@ TEST_F(Journey_Test, FromAFreshFolderThroughAWonLevelToTheNextLevel) {
         } else {
             ASSERT_TRUE(Find_Swap(&x1, &y1, &x2, &y2)) << "move " << m;
         }
-        Click(Cell_Screen_X(x1), Cell_Screen_Y(y1));
-        Click(Cell_Screen_X(x2), Cell_Screen_Y(y2));
+        Click(Cell_Window_X(x1), Cell_Window_Y(y1));
+        Click(Cell_Window_X(x2), Cell_Window_Y(y2));
         ASSERT_TRUE(Settle()) << "move " << m;
         ASSERT_EQ(Screen_Crt, SCREEN_PLAY);
     }

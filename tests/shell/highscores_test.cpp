@@ -23,8 +23,9 @@
 #include "shell/mainloop.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
-#include "shell/shell_fixture.h"
-#include "shell/startup_fixture.h"
+#include "support/folder_fixture.h"
+#include "support/play_input.h"
+#include "support/started_fixture.h"
 #include "shell/timer.h"
 
 namespace {
@@ -309,14 +310,6 @@ class HighscoresDialog_Test : public Started_Test {
     void TearDown() override {
         Dialog_Close();
         Started_Test::TearDown();
-    }
-    static void Click(int x, int y) {
-        Input_InjectMouseMove(x, y);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, true);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, false);
-        MainLoop_Pass();
     }
     static uint32_t Pixel(int x, int y) {
         uint32_t p = 0;

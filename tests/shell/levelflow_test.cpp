@@ -25,7 +25,8 @@
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 #include "shell/timer.h"
 
 namespace {
@@ -36,11 +37,6 @@ protected:
         Player_Crt = 0;
         Level_Crt = 1;
         Screen_Set(SCREEN_LEVEL_INTRO);
-    }
-    static void Hit_Key(int vk) {
-        Input_InjectKey(vk, true);
-        Input_InjectKey(vk, false);
-        Platform_PumpEvents();
     }
 };
 } // namespace

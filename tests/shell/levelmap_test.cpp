@@ -10,7 +10,8 @@
 #include "shell/mainloop.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 
 namespace {
 class LevelMap_Test : public Started_Test {
@@ -48,14 +49,6 @@ class LevelMap_Test : public Started_Test {
     // One main-loop pass with the mouse at (x, y).
     static void Move_To(int x, int y) {
         Input_InjectMouseMove(x, y);
-        MainLoop_Pass();
-    }
-    // Press, hold and release over (x, y), one pass each.
-    static void Click(int x, int y) {
-        Move_To(x, y);
-        Input_InjectMouseButton(MOUSE_LEFT, true);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, false);
         MainLoop_Pass();
     }
     static void Click_Level(int level) {

@@ -15,7 +15,7 @@
 #include "shell/mainloop.h"
 #include "shell/options.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 
 namespace {
 class MainLoop_Test : public Started_Test {};

@@ -21,7 +21,8 @@
 #include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 
 namespace {
 constexpr int Knob_Y[] = {195, 267, 339, 411}; // music, effects, ambience, darkness
@@ -43,11 +44,6 @@ protected:
     static void Button(bool down) {
         Input_InjectMouseButton(MOUSE_LEFT, down);
         Pass();
-    }
-    static void Click(int x, int y) {
-        Move(x, y);
-        Button(true);
-        Button(false);
     }
     static Button_Interface* Knob(int k) { return Options_Widgets[k]; }
     // Takes knob k by its middle, drags it dx pixels along its bar and lets go.

@@ -10,7 +10,7 @@
 #include "shell/mainloop.h"
 #include "shell/play.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 #include "shell/timer.h"
 #include "shell/tipbox.h"
 

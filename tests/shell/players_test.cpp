@@ -20,7 +20,8 @@
 #include "shell/mainloop.h"
 #include "shell/players.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 #include "shell/timer.h"
 
 namespace {
@@ -48,14 +49,6 @@ class Players_Test : public Started_Test {
     static void Pass() { MainLoop_Pass(); }
     static void Move(int x, int y) {
         Input_InjectMouseMove(x, y);
-        Pass();
-    }
-    // Press and release over (x, y), one pass each, as a player's click.
-    static void Click(int x, int y) {
-        Move(x, y);
-        Input_InjectMouseButton(MOUSE_LEFT, true);
-        Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, false);
         Pass();
     }
     static void Click_Slot(int i) { Click(Slot_X, Slot_Y(i)); }

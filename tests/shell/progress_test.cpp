@@ -9,7 +9,7 @@
 #include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 #include "shell/timer.h"
 
 namespace {

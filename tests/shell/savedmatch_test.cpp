@@ -29,7 +29,8 @@
 #include "shell/mainmenu.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 #include "shell/timer.h"
 
 namespace {
@@ -101,22 +102,8 @@ class SavedMatch_Test : public Started_Test {
             }
         return cells;
     }
-    static void Hit_Key(int vk) {
-        Input_InjectKey(vk, true);
-        Input_InjectKey(vk, false);
-        Platform_PumpEvents();
-    }
     static void Passes(int n) {
         for (int i = 0; i < n; ++i) MainLoop_Pass();
-    }
-    // Press and release over (x, y) through the main loop.
-    static void Click(int x, int y) {
-        Input_InjectMouseMove(x, y);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, true);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, false);
-        MainLoop_Pass();
     }
     // The resume dialog's buttons and the main menu's "Start".
     static void Click_Resume() { Click(200 + 32 + 70, 185 + 230 - 20 - 41 + 20); }

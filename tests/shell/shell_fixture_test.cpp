@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/shell_fixture.h"
+#include "support/folder_fixture.h"
 
 namespace {
 // A fixture whose TearDown does its own clean-up only, as a hurried one might.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/shell_fixture.h"
+#include "support/folder_fixture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 
 namespace {
 class Startup_Test : public Started_Test {};

@@ -20,7 +20,8 @@
 #include "shell/mainloop.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 #include "shell/timer.h"
 
 namespace {
@@ -47,11 +48,6 @@ protected:
     static void Step_Ms(float ms) {
         FrameTime_Ms = ms;
         FrameTime_Sec = ms / 1000;
-    }
-    static void Hit_Key(int vk) {
-        Input_InjectKey(vk, true);
-        Input_InjectKey(vk, false);
-        Platform_PumpEvents();
     }
     static int Tiles_On_Board() {
         int n = 0;

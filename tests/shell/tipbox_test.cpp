@@ -24,7 +24,7 @@
 #include "shell/mainmenu.h"
 #include "shell/resources.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 #include "shell/timer.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "board/ascii_board.h"
+#include "support/ascii_board.h"
 #include "board/hammer.h"
 #include "board/match.h"
 #include "board/movehint.h"

@@ -1,11 +1,11 @@
-#include "shell/shell_fixture.h"
+#include "support/folder_fixture.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/bytes.h"
 #include "platform/platform.h"
 #include "shell/config.h"

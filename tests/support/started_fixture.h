@@ -1,6 +1,6 @@
 // The whole start-up in a private program folder, headless, ready for main-loop passes.
 #pragma once
-#include "shell/shell_fixture.h"
+#include "support/folder_fixture.h"
 
 class Started_Test : public Folder_Test {
 protected:

@@ -1,6 +1,6 @@
-#include "effects/effects_fixture.h"
+#include "support/effects_fixture.h"
 
-#include "common/png_fixture.h"
+#include "support/png_fixture.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "board/ascii_board.h"
+#include "support/ascii_board.h"
 
 #include "board/host.h"
 #include "board/invariants.h"
@@ -293,6 +293,13 @@ void Mouse_Press(int x, int y) {
 void Mouse_Release() {
     Mouse_Released = 1;
     Mouse_Down = 0;
+}
+
+void Board_Click(int x, int y) {
+    Mouse_Press(x, y);
+    Board_Frame();
+    Mouse_Release();
+    Board_Frame();
 }
 
 void Board_Test::SetUp() {

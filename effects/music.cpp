@@ -59,7 +59,7 @@ Sound* Load_Track(int track) {
     return snd;
 }
 
-void Draw_Loading_Text(float cx, float cy) {
+void Loading_Text_Draw(float cx, float cy) {
     Font_Select(Effects_Shell.font());
     Draw_Text(Txt_Loading, Trunc(cx - Text_Width(Txt_Loading) * 0.5),
               Trunc(cy - Text_Height() * 0.5));
@@ -169,9 +169,9 @@ int Music_LoadTrack(int track, int mode) {
             Draw_Rect(0, 0, float(Screen_W), float(Screen_H));
             Draw_SetColor(255, 255, 255);
             Draw_SetBlend(BLEND_ALPHA);
-            Draw_Loading_Text(float(Screen_CX), float(Screen_CY));
+            Loading_Text_Draw(float(Screen_CX), float(Screen_CY));
         } else {
-            Draw_Loading_Text(float(Screen_CX), float(Screen_H - 30));
+            Loading_Text_Draw(float(Screen_CX), float(Screen_H - 30));
         }
         Draw_SetColor(255, 255, 255);
         if (Video_IsOpen()) Video_Flip();

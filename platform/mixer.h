@@ -68,6 +68,12 @@ struct Voice {
     bool tail = false;
 
     Stream_Window* stream = nullptr; // a streamed sound's decoder and window, owned by the voice
+    // What the voice goes on with when its sound ends: the next sound's first frame follows the
+    // last frame of this one in the very next output sample (a track's repeat), with its own
+    // decoder when streamed. Owned by the voice; a restart or a release drops it.
+    const Sound* next = nullptr;
+    Stream_Window* next_stream = nullptr;
+    uint32_t restarts = 0; // times the voice went on with its queued sound since it was started
 
     float volume = 1, pan = 0, rate = 1, depth = 0; // as set by the game
     float gain_l = 0, gain_r = 0;                   // gains the last sample used
@@ -94,6 +100,9 @@ void Mixer_Release(Mixer& m, int idx); // frees the slot (after its fade) and re
 // the voice owns it from then on.
 void Mixer_Start(Mixer& m, int idx, const Sound* snd, bool paused, Sound_Decoder* dec = nullptr);
 void Mixer_UpdateGains(Mixer& m, int idx); // after a volume or pan change: ramp to the new gains
+// Queues `snd` (null: nothing) to follow what the voice plays, replacing what was queued; a
+// streamed sound comes with a decoder at its start, opened by the caller, owned from then on.
+void Mixer_Queue(Mixer& m, int idx, const Sound* snd, Sound_Decoder* dec = nullptr);
 void Mixer_SetPaused(Mixer& m, int idx, bool paused);
 bool Mixer_Audible(const Voice& v);   // sound attached, not paused, not at its end
 void Mixer_DetachSound(Mixer& m, const Sound* snd); // before the sound is freed

@@ -310,6 +310,76 @@ TEST_F(Audio, AllocatedChannelRestartsAndKeepsItsSettings) {
     EXPECT_FALSE(Audio_Playing(ch));
 }
 
+// The music and the ambience repeat by queueing their own sound behind themselves: the mixer goes
+// from the last frame of one to the first of the next in consecutive samples, wherever the seam
+// falls in the blocks the device asks for.
+TEST_F(Audio, AQueuedSoundFollowsTheLastFrameInTheNextSample) {
+    struct Case {
+        const char* name;
+        int first_frames, block;
+    };
+    const Case cases[] = {
+        {"the seam inside a block", 1000, 512},
+        {"the seam on a block edge", 1024, 512},
+        {"one frame a block", 300, 1},
+        {"a sound shorter than a block", 100, 512},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Rising steps on both sounds, so a lost, doubled or moved frame shows.
+        std::vector<int16_t> a(size_t(c.first_frames)), b(700);
+        for (size_t i = 0; i < a.size(); ++i) a[i] = int16_t(100 + i);
+        for (size_t i = 0; i < b.size(); ++i) b[i] = int16_t(-100 - int(i));
+        Sound* sa = Keep(Audio_SoundFromPcm(a.data(), int(a.size()), 1, rate));
+        Sound* sb = Keep(Audio_SoundFromPcm(b.data(), int(b.size()), 1, rate));
+        Channel ch = Alloc();
+        Audio_PlaySound(sa, ch);
+        Audio_QueueSound(ch, sb);
+        std::vector<float> heard;
+        for (size_t made = 0; made < a.size() + b.size() + 50; made += size_t(c.block)) {
+            const std::vector<float> part = Render(c.block);
+            heard.insert(heard.end(), part.begin(), part.end());
+            if (made + size_t(c.block) < a.size() + b.size()) {
+                ASSERT_TRUE(Audio_Playing(ch)) << made;
+            }
+        }
+        for (size_t i = 0; i < a.size() + b.size() + 50; ++i) {
+            const int16_t want = i < a.size() ? a[i] : i < a.size() + b.size() ? b[i - a.size()] : 0;
+            ASSERT_EQ(heard[2 * i], float(want) / 32768.0f * Mixer_Headroom) << "frame " << i;
+        }
+        EXPECT_FALSE(Audio_Playing(ch)) << "nothing was queued behind the second sound";
+        EXPECT_EQ(Audio_TakeRestarts(ch), 1);
+        EXPECT_EQ(Audio_TakeRestarts(ch), 0) << "taken once";
+    }
+}
+
+TEST_F(Audio, WhatIsQueuedGoesWithARestartAStopOrAClear) {
+    Sound* a = Constant(8192, 200);
+    Sound* b = Constant(-8192, 200);
+    Channel ch = Alloc();
+    Audio_PlaySound(a, ch);
+    Audio_QueueSound(ch, b);
+    Audio_PlaySound(a, ch); // started afresh: nothing queued
+    Render(300);
+    EXPECT_FALSE(Audio_Playing(ch));
+    EXPECT_EQ(Audio_TakeRestarts(ch), 0);
+
+    Audio_PlaySound(a, ch);
+    Audio_QueueSound(ch, b);
+    Audio_QueueSound(ch, nullptr);
+    Render(300);
+    EXPECT_FALSE(Audio_Playing(ch));
+
+    Audio_PlaySound(a, ch);
+    Audio_QueueSound(ch, b);
+    Audio_Stop(ch);
+    Render(600);
+    EXPECT_FALSE(Audio_Playing(ch));
+    Audio_QueueSound(ch, b); // a dead handle: harmless
+    EXPECT_EQ(Audio_TakeRestarts(ch), 0);
+    Audio_QueueSound(Channel{}, b);
+}
+
 TEST_F(Audio, RestartingASoundingChannelFadesTheOldContentOut) {
     // The music's channel restarted with another track, an ambient loop restarted over itself:
     // the old content must not stop dead. Here the old is loud and the new one silent, so the
@@ -594,6 +664,39 @@ TEST_F(Audio, LongVorbisSoundsStreamAndSoundAsIfDecodedWhole) {
         ASSERT_EQ(heard[0].size(), heard[1].size());
         EXPECT_TRUE(heard[0] == heard[1]);
         EXPECT_GT(Peak(heard[0], 0), 0.01);
+    }
+}
+
+// A streamed track queued behind itself repeats sample for sample as the whole decoded track
+// does, its last frame followed by its first.
+TEST_F(Audio, AStreamedTrackQueuedBehindItselfLoopsWithoutAGap) {
+    const Embedded_File* track = Menu_Track();
+    if (!track) GTEST_SKIP() << "music not generated yet";
+    Sound* streamed = Keep(Audio_LoadSound("incbin::.\\sounds\\qz01.ogg"));
+    int channels = 0, track_rate = 0;
+    const std::vector<int16_t> pcm =
+        Decode_All(std::string(reinterpret_cast<const char*>(track->data), track->size), &channels, &track_rate);
+    ASSERT_EQ(track_rate, rate);
+    const int frames = int(pcm.size()) / channels;
+    Channel ch = Alloc();
+    Audio_PlaySound(streamed, ch);
+    Audio_QueueSound(ch, streamed);
+    const int around = rate / 4; // what is compared on each side of the seam
+    for (int made = 0; made < frames - around;) {
+        const int n = std::min(512, frames - around - made);
+        Render(n);
+        made += n;
+    }
+    const std::vector<float> heard = Render(2 * around);
+    EXPECT_TRUE(Audio_Playing(ch));
+    EXPECT_EQ(Audio_TakeRestarts(ch), 1);
+    for (int i = 0; i < 2 * around; ++i) {
+        const int at = (frames - around + i) % frames;
+        for (int c = 0; c < 2; ++c) {
+            const int16_t want = pcm[size_t(at) * channels + size_t(std::min(c, channels - 1))];
+            ASSERT_EQ(heard[2 * size_t(i) + c], float(want) / 32768.0f * Mixer_Headroom)
+                << "frame " << i - around << " from the seam, side " << c;
+        }
     }
 }
 

@@ -227,6 +227,26 @@ TEST_F(Sound_Test, PanFollowsTheBoardPosition) {
     Sfx_Table[3] = nullptr;
 }
 
+// The refusal is an effect like the others: the player's effects volume sets its level, and at 0
+// it is silent.
+TEST_F(Sound_Test, RefusalFollowsTheEffectsVolume) {
+    for (float vol : {1.0f, 0.8f, 0.3f, 0.0f}) {
+        SCOPED_TRACE(vol);
+        Player_Vol_Fx[0] = vol;
+        Sound_PlayRefusal();
+        if (vol == 0.0f) {
+            EXPECT_EQ(Sfx_LastChannel, -1);
+            continue;
+        }
+        ASSERT_GE(Sfx_LastChannel, 0);
+        EXPECT_FLOAT_EQ(Audio_GetVolume(Last()), vol);
+        EXPECT_FLOAT_EQ(Audio_GetRate(Last()), 1.0f);
+        EXPECT_FLOAT_EQ(Audio_GetPan(Last()), 0.0f);
+        EXPECT_TRUE(Audio_Playing(Last()));
+        Reset_Pool();
+    }
+}
+
 TEST_F(Sound_Test, PoolReclaimsFinishedSlotsAndWipesWhenFull) {
     // A finished sound gives its slot back to the next request that passes it.
     Sound_Play(SFX_ERROR, 0, 1, 1, 0);

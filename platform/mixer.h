@@ -47,7 +47,8 @@ inline constexpr int Stream_Window_Frames = 4096; // about 93 ms at 44.1 kHz
 inline constexpr int Mixer_Voice_Count = 256;   // 64 pool + music + ambience, with room to spare
 inline constexpr float Mixer_Ramp_Ms = 5.0f;    // gain changes glide over this long
 inline constexpr float Mixer_Max_Rate = 8.0f;   // highest playback rate multiple
-inline constexpr float Mixer_Headroom = 0.7f;   // master gain before the clipper (about -3 dB)
+inline constexpr float Mixer_Headroom = 0.83f;  // master gain (about -1.6 dB): a lone effect at its
+                                                // peak cap (-1 dBFS) stays under the limiter
 inline constexpr float Mixer_Clip_Knee = 0.75f; // the soft clipper is linear below this level
 // Identical sounds started in the same frame add up coherently; rather than clip the sum into
 // a buzz, a limiter turns the whole mix down to the knee at once and lets it back up this slowly.

@@ -474,8 +474,11 @@ TEST_F(Sound_Test, ScriptedCascadeStaysCleanAndPlacesItsSounds) {
                 mix.size() / 2.0 / Audio_OutputRate(), Db(m.peak_l), Db(m.peak_r), Db(m.rms_l),
                 Db(m.rms_r));
     EXPECT_TRUE(m.finite);
-    EXPECT_LT(m.peak_l, Mixer_Clip_Knee); // the limiter never had to act
-    EXPECT_LT(m.peak_r, Mixer_Clip_Knee);
+    // The effects are levelled to stand well above the music: the busiest moment of a cascade
+    // at full effects volume may meet the limiter, which holds it at the knee; the clipper
+    // never has to bend it.
+    EXPECT_LE(m.peak_l, Mixer_Clip_Knee * 1.0001f);
+    EXPECT_LE(m.peak_r, Mixer_Clip_Knee * 1.0001f);
     EXPECT_GT(Db(m.rms_l), -40);
     // the first match sits on the board's left half, the cascade on its right
     const Levels a = Measure(first), b = Measure(second);

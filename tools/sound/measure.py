@@ -218,10 +218,13 @@ def seams_in_recording(music_wav, tracks):
             gap = max((r[1] for r in runs), default=0.0)
             local = levels[max(0, lo - SR):hi + SR]
             dip = float(np.min(levels[s - SR // 10 + 1:s])) - float(np.median(local))
+            fine = _window_levels(p[lo:hi], SR // 200)  # 5 ms windows
+            hole = float(np.min(fine[SR // 2 - SR // 50:SR // 2 + SR // 100])) - float(np.median(fine))
             step = float(np.max(np.abs(np.diff(mono[s - 64:s + 64]))))
             typical = float(np.percentile(np.abs(np.diff(mono[lo:hi])), 99.9))
             print(f"  restart at {s / SR:.4f} s: longest silence within 0.5 s {gap:.2f} ms, quietest "
-                  f"100 ms across it {dip:+.1f} dB against the 3 s around, largest sample step at "
+                  f"100 ms across it {dip:+.1f} dB against the 3 s around, quietest 5 ms in the 30 ms"
+                  f" before it {hole:+.1f} dB against the second around, largest sample step at "
                   f"it {step / (typical + 1e-12):.2f} x the 99.9th percentile there")
 
 

@@ -24,6 +24,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
 
@@ -166,6 +167,8 @@ def main():
     ap.add_argument("--play-seconds", type=int, default=120)
     ap.add_argument("--shots", action="store_true", help="save a frame every 300 passes in DIR")
     ap.add_argument("--timeout", type=int, default=900, help="seconds one run of the game may take")
+    ap.add_argument("--sounds", default=os.path.join(ROOT, "assets", "sounds"),
+                    help="the folder of the tracks the game plays, to find their restarts")
     args = ap.parse_args()
     out = args.out or tempfile.mkdtemp(prefix="sparkvale-session-")
     os.makedirs(out, exist_ok=True)
@@ -185,23 +188,29 @@ def main():
               "music": dict(fx=QUIET, music=DEFAULTS["music"], ambient=QUIET),
               "ambience": dict(fx=QUIET, music=QUIET, ambient=DEFAULTS["ambient"]),
               "effects": dict(fx=DEFAULTS["fx"], music=QUIET, ambient=QUIET)}
-    for name, volumes in layers.items():
+    def record(name):
         folder = tempfile.mkdtemp(prefix=f"sparkvale-{name}-")
-        for f in ("kv_config.txt", "kv_config.bin"):
-            shutil.copy(os.path.join(first, f), folder)
-        set_volumes(os.path.join(folder, "kv_config.bin"), volumes)
-        print(f"recording {name}...", flush=True)
-        report = run_game(args.game, folder, script, os.path.join(out, name + ".wav"), args.timeout)
-        shutil.rmtree(folder)
-        restarts = report.count("no channel !")
-        if restarts:
-            print(f"  the level track ended and started again {restarts} time(s)")
+        try:
+            for f in ("kv_config.txt", "kv_config.bin"):
+                shutil.copy(os.path.join(first, f), folder)
+            set_volumes(os.path.join(folder, "kv_config.bin"), layers[name])
+            report = run_game(args.game, folder, script, os.path.join(out, name + ".wav"), args.timeout)
+        finally:
+            shutil.rmtree(folder)
+        return f"recorded {name}; the level track ended and started again " \
+               f"{report.count('no channel !')} time(s)"
+
+    # the four runs take the same course whatever their volumes: they run side by side
+    print("recording mix, music, ambience and effects...", flush=True)
+    with ThreadPoolExecutor(max_workers=len(layers)) as pool:
+        for line in pool.map(record, layers):
+            print(line, flush=True)
     shutil.rmtree(first)
     print(f"recordings in {out}")
     measure.layers(*(os.path.join(out, n + ".wav") for n in ("mix", "music", "ambience", "effects")),
                    skip=skip)
     measure.seams_in_recording(os.path.join(out, "music.wav"),
-                               [os.path.join(ROOT, "assets", "sounds", f"qz0{k}.ogg") for k in (2, 3, 4)])
+                               [os.path.join(args.sounds, f"qz0{k}.ogg") for k in (2, 3, 4)])
 
 
 if __name__ == "__main__":

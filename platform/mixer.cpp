@@ -324,40 +324,17 @@ void Mixer_DetachSound(Mixer& m, const Sound* snd) {
 
 void Mixer_FinishAll(Mixer& m) {
     for (Voice& v : m.voices) v.finished = true, v.tail = false, Drop_Queue(v);
+    Limiter_Reset(m.limiter); // nothing of the old output is left to come out of the delay
 }
-
-namespace {
-// A peak limiter without look-ahead: the follower jumps to any peak above the knee, so the gain
-// brings that very sample down to it, and decays back over the release time. Below the knee the
-// mix passes unchanged.
-void Limit(Mixer& m, float* out, int frames) {
-    const float release = std::exp(-1000.0f / (Mixer_Limiter_Release_Ms * float(m.out_rate)));
-    float env = m.limiter_env;
-    for (int i = 0; i < frames; ++i) {
-        float& l = out[2 * i];
-        float& r = out[2 * i + 1];
-        l *= Mixer_Headroom;
-        r *= Mixer_Headroom;
-        env = std::max(std::max(std::fabs(l), std::fabs(r)), env * release);
-        if (env > Mixer_Clip_Knee) {
-            const float gain = Mixer_Clip_Knee / env;
-            l *= gain;
-            r *= gain;
-        }
-        l = Mixer_SoftClip(l);
-        r = Mixer_SoftClip(r);
-    }
-    // A NaN from anywhere must not stick in the follower and silence the rest of the run.
-    m.limiter_env = std::isfinite(env) ? env : 0.0f;
-}
-} // namespace
 
 void Mixer_Render(Mixer& m, float* out, int frames) {
     if (frames <= 0) return;
     std::fill(out, out + 2 * frames, 0.0f);
     for (Voice& v : m.voices)
         if (Mixer_Audible(v) || (v.tail && v.snd && !v.finished)) Mix_Voice(m, v, out, frames);
-    Limit(m, out, frames);
+    for (int i = 0; i < 2 * frames; ++i) out[i] *= Mixer_Headroom;
+    Limiter_Process(m.limiter, out, frames, m.out_rate);
+    for (int i = 0; i < 2 * frames; ++i) out[i] = Mixer_SoftClip(out[i]);
 }
 
 float Mixer_SoftClip(float x) {

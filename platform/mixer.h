@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/limiter.h"
+
 struct Sound_Decoder; // a codec's state, positioned somewhere in one sound (audio.cpp)
 
 // How a streamed sound is decoded: each voice that plays it opens its own decoder, so two voices
@@ -49,10 +51,11 @@ inline constexpr float Mixer_Ramp_Ms = 5.0f;    // gain changes glide over this 
 inline constexpr float Mixer_Max_Rate = 8.0f;   // highest playback rate multiple
 inline constexpr float Mixer_Headroom = 0.83f;  // master gain (about -1.6 dB): a lone effect at its
                                                 // peak cap (-1 dBFS) stays under the limiter
-inline constexpr float Mixer_Clip_Knee = 0.75f; // the soft clipper is linear below this level
-// Identical sounds started in the same frame add up coherently; rather than clip the sum into
-// a buzz, a limiter turns the whole mix down to the knee at once and lets it back up this slowly.
-inline constexpr float Mixer_Limiter_Release_Ms = 80.0f;
+// The limiter holds the mix at its ceiling; the soft clipper after it is the last guard, linear up
+// to the same level, so it never bends what the limiter let through.
+inline constexpr float Mixer_Clip_Knee = Limiter_Ceiling;
+// What the mix is delayed by on its way out: the limiter's look-ahead.
+inline constexpr int Mixer_Latency_Frames = Limiter_Latency_Frames;
 
 // One playing (or cued, or finished) sound. A slot is reused only after a release, with a new
 // generation, so an old handle to it no longer matches.
@@ -86,7 +89,7 @@ struct Voice {
 struct Mixer {
     int out_rate = 44100;
     Voice voices[Mixer_Voice_Count];
-    float limiter_env = 0; // the limiter's peak follower, both sides together
+    Limiter limiter;
 };
 
 // Balance law: the centre plays both sides at full level; panning only turns one side down.
@@ -110,7 +113,8 @@ void Mixer_DetachSound(Mixer& m, const Sound* snd); // before the sound is freed
 void Mixer_FinishAll(Mixer& m);       // the device went away: nothing can play on
 
 // Mixes `frames` stereo frames into out (interleaved float, overwritten) and advances every voice:
-// the voices' sum, the headroom gain, the limiter, then the soft clipper as the last guard.
+// the voices' sum, the headroom gain, the limiter (which delays it by Mixer_Latency_Frames), then
+// the soft clipper as the last guard.
 void Mixer_Render(Mixer& m, float* out, int frames);
 // The soft clipper: identity below the knee, bending smoothly to at most 1 in magnitude.
 float Mixer_SoftClip(float x);

@@ -268,7 +268,8 @@ TEST_F(Music_Test, TrackThatEndedStartsAgainWithoutAGap) {
         }
         const float level = 6000.0f / 32768.0f * Vol * Mixer_Headroom;
         size_t quiet = 0;
-        for (size_t i = 0; i < heard.size() / 2; ++i) quiet += heard[2 * i] < 0.99f * level;
+        // (from the first sample out of the limiter's delay on)
+        for (size_t i = Mixer_Latency_Frames; i < heard.size() / 2; ++i) quiet += heard[2 * i] < 0.99f * level;
         EXPECT_EQ(quiet, 0u) << "samples under the tone's level, a hole at a seam";
         EXPECT_TRUE(Audio_Playing(Crt()));
         EXPECT_EQ(Music_Track, c.track);
@@ -461,7 +462,9 @@ TEST_F(Music_Test, AmbienceLoopRepeatsWithoutAGap) {
             std::vector<float> part(size_t(16 * Audio_OutputRate() / 1000) * 2);
             Audio_Render(part.data(), int(part.size() / 2));
             const float level = 6000.0f / 32768.0f * Vol * Mixer_Headroom;
-            for (size_t i = 0; i < part.size() / 2; ++i) quiet += part[2 * i] < 0.99f * level;
+            // (from the first sample out of the limiter's delay on)
+            for (size_t i = f == 0 ? Mixer_Latency_Frames : 0; i < part.size() / 2; ++i)
+                quiet += part[2 * i] < 0.99f * level;
         }
         EXPECT_EQ(quiet, 0u);
         Audio_Stop(Amb_A());

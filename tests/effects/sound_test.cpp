@@ -389,7 +389,8 @@ TEST_F(Sound_Test, NoEffectClipsAtTheRatesTheGamePlaysIt) {
         ASSERT_NE(c.snd, nullptr) << c.name;
         Sound_PlayOnFreeChannel(c.snd, c.volume, c.rate, 0, 0);
         const float secs = float(Audio_SoundFrames(c.snd)) / float(Audio_SoundRate(c.snd)) / c.rate;
-        const std::vector<float> out = Render_Ms(secs * 1000 + 50);
+        std::vector<float> out = Render_Ms(secs * 1000 + 50);
+        out.erase(out.begin(), out.begin() + 2 * Mixer_Latency_Frames); // as it comes out of the delay
         const Levels m = Measure(out);
         EXPECT_TRUE(m.finite) << c.name;
         EXPECT_LT(m.peak_l, Mixer_Clip_Knee) << c.name;

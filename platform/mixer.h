@@ -49,8 +49,9 @@ inline constexpr int Stream_Window_Frames = 4096; // about 93 ms at 44.1 kHz
 inline constexpr int Mixer_Voice_Count = 256;   // 64 pool + music + ambience, with room to spare
 inline constexpr float Mixer_Ramp_Ms = 5.0f;    // gain changes glide over this long
 inline constexpr float Mixer_Max_Rate = 8.0f;   // highest playback rate multiple
-inline constexpr float Mixer_Headroom = 0.83f;  // master gain (about -1.6 dB): a lone effect at its
-                                                // peak cap (-1 dBFS) stays under the limiter
+// The master gain (about -0.6 dB): a lone effect at its peak cap (-1 dBFS), played at full
+// effects volume, stays under the limiter's ceiling; what stacks above it, the limiter holds.
+inline constexpr float Mixer_Headroom = 0.93f;
 // The limiter holds the mix at its ceiling; the soft clipper after it is the last guard, linear up
 // to the same level, so it never bends what the limiter let through.
 inline constexpr float Mixer_Clip_Knee = Limiter_Ceiling;

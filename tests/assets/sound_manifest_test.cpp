@@ -160,22 +160,22 @@ struct Played {
     double lufs;        // its role's loudness at full effects volume
 };
 const Played Effect_Levels[] = {
-    {"click.wav", 1.0f, 2.0f, -21},         // ui: a button's hover click
-    {"click_gem.ogg", 1.0f, 1.0f, -18},     // select
-    {"gem_move.ogg", 1.0f, 1.0f, -18},      // select
-    {"glass_breaking2.ogg", 1.0f, 1.0f, -19}, // tile: one per broken layer, stacked
-    {"ding1.wav", 0.5f, 0.5f, -17},         // hit: one per matched gem
-    {"Shieldout.wav", 0.5f, 1.0f, -13},     // board
-    {"4gem.ogg", 0.8f, 1.5f, -13},          // board: a match of five
-    {"bub_timealarm.ogg", 1.0f, 1.0f, -12}, // warning
-    {"error1.wav", 1.0f, 1.0f, -15},        // refusal: under the median effect
-    {"explo3.wav", 0.3f, 1.0f, -16},        // blast: a bomb
-    {"hammer01.ogg", 1.0f, 1.0f, -10},      // impact
-    {"hammer02.ogg", 1.0f, 1.0f, -10},      // impact
-    {"Boulder.ogg", 1.0f, 0.5f, -10},       // impact
-    {"GetHammer.ogg", 1.0f, 1.0f, -9},      // fanfare
-    {"WinLevel.ogg", 1.0f, 1.0f, -9},       // fanfare
-    {"GameOver.ogg", 1.0f, 0.75f, -9},      // fanfare: where its slide starts
+    {"click.wav", 1.0f, 2.0f, -19},         // ui: a button's hover click
+    {"click_gem.ogg", 1.0f, 1.0f, -17},     // select
+    {"gem_move.ogg", 1.0f, 1.0f, -17},      // select
+    {"glass_breaking2.ogg", 1.0f, 1.0f, -17}, // tile: one per broken layer, stacked
+    {"ding1.wav", 0.5f, 0.5f, -15},         // hit: one per matched gem
+    {"Shieldout.wav", 0.5f, 1.0f, -11},     // board
+    {"4gem.ogg", 0.8f, 1.5f, -11},          // board: a match of five
+    {"bub_timealarm.ogg", 1.0f, 1.0f, -10}, // warning
+    {"error1.wav", 1.0f, 1.0f, -13},        // refusal: under the median effect
+    {"explo3.wav", 0.3f, 1.0f, -15},        // blast: a bomb
+    {"hammer01.ogg", 1.0f, 1.0f, -8.5},     // impact
+    {"hammer02.ogg", 1.0f, 1.0f, -8.5},     // impact
+    {"Boulder.ogg", 1.0f, 0.5f, -8.5},      // impact
+    {"GetHammer.ogg", 1.0f, 1.0f, -7},      // fanfare
+    {"WinLevel.ogg", 1.0f, 1.0f, -7},       // fanfare
+    {"GameOver.ogg", 1.0f, 0.75f, -7},      // fanfare: where its slide starts
 };
 
 TEST_F(Sound_Manifest, EffectsAsPlayedKeepTheLoudnessOfTheirRole) {

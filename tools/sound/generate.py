@@ -43,16 +43,16 @@ OUT_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "sounds"))
 # their medians), the whole mix near -18 LUFS at the default volumes. A refused action sounds
 # under the median effect: it tells, it does not scold.
 ROLE_LOUDNESS = {
-    "ui": -21.0,       # button hover and push clicks
-    "select": -18.0,   # a gem picked up, a swap starting
-    "hit": -17.0,      # one chime per matched gem, many in a row
-    "tile": -19.0,     # one glass break per tile layer, often three or more at once
-    "board": -13.0,    # a chain breaking, a long match
-    "refusal": -15.0,  # a refused action
-    "warning": -12.0,  # the time alarm
-    "blast": -16.0,    # a bomb: its caller passes 0.3, so the file itself is as loud as can be
-    "impact": -10.0,   # hammer blows, boulders
-    "fanfare": -9.0,   # a hammer earned, a level won, time out
+    "ui": -19.0,       # button hover and push clicks
+    "select": -17.0,   # a gem picked up, a swap starting
+    "hit": -15.0,      # one chime per matched gem, many in a row
+    "tile": -17.0,     # one glass break per tile layer, often three or more at once
+    "board": -11.0,    # a chain breaking, a long match
+    "refusal": -13.0,  # a refused action
+    "warning": -10.0,  # the time alarm
+    "blast": -15.0,    # a bomb: its caller passes 0.3, so the file itself is as loud as can be
+    "impact": -8.5,    # hammer blows, boulders
+    "fanfare": -7.0,   # a hammer earned, a level won, time out
 }
 # A sound whose role asks for more than its peak cap allows is limited, by at most this much at
 # its loudest peak (a chime's or a blast's first few milliseconds), before it is refused.

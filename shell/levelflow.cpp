@@ -256,9 +256,11 @@ void Level_Finish() {
     LevelEnd_Lose_Timer = 3000;
     LevelEnd_YouWin_Angle = 180;
     Selected_Flag = 0;
-    // The win saved the match before this booking: the booking goes to disk now, so a crash on
-    // the level-end screen loses neither the won level nor the one it opened.
-    Config_SaveBinary();
+    // The booking goes to disk now, so a crash on the level-end screen loses neither the won
+    // level nor the one it opened. A won level's match is saved only after it, as standing at the
+    // level just opened: a record saved before would name a level the file still keeps locked.
+    if (Level_Result == 1) Match_SaveAll(Level_Crt, 0);
+    else Config_SaveBinary();
 }
 
 // ---- pause -------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "effects/gfx.h"
 #include "effects/sound.h"
 #include "platform/platform.h"
+#include "shell/config.h"
 #include "shell/menuintro.h"
 
 namespace {
@@ -48,7 +49,7 @@ Image* Resources_LoadLogoPub(const std::string& path) {
 
 void Resources_LoadImages() {
     Img_LogoSmall_Left = Load("interface/logo_small_vellmark.png", IMAGE_FILTERED);
-    Img_LogoPub = Resources_LoadLogoPub("logo_pub.jpg");
+    Img_LogoPub = Resources_LoadLogoPub(Data_Dir + "/logo_pub.jpg"); // the game's folder, not the working one
     Img_LogoSmall_Right = Load("interface/logo_small_vellmark.png", IMAGE_FILTERED);
     if (!Img_Loading) Img_Loading = Load("interface/loading_logo.jpg", IMAGE_NONE);
     // The board's own pictures: tiles, pieces, overlays, rockets, hammers.

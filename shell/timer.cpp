@@ -142,7 +142,6 @@ void Level_Won() {
     TimeBonus_Points = bonus;
     LevelDone_Score = Match_Score - Score_Start_Level;
     Hammer_Points = 0;
-    Match_SaveAll(Level_NextOf(Level_Crt), 0); // the match as it stands at the next level
 
     LevelDone_Delay = 4000;
     TimeBonus_Shown = bonus;
@@ -152,9 +151,11 @@ void Level_Won() {
     Level_Result = 1;
 
     if (AutoPlay_On == 0) {
+        // The level end books the win, then saves the match at the next level on top of it.
         Screen_Set(SCREEN_LEVEL_END);
         return;
     }
+    Match_SaveAll(Level_NextOf(Level_Crt), 0); // the match as it stands at the next level
     Level_Crt = 2; // auto-play goes straight on without the end screen
     Match_Resume();
     InGame_OnStart();

@@ -34,6 +34,7 @@ void Folder_Test::Clear_Progress() {
     Player_Crt = 0;
     First_Run = 0;
     Config_BinWritable = 1;
+    Config_SaveFailing = 0;
 }
 
 std::string Folder_Test::Read(const std::string& name) const {

@@ -208,14 +208,17 @@ double Rms_Db(const std::vector<int16_t>& pcm, int channels, int from, int frame
 
 // The game plays a loop's first sample right after its last, so neither end is faded: the join
 // is a step like any other between neighbouring samples, and the 100 ms on either side of it are
-// as loud as the loop's own course (the ambience, a steady bed, closely; the music may breathe).
+// no more than 3 dB under the loop's median 100 ms (the music runs on through the turn as through
+// any bar line). Above it the ambience, a steady bed, stays as close; the music may land on its
+// first downbeat with an accent like those of its other bars.
 TEST_F(Sound_Manifest, LoopsRunOnFromTheirLastSampleIntoTheirFirst) {
     struct Loop {
         const char* file;
-        double level_db; // the 100 ms either side of the join against the median 100 ms
+        double louder_db; // how far above the median the 100 ms either side of the join may be
     };
-    for (const Loop& l : {Loop{"loop_e.ogg", 3.0}, Loop{"qz01.ogg", 9.0}, Loop{"qz02.ogg", 9.0},
-                          Loop{"qz03.ogg", 9.0}, Loop{"qz04.ogg", 9.0}}) {
+    const double quieter_db = 3.0;
+    for (const Loop& l : {Loop{"loop_e.ogg", 3.0}, Loop{"qz01.ogg", 6.0}, Loop{"qz02.ogg", 6.0},
+                          Loop{"qz03.ogg", 6.0}, Loop{"qz04.ogg", 6.0}}) {
         SCOPED_TRACE(l.file);
         Sound* snd = Audio_LoadSound(Prefix + l.file);
         ASSERT_GT(snd->frames, snd->rate);
@@ -229,8 +232,11 @@ TEST_F(Sound_Manifest, LoopsRunOnFromTheirLastSampleIntoTheirFirst) {
         for (int at = 0; at + tenth <= n; at += tenth) levels.push_back(Rms_Db(pcm, ch, at, tenth));
         std::nth_element(levels.begin(), levels.begin() + long(levels.size() / 2), levels.end());
         const double median = levels[levels.size() / 2];
-        EXPECT_NEAR(Rms_Db(pcm, ch, 0, tenth), median, l.level_db) << "the first 100 ms";
-        EXPECT_NEAR(Rms_Db(pcm, ch, n - tenth, tenth), median, l.level_db) << "the last 100 ms";
+        for (int at : {0, n - tenth}) {
+            const char* which = at == 0 ? "the first 100 ms" : "the last 100 ms";
+            EXPECT_GE(Rms_Db(pcm, ch, at, tenth), median - quieter_db) << which;
+            EXPECT_LE(Rms_Db(pcm, ch, at, tenth), median + l.louder_db) << which;
+        }
         // The step from the last frame to the first, against the steps within the loop.
         std::vector<int> steps;
         for (int i = 1; i < n; ++i)

@@ -87,7 +87,7 @@ EFFECTS = [
 # music and ambience volumes (0.8 and 0.5 by default): the ambience file sits that 4.1 dB higher,
 # so in play it lies about 4 LU under the music. Peaks stay under the cap after encoding; a bed
 # that would pass it is limited first (limit).
-MUSIC_LOUDNESS = -25.0
+MUSIC_LOUDNESS = -22.8
 AMBIENCE_LOUDNESS = MUSIC_LOUDNESS - 4.0 + 4.1
 BEDS = [
     ("loop_e.ogg", effects.ambience, AMBIENCE_LOUDNESS, -3.0, (90.0, 120.0)),
@@ -101,9 +101,9 @@ BEDS = [
 MUSIC_MIN_SHARE_ABOVE_2K = 0.02
 MUSIC_MIN_SHARE_ABOVE_5K = 0.01
 # Across the loop point (the file's end laid against its start) the quietest 100 ms stays this
-# close to the file's median 100 ms: no fade, no hole. The music may breathe more than the bed.
-SEAM_QUIETEST_DB = {"loop_e.ogg": -3.0}
-MUSIC_SEAM_QUIETEST_DB = -9.0
+# close to the file's median 100 ms: no fade, no hole, the music running on through the turn as
+# through any other bar line.
+SEAM_QUIETEST_DB = -3.0
 # ...and the join is no more of an event than the sound's own moments: its sample step at most
 # the 99.9th percentile of the file's steps, its spectral flux at most 1.5 times the 99th
 # percentile of the file's flux.
@@ -240,10 +240,9 @@ def make_bed(name, gen, target, peak_db, span, failures):
         failures.append(f"{name}: {loud:.1f} LUFS, target {target:.1f}")
     if tp > peak_db + 0.05:
         failures.append(f"{name}: true peak {tp:.2f} dBTP above {peak_db}")
-    quietest = SEAM_QUIETEST_DB.get(name, MUSIC_SEAM_QUIETEST_DB)
-    if s["quietest"] < quietest:
+    if s["quietest"] < SEAM_QUIETEST_DB:
         failures.append(f"{name}: the quietest 100 ms across the loop point is {s['quietest']:.1f} dB"
-                        f" under the median, more than {-quietest:.0f}")
+                        f" under the median, more than {-SEAM_QUIETEST_DB:.0f}")
     if s["step"] > SEAM_MAX_STEP or s["flux"] > SEAM_MAX_FLUX:
         failures.append(f"{name}: the loop point stands out (step {s['step']:.2f}, flux {s['flux']:.2f})")
     if name.startswith("qz") and share < MUSIC_MIN_SHARE_ABOVE_2K:

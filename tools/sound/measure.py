@@ -210,6 +210,15 @@ def seams_in_recording(music_wav, tracks):
         starts = _find_starts(mono, head)
         if not starts:
             continue
+        # A start the search missed (one under a fade-in, say) is found where the track's length
+        # puts it, next to one it found.
+        for s in list(starts):
+            for at in (s - len(t), s + len(t)):
+                if SR <= at < len(mono) - SR and all(abs(at - j) > SR for j in starts):
+                    near = _find_starts(mono[at - SR // 10:at + SR + SR // 10], head, threshold=0.5)
+                    if near:
+                        starts.append(at - SR // 10 + near[0])
+        starts.sort()
         print(f"{os.path.basename(path)} ({len(t) / SR:.3f} s) starts in {os.path.basename(music_wav)} at "
               + ", ".join(f"{s / SR:.3f} s" for s in starts))
         for s in starts[1:]:

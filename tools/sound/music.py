@@ -93,6 +93,19 @@ SWELLS = {
     "gentle": lambda beat, bpb: 104 + 14 * _rise_fall(beat / (4 * bpb), 0.7),
     "steady": lambda beat, bpb: 112 + 0 * beat,
 }
+# Every loop point is a phrase boundary, where the swells ease; there the parts instead play on
+# through the turn, so the last beats lead into the first at the level of the music around them:
+# the expression climbs to SEAM_LIFT at the join and comes back to its swell SEAM_LIFT_BEATS
+# either side of it (a swelling part follows whichever is higher).
+SEAM_LIFT = 118
+SEAM_LIFT_BEATS = 3.0
+
+
+def seam_lift(beat, total_beats):
+    """The expression a swelling part keeps at least, `beat` beats into a loop of total_beats."""
+    at = beat % total_beats
+    d = min(at, total_beats - at) / SEAM_LIFT_BEATS
+    return SEAM_LIFT - 40.0 * d if d < 1 else 0.0
 
 
 class Song:
@@ -149,7 +162,11 @@ def write_midi(song, part, path):
     curve = SWELLS[part.swell]
     last = None
     for tick in range(0, end, TICKS // 4):
-        value = int(np.clip(round(float(curve(tick / TICKS, song.bpb))), 1, 127))
+        beat = tick / TICKS
+        value = float(curve(beat, song.bpb))
+        if part.swell != "steady":
+            value = max(value, seam_lift(beat, song.total_ticks / TICKS))
+        value = int(np.clip(round(value), 1, 127))
         if value != last:
             events.append((tick, -1, 11, value, 0))
             last = value
@@ -403,9 +420,11 @@ def voice_lead(key, root, previous, center, voices=4):
 
 
 def pad_chords(song, part, bar0, chords, key, center=60, vel=0.4, bass=None, bass_vel=0.5,
-               bass_octave=-2):
+               bass_octave=-2, walk_to=None):
     """One chord a bar, voice-led: a voice whose note stays from one chord to the next is held
-    over the bar line, not struck again; the others move to the nearest tone of the new chord."""
+    over the bar line, not struck again; the others move to the nearest tone of the new chord.
+    With walk_to (a chord root), the bass walks through the last bar into that chord: the root,
+    the fifth, then the scale step next to the new root, held right up to the bar line."""
     held = {}  # voice -> (start beat, key)
     end_beat = (bar0 + len(chords)) * song.bpb
     for b, root in enumerate(chords):
@@ -418,8 +437,24 @@ def pad_chords(song, part, bar0, chords, key, center=60, vel=0.4, bass=None, bas
                 song.note(part, held[i][0], held[i][1], (beat - held[i][0]) * 0.99, vel)
             held[i] = (beat, m)
         part.voicing = voicing
-        if bass is not None:
-            song.note(bass, beat, key.pitch(root % 7) + 12 * bass_octave, song.bpb * 0.92, bass_vel)
+        if bass is None:
+            continue
+        low = key.pitch(root % 7) + 12 * bass_octave
+        if walk_to is None or b < len(chords) - 1:
+            song.note(bass, beat, low, song.bpb * 0.92, bass_vel)
+            continue
+        target = key.pitch(walk_to % 7) + 12 * bass_octave
+        lead_in = key.pitch(walk_to % 7 - 1) + 12 * bass_octave
+        while lead_in > target:
+            lead_in -= 12
+        while lead_in < target - 12:
+            lead_in += 12
+        fifth = key.pitch((root + 4) % 7) + 12 * bass_octave
+        if fifth - low > 7:
+            fifth -= 12
+        song.note(bass, beat, low, (song.bpb - 2) * 0.98, bass_vel)
+        song.note(bass, beat + song.bpb - 2, fifth, 0.98, bass_vel * 0.9)
+        song.note(bass, beat + song.bpb - 1, lead_in, 1.0, bass_vel * 0.95)
     for start, m in held.values():
         song.note(part, start, m, (end_beat - start) * 0.99, vel)
 
@@ -523,7 +558,8 @@ def track_menu(rng):
             for j, m in enumerate(tones):
                 song.note(glock, end_bar * 4 + 2 + 0.5 * j, m, 1.0, 0.5 * lv - 0.05 * j)
     # outro: the theme's opening once more on celesta over IV and V, leading back to the start
-    pad_chords(song, pad, 42, [3, 4], key, center=60, vel=0.42, bass=cello, bass_vel=0.45)
+    pad_chords(song, pad, 42, [3, 4], key, center=60, vel=0.42, bass=cello, bass_vel=0.45,
+               walk_to=0)
     arpeggio(song, harp, 42, [3, 4], key, [0, 1, 2, 3, 4, 3, 2, 1], center=58, vel=0.5)
     play_phrase(song, celesta, 42, (a1[0][:2], a1[1][:2]), key, octave=1, vel=0.62, legato=1.0)
     play_phrase(song, celesta, 0, (a1[0][:2], a1[1][:2]), key, octave=1, vel=0.5, legato=1.0)
@@ -616,10 +652,14 @@ def track_modal(rng):
     ost = [0, 2, 4, 2, 1, 2, 4, 5]
     groove = [(0, LO_BONGO, 0.55), (1.5, HI_BONGO, 0.35), (2.5, HI_BONGO, 0.4), (3, LO_BONGO, 0.3),
               (1, CABASA, 0.3), (3, CABASA, 0.3), (3.5, LO_WOODBLOCK, 0.25)]
-    pad_chords(song, pad, 0, [0, 0], key, center=57, vel=0.4, bass=bass, bass_vel=0.45,
+    # the first bars carry straight on from the close: strings, choir, bass and harp at the
+    # sections' level, the groove going on, the oboe's counter-line still moving over them
+    pad_chords(song, pad, 0, [0, 0], key, center=57, vel=0.42, bass=bass, bass_vel=0.5,
                bass_octave=-1)
-    arpeggio(song, harp, 0, [0, 0], key, ost, center=50, vel=0.5)
-    hits(song, perc, 0, 2, groove, 0.75)  # the groove goes on from the last bars
+    pad_chords(song, choir, 0, [0, 0], key, center=64, vel=0.35)
+    arpeggio(song, harp, 0, [0, 0], key, ost, center=50, vel=0.55)
+    guide_line(song, oboe, 0, [0, 0], key, center=64, vel=0.45)
+    hits(song, perc, 0, 2, groove, 1.0)
     # (first bar, chords, phrases, lead, level, counter-line)
     plan = [(2, A, (a1, a2), clarinet, 0.85, False), (10, B, (b1, b2), flute, 0.95, True),
             (18, A, (a1, a2), oboe, 1.0, True), (26, B, (b1, b2), clarinet, 0.85, False),
@@ -636,17 +676,23 @@ def track_modal(rng):
             guide_line(song, clarinet if lead is not clarinet else oboe, bar0, chords, key,
                        center=64, vel=0.45 * lv)
         hits(song, perc, bar0, 8, groove, lv)
-    # a quiet close: the theme's first bar on celesta over the tonic, ringing into the loop
-    # the close: strings, choir and harp carry on at the sections' level, the oboe's counter-line
-    # over them and the theme's first bar on celesta, leading back into the start
-    ending = [0, 6, 0, 6, 3, 4]
-    pad_chords(song, pad, 42, ending, key, center=57, vel=0.42, bass=bass, bass_vel=0.48,
-               bass_octave=-1)
-    pad_chords(song, choir, 42, ending, key, center=64, vel=0.33)
-    arpeggio(song, harp, 42, ending, key, ost, center=50, vel=0.52)
+    # the close: the clarinet brings the theme back over its own chords, then IV and V turn
+    # towards the tonic at the start, the theme's head on celesta above them; strings, choir,
+    # bass, harp and the groove stay at the sections' level, the oboe's counter-line over all
+    # of it, so the last bar runs into the first as any bar runs into the next
+    ending = A[:4] + [3, 4]
+    pad_chords(song, pad, 42, ending, key, center=57, vel=0.42, bass=bass, bass_vel=0.5,
+               bass_octave=-1, walk_to=0)
+    pad_chords(song, choir, 42, ending, key, center=64, vel=0.35)
+    arpeggio(song, harp, 42, ending, key, ost, center=50, vel=0.55)
     guide_line(song, oboe, 42, ending, key, center=64, vel=0.45)
-    play_phrase(song, celesta, 44, (a1[0][:2], a1[1][:2]), key, octave=1, vel=0.55)
-    hits(song, perc, 42, 6, groove, 0.75)
+    play_phrase(song, clarinet, 42, a1, key, vel=0.68)
+    play_phrase(song, celesta, 46, (a1[0][:2], a1[1][:2]), key, octave=1, vel=0.6)
+    hits(song, perc, 42, 5, groove, 1.0)
+    # the bongos turn the last half bar over into the first beat
+    hits(song, perc, 47, 1, groove[:2] + [(2.5, HI_BONGO, 0.4), (3, LO_BONGO, 0.45),
+                                          (3.25, HI_BONGO, 0.4), (3.5, LO_BONGO, 0.5),
+                                          (3.75, HI_BONGO, 0.5), (1, CABASA, 0.3), (3, CABASA, 0.35)])
     return mix(song, hall_length=2.8, hall_decay=1.1, air=0.3)
 
 
@@ -689,11 +735,13 @@ def track_bright(rng):
             for beat, off, v in ((0, 0, 0.75), (1.5, 0, 0.5), (2, 7, 0.62), (3.5, 12, 0.45)):
                 song.note(bass, (bar0 + b) * 4 + beat, r + off, 0.45, v)
 
-    # intro: marimba and bass over the tonic and the dominant, the light groove under them
+    # intro: marimba and bass over the tonic and the dominant, the groove and the horn's line
+    # going on from the last bars
     pad_chords(song, pad, 0, [0, 4], key, center=62, vel=0.38)
     arpeggio(song, marimba, 0, [0, 4], key, arp, center=62, vel=0.55)
     bass_line(0, [0, 4])
-    hits(song, kit, 0, 2, light)
+    hits(song, kit, 0, 2, full)
+    guide_line(song, horn, 0, [0, 4], key, center=62, vel=0.45)
     plan = [(2, A, (a1, a2), glock, False), (10, A, (a1, a2), celesta, True),
             (18, B, (b1, b2), vibes, True), (26, A, (a1, a2), glock, True),
             (34, C, (c1, c2), celesta, False), (42, B, (b1, b2), vibes, True),
@@ -714,7 +762,11 @@ def track_bright(rng):
     pad_chords(song, pad, 58, [3, 4], key, center=62, vel=0.4)
     arpeggio(song, marimba, 58, [3, 4], key, arp, center=62, vel=0.6)
     bass_line(58, [3, 4])
-    hits(song, kit, 58, 2, full)
+    hits(song, kit, 58, 1, full)
+    hits(song, kit, 59, 1, full + fill)  # a snare fill turns the last bar into the first
     guide_line(song, horn, 58, [3, 4], key, center=62, vel=0.45)
     play_phrase(song, glock, 58, (a1[0][:2], a1[1][:2]), key, octave=0, vel=0.65)
+    # the glockenspiel leads in over the last beats and rings into the start
+    for beat, deg in ((3.0, 2), (3.5, 4)):
+        song.note(glock, 59 * 4 + beat, key.pitch(deg), 1.5, 0.7)
     return mix(song, hall_length=1.9, hall_decay=0.7, air=0.0)

@@ -29,8 +29,7 @@ constexpr int Skips_New = 5;             // level skips of a fresh profile
 
 bool Hit(int vk) { return Input_KeyHit(vk) != 0; }
 
-// The shell's refusal: always at full volume, whatever the player's effects volume.
-void Error_Sound() { Sound_Play(SFX_ERROR, 0, 1.0f, 1.0f, 0); }
+void Error_Sound() { Sound_PlayRefusal(); }
 
 bool Slot_Valid(int p) { return p >= 0 && p < Players_Max; }
 

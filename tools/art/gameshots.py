@@ -36,6 +36,7 @@ PLAYERS_BUTTON = (599, 271)     # main menu: Players
 HIGHSCORES_BUTTON = (599, 379)  # main menu: Highscores
 PER_PAGE, COLS = 30, 6
 VK_RETURN = 13
+RUN_TIMEOUT_S = 300             # a run far past its quit has missed it
 
 
 def slot_centre(level):
@@ -104,7 +105,7 @@ def run(game, folder, text, work):
     path = os.path.join(work, "script.txt")
     with open(path, "w") as f:
         f.write(text)
-    run_game(game, folder, path, None)
+    run_game(game, folder, path, None, RUN_TIMEOUT_S)
 
 
 def main():

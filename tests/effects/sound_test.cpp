@@ -19,7 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/mixer.h"
 #include "platform/platform.h"
-#include "platform/true_peak.h"
+#include "support/true_peak.h"
 #include "shell/config.h"
 #include "shell/startup.h"
 

@@ -5,7 +5,7 @@
 #include "platform/mixer.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
-#include "platform/true_peak.h"
+#include "support/true_peak.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The mix's look-ahead limiter on its own: what it lets through unchanged, what it holds at the
 // ceiling, and how its gain moves between the two.
 #include "platform/limiter.h"
-#include "platform/true_peak.h"
+#include "support/true_peak.h"
 
 #include <gtest/gtest.h>
 

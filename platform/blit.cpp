@@ -7,6 +7,10 @@
 //     blend: out = src + (255 - a) * dst / 255 (alpha too); add: out = min(src + dst, 255);
 // - a copy without modulation is a copy.
 // x / 255 for the products here (x <= 255 * 255) is (x + 1 + (x >> 8)) >> 8 exactly.
+//
+// Each routine comes in up to three widths (Blit_Isa): a pixel, four (SSE2) and eight (AVX2,
+// chosen while running where the processor has it). The wider ones do the same integer steps
+// lane by lane, so every width gives the same bits.
 #include "platform/blit.h"
 
 #include <algorithm>
@@ -15,8 +19,26 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define BLIT_HAS_AVX2 1
+#include <immintrin.h>
+#define BLIT_AVX2 __attribute__((target("avx2")))
+#endif
 
 namespace {
+
+int Best_Isa() {
+#if defined(BLIT_HAS_AVX2)
+    if (__builtin_cpu_supports("avx2")) return BLIT_ISA_AVX2;
+#endif
+#if defined(__SSE2__)
+    return BLIT_ISA_SSE2;
+#else
+    return BLIT_ISA_SCALAR;
+#endif
+}
+const int Isa_Best = Best_Isa();
+int Isa = Isa_Best;
 
 inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
@@ -36,7 +58,7 @@ uint32_t Plain_Blend(uint32_t s, uint32_t d) {
     return out;
 }
 
-uint32_t Modulated(uint32_t s, uint32_t d, int op, const Mod& m) {
+inline uint32_t Modulated(uint32_t s, uint32_t d, int op, const Mod& m) {
     uint32_t sb = Div255((s & 255) * m.b), sg = Div255(((s >> 8) & 255) * m.g);
     uint32_t sr = Div255(((s >> 16) & 255) * m.r), sa = Div255((s >> 24) * m.a);
     if (op == BLIT_COPY) return sa << 24 | sr << 16 | sg << 8 | sb;
@@ -55,9 +77,8 @@ uint32_t Modulated(uint32_t s, uint32_t d, int op, const Mod& m) {
 }
 
 #if defined(__SSE2__)
-inline __m128i Div255x8(__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
-}
+// x / 255 for every 16-bit x is (x * 0x8081) >> 23.
+inline __m128i Div255x8(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7); }
 
 // Each 16-bit lane set to the alpha lane of its pixel.
 inline __m128i Alpha_Lanes(__m128i px) {
@@ -113,36 +134,128 @@ inline __m128i Modulated4(__m128i s, __m128i d, int op, __m128i mod) {
     }
     return _mm_packus_epi16(out[0], out[1]);
 }
+
+inline __m128i Mod_Lanes4(const Mod& m) {
+    return _mm_set_epi16(short(m.a), short(m.r), short(m.g), short(m.b), short(m.a), short(m.r),
+                         short(m.g), short(m.b));
+}
+#endif
+
+#if defined(BLIT_HAS_AVX2)
+// The same eight pixels at a time. The unpacks and packs work within each half of the register,
+// so the pixels come back in their places.
+BLIT_AVX2 inline __m256i Div255x16(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+BLIT_AVX2 inline __m256i Alpha_Lanes8(__m256i px) {
+    const __m256i alpha_words = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
+                                                 6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    return _mm256_shuffle_epi8(px, alpha_words);
+}
+
+BLIT_AVX2 inline __m256i Plain_Blend8(__m256i s, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256(), all_255 = _mm256_set1_epi16(255);
+    const __m256i alpha_255 = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    __m256i out[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m256i s16 = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+        const __m256i d16 = half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+        const __m256i a = Alpha_Lanes8(s16);
+        const __m256i sp = _mm256_srli_epi16(_mm256_mullo_epi16(s16, _mm256_or_si256(a, alpha_255)), 8);
+        const __m256i dp = _mm256_srli_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(all_255, a)), 8);
+        out[half] = _mm256_add_epi16(sp, dp);
+    }
+    const __m256i blended = _mm256_packus_epi16(out[0], out[1]);
+    const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i alpha = _mm256_and_si256(s, amask);
+    const __m256i opaque = _mm256_cmpeq_epi32(alpha, amask);
+    const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+    const __m256i keep = _mm256_or_si256(opaque, clear);
+    return _mm256_or_si256(_mm256_andnot_si256(keep, blended),
+                           _mm256_or_si256(_mm256_and_si256(opaque, s), _mm256_and_si256(clear, d)));
+}
+
+BLIT_AVX2 inline __m256i Modulated8(__m256i s, __m256i d, int op, __m256i mod) {
+    const __m256i zero = _mm256_setzero_si256(), all_255 = _mm256_set1_epi16(255);
+    const __m256i alpha_255 = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const __m256i alpha_mask = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    __m256i out[2];
+    for (int half = 0; half < 2; ++half) {
+        __m256i s16 = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+        s16 = Div255x16(_mm256_mullo_epi16(s16, mod));
+        if (op == BLIT_COPY) {
+            out[half] = s16;
+            continue;
+        }
+        const __m256i a = Alpha_Lanes8(s16);
+        s16 = Div255x16(_mm256_mullo_epi16(s16, _mm256_or_si256(a, alpha_255)));
+        const __m256i d16 = half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+        if (op == BLIT_ADD) {
+            const __m256i sum = _mm256_add_epi16(s16, d16);
+            out[half] = _mm256_or_si256(_mm256_andnot_si256(alpha_mask, sum), _mm256_and_si256(alpha_mask, d16));
+        } else {
+            out[half] = _mm256_add_epi16(s16, Div255x16(_mm256_mullo_epi16(_mm256_sub_epi16(all_255, a), d16)));
+        }
+    }
+    return _mm256_packus_epi16(out[0], out[1]);
+}
+
+BLIT_AVX2 inline __m256i Mod_Lanes8(const Mod& m) {
+    return _mm256_broadcastsi128_si256(Mod_Lanes4(m));
+}
+#endif
+
+// One row of a block from pixel x on, four and then one at a time.
+inline void Block_Row_From(const uint32_t* s, uint32_t* d, int x, int w, int op, bool plain, const Mod& m) {
+#if defined(__SSE2__)
+    const __m128i mod = Mod_Lanes4(m);
+    for (; x + 4 <= w; x += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), plain ? Plain_Blend4(sv, dv) : Modulated4(sv, dv, op, mod));
+    }
+#endif
+    for (; x < w; ++x) d[x] = plain ? Plain_Blend(s[x], d[x]) : Modulated(s[x], d[x], op, m);
+}
+
+#if defined(BLIT_HAS_AVX2)
+BLIT_AVX2 void Block_Row_Avx2(const uint32_t* s, uint32_t* d, int w, int op, bool plain, const Mod& m) {
+    const __m256i mod = Mod_Lanes8(m);
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), plain ? Plain_Blend8(sv, dv) : Modulated8(sv, dv, op, mod));
+    }
+    Block_Row_From(s, d, x, w, op, plain, m);
+}
 #endif
 
 } // namespace
+
+int Blit_BestIsa() { return Isa_Best; }
+int Blit_CurrentIsa() { return Isa; }
+void Blit_UseIsa(int isa) { Isa = isa < 0 ? Isa_Best : std::min(isa, Isa_Best); }
 
 void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch, int w, int h,
                 int op, int r, int g, int b, int a) {
     if (w <= 0 || h <= 0) return;
     const bool modulated = r != 255 || g != 255 || b != 255 || a != 255;
+    const bool plain = op == BLIT_BLEND && !modulated;
     const Mod m{uint32_t(r), uint32_t(g), uint32_t(b), uint32_t(a)};
-#if defined(__SSE2__)
-    const __m128i mod = _mm_set_epi16(short(a), short(r), short(g), short(b), short(a), short(r),
-                                      short(g), short(b));
-#endif
     for (int y = 0; y < h; ++y) {
         const uint32_t* s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(src) + size_t(y) * src_pitch);
         uint32_t* d = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dst) + size_t(y) * dst_pitch);
-        if (op == BLIT_COPY && !modulated) {
-            std::memcpy(d, s, size_t(w) * 4);
-            continue;
-        }
-        const bool plain = op == BLIT_BLEND && !modulated;
-        int x = 0;
-#if defined(__SSE2__)
-        for (; x + 4 <= w; x += 4) {
-            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), plain ? Plain_Blend4(sv, dv) : Modulated4(sv, dv, op, mod));
-        }
+        if (op == BLIT_COPY && !modulated) std::memcpy(d, s, size_t(w) * 4);
+#if defined(BLIT_HAS_AVX2)
+        else if (Isa == BLIT_ISA_AVX2) Block_Row_Avx2(s, d, w, op, plain, m);
 #endif
-        for (; x < w; ++x) d[x] = plain ? Plain_Blend(s[x], d[x]) : Modulated(s[x], d[x], op, m);
+#if defined(__SSE2__)
+        else if (Isa != BLIT_ISA_SCALAR) Block_Row_From(s, d, 0, w, op, plain, m);
+#endif
+        else
+            for (int x = 0; x < w; ++x) d[x] = plain ? Plain_Blend(s[x], d[x]) : Modulated(s[x], d[x], op, m);
     }
 }
 
@@ -150,6 +263,11 @@ void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch
 // SDL_SW_BlitTriangle's arithmetic: points in fixed point with one fraction bit (pixel centres
 // fall on odd values), barycentric weights stepped per pixel, a bias of -1 on edges that are not
 // top or left, and texel = (w0 * (s0 - s2) + w1 * (s1 - s2) + s2 * area) / area.
+//
+// The texel quotients move by fixed steps from pixel to pixel and from row to row, kept as whole
+// texels and a remainder below the area: nothing is divided per pixel or per row. The wide
+// versions test and draw eight or four pixels of the box at once, in 32-bit lanes where every
+// number fits them (any triangle on the screen with a picture of the game's sizes).
 
 namespace {
 constexpr int Fp_Bits = 1;
@@ -163,35 +281,334 @@ bool Top_Left(Blit_Point a, Blit_Point b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-int64_t Floor_Div(int64_t n, int64_t d) { // d > 0
+// floor(n / d) for d > 0. Below 2^52 through a double: the quotient's rounding (under 1 / (2d))
+// can never carry it across a whole number, and truncation is mended by one comparison.
+int64_t Floor_Div(int64_t n, int64_t d) {
+    constexpr int64_t Exact = int64_t(1) << 52;
+    if (n > -Exact && n < Exact && d < Exact) {
+        const int64_t q = int64_t(double(n) / double(d));
+        return q * d > n ? q - 1 : q;
+    }
     int64_t q = n / d;
     if (n % d != 0 && n < 0) --q;
     return q;
 }
 
-// A quotient n / area kept up to date as n moves by a fixed step: no division per pixel.
+// A quotient n / d kept up to date as n moves by a fixed step: no division per step.
 struct Stepped_Quotient {
-    int64_t q, r;         // n = q * area + r, 0 <= r < area
-    int64_t step_q, step_r;
-    int64_t area;
-    Stepped_Quotient(int64_t n, int64_t step, int64_t area_) : area(area_) {
-        q = Floor_Div(n, area);
-        r = n - q * area;
-        step_q = Floor_Div(step, area);
-        step_r = step - step_q * area;
+    int64_t q = 0, r = 0; // n = q * d + r, 0 <= r < d
+    int64_t step_q = 0, step_r = 0;
+    int64_t d = 1;
+    Stepped_Quotient(int64_t n, int64_t step, int64_t d_) : d(d_) {
+        q = Floor_Div(n, d);
+        r = n - q * d;
+        step_q = Floor_Div(step, d);
+        step_r = step - step_q * d;
     }
     void Step() {
         q += step_q;
         r += step_r;
-        if (r >= area) r -= area, ++q;
+        if (r >= d) r -= d, ++q;
     }
 };
+
+// A triangle set up for drawing: its box on the target, and at the box's top left pixel its
+// edge weights (biased: a pixel is inside while all three are >= 0) and its texel quotients, with
+// their steps a pixel right and a row down.
+struct Tri {
+    const uint32_t* texels;
+    int64_t texel_pitch; // in texels
+    uint32_t* dst;
+    int dst_pitch; // in bytes
+    int x0, y0, width, height;
+    int op;
+    Mod m;
+    int64_t area;
+    int64_t e[3], e_right[3], e_down[3];
+    int64_t n_x, n_y;                     // texel numerators: texel = n / area
+    int64_t n_x_right, n_y_right, n_x_down, n_y_down;
+    // The corners of the texels the triangle reaches, for the 32-bit lanes' index.
+    int64_t s_min_x, s_min_y, s_max_x, s_max_y;
+
+    uint32_t* Row(int y) const {
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dst) + size_t(y0 + y) * dst_pitch) + x0;
+    }
+};
+
+// A pixel at a time in 64-bit numbers: any triangle.
+void Draw_Scalar(const Tri& t) {
+    Stepped_Quotient tx_row(t.n_x, t.n_x_down, t.area), ty_row(t.n_y, t.n_y_down, t.area);
+    const Stepped_Quotient right_x(0, t.n_x_right, t.area), right_y(0, t.n_y_right, t.area);
+    int64_t e_row[3] = {t.e[0], t.e[1], t.e[2]};
+    for (int y = 0; y < t.height; ++y) {
+        Stepped_Quotient tx = tx_row, ty = ty_row;
+        tx.step_q = right_x.step_q, tx.step_r = right_x.step_r;
+        ty.step_q = right_y.step_q, ty.step_r = right_y.step_r;
+        int64_t e0 = e_row[0], e1 = e_row[1], e2 = e_row[2];
+        uint32_t* row = t.Row(y);
+        for (int x = 0; x < t.width; ++x) {
+            if (e0 >= 0 && e1 >= 0 && e2 >= 0)
+                row[x] = Modulated(t.texels[ty.q * t.texel_pitch + tx.q], row[x], t.op, t.m);
+            e0 += t.e_right[0], e1 += t.e_right[1], e2 += t.e_right[2];
+            tx.Step();
+            ty.Step();
+        }
+        for (int i = 0; i < 3; ++i) e_row[i] += t.e_down[i];
+        tx_row.Step();
+        ty_row.Step();
+    }
+}
+
+// The 32-bit numbers of the wide versions: the first pixel's edge weights, texel remainders
+// (below the area) and texel index, the whole texels of both quotients in one number
+// (y * pitch + x) into which the remainders carry, and their moves a pixel right, a register
+// right and a row down. The index is kept modulo 2^32: it is exact wherever it is used, inside
+// the triangle, where it lies within the picture.
+struct Lanes {
+    int32_t e[3], e_right[3], e_step[3], e_down[3];
+    int32_t rx, ry, index;
+    int32_t rx_right, ry_right, index_right;
+    int32_t rx_step, ry_step, index_step;
+    int32_t rx_down, ry_down, index_down;
+    int32_t area, pitch;
+};
+
+// A numerator's move split into whole texels, kept as an index move, and a remainder.
+void Split(int64_t n, int64_t area, int64_t pitch, bool is_y, int32_t* r, int32_t* index) {
+    const int64_t q = Floor_Div(n, area);
+    *r = int32_t(n - q * area);
+    *index = int32_t(uint32_t(q) * uint32_t(is_y ? pitch : 1));
+}
+
+// Fills the numbers for registers of `count` lanes; false where they would not fit 32 bits: the
+// area (the lanes' remainders stay below `count` times it while set up), the edge weights
+// anywhere in the box (bounded from its corner) and the texel index inside the triangle (within
+// the texel corners).
+bool Lanes_Fit(const Tri& t, int count, Lanes* l) {
+    constexpr int64_t Limit = int64_t(1) << 28;
+    const int64_t s_far = std::max({-t.s_min_x, -t.s_min_y, t.s_max_x, t.s_max_y});
+    if (t.area >= Limit || t.texel_pitch >= Limit || (s_far + 1) * (t.texel_pitch + 1) >= Limit) return false;
+    const int64_t span_x = int64_t((t.width + count - 1) / count) * count;
+    for (int i = 0; i < 3; ++i) {
+        const int64_t far = (t.e[i] < 0 ? -t.e[i] : t.e[i]) + span_x * (t.e_right[i] < 0 ? -t.e_right[i] : t.e_right[i]) +
+                            t.height * (t.e_down[i] < 0 ? -t.e_down[i] : t.e_down[i]);
+        if (far >= Limit) return false;
+        l->e[i] = int32_t(t.e[i]);
+        l->e_right[i] = int32_t(t.e_right[i]);
+        l->e_step[i] = int32_t(count * t.e_right[i]);
+        l->e_down[i] = int32_t(t.e_down[i]);
+    }
+    int32_t ix, iy;
+    Split(t.n_x, t.area, t.texel_pitch, false, &l->rx, &ix);
+    Split(t.n_y, t.area, t.texel_pitch, true, &l->ry, &iy);
+    l->index = int32_t(uint32_t(ix) + uint32_t(iy));
+    Split(t.n_x_right, t.area, t.texel_pitch, false, &l->rx_right, &ix);
+    Split(t.n_y_right, t.area, t.texel_pitch, true, &l->ry_right, &iy);
+    l->index_right = int32_t(uint32_t(ix) + uint32_t(iy));
+    Split(count * t.n_x_right, t.area, t.texel_pitch, false, &l->rx_step, &ix);
+    Split(count * t.n_y_right, t.area, t.texel_pitch, true, &l->ry_step, &iy);
+    l->index_step = int32_t(uint32_t(ix) + uint32_t(iy));
+    Split(t.n_x_down, t.area, t.texel_pitch, false, &l->rx_down, &ix);
+    Split(t.n_y_down, t.area, t.texel_pitch, true, &l->ry_down, &iy);
+    l->index_down = int32_t(uint32_t(ix) + uint32_t(iy));
+    l->area = int32_t(t.area);
+    l->pitch = int32_t(t.texel_pitch);
+    return true;
+}
+
+#if defined(__SSE2__)
+// Four lanes, and a row's worth of them stepped down the box.
+struct Lanes4 {
+    __m128i e0, e1, e2, rx, ry, index;
+
+    // Lane j at j pixels right of the first.
+    explicit Lanes4(const Lanes& l) {
+        alignas(16) int32_t e[3][4], r[2][4], index_j[4];
+        uint32_t lane_rx = uint32_t(l.rx), lane_ry = uint32_t(l.ry), at = uint32_t(l.index);
+        for (int j = 0; j < 4; ++j) {
+            for (int i = 0; i < 3; ++i) e[i][j] = int32_t(uint32_t(l.e[i]) + uint32_t(j) * uint32_t(l.e_right[i]));
+            r[0][j] = int32_t(lane_rx), r[1][j] = int32_t(lane_ry), index_j[j] = int32_t(at);
+            lane_rx += uint32_t(l.rx_right), lane_ry += uint32_t(l.ry_right), at += uint32_t(l.index_right);
+            const uint32_t carry_x = lane_rx >= uint32_t(l.area), carry_y = lane_ry >= uint32_t(l.area);
+            lane_rx -= carry_x * uint32_t(l.area), lane_ry -= carry_y * uint32_t(l.area);
+            at += carry_x + carry_y * uint32_t(l.pitch);
+        }
+        auto load = [](const int32_t* v) { return _mm_load_si128(reinterpret_cast<const __m128i*>(v)); };
+        e0 = load(e[0]), e1 = load(e[1]), e2 = load(e[2]), rx = load(r[0]), ry = load(r[1]), index = load(index_j);
+    }
+
+    // Moves every lane by the same edge steps and texel numerators, the remainders that reach
+    // the area carried into the index: a texel right, or a row of texels down.
+    void Move(const int32_t* e, int32_t move_rx, int32_t move_ry, int32_t move_index, __m128i area_less_1,
+              __m128i area, __m128i pitch) {
+        e0 = _mm_add_epi32(e0, _mm_set1_epi32(e[0]));
+        e1 = _mm_add_epi32(e1, _mm_set1_epi32(e[1]));
+        e2 = _mm_add_epi32(e2, _mm_set1_epi32(e[2]));
+        rx = _mm_add_epi32(rx, _mm_set1_epi32(move_rx));
+        ry = _mm_add_epi32(ry, _mm_set1_epi32(move_ry));
+        const __m128i cx = _mm_cmpgt_epi32(rx, area_less_1), cy = _mm_cmpgt_epi32(ry, area_less_1);
+        rx = _mm_sub_epi32(rx, _mm_and_si128(cx, area));
+        ry = _mm_sub_epi32(ry, _mm_and_si128(cy, area));
+        index = _mm_add_epi32(index, _mm_set1_epi32(move_index));
+        index = _mm_add_epi32(_mm_sub_epi32(index, cx), _mm_and_si128(cy, pitch));
+    }
+    // Lanes inside the triangle: all three weights >= 0, so no sign bit in any.
+    __m128i Inside() const { return _mm_cmpgt_epi32(_mm_or_si128(_mm_or_si128(e0, e1), e2), _mm_set1_epi32(-1)); }
+};
+
+// Where lanes are drawn the whole register is written back, the pixels outside the triangle
+// unchanged; in the box's last few columns only the triangle's pixels are touched.
+template <int Op> void Draw_Sse2(const Tri& t, const Lanes& l) {
+    const __m128i mod = Mod_Lanes4(t.m);
+    const __m128i area = _mm_set1_epi32(l.area), area_less_1 = _mm_set1_epi32(l.area - 1);
+    const __m128i pitch = _mm_set1_epi32(l.pitch);
+    const __m128i amask = _mm_set1_epi32(int(0xFF000000u));
+    Lanes4 row_start(l);
+    const int whole = t.width / 4; // registers wholly inside the box
+    for (int y = 0; y < t.height; ++y) {
+        uint32_t* row = t.Row(y);
+        Lanes4 v = row_start;
+        for (int c = 0; c * 4 < t.width; ++c) {
+            const __m128i inside = v.Inside();
+            const int bits = _mm_movemask_ps(_mm_castsi128_ps(inside)) & (c < whole ? 15 : (1 << (t.width - c * 4)) - 1);
+            if (bits != 0) {
+                alignas(16) int32_t index[4];
+                alignas(16) uint32_t tex[4] = {0, 0, 0, 0};
+                _mm_store_si128(reinterpret_cast<__m128i*>(index), v.index);
+                for (int j = 0; j < 4; ++j)
+                    if (bits >> j & 1) tex[j] = t.texels[index[j]];
+                const __m128i tv = _mm_load_si128(reinterpret_cast<const __m128i*>(tex));
+                // Clear texels leave the target as it is, unless they are copied.
+                const bool seen = Op == BLIT_COPY || _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(tv, amask), _mm_setzero_si128())) != 0xFFFF;
+                uint32_t* at = row + c * 4;
+                if (seen && c < whole) {
+                    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                    const __m128i out = Modulated4(tv, d, Op, mod);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_or_si128(_mm_and_si128(inside, out), _mm_andnot_si128(inside, d)));
+                } else if (seen) {
+                    for (int j = 0; j < 4; ++j)
+                        if (bits >> j & 1) at[j] = Modulated(tex[j], at[j], Op, t.m);
+                }
+            }
+            v.Move(l.e_step, l.rx_step, l.ry_step, l.index_step, area_less_1, area, pitch);
+        }
+        row_start.Move(l.e_down, l.rx_down, l.ry_down, l.index_down, area_less_1, area, pitch);
+    }
+}
+#endif
+
+#if defined(BLIT_HAS_AVX2)
+struct Lanes8 {
+    __m256i e0, e1, e2, rx, ry, index;
+
+    // Lane j at j pixels right of the first: its remainders, below 8 times the area, brought
+    // below it by halving steps.
+    BLIT_AVX2 explicit Lanes8(const Lanes& l) {
+        const __m256i lane = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+        auto along = [&](int32_t start, int32_t right) BLIT_AVX2 {
+            return _mm256_add_epi32(_mm256_set1_epi32(start), _mm256_mullo_epi32(lane, _mm256_set1_epi32(right)));
+        };
+        e0 = along(l.e[0], l.e_right[0]);
+        e1 = along(l.e[1], l.e_right[1]);
+        e2 = along(l.e[2], l.e_right[2]);
+        rx = along(l.rx, l.rx_right);
+        ry = along(l.ry, l.ry_right);
+        __m256i carry_x = _mm256_setzero_si256(), carry_y = _mm256_setzero_si256();
+        for (int k = 4; k >= 1; k /= 2) {
+            const __m256i part = _mm256_set1_epi32(k * l.area), part_less_1 = _mm256_set1_epi32(k * l.area - 1);
+            const __m256i cx = _mm256_cmpgt_epi32(rx, part_less_1), cy = _mm256_cmpgt_epi32(ry, part_less_1);
+            rx = _mm256_sub_epi32(rx, _mm256_and_si256(cx, part));
+            ry = _mm256_sub_epi32(ry, _mm256_and_si256(cy, part));
+            carry_x = _mm256_add_epi32(carry_x, _mm256_and_si256(cx, _mm256_set1_epi32(k)));
+            carry_y = _mm256_add_epi32(carry_y, _mm256_and_si256(cy, _mm256_set1_epi32(k)));
+        }
+        index = _mm256_add_epi32(along(l.index, l.index_right),
+                                 _mm256_add_epi32(carry_x, _mm256_mullo_epi32(carry_y, _mm256_set1_epi32(l.pitch))));
+    }
+
+    BLIT_AVX2 void Move(const int32_t* e, int32_t move_rx, int32_t move_ry, int32_t move_index,
+                        __m256i area_less_1, __m256i area, __m256i pitch) {
+        e0 = _mm256_add_epi32(e0, _mm256_set1_epi32(e[0]));
+        e1 = _mm256_add_epi32(e1, _mm256_set1_epi32(e[1]));
+        e2 = _mm256_add_epi32(e2, _mm256_set1_epi32(e[2]));
+        rx = _mm256_add_epi32(rx, _mm256_set1_epi32(move_rx));
+        ry = _mm256_add_epi32(ry, _mm256_set1_epi32(move_ry));
+        const __m256i cx = _mm256_cmpgt_epi32(rx, area_less_1), cy = _mm256_cmpgt_epi32(ry, area_less_1);
+        rx = _mm256_sub_epi32(rx, _mm256_and_si256(cx, area));
+        ry = _mm256_sub_epi32(ry, _mm256_and_si256(cy, area));
+        index = _mm256_add_epi32(index, _mm256_set1_epi32(move_index));
+        index = _mm256_add_epi32(_mm256_sub_epi32(index, cx), _mm256_and_si256(cy, pitch));
+    }
+    BLIT_AVX2 __m256i Inside() const {
+        return _mm256_cmpgt_epi32(_mm256_or_si256(_mm256_or_si256(e0, e1), e2), _mm256_set1_epi32(-1));
+    }
+};
+
+// Eight lanes, the texels gathered, reads and writes masked to the triangle's pixels.
+template <int Op> BLIT_AVX2 void Draw_Avx2(const Tri& t, const Lanes& l) {
+    const __m256i mod = Mod_Lanes8(t.m);
+    const __m256i area = _mm256_set1_epi32(l.area), area_less_1 = _mm256_set1_epi32(l.area - 1);
+    const __m256i pitch = _mm256_set1_epi32(l.pitch);
+    const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
+    Lanes8 row_start(l);
+    // The box's last columns: lanes past its right edge are never inside.
+    const int last = (t.width - 1) / 8;
+    const __m256i last_lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(t.width - last * 8), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    const int* texels = reinterpret_cast<const int*>(t.texels);
+    // The box's rows are asked for at once: the target is far larger than the cache, so each row
+    // would otherwise wait for memory in turn.
+    for (int y = 0; y < t.height; ++y) _mm_prefetch(reinterpret_cast<const char*>(t.Row(y)), _MM_HINT_T0);
+    for (int y = 0; y < t.height; ++y) {
+        int* row = reinterpret_cast<int*>(t.Row(y));
+        Lanes8 v = row_start;
+        for (int c = 0; c <= last; ++c) {
+            __m256i inside = v.Inside();
+            if (c == last) inside = _mm256_and_si256(inside, last_lanes);
+            if (!_mm256_testz_si256(inside, inside)) {
+                const __m256i tex = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels, v.index, inside, 4);
+                // Clear texels leave the target as it is, unless they are copied.
+                if (Op == BLIT_COPY || !_mm256_testz_si256(tex, amask)) {
+                    int* at = row + c * 8;
+                    const __m256i d = _mm256_maskload_epi32(at, inside);
+                    _mm256_maskstore_epi32(at, inside, Modulated8(tex, d, Op, mod));
+                }
+            }
+            v.Move(l.e_step, l.rx_step, l.ry_step, l.index_step, area_less_1, area, pitch);
+        }
+        row_start.Move(l.e_down, l.rx_down, l.ry_down, l.index_down, area_less_1, area, pitch);
+    }
+}
+#endif
+
+void Draw(const Tri& t) {
+    Lanes l;
+#if defined(BLIT_HAS_AVX2)
+    if (Isa == BLIT_ISA_AVX2 && Lanes_Fit(t, 8, &l)) {
+        if (t.op == BLIT_COPY) Draw_Avx2<BLIT_COPY>(t, l);
+        else if (t.op == BLIT_ADD) Draw_Avx2<BLIT_ADD>(t, l);
+        else Draw_Avx2<BLIT_BLEND>(t, l);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    if (Isa != BLIT_ISA_SCALAR && Lanes_Fit(t, 4, &l)) {
+        if (t.op == BLIT_COPY) Draw_Sse2<BLIT_COPY>(t, l);
+        else if (t.op == BLIT_ADD) Draw_Sse2<BLIT_ADD>(t, l);
+        else Draw_Sse2<BLIT_BLEND>(t, l);
+        return;
+    }
+#endif
+    (void)l;
+    Draw_Scalar(t);
+}
 } // namespace
 
 void Blit_Triangle(const uint32_t* texels, int texel_pitch, Blit_Point s0, Blit_Point s1,
                    Blit_Point s2, uint32_t* dst, int dst_pitch, int dst_w, int dst_h,
                    Blit_Rect clip, Blit_Point d0, Blit_Point d1, Blit_Point d2, int op, int r,
                    int g, int b, int a) {
+    // A clear modulation leaves the target as it is, but for a copy.
+    if (a == 0 && op != BLIT_COPY) return;
     for (Blit_Point* p : {&d0, &d1, &d2}) p->x <<= Fp_Bits, p->y <<= Fp_Bits;
     int64_t area = Cross(d0, d1, d2.x, d2.y);
     if (area == 0) return;
@@ -217,39 +634,37 @@ void Blit_Triangle(const uint32_t* texels, int texel_pitch, Blit_Point s0, Blit_
     const bool clockwise = area > 0;
     const int64_t sign = clockwise ? 1 : -1;
     area = area < 0 ? -area : area;
-    const int64_t step_x0 = sign * (int64_t(d1.y - d2.y) << Fp_Bits);
-    const int64_t step_x1 = sign * (int64_t(d2.y - d0.y) << Fp_Bits);
-    const int64_t step_x2 = sign * (int64_t(d0.y - d1.y) << Fp_Bits);
-    const int64_t step_y0 = sign * (int64_t(d2.x - d1.x) << Fp_Bits);
-    const int64_t step_y1 = sign * (int64_t(d0.x - d2.x) << Fp_Bits);
-    const int64_t step_y2 = sign * (int64_t(d1.x - d0.x) << Fp_Bits);
+    Tri t;
+    t.texels = texels;
+    t.texel_pitch = texel_pitch / 4;
+    t.dst = dst;
+    t.dst_pitch = dst_pitch;
+    t.x0 = bx0, t.y0 = by0, t.width = bx1 - bx0, t.height = by1 - by0;
+    t.op = op;
+    t.m = {uint32_t(r), uint32_t(g), uint32_t(b), uint32_t(a)};
+    t.area = area;
+    // Edge i runs from corner i + 1 to corner i + 2.
+    const Blit_Point corner[3] = {d0, d1, d2};
     const int64_t px = (int64_t(bx0) << Fp_Bits) + (1 << Fp_Bits) / 2;
     const int64_t py = (int64_t(by0) << Fp_Bits) + (1 << Fp_Bits) / 2;
-    int64_t w0_row = sign * Cross(d1, d2, px, py);
-    int64_t w1_row = sign * Cross(d2, d0, px, py);
-    int64_t w2_row = sign * Cross(d0, d1, px, py);
-    const int64_t bias0 = Top_Left(d1, d2, clockwise) ? 0 : -1;
-    const int64_t bias1 = Top_Left(d2, d0, clockwise) ? 0 : -1;
-    const int64_t bias2 = Top_Left(d0, d1, clockwise) ? 0 : -1;
-    const int64_t ax = s0.x - s2.x, bx = s1.x - s2.x, ay = s0.y - s2.y, by = s1.y - s2.y;
-    const int64_t cx = int64_t(s2.x) * area, cy = int64_t(s2.y) * area;
-
-    const Mod m{uint32_t(r), uint32_t(g), uint32_t(b), uint32_t(a)};
-    for (int y = by0; y < by1; ++y) {
-        int64_t w0 = w0_row, w1 = w1_row, w2 = w2_row;
-        Stepped_Quotient tx(w0 * ax + w1 * bx + cx, step_x0 * ax + step_x1 * bx, area);
-        Stepped_Quotient ty(w0 * ay + w1 * by + cy, step_x0 * ay + step_x1 * by, area);
-        uint32_t* row = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dst) + size_t(y) * dst_pitch);
-        for (int x = bx0; x < bx1; ++x) {
-            if (w0 + bias0 >= 0 && w1 + bias1 >= 0 && w2 + bias2 >= 0) {
-                const uint32_t t = reinterpret_cast<const uint32_t*>(
-                    reinterpret_cast<const char*>(texels) + size_t(ty.q) * texel_pitch)[tx.q];
-                row[x] = Modulated(t, row[x], op, m);
-            }
-            w0 += step_x0, w1 += step_x1, w2 += step_x2;
-            tx.Step();
-            ty.Step();
-        }
-        w0_row += step_y0, w1_row += step_y1, w2_row += step_y2;
+    int64_t w[3];
+    for (int i = 0; i < 3; ++i) {
+        const Blit_Point from = corner[(i + 1) % 3], to = corner[(i + 2) % 3];
+        w[i] = sign * Cross(from, to, px, py);
+        t.e[i] = w[i] + (Top_Left(from, to, clockwise) ? 0 : -1);
+        t.e_right[i] = sign * (int64_t(from.y - to.y) << Fp_Bits);
+        t.e_down[i] = sign * (int64_t(to.x - from.x) << Fp_Bits);
     }
+    // The texel numerators from the unbiased weights of corners 0 and 1.
+    const int64_t w0 = w[0], w1 = w[1];
+    const int64_t ax = s0.x - s2.x, bx = s1.x - s2.x, ay = s0.y - s2.y, by = s1.y - s2.y;
+    t.n_x = w0 * ax + w1 * bx + int64_t(s2.x) * area;
+    t.n_y = w0 * ay + w1 * by + int64_t(s2.y) * area;
+    t.n_x_right = t.e_right[0] * ax + t.e_right[1] * bx;
+    t.n_y_right = t.e_right[0] * ay + t.e_right[1] * by;
+    t.n_x_down = t.e_down[0] * ax + t.e_down[1] * bx;
+    t.n_y_down = t.e_down[0] * ay + t.e_down[1] * by;
+    t.s_min_x = std::min({s0.x, s1.x, s2.x}), t.s_max_x = std::max({s0.x, s1.x, s2.x});
+    t.s_min_y = std::min({s0.y, s1.y, s2.y}), t.s_max_y = std::max({s0.y, s1.y, s2.y});
+    Draw(t);
 }

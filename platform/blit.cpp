@@ -14,6 +14,7 @@
 #include "platform/blit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -38,7 +39,8 @@ int Best_Isa() {
 #endif
 }
 const int Isa_Best = Best_Isa();
-int Isa = Isa_Best;
+// Read by the band workers while drawing; changed by tests and benchmarks between frames.
+std::atomic<int> Isa_In_Use{Isa_Best};
 
 inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
@@ -235,8 +237,8 @@ BLIT_AVX2 void Block_Row_Avx2(const uint32_t* s, uint32_t* d, int w, int op, boo
 } // namespace
 
 int Blit_BestIsa() { return Isa_Best; }
-int Blit_CurrentIsa() { return Isa; }
-void Blit_UseIsa(int isa) { Isa = isa < 0 ? Isa_Best : std::min(isa, Isa_Best); }
+int Blit_CurrentIsa() { return Isa_In_Use.load(std::memory_order_relaxed); }
+void Blit_UseIsa(int isa) { Isa_In_Use.store(isa < 0 ? Isa_Best : std::min(isa, Isa_Best), std::memory_order_relaxed); }
 
 void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch, int w, int h,
                 int op, int r, int g, int b, int a) {
@@ -244,15 +246,16 @@ void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch
     const bool modulated = r != 255 || g != 255 || b != 255 || a != 255;
     const bool plain = op == BLIT_BLEND && !modulated;
     const Mod m{uint32_t(r), uint32_t(g), uint32_t(b), uint32_t(a)};
+    const int isa = Blit_CurrentIsa();
     for (int y = 0; y < h; ++y) {
         const uint32_t* s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(src) + size_t(y) * src_pitch);
         uint32_t* d = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dst) + size_t(y) * dst_pitch);
         if (op == BLIT_COPY && !modulated) std::memcpy(d, s, size_t(w) * 4);
 #if defined(BLIT_HAS_AVX2)
-        else if (Isa == BLIT_ISA_AVX2) Block_Row_Avx2(s, d, w, op, plain, m);
+        else if (isa == BLIT_ISA_AVX2) Block_Row_Avx2(s, d, w, op, plain, m);
 #endif
 #if defined(__SSE2__)
-        else if (Isa != BLIT_ISA_SCALAR) Block_Row_From(s, d, 0, w, op, plain, m);
+        else if (isa != BLIT_ISA_SCALAR) Block_Row_From(s, d, 0, w, op, plain, m);
 #endif
         else
             for (int x = 0; x < w; ++x) d[x] = plain ? Plain_Blend(s[x], d[x]) : Modulated(s[x], d[x], op, m);
@@ -582,8 +585,9 @@ template <int Op> BLIT_AVX2 void Draw_Avx2(const Tri& t, const Lanes& l) {
 
 void Draw(const Tri& t) {
     Lanes l;
+    const int isa = Blit_CurrentIsa();
 #if defined(BLIT_HAS_AVX2)
-    if (Isa == BLIT_ISA_AVX2 && Lanes_Fit(t, 8, &l)) {
+    if (isa == BLIT_ISA_AVX2 && Lanes_Fit(t, 8, &l)) {
         if (t.op == BLIT_COPY) Draw_Avx2<BLIT_COPY>(t, l);
         else if (t.op == BLIT_ADD) Draw_Avx2<BLIT_ADD>(t, l);
         else Draw_Avx2<BLIT_BLEND>(t, l);
@@ -591,14 +595,14 @@ void Draw(const Tri& t) {
     }
 #endif
 #if defined(__SSE2__)
-    if (Isa != BLIT_ISA_SCALAR && Lanes_Fit(t, 4, &l)) {
+    if (isa != BLIT_ISA_SCALAR && Lanes_Fit(t, 4, &l)) {
         if (t.op == BLIT_COPY) Draw_Sse2<BLIT_COPY>(t, l);
         else if (t.op == BLIT_ADD) Draw_Sse2<BLIT_ADD>(t, l);
         else Draw_Sse2<BLIT_BLEND>(t, l);
         return;
     }
 #endif
-    (void)l;
+    (void)l, (void)isa;
     Draw_Scalar(t);
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/bands.h"
 #include "platform/blit.h"
 #include "platform/image.h"
 #include "platform/sdl_state.h"
@@ -62,7 +63,7 @@ void Queue_Shape(const Draw_Quad& q, int blend) {
         Draw_QueueQuad(nullptr, q, blend, Draw_ModColor());
         return;
     }
-    Draw_FlushBatch();
+    Draw_Finish();
     SDL_Color c = Draw_ModColor();
     float x0 = std::min(q.x[0], q.x[1]), x1 = std::max(q.x[0], q.x[1]);
     float y0 = std::min(q.y[0], q.y[2]), y1 = std::max(q.y[0], q.y[2]);
@@ -108,6 +109,7 @@ std::unordered_set<Scaled_Key, Scaled_Key_Hash> Scaled_Seen;
 size_t Scaled_Bytes = 0;
 
 void Drop_Copy(std::unordered_map<Scaled_Key, Scaled_Copy, Scaled_Key_Hash>::iterator it) {
+    Bands_Finish(); // a job may still read the copy
     Scaled_Bytes -= it->second.bytes;
     SDL_DestroyTexture(it->second.tex);
     Scaled_Copies.erase(it);
@@ -201,7 +203,7 @@ void Draw_NoteSdlDrawing() { Sdl_Pending = true; }
 int Draw_TextureAccess() { return Sdl.direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC; }
 
 void Draw_ForgetTexture(SDL_Texture* tex) {
-    Draw_FlushBatch(); // a queued quad may still name a copy
+    Draw_Finish(); // a queued quad or a job may still read it or a copy of it
     for (auto it = Scaled_Copies.begin(); it != Scaled_Copies.end();) {
         auto next = std::next(it);
         if (it->first.tex == tex) Drop_Copy(it);
@@ -217,7 +219,7 @@ size_t Draw_ScaledCopyBytes() { return Scaled_Bytes; }
 size_t Draw_ScaledCopyBudget() { return Scaled_Budget; }
 
 void Draw_ReleaseTextures() {
-    Draw_FlushBatch();
+    Draw_Finish();
     while (!Scaled_Copies.empty()) Drop_Copy(Scaled_Copies.begin());
     Scaled_Seen.clear();
 }
@@ -237,6 +239,7 @@ const std::vector<int>& Quad_Indices(size_t quads) {
 // Quads [from, to) of the batch to SDL.
 void Submit(size_t from, size_t to) {
     if (to <= from || !Sdl.renderer) return;
+    Bands_Finish(); // SDL may draw at once
     SDL_BlendMode mode = Sdl_Blend(Queue.blend);
     if (Queue.tex) SDL_SetTextureBlendMode(Queue.tex, mode);
     else SDL_SetRenderDrawBlendMode(Sdl.renderer, mode);
@@ -293,18 +296,36 @@ bool Plan_Blit(size_t i, int tw, int th, Block* b) {
     return true;
 }
 
+// What SDL holds lands in the back buffer before the next job.
+void Land_Sdl_Drawing() {
+    if (!Sdl_Pending) return;
+    Bands_Finish();
+    SDL_RenderFlush(Sdl.renderer);
+    Sdl_Pending = false;
+}
+
+// A job for the bands, drawing into the back buffer with a texture's pixels.
+Band_Job New_Job(int op, SDL_Color c, const void* texels, int pitch) {
+    Band_Job j{};
+    SDL_Surface* bb = Sdl.back_surface;
+    j.target = static_cast<uint32_t*>(bb->pixels);
+    j.target_pitch = bb->pitch, j.target_w = bb->w, j.target_h = bb->h;
+    j.texels = static_cast<const uint32_t*>(texels);
+    j.texel_pitch = pitch;
+    j.op = op;
+    j.r = c.r, j.g = c.g, j.b = c.b, j.a = c.a;
+    return j;
+}
+
 void Do_Blit(const Block& b, int op, SDL_Color c, const void* texels, int pitch) {
     if (b.w <= 0 || b.h <= 0) return;
-    if (Sdl_Pending) { // what SDL holds lands first
-        SDL_RenderFlush(Sdl.renderer);
-        Sdl_Pending = false;
-    }
-    SDL_Surface* bb = Sdl.back_surface;
-    const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const char*>(texels) +
-                                                        size_t(b.sy) * pitch + size_t(b.sx) * 4);
-    auto* dst = reinterpret_cast<uint32_t*>(static_cast<char*>(bb->pixels) + size_t(b.dy) * bb->pitch +
-                                            size_t(b.dx) * 4);
-    Blit_Block(src, pitch, dst, bb->pitch, b.w, b.h, op, c.r, c.g, c.b, c.a);
+    Land_Sdl_Drawing();
+    Band_Job j = New_Job(op, c, texels, pitch);
+    j.texels = reinterpret_cast<const uint32_t*>(static_cast<const char*>(texels) + size_t(b.sy) * pitch + size_t(b.sx) * 4);
+    j.x = b.dx, j.y = b.dy, j.w = b.w, j.h = b.h;
+    j.clip = {b.dx, b.dy, b.w, b.h};
+    j.top = b.dy, j.bottom = b.dy + b.h;
+    Bands_Add(j);
 }
 
 // Quad `i` turned (its corners on more than two rows or columns): the two triangles SDL's
@@ -326,28 +347,25 @@ bool Turned(size_t i) {
              two_values([](const SDL_Vertex& p) { return p.position.y; }));
 }
 
+// Drawn as the triangles (0, 1, 2) and (0, 2, 3), as the quad was queued.
 void Do_Triangles(size_t i, int op, int tw, int th, const void* texels, int pitch) {
-    if (Sdl_Pending) {
-        SDL_RenderFlush(Sdl.renderer);
-        Sdl_Pending = false;
-    }
+    Land_Sdl_Drawing();
     const SDL_Vertex* v = Queue.verts.data() + i * 4;
-    Blit_Point s[4], d[4];
-    for (int k = 0; k < 4; ++k) {
-        s[k] = {int(v[k].tex_coord.x * tw), int(v[k].tex_coord.y * th)};
-        d[k] = {int(v[k].position.x), int(v[k].position.y)};
-    }
     SDL_Rect clip = State.viewport;
     const SDL_Rect whole = {0, 0, Sdl.back_surface->w, Sdl.back_surface->h};
     if (!SDL_IntersectRect(&clip, &whole, &clip)) return;
-    const SDL_Color c = v[0].color;
-    auto* dst = static_cast<uint32_t*>(Sdl.back_surface->pixels);
-    const Blit_Rect r = {clip.x, clip.y, clip.w, clip.h};
-    static constexpr int Triangles[2][3] = {{0, 1, 2}, {0, 2, 3}}; // as the quad was queued
-    for (const auto& t : Triangles)
-        Blit_Triangle(static_cast<const uint32_t*>(texels), pitch, s[t[0]], s[t[1]], s[t[2]], dst,
-                      Sdl.back_surface->pitch, Sdl.back_surface->w, Sdl.back_surface->h, r,
-                      d[t[0]], d[t[1]], d[t[2]], op, c.r, c.g, c.b, c.a);
+    Band_Job j = New_Job(op, v[0].color, texels, pitch);
+    j.turned = true;
+    int top = clip.y + clip.h, bottom = clip.y;
+    for (int k = 0; k < 4; ++k) {
+        j.s[k] = {int(v[k].tex_coord.x * tw), int(v[k].tex_coord.y * th)};
+        j.d[k] = {int(v[k].position.x), int(v[k].position.y)};
+        top = std::min(top, j.d[k].y);
+        bottom = std::max(bottom, j.d[k].y + 1);
+    }
+    j.clip = {clip.x, clip.y, clip.w, clip.h};
+    j.top = std::max(top, clip.y), j.bottom = std::min(bottom, clip.y + clip.h);
+    if (j.top < j.bottom) Bands_Add(j);
 }
 
 // The direct path: what SDL would copy at its own size or draw turned into the back buffer is
@@ -379,6 +397,11 @@ void Flush_Direct() {
     Submit(from, quads);
 }
 } // namespace
+
+void Draw_Finish() {
+    Draw_FlushBatch();
+    Bands_Finish();
+}
 
 void Draw_FlushBatch() {
     if (!Queue.open) return;
@@ -536,7 +559,7 @@ void Draw_SetClearColor(int r, int g, int b) {
 
 void Draw_Cls() {
     if (!Can_Draw()) return;
-    Draw_FlushBatch();
+    Draw_Finish();
     SDL_SetRenderDrawBlendMode(Sdl.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(Sdl.renderer, Uint8(State.clear_r), Uint8(State.clear_g),
                            Uint8(State.clear_b), 255);

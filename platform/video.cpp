@@ -13,6 +13,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/bands.h"
 #include "platform/platform.h"
 #include "platform/sdl_state.h"
 
@@ -96,6 +97,7 @@ void Open_Direct() {
     SDL_SetSurfaceBlendMode(Sdl.back_surface, SDL_BLENDMODE_NONE);
     Sdl.renderer = SDL_CreateSoftwareRenderer(Sdl.back_surface);
     if (!Sdl.renderer) System_Fatal(std::string("cannot create a renderer: ") + SDL_GetError());
+    Bands_SetWorkers(Bands_DefaultWorkers());
 }
 
 void Open_Accelerated() {
@@ -342,7 +344,7 @@ void Video_Open(bool windowed) {
             Sdl.minimised = Sdl.maximised = false;
         }
     }
-    Draw_FlushBatch();
+    Draw_Finish();
     Set_Mode(windowed);
     Apply_Vsync();
     Draw_SetViewport(0, 0, Logical_W, Logical_H);
@@ -381,7 +383,7 @@ long Video_Presents() { return Sdl.presents; }
 void Video_Flip() {
     if (!Sdl.renderer) return;
     Sdl.presents++;
-    Draw_FlushBatch();
+    Draw_Finish();
     Sdl.draw_calls_last_frame = Sdl.draw_calls;
     Sdl.draw_calls = 0;
     if (Sdl.direct) {
@@ -508,7 +510,7 @@ void Video_TestSetMaxTextureSize(int w, int h) {
 
 bool Video_TestPresentInto(int w, int h, uint32_t* out) {
     if (!Sdl.direct || !Sdl.back_surface || !out || w <= 0 || h <= 0) return false;
-    Draw_FlushBatch();
+    Draw_Finish();
     SDL_RenderFlush(Sdl.renderer);
     SDL_Surface* fb = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     if (!fb) return false;
@@ -524,7 +526,7 @@ bool Video_TestPresentInto(int w, int h, uint32_t* out) {
 
 bool Video_ReadPixels(int x, int y, int w, int h, uint32_t* out) {
     if (!Sdl.renderer || !out || w <= 0 || h <= 0) return false;
-    Draw_FlushBatch();
+    Draw_Finish();
     SDL_Rect r = {x, y, w, h};
     return SDL_RenderReadPixels(Sdl.renderer, &r, SDL_PIXELFORMAT_ARGB8888, out, w * 4) == 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/platform_fixture.h"
+#include "platform/bands.h"
 #include "platform/sdl_state.h"
 
 namespace {
@@ -431,4 +432,72 @@ TEST_F(Display_Test, StretchedCopiesStayWithinTheirBudgetWhateverSizesAreDrawn) 
         }
     EXPECT_GT(most, Draw_ScaledCopyBudget() / 2) << "the copies were made and kept up to the budget";
     Image_Free(img);
+}
+
+// The band workers draw the direct path's pictures row by row in the order they were queued; a
+// frame drawn with them is the frame drawn on one thread, bit for bit, however the drawing mixes
+// turned, scaled and upright pictures, SDL's own fills, text and a picture changed mid-frame.
+TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
+    uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 24 * 20; ++i)
+        px.insert(px.end(), {uint8_t(next()), uint8_t(next()), uint8_t(next()), uint8_t(i % 5 ? next() : 0)});
+    Image* sprite = Image_Load(Register_Png("bands_sprite.png", 24, 20, px), IMAGE_FILTERED);
+    Image* changing = Solid_Image("bands_changing.png", 40, 40, 200, 80, 40, 180);
+    ASSERT_TRUE(sprite && changing);
+    Image_MidHandle(sprite);
+    auto frame = [&]() -> std::vector<uint32_t> {
+        uint32_t s = 4242;
+        auto r = [&](int n) { return s = s * 1664525u + 1013904223u, int((s >> 8) % uint32_t(n)); };
+        Reset_Draw_State();
+        Fill_Screen(30, 40, 50);
+        for (int i = 0; i < 3000; ++i) {
+            const int kind = r(10);
+            Draw_SetBlend(kind < 4 ? BLEND_LIGHT : kind < 8 ? BLEND_ALPHA : BLEND_SOLID);
+            Draw_SetAlpha(0.2f + r(80) / 100.0f);
+            Draw_SetColor(155 + r(100), 155 + r(100), 155 + r(100));
+            Draw_SetRotation(kind % 3 == 0 ? 0 : float(r(360)));
+            const float scale = kind % 2 ? 1 : 0.5f + r(150) / 100.0f;
+            Draw_SetScale(scale, scale);
+            Draw_Image(sprite, float(r(840) - 20), float(r(640) - 20));
+            if (i % 500 == 250) { // SDL draws in between, and a picture the queue still reads changes
+                Draw_SetRotation(0);
+                Draw_SetScale(1, 1);
+                Draw_SetBlend(BLEND_ALPHA);
+                Draw_Rect(float(r(700)), float(r(500)), 80, 60);
+                Pixmap_View v;
+                EXPECT_TRUE(Image_LockPixels(changing, 0, &v));
+                v.pixels[0] = uint8_t(i);
+                Image_UnlockPixels(changing, 0);
+                Draw_Image(changing, float(r(700)), float(r(500)));
+                Draw_SetViewport(100, 100 + r(200), 500, 150);
+            }
+            if (i % 500 == 499) Draw_SetViewport(0, 0, 800, 600);
+        }
+        Draw_SetBlend(BLEND_ALPHA);
+        Draw_SetRotation(0);
+        Draw_SetScale(1, 1);
+        Draw_Text("Bands", 300, 290);
+        std::vector<uint32_t> out(size_t(800) * 600);
+        EXPECT_TRUE(Video_ReadPixels(0, 0, 800, 600, out.data()));
+        return out;
+    };
+    const int workers = Bands_Workers();
+    Bands_SetWorkers(0);
+    frame(); // the stretched copies made (a size's first drawing goes to SDL)
+    const std::vector<uint32_t> one = frame();
+    for (int n : {1, 3, 5}) {
+        SCOPED_TRACE(std::to_string(n) + " workers");
+        Bands_SetWorkers(n);
+        ASSERT_EQ(Bands_Workers(), n);
+        const std::vector<uint32_t> banded = frame();
+        size_t differ = 0;
+        for (size_t i = 0; i < one.size(); ++i) differ += one[i] != banded[i];
+        EXPECT_EQ(differ, 0u);
+    }
+    Save_Frame("bands");
+    Bands_SetWorkers(workers);
+    Image_Free(sprite);
+    Image_Free(changing);
 }

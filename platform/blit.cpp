@@ -240,6 +240,37 @@ int Blit_BestIsa() { return Isa_Best; }
 int Blit_CurrentIsa() { return Isa_In_Use.load(std::memory_order_relaxed); }
 void Blit_UseIsa(int isa) { Isa_In_Use.store(isa < 0 ? Isa_Best : std::min(isa, Isa_Best), std::memory_order_relaxed); }
 
+#if defined(BLIT_HAS_AVX2)
+namespace {
+// Eight columns that lie within eight pixels of the first (a row made wider) are one load and a
+// permutation; others are gathered.
+BLIT_AVX2 int Pick_Row_Avx2(const uint32_t* in, int in_n, const int32_t* column, uint32_t* out, int n) {
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + k));
+        const int first = column[k];
+        __m256i px;
+        if (column[k + 7] - first < 8 && column[k + 7] >= first && first + 8 <= in_n)
+            px = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + first)),
+                                             _mm256_sub_epi32(at, _mm256_set1_epi32(first)));
+        else
+            px = _mm256_i32gather_epi32(reinterpret_cast<const int*>(in), at, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), px);
+    }
+    return k;
+}
+} // namespace
+#endif
+
+void Blit_PickRow(const uint32_t* in, int in_n, const int32_t* column, uint32_t* out, int n) {
+    int k = 0;
+#if defined(BLIT_HAS_AVX2)
+    if (Blit_CurrentIsa() == BLIT_ISA_AVX2) k = Pick_Row_Avx2(in, in_n, column, out, n);
+#endif
+    (void)in_n;
+    for (; k < n; ++k) out[k] = in[column[k]];
+}
+
 void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch, int w, int h,
                 int op, int r, int g, int b, int a) {
     if (w <= 0 || h <= 0) return;

@@ -48,3 +48,7 @@ void Blit_Triangle(const uint32_t* texels, int texel_pitch, Blit_Point s0, Blit_
                    Blit_Point s2, uint32_t* dst, int dst_pitch, int dst_w, int dst_h,
                    Blit_Rect clip, Blit_Point d0, Blit_Point d1, Blit_Point d2, int op, int r,
                    int g, int b, int a);
+
+// A row picked from another of in_n pixels: out[k] = in[column[k]] for k < n, every column
+// within the row. The present's scaling of the picture to the window, by the nearest pixel.
+void Blit_PickRow(const uint32_t* in, int in_n, const int32_t* column, uint32_t* out, int n);

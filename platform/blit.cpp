@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -306,6 +307,9 @@ void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch
 namespace {
 constexpr int Fp_Bits = 1;
 
+inline int Min3(int a, int b, int c) { return std::min(a, std::min(b, c)); }
+inline int Max3(int a, int b, int c) { return std::max(a, std::max(b, c)); }
+
 int64_t Cross(Blit_Point a, Blit_Point b, int64_t cx, int64_t cy) {
     return int64_t(b.x - a.x) * (cy - a.y) - int64_t(b.y - a.y) * (cx - a.x);
 }
@@ -393,18 +397,33 @@ void Draw_Scalar(const Tri& t) {
     }
 }
 
-// The 32-bit numbers of the wide versions: the first pixel's edge weights, texel remainders
-// (below the area) and texel index, the whole texels of both quotients in one number
-// (y * pitch + x) into which the remainders carry, and their moves a pixel right, a register
-// right and a row down. The index is kept modulo 2^32: it is exact wherever it is used, inside
-// the triangle, where it lies within the picture.
+// The 32-bit numbers of the wide versions: the first pixel's edge weights, and its texel
+// coordinates, with their moves a pixel right, a register right and a row down.
+//
+// The texel coordinates are kept one of two ways. Exactly, as whole texels and a remainder below
+// the area, the whole texels of both kept as one index (y * pitch + x) into which the remainders
+// carry. Or, where the triangle is small enough, as fixed-point numbers with k fraction bits:
+// u = floor(n * 2^k / area), its steps likewise, plus a bias b. Each floor loses less than one
+// unit, so after x steps right and y steps down the number lies within (b - 1 - x - y, b] of the
+// exact n * 2^k / area; with b = 1 + the box's largest x + y and b * area < 2^k it lies at or
+// above it by less than 2^k / area, which never reaches the next whole texel (n / area falls at
+// least 1 / area short of it): u >> k is the texel, exactly, with two additions a step.
+// Either way a number is exact modulo 2^32 wherever it is used, inside the triangle, where it
+// lies within the picture.
 struct Lanes {
     int32_t e[3], e_right[3], e_step[3], e_down[3];
+    bool fixed;
+    // Exact: remainders and index.
     int32_t rx, ry, index;
     int32_t rx_right, ry_right, index_right;
     int32_t rx_step, ry_step, index_step;
     int32_t rx_down, ry_down, index_down;
     int32_t area, pitch;
+    // Fixed point: the coordinates, and the index's two 16-bit weights, 1 for x and the pitch
+    // for y.
+    int32_t fx, fy, fx_right, fy_right, fx_step, fy_step, fx_down, fy_down;
+    int k;
+    int32_t weights;
 };
 
 // A numerator's move split into whole texels, kept as an index move, and a remainder.
@@ -414,14 +433,35 @@ void Split(int64_t n, int64_t area, int64_t pitch, bool is_y, int32_t* r, int32_
     *index = int32_t(uint32_t(q) * uint32_t(is_y ? pitch : 1));
 }
 
+// The fixed-point numbers, where they are exact and fit (see Lanes).
+bool Fixed_Fit(const Tri& t, int count, Lanes* l) {
+    if (t.s_min_x < 0 || t.s_min_y < 0 || t.s_max_x >= 32768 || t.s_max_y >= 32768 || t.texel_pitch >= 32768)
+        return false;
+    // (s_max + 1) * 2^k below 2^30: the texels inside fit 31 bits, the bias on top of them.
+    const int k = 30 - std::bit_width(uint64_t(std::max(t.s_max_x, t.s_max_y)) + 1);
+    const int64_t bias = int64_t(t.width) + t.height - 1;
+    if (k < 8 || bias * t.area >= (int64_t(1) << k)) return false;
+    const int64_t limit = int64_t(1) << (62 - k);
+    for (int64_t n : {t.n_x, t.n_y, t.n_x_right, t.n_y_right, t.n_x_down, t.n_y_down})
+        if (n >= limit || n <= -limit) return false;
+    auto fixed = [&](int64_t n) { return Floor_Div(n * (int64_t(1) << k), t.area); };
+    l->fixed = true;
+    l->k = k;
+    l->fx = int32_t(uint32_t(fixed(t.n_x) + bias)), l->fy = int32_t(uint32_t(fixed(t.n_y) + bias));
+    const int64_t right_x = fixed(t.n_x_right), right_y = fixed(t.n_y_right);
+    l->fx_right = int32_t(uint32_t(right_x)), l->fy_right = int32_t(uint32_t(right_y));
+    l->fx_step = int32_t(uint32_t(right_x * count)), l->fy_step = int32_t(uint32_t(right_y * count));
+    l->fx_down = int32_t(uint32_t(fixed(t.n_x_down))), l->fy_down = int32_t(uint32_t(fixed(t.n_y_down)));
+    l->weights = int32_t(1 | uint32_t(t.texel_pitch) << 16);
+    return true;
+}
+
 // Fills the numbers for registers of `count` lanes; false where they would not fit 32 bits: the
 // area (the lanes' remainders stay below `count` times it while set up), the edge weights
 // anywhere in the box (bounded from its corner) and the texel index inside the triangle (within
 // the texel corners).
 bool Lanes_Fit(const Tri& t, int count, Lanes* l) {
     constexpr int64_t Limit = int64_t(1) << 28;
-    const int64_t s_far = std::max({-t.s_min_x, -t.s_min_y, t.s_max_x, t.s_max_y});
-    if (t.area >= Limit || t.texel_pitch >= Limit || (s_far + 1) * (t.texel_pitch + 1) >= Limit) return false;
     const int64_t span_x = int64_t((t.width + count - 1) / count) * count;
     for (int i = 0; i < 3; ++i) {
         const int64_t far = (t.e[i] < 0 ? -t.e[i] : t.e[i]) + span_x * (t.e_right[i] < 0 ? -t.e_right[i] : t.e_right[i]) +
@@ -432,6 +472,10 @@ bool Lanes_Fit(const Tri& t, int count, Lanes* l) {
         l->e_step[i] = int32_t(count * t.e_right[i]);
         l->e_down[i] = int32_t(t.e_down[i]);
     }
+    if (Fixed_Fit(t, count, l)) return true;
+    l->fixed = false;
+    const int64_t s_far = std::max({-t.s_min_x, -t.s_min_y, t.s_max_x, t.s_max_y});
+    if (t.area >= Limit || t.texel_pitch >= Limit || (s_far + 1) * (t.texel_pitch + 1) >= Limit) return false;
     int32_t ix, iy;
     Split(t.n_x, t.area, t.texel_pitch, false, &l->rx, &ix);
     Split(t.n_y, t.area, t.texel_pitch, true, &l->ry, &iy);
@@ -450,65 +494,94 @@ bool Lanes_Fit(const Tri& t, int count, Lanes* l) {
     return true;
 }
 
+// Lane j of a register holds the pixel j to the right of the first. Each wide version walks the
+// box a register at a time: the edge weights tell the lanes inside the triangle, and only those
+// are read and written.
 #if defined(__SSE2__)
-// Four lanes, and a row's worth of them stepped down the box.
-struct Lanes4 {
-    __m128i e0, e1, e2, rx, ry, index;
+inline __m128i Lane_Along4(int32_t start, int32_t right) {
+    return _mm_set_epi32(int32_t(uint32_t(start) + 3 * uint32_t(right)), int32_t(uint32_t(start) + 2 * uint32_t(right)),
+                         int32_t(uint32_t(start) + uint32_t(right)), start);
+}
 
-    // Lane j at j pixels right of the first.
-    explicit Lanes4(const Lanes& l) {
-        alignas(16) int32_t e[3][4], r[2][4], index_j[4];
+struct Edges4 {
+    __m128i e0, e1, e2;
+    explicit Edges4(const Lanes& l)
+        : e0(Lane_Along4(l.e[0], l.e_right[0])), e1(Lane_Along4(l.e[1], l.e_right[1])), e2(Lane_Along4(l.e[2], l.e_right[2])) {}
+    void Move(const int32_t* e) {
+        e0 = _mm_add_epi32(e0, _mm_set1_epi32(e[0]));
+        e1 = _mm_add_epi32(e1, _mm_set1_epi32(e[1]));
+        e2 = _mm_add_epi32(e2, _mm_set1_epi32(e[2]));
+    }
+    // Inside: all three weights >= 0, so no sign bit in any.
+    __m128i Inside() const { return _mm_cmpgt_epi32(_mm_or_si128(_mm_or_si128(e0, e1), e2), _mm_set1_epi32(-1)); }
+};
+
+// The exact texel numbers: the remainders that reach the area carry into the index, a texel
+// right or a row of texels down.
+struct Exact_Texels4 {
+    __m128i rx, ry, index;
+    explicit Exact_Texels4(const Lanes& l) {
+        alignas(16) int32_t r[2][4], index_j[4];
         uint32_t lane_rx = uint32_t(l.rx), lane_ry = uint32_t(l.ry), at = uint32_t(l.index);
         for (int j = 0; j < 4; ++j) {
-            for (int i = 0; i < 3; ++i) e[i][j] = int32_t(uint32_t(l.e[i]) + uint32_t(j) * uint32_t(l.e_right[i]));
             r[0][j] = int32_t(lane_rx), r[1][j] = int32_t(lane_ry), index_j[j] = int32_t(at);
             lane_rx += uint32_t(l.rx_right), lane_ry += uint32_t(l.ry_right), at += uint32_t(l.index_right);
             const uint32_t carry_x = lane_rx >= uint32_t(l.area), carry_y = lane_ry >= uint32_t(l.area);
             lane_rx -= carry_x * uint32_t(l.area), lane_ry -= carry_y * uint32_t(l.area);
             at += carry_x + carry_y * uint32_t(l.pitch);
         }
-        auto load = [](const int32_t* v) { return _mm_load_si128(reinterpret_cast<const __m128i*>(v)); };
-        e0 = load(e[0]), e1 = load(e[1]), e2 = load(e[2]), rx = load(r[0]), ry = load(r[1]), index = load(index_j);
+        rx = _mm_load_si128(reinterpret_cast<const __m128i*>(r[0]));
+        ry = _mm_load_si128(reinterpret_cast<const __m128i*>(r[1]));
+        index = _mm_load_si128(reinterpret_cast<const __m128i*>(index_j));
     }
-
-    // Moves every lane by the same edge steps and texel numerators, the remainders that reach
-    // the area carried into the index: a texel right, or a row of texels down.
-    void Move(const int32_t* e, int32_t move_rx, int32_t move_ry, int32_t move_index, __m128i area_less_1,
-              __m128i area, __m128i pitch) {
-        e0 = _mm_add_epi32(e0, _mm_set1_epi32(e[0]));
-        e1 = _mm_add_epi32(e1, _mm_set1_epi32(e[1]));
-        e2 = _mm_add_epi32(e2, _mm_set1_epi32(e[2]));
-        rx = _mm_add_epi32(rx, _mm_set1_epi32(move_rx));
-        ry = _mm_add_epi32(ry, _mm_set1_epi32(move_ry));
+    void Move(const Lanes& l, bool down) {
+        const __m128i area = _mm_set1_epi32(l.area), area_less_1 = _mm_set1_epi32(l.area - 1);
+        rx = _mm_add_epi32(rx, _mm_set1_epi32(down ? l.rx_down : l.rx_step));
+        ry = _mm_add_epi32(ry, _mm_set1_epi32(down ? l.ry_down : l.ry_step));
         const __m128i cx = _mm_cmpgt_epi32(rx, area_less_1), cy = _mm_cmpgt_epi32(ry, area_less_1);
         rx = _mm_sub_epi32(rx, _mm_and_si128(cx, area));
         ry = _mm_sub_epi32(ry, _mm_and_si128(cy, area));
-        index = _mm_add_epi32(index, _mm_set1_epi32(move_index));
-        index = _mm_add_epi32(_mm_sub_epi32(index, cx), _mm_and_si128(cy, pitch));
+        index = _mm_add_epi32(index, _mm_set1_epi32(down ? l.index_down : l.index_step));
+        index = _mm_add_epi32(_mm_sub_epi32(index, cx), _mm_and_si128(cy, _mm_set1_epi32(l.pitch)));
     }
-    // Lanes inside the triangle: all three weights >= 0, so no sign bit in any.
-    __m128i Inside() const { return _mm_cmpgt_epi32(_mm_or_si128(_mm_or_si128(e0, e1), e2), _mm_set1_epi32(-1)); }
+    __m128i Index(const Lanes&) const { return index; }
+};
+
+// The fixed-point texel numbers: the index from the whole parts, x + y * pitch in one
+// multiply-add of their 16-bit halves.
+struct Fixed_Texels4 {
+    __m128i fx, fy;
+    explicit Fixed_Texels4(const Lanes& l) : fx(Lane_Along4(l.fx, l.fx_right)), fy(Lane_Along4(l.fy, l.fy_right)) {}
+    void Move(const Lanes& l, bool down) {
+        fx = _mm_add_epi32(fx, _mm_set1_epi32(down ? l.fx_down : l.fx_step));
+        fy = _mm_add_epi32(fy, _mm_set1_epi32(down ? l.fy_down : l.fy_step));
+    }
+    __m128i Index(const Lanes& l) const {
+        const __m128i k = _mm_cvtsi32_si128(l.k);
+        const __m128i xy = _mm_or_si128(_mm_srl_epi32(fx, k), _mm_slli_epi32(_mm_srl_epi32(fy, k), 16));
+        return _mm_madd_epi16(xy, _mm_set1_epi32(l.weights));
+    }
 };
 
 // Where lanes are drawn the whole register is written back, the pixels outside the triangle
 // unchanged; in the box's last few columns only the triangle's pixels are touched.
-template <int Op> void Draw_Sse2(const Tri& t, const Lanes& l) {
+template <int Op, class Texels> void Draw_Sse2(const Tri& t, const Lanes& l) {
     const __m128i mod = Mod_Lanes4(t.m);
-    const __m128i area = _mm_set1_epi32(l.area), area_less_1 = _mm_set1_epi32(l.area - 1);
-    const __m128i pitch = _mm_set1_epi32(l.pitch);
     const __m128i amask = _mm_set1_epi32(int(0xFF000000u));
-    Lanes4 row_start(l);
+    Edges4 edges_start(l);
+    Texels texels_start(l);
     const int whole = t.width / 4; // registers wholly inside the box
     for (int y = 0; y < t.height; ++y) {
         uint32_t* row = t.Row(y);
-        Lanes4 v = row_start;
+        Edges4 edges = edges_start;
+        Texels texels = texels_start;
         for (int c = 0; c * 4 < t.width; ++c) {
-            const __m128i inside = v.Inside();
+            const __m128i inside = edges.Inside();
             const int bits = _mm_movemask_ps(_mm_castsi128_ps(inside)) & (c < whole ? 15 : (1 << (t.width - c * 4)) - 1);
             if (bits != 0) {
                 alignas(16) int32_t index[4];
                 alignas(16) uint32_t tex[4] = {0, 0, 0, 0};
-                _mm_store_si128(reinterpret_cast<__m128i*>(index), v.index);
+                _mm_store_si128(reinterpret_cast<__m128i*>(index), texels.Index(l));
                 for (int j = 0; j < 4; ++j)
                     if (bits >> j & 1) tex[j] = t.texels[index[j]];
                 const __m128i tv = _mm_load_si128(reinterpret_cast<const __m128i*>(tex));
@@ -524,29 +597,41 @@ template <int Op> void Draw_Sse2(const Tri& t, const Lanes& l) {
                         if (bits >> j & 1) at[j] = Modulated(tex[j], at[j], Op, t.m);
                 }
             }
-            v.Move(l.e_step, l.rx_step, l.ry_step, l.index_step, area_less_1, area, pitch);
+            edges.Move(l.e_step);
+            texels.Move(l, false);
         }
-        row_start.Move(l.e_down, l.rx_down, l.ry_down, l.index_down, area_less_1, area, pitch);
+        edges_start.Move(l.e_down);
+        texels_start.Move(l, true);
     }
 }
 #endif
 
 #if defined(BLIT_HAS_AVX2)
-struct Lanes8 {
-    __m256i e0, e1, e2, rx, ry, index;
+BLIT_AVX2 inline __m256i Lane_Along8(int32_t start, int32_t right) {
+    return _mm256_add_epi32(_mm256_set1_epi32(start),
+                            _mm256_mullo_epi32(_mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0), _mm256_set1_epi32(right)));
+}
 
-    // Lane j at j pixels right of the first: its remainders, below 8 times the area, brought
-    // below it by halving steps.
-    BLIT_AVX2 explicit Lanes8(const Lanes& l) {
-        const __m256i lane = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-        auto along = [&](int32_t start, int32_t right) BLIT_AVX2 {
-            return _mm256_add_epi32(_mm256_set1_epi32(start), _mm256_mullo_epi32(lane, _mm256_set1_epi32(right)));
-        };
-        e0 = along(l.e[0], l.e_right[0]);
-        e1 = along(l.e[1], l.e_right[1]);
-        e2 = along(l.e[2], l.e_right[2]);
-        rx = along(l.rx, l.rx_right);
-        ry = along(l.ry, l.ry_right);
+struct Edges8 {
+    __m256i e0, e1, e2;
+    BLIT_AVX2 explicit Edges8(const Lanes& l)
+        : e0(Lane_Along8(l.e[0], l.e_right[0])), e1(Lane_Along8(l.e[1], l.e_right[1])), e2(Lane_Along8(l.e[2], l.e_right[2])) {}
+    BLIT_AVX2 void Move(const int32_t* e) {
+        e0 = _mm256_add_epi32(e0, _mm256_set1_epi32(e[0]));
+        e1 = _mm256_add_epi32(e1, _mm256_set1_epi32(e[1]));
+        e2 = _mm256_add_epi32(e2, _mm256_set1_epi32(e[2]));
+    }
+    BLIT_AVX2 __m256i Inside() const {
+        return _mm256_cmpgt_epi32(_mm256_or_si256(_mm256_or_si256(e0, e1), e2), _mm256_set1_epi32(-1));
+    }
+};
+
+struct Exact_Texels8 {
+    __m256i rx, ry, index;
+    // The lanes' remainders, below 8 times the area, brought below it by halving steps.
+    BLIT_AVX2 explicit Exact_Texels8(const Lanes& l) {
+        rx = Lane_Along8(l.rx, l.rx_right);
+        ry = Lane_Along8(l.ry, l.ry_right);
         __m256i carry_x = _mm256_setzero_si256(), carry_y = _mm256_setzero_si256();
         for (int k = 4; k >= 1; k /= 2) {
             const __m256i part = _mm256_set1_epi32(k * l.area), part_less_1 = _mm256_set1_epi32(k * l.area - 1);
@@ -556,35 +641,42 @@ struct Lanes8 {
             carry_x = _mm256_add_epi32(carry_x, _mm256_and_si256(cx, _mm256_set1_epi32(k)));
             carry_y = _mm256_add_epi32(carry_y, _mm256_and_si256(cy, _mm256_set1_epi32(k)));
         }
-        index = _mm256_add_epi32(along(l.index, l.index_right),
+        index = _mm256_add_epi32(Lane_Along8(l.index, l.index_right),
                                  _mm256_add_epi32(carry_x, _mm256_mullo_epi32(carry_y, _mm256_set1_epi32(l.pitch))));
     }
-
-    BLIT_AVX2 void Move(const int32_t* e, int32_t move_rx, int32_t move_ry, int32_t move_index,
-                        __m256i area_less_1, __m256i area, __m256i pitch) {
-        e0 = _mm256_add_epi32(e0, _mm256_set1_epi32(e[0]));
-        e1 = _mm256_add_epi32(e1, _mm256_set1_epi32(e[1]));
-        e2 = _mm256_add_epi32(e2, _mm256_set1_epi32(e[2]));
-        rx = _mm256_add_epi32(rx, _mm256_set1_epi32(move_rx));
-        ry = _mm256_add_epi32(ry, _mm256_set1_epi32(move_ry));
+    BLIT_AVX2 void Move(const Lanes& l, bool down) {
+        const __m256i area = _mm256_set1_epi32(l.area), area_less_1 = _mm256_set1_epi32(l.area - 1);
+        rx = _mm256_add_epi32(rx, _mm256_set1_epi32(down ? l.rx_down : l.rx_step));
+        ry = _mm256_add_epi32(ry, _mm256_set1_epi32(down ? l.ry_down : l.ry_step));
         const __m256i cx = _mm256_cmpgt_epi32(rx, area_less_1), cy = _mm256_cmpgt_epi32(ry, area_less_1);
         rx = _mm256_sub_epi32(rx, _mm256_and_si256(cx, area));
         ry = _mm256_sub_epi32(ry, _mm256_and_si256(cy, area));
-        index = _mm256_add_epi32(index, _mm256_set1_epi32(move_index));
-        index = _mm256_add_epi32(_mm256_sub_epi32(index, cx), _mm256_and_si256(cy, pitch));
+        index = _mm256_add_epi32(index, _mm256_set1_epi32(down ? l.index_down : l.index_step));
+        index = _mm256_add_epi32(_mm256_sub_epi32(index, cx), _mm256_and_si256(cy, _mm256_set1_epi32(l.pitch)));
     }
-    BLIT_AVX2 __m256i Inside() const {
-        return _mm256_cmpgt_epi32(_mm256_or_si256(_mm256_or_si256(e0, e1), e2), _mm256_set1_epi32(-1));
+    BLIT_AVX2 __m256i Index(const Lanes&) const { return index; }
+};
+
+struct Fixed_Texels8 {
+    __m256i fx, fy;
+    BLIT_AVX2 explicit Fixed_Texels8(const Lanes& l) : fx(Lane_Along8(l.fx, l.fx_right)), fy(Lane_Along8(l.fy, l.fy_right)) {}
+    BLIT_AVX2 void Move(const Lanes& l, bool down) {
+        fx = _mm256_add_epi32(fx, _mm256_set1_epi32(down ? l.fx_down : l.fx_step));
+        fy = _mm256_add_epi32(fy, _mm256_set1_epi32(down ? l.fy_down : l.fy_step));
+    }
+    BLIT_AVX2 __m256i Index(const Lanes& l) const {
+        const __m128i k = _mm_cvtsi32_si128(l.k);
+        const __m256i xy = _mm256_or_si256(_mm256_srl_epi32(fx, k), _mm256_slli_epi32(_mm256_srl_epi32(fy, k), 16));
+        return _mm256_madd_epi16(xy, _mm256_set1_epi32(l.weights));
     }
 };
 
 // Eight lanes, the texels gathered, reads and writes masked to the triangle's pixels.
-template <int Op> BLIT_AVX2 void Draw_Avx2(const Tri& t, const Lanes& l) {
+template <int Op, class Texels> BLIT_AVX2 void Draw_Avx2(const Tri& t, const Lanes& l) {
     const __m256i mod = Mod_Lanes8(t.m);
-    const __m256i area = _mm256_set1_epi32(l.area), area_less_1 = _mm256_set1_epi32(l.area - 1);
-    const __m256i pitch = _mm256_set1_epi32(l.pitch);
     const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
-    Lanes8 row_start(l);
+    Edges8 edges_start(l);
+    Texels texels_start(l);
     // The box's last columns: lanes past its right edge are never inside.
     const int last = (t.width - 1) / 8;
     const __m256i last_lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(t.width - last * 8), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
@@ -594,12 +686,13 @@ template <int Op> BLIT_AVX2 void Draw_Avx2(const Tri& t, const Lanes& l) {
     for (int y = 0; y < t.height; ++y) _mm_prefetch(reinterpret_cast<const char*>(t.Row(y)), _MM_HINT_T0);
     for (int y = 0; y < t.height; ++y) {
         int* row = reinterpret_cast<int*>(t.Row(y));
-        Lanes8 v = row_start;
+        Edges8 edges = edges_start;
+        Texels lanes = texels_start;
         for (int c = 0; c <= last; ++c) {
-            __m256i inside = v.Inside();
+            __m256i inside = edges.Inside();
             if (c == last) inside = _mm256_and_si256(inside, last_lanes);
             if (!_mm256_testz_si256(inside, inside)) {
-                const __m256i tex = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels, v.index, inside, 4);
+                const __m256i tex = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels, lanes.Index(l), inside, 4);
                 // Clear texels leave the target as it is, unless they are copied.
                 if (Op == BLIT_COPY || !_mm256_testz_si256(tex, amask)) {
                     int* at = row + c * 8;
@@ -607,29 +700,35 @@ template <int Op> BLIT_AVX2 void Draw_Avx2(const Tri& t, const Lanes& l) {
                     _mm256_maskstore_epi32(at, inside, Modulated8(tex, d, Op, mod));
                 }
             }
-            v.Move(l.e_step, l.rx_step, l.ry_step, l.index_step, area_less_1, area, pitch);
+            edges.Move(l.e_step);
+            lanes.Move(l, false);
         }
-        row_start.Move(l.e_down, l.rx_down, l.ry_down, l.index_down, area_less_1, area, pitch);
+        edges_start.Move(l.e_down);
+        texels_start.Move(l, true);
     }
 }
 #endif
+
+// The drawer of the triangle's blend.
+using Wide_Drawer = void (*)(const Tri&, const Lanes&);
+void Draw_Wide(const Tri& t, const Lanes& l, Wide_Drawer copy, Wide_Drawer blend, Wide_Drawer add) {
+    (t.op == BLIT_COPY ? copy : t.op == BLIT_ADD ? add : blend)(t, l);
+}
 
 void Draw(const Tri& t) {
     Lanes l;
     const int isa = Blit_CurrentIsa();
 #if defined(BLIT_HAS_AVX2)
     if (isa == BLIT_ISA_AVX2 && Lanes_Fit(t, 8, &l)) {
-        if (t.op == BLIT_COPY) Draw_Avx2<BLIT_COPY>(t, l);
-        else if (t.op == BLIT_ADD) Draw_Avx2<BLIT_ADD>(t, l);
-        else Draw_Avx2<BLIT_BLEND>(t, l);
+        if (l.fixed) Draw_Wide(t, l, Draw_Avx2<BLIT_COPY, Fixed_Texels8>, Draw_Avx2<BLIT_BLEND, Fixed_Texels8>, Draw_Avx2<BLIT_ADD, Fixed_Texels8>);
+        else Draw_Wide(t, l, Draw_Avx2<BLIT_COPY, Exact_Texels8>, Draw_Avx2<BLIT_BLEND, Exact_Texels8>, Draw_Avx2<BLIT_ADD, Exact_Texels8>);
         return;
     }
 #endif
 #if defined(__SSE2__)
     if (isa != BLIT_ISA_SCALAR && Lanes_Fit(t, 4, &l)) {
-        if (t.op == BLIT_COPY) Draw_Sse2<BLIT_COPY>(t, l);
-        else if (t.op == BLIT_ADD) Draw_Sse2<BLIT_ADD>(t, l);
-        else Draw_Sse2<BLIT_BLEND>(t, l);
+        if (l.fixed) Draw_Wide(t, l, Draw_Sse2<BLIT_COPY, Fixed_Texels4>, Draw_Sse2<BLIT_BLEND, Fixed_Texels4>, Draw_Sse2<BLIT_ADD, Fixed_Texels4>);
+        else Draw_Wide(t, l, Draw_Sse2<BLIT_COPY, Exact_Texels4>, Draw_Sse2<BLIT_BLEND, Exact_Texels4>, Draw_Sse2<BLIT_ADD, Exact_Texels4>);
         return;
     }
 #endif
@@ -644,27 +743,26 @@ void Blit_Triangle(const uint32_t* texels, int texel_pitch, Blit_Point s0, Blit_
                    int g, int b, int a) {
     // A clear modulation leaves the target as it is, but for a copy.
     if (a == 0 && op != BLIT_COPY) return;
-    for (Blit_Point* p : {&d0, &d1, &d2}) p->x <<= Fp_Bits, p->y <<= Fp_Bits;
+    d0.x <<= Fp_Bits, d0.y <<= Fp_Bits, d1.x <<= Fp_Bits, d1.y <<= Fp_Bits, d2.x <<= Fp_Bits, d2.y <<= Fp_Bits;
     int64_t area = Cross(d0, d1, d2.x, d2.y);
     if (area == 0) return;
 
     // The bounding box, then to the target and the clip rectangle.
-    const int min_x = std::min({d0.x, d1.x, d2.x}), max_x = std::max({d0.x, d1.x, d2.x});
-    const int min_y = std::min({d0.y, d1.y, d2.y}), max_y = std::max({d0.y, d1.y, d2.y});
+    const int min_x = Min3(d0.x, d1.x, d2.x), max_x = Max3(d0.x, d1.x, d2.x);
+    const int min_y = Min3(d0.y, d1.y, d2.y), max_y = Max3(d0.y, d1.y, d2.y);
     int bx0 = min_x >> Fp_Bits, by0 = min_y >> Fp_Bits;
     int bx1 = bx0 + ((max_x - min_x) >> Fp_Bits), by1 = by0 + ((max_y - min_y) >> Fp_Bits);
-    bx0 = std::max({bx0, 0, clip.x});
-    by0 = std::max({by0, 0, clip.y});
-    bx1 = std::min({bx1, dst_w, clip.x + clip.w});
-    by1 = std::min({by1, dst_h, clip.y + clip.h});
+    bx0 = Max3(bx0, 0, clip.x);
+    by0 = Max3(by0, 0, clip.y);
+    bx1 = Min3(bx1, dst_w, clip.x + clip.w);
+    by1 = Min3(by1, dst_h, clip.y + clip.h);
     if (bx1 <= bx0 || by1 <= by0) return;
 
     // Texel corners on the box's far edges step back one: the interpolation reaches them.
-    const int sx_max = std::max({s0.x, s1.x, s2.x}), sy_max = std::max({s0.y, s1.y, s2.y});
-    if (sx_max > std::min({s0.x, s1.x, s2.x}))
-        for (Blit_Point* p : {&s0, &s1, &s2}) p->x -= p->x == sx_max;
-    if (sy_max > std::min({s0.y, s1.y, s2.y}))
-        for (Blit_Point* p : {&s0, &s1, &s2}) p->y -= p->y == sy_max;
+    const int sx_max = Max3(s0.x, s1.x, s2.x), sy_max = Max3(s0.y, s1.y, s2.y);
+    const int sx_min = Min3(s0.x, s1.x, s2.x), sy_min = Min3(s0.y, s1.y, s2.y);
+    if (sx_max > sx_min) s0.x -= s0.x == sx_max, s1.x -= s1.x == sx_max, s2.x -= s2.x == sx_max;
+    if (sy_max > sy_min) s0.y -= s0.y == sy_max, s1.y -= s1.y == sy_max, s2.y -= s2.y == sy_max;
 
     const bool clockwise = area > 0;
     const int64_t sign = clockwise ? 1 : -1;
@@ -678,28 +776,28 @@ void Blit_Triangle(const uint32_t* texels, int texel_pitch, Blit_Point s0, Blit_
     t.op = op;
     t.m = {uint32_t(r), uint32_t(g), uint32_t(b), uint32_t(a)};
     t.area = area;
-    // Edge i runs from corner i + 1 to corner i + 2.
-    const Blit_Point corner[3] = {d0, d1, d2};
+    // Edge i runs from corner i + 1 to corner i + 2; its weight w at the box's first pixel.
     const int64_t px = (int64_t(bx0) << Fp_Bits) + (1 << Fp_Bits) / 2;
     const int64_t py = (int64_t(by0) << Fp_Bits) + (1 << Fp_Bits) / 2;
     int64_t w[3];
-    for (int i = 0; i < 3; ++i) {
-        const Blit_Point from = corner[(i + 1) % 3], to = corner[(i + 2) % 3];
+    auto edge = [&](int i, Blit_Point from, Blit_Point to) {
         w[i] = sign * Cross(from, to, px, py);
         t.e[i] = w[i] + (Top_Left(from, to, clockwise) ? 0 : -1);
         t.e_right[i] = sign * (int64_t(from.y - to.y) << Fp_Bits);
         t.e_down[i] = sign * (int64_t(to.x - from.x) << Fp_Bits);
-    }
+    };
+    edge(0, d1, d2);
+    edge(1, d2, d0);
+    edge(2, d0, d1);
     // The texel numerators from the unbiased weights of corners 0 and 1.
-    const int64_t w0 = w[0], w1 = w[1];
     const int64_t ax = s0.x - s2.x, bx = s1.x - s2.x, ay = s0.y - s2.y, by = s1.y - s2.y;
-    t.n_x = w0 * ax + w1 * bx + int64_t(s2.x) * area;
-    t.n_y = w0 * ay + w1 * by + int64_t(s2.y) * area;
+    t.n_x = w[0] * ax + w[1] * bx + int64_t(s2.x) * area;
+    t.n_y = w[0] * ay + w[1] * by + int64_t(s2.y) * area;
     t.n_x_right = t.e_right[0] * ax + t.e_right[1] * bx;
     t.n_y_right = t.e_right[0] * ay + t.e_right[1] * by;
     t.n_x_down = t.e_down[0] * ax + t.e_down[1] * bx;
     t.n_y_down = t.e_down[0] * ay + t.e_down[1] * by;
-    t.s_min_x = std::min({s0.x, s1.x, s2.x}), t.s_max_x = std::max({s0.x, s1.x, s2.x});
-    t.s_min_y = std::min({s0.y, s1.y, s2.y}), t.s_max_y = std::max({s0.y, s1.y, s2.y});
+    t.s_min_x = Min3(s0.x, s1.x, s2.x), t.s_max_x = Max3(s0.x, s1.x, s2.x);
+    t.s_min_y = Min3(s0.y, s1.y, s2.y), t.s_max_y = Max3(s0.y, s1.y, s2.y);
     Draw(t);
 }

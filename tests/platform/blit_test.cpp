@@ -208,3 +208,42 @@ TEST(Blit, TurnedPicturesOfEverySizeMatchSdlsSoftwareTriangles) {
         }
     }
 }
+
+TEST(Blit, EveryWidthDrawsTheTurnedPixelsOfOnePixelAtATime) {
+    // Thousands of random triangles, from a few pixels to hundreds, from cells of pictures up to
+    // a strip of frames 700 texels wide: the wide versions' two ways of keeping texel numbers
+    // (exact remainders, or fixed point for the small ones, whose exactness rests on a bound that
+    // these sizes cross) against the one-pixel version, the one compared with SDL above.
+    const int w = 320, h = 240, tw = 700, th = 40;
+    const std::vector<uint32_t> tex = Random_Pixels(tw * th), background = Random_Pixels(w * h);
+    Isa_Scope scope;
+    int drawn = 0;
+    for (int n = 0; n < 3000; ++n) {
+        const int size = 2 + int(Next() % (n % 3 == 0 ? 300u : 40u));
+        const int cx = int(Next() % (w + 40)) - 20, cy = int(Next() % (h + 40)) - 20;
+        Blit_Point d[3], s[3];
+        for (int k = 0; k < 3; ++k) {
+            d[k] = {cx + int(Next() % uint32_t(size)) - size / 2, cy + int(Next() % uint32_t(size)) - size / 2};
+            const int cell = 1 + int(Next() % 40u);
+            s[k] = {int(Next() % uint32_t(tw - cell)) + (k ? cell : 0), int(Next() % uint32_t(th))};
+        }
+        const int op = int(Next() % 3u);
+        const int r = int(Next() % 256u), g = int(Next() % 256u), b = int(Next() % 256u), a = 1 + int(Next() % 255u);
+        const Blit_Rect clip = {int(Next() % 20u), int(Next() % 20u), w - 30, h - 30};
+        std::vector<uint32_t> one = background;
+        Blit_UseIsa(BLIT_ISA_SCALAR);
+        Blit_Triangle(tex.data(), tw * 4, s[0], s[1], s[2], one.data(), w * 4, w, h, clip, d[0], d[1], d[2], op, r, g, b, a);
+        for (size_t i = 0; i < one.size(); ++i) drawn += one[i] != background[i];
+        for (int isa : Isas()) {
+            if (isa == BLIT_ISA_SCALAR) continue;
+            Blit_UseIsa(isa);
+            std::vector<uint32_t> wide = background;
+            Blit_Triangle(tex.data(), tw * 4, s[0], s[1], s[2], wide.data(), w * 4, w, h, clip, d[0], d[1], d[2], op, r, g, b, a);
+            size_t differ = 0;
+            for (size_t i = 0; i < one.size(); ++i) differ += one[i] != wide[i];
+            ASSERT_EQ(differ, 0u) << "triangle " << n << " at width " << isa << ": (" << d[0].x << "," << d[0].y << ") ("
+                                  << d[1].x << "," << d[1].y << ") (" << d[2].x << "," << d[2].y << ")";
+        }
+    }
+    EXPECT_GT(drawn, 100000) << "the triangles are mostly on the target";
+}

@@ -33,8 +33,10 @@ struct Batch {
     bool open = false;
     SDL_Texture* tex = nullptr;
     int blend = 0;
+    // Four corners a quad (the two triangles of each are Quad_Indices), the first `used` in use:
+    // the storage is made once at its full size and never cleared.
     std::vector<SDL_Vertex> verts;
-    std::vector<int> indices;
+    size_t used = 0;
 };
 Batch Queue;
 constexpr size_t Batch_Max_Quads = 16384;
@@ -266,7 +268,7 @@ struct Block {
 // Whether quad `i` of the batch is one SDL's software renderer would copy at its own size, and
 // which block of it lands inside the clip rectangle (none: w or h 0). The cell and the place
 // come out exactly as SDL turns the quad into a copy and clips its blit.
-bool Plan_Blit(size_t i, int tw, int th, Block* b) {
+bool Plan_Blit(size_t i, int tw, int th, const SDL_Rect& clip, Block* b) {
     const SDL_Vertex* v = Queue.verts.data() + i * 4;
     if (v[0].position.y != v[1].position.y || v[2].position.y != v[3].position.y ||
         v[0].position.x != v[3].position.x || v[1].position.x != v[2].position.x)
@@ -285,9 +287,6 @@ bool Plan_Blit(size_t i, int tw, int th, Block* b) {
     if (sy < 0) h += sy, dy -= sy, sy = 0;
     w = std::min(w, tw - sx);
     h = std::min(h, th - sy);
-    SDL_Rect clip = State.viewport;
-    const SDL_Rect whole = {0, 0, Sdl.back_surface->w, Sdl.back_surface->h};
-    if (!SDL_IntersectRect(&clip, &whole, &clip)) clip = {0, 0, 0, 0};
     if (clip.x - dx > 0) w -= clip.x - dx, sx += clip.x - dx, dx = clip.x;
     if (dx + w - clip.x - clip.w > 0) w -= dx + w - clip.x - clip.w;
     if (clip.y - dy > 0) h -= clip.y - dy, sy += clip.y - dy, dy = clip.y;
@@ -348,12 +347,10 @@ bool Turned(size_t i) {
 }
 
 // Drawn as the triangles (0, 1, 2) and (0, 2, 3), as the quad was queued.
-void Do_Triangles(size_t i, int op, int tw, int th, const void* texels, int pitch) {
+void Do_Triangles(size_t i, int op, int tw, int th, const SDL_Rect& clip, const void* texels, int pitch) {
+    if (clip.w <= 0 || clip.h <= 0) return;
     Land_Sdl_Drawing();
     const SDL_Vertex* v = Queue.verts.data() + i * 4;
-    SDL_Rect clip = State.viewport;
-    const SDL_Rect whole = {0, 0, Sdl.back_surface->w, Sdl.back_surface->h};
-    if (!SDL_IntersectRect(&clip, &whole, &clip)) return;
     Band_Job j = New_Job(op, v[0].color, texels, pitch);
     j.turned = true;
     int top = clip.y + clip.h, bottom = clip.y;
@@ -373,7 +370,7 @@ void Do_Triangles(size_t i, int op, int tw, int th, const void* texels, int pitc
 // counts as one call.
 void Flush_Direct() {
     Sdl.draw_calls++;
-    const size_t quads = Queue.verts.size() / 4;
+    const size_t quads = Queue.used / 4;
     const int op = Queue.tex ? Blit_Op_For(Queue.blend) : -1;
     void* texels = nullptr;
     int pitch = 0, tw = 0, th = 0;
@@ -383,13 +380,17 @@ void Flush_Direct() {
         Submit(0, quads);
         return;
     }
+    // The viewport within the target.
+    SDL_Rect clip = State.viewport;
+    const SDL_Rect whole = {0, 0, Sdl.back_surface->w, Sdl.back_surface->h};
+    if (!SDL_IntersectRect(&clip, &whole, &clip)) clip = {0, 0, 0, 0};
     size_t from = 0;
     for (size_t i = 0; i < quads; ++i) {
         Block b;
         const bool turned = Turned(i);
-        if (!turned && !Plan_Blit(i, tw, th, &b)) continue;
+        if (!turned && !Plan_Blit(i, tw, th, clip, &b)) continue;
         Submit(from, i);
-        if (turned) Do_Triangles(i, op, tw, th, texels, pitch);
+        if (turned) Do_Triangles(i, op, tw, th, clip, texels, pitch);
         else Do_Blit(b, op, Queue.verts[i * 4].color, texels, pitch);
         from = i + 1;
     }
@@ -405,36 +406,37 @@ void Draw_Finish() {
 
 void Draw_FlushBatch() {
     if (!Queue.open) return;
-    if (!Queue.indices.empty() && Sdl.renderer) {
+    if (Queue.used > 0 && Sdl.renderer) {
         if (Sdl.direct) {
             Flush_Direct();
         } else {
             SDL_BlendMode mode = Sdl_Blend(Queue.blend);
             if (Queue.tex) SDL_SetTextureBlendMode(Queue.tex, mode);
             else SDL_SetRenderDrawBlendMode(Sdl.renderer, mode);
-            SDL_RenderGeometry(Sdl.renderer, Queue.tex, Queue.verts.data(), int(Queue.verts.size()),
-                               Queue.indices.data(), int(Queue.indices.size()));
+            const size_t quads = Queue.used / 4;
+            SDL_RenderGeometry(Sdl.renderer, Queue.tex, Queue.verts.data(), int(Queue.used),
+                               Quad_Indices(quads).data(), int(quads * 6));
             Sdl.draw_calls++;
         }
     }
-    Queue.verts.clear();
-    Queue.indices.clear();
+    Queue.used = 0;
     Queue.open = false;
 }
 
 void Draw_QueueQuad(SDL_Texture* tex, const Draw_Quad& q, int blend, SDL_Color c) {
     if (Queue.open && (Queue.tex != tex || Queue.blend != blend ||
-                       Queue.verts.size() >= Batch_Max_Quads * 4))
+                       Queue.used >= Batch_Max_Quads * 4))
         Draw_FlushBatch();
     Queue.open = true;
     Queue.tex = tex;
     Queue.blend = blend;
-    int base = int(Queue.verts.size());
-    const float u[4] = {q.u0, q.u1, q.u1, q.u0};
-    const float v[4] = {q.v0, q.v0, q.v1, q.v1};
-    for (int i = 0; i < 4; ++i) Queue.verts.push_back({{q.x[i], q.y[i]}, c, {u[i], v[i]}});
-    const int tri[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : tri) Queue.indices.push_back(base + i);
+    if (Queue.verts.empty()) Queue.verts.resize(Batch_Max_Quads * 4);
+    SDL_Vertex* v = Queue.verts.data() + Queue.used;
+    Queue.used += 4;
+    v[0] = {{q.x[0], q.y[0]}, c, {q.u0, q.v0}};
+    v[1] = {{q.x[1], q.y[1]}, c, {q.u1, q.v0}};
+    v[2] = {{q.x[2], q.y[2]}, c, {q.u1, q.v1}};
+    v[3] = {{q.x[3], q.y[3]}, c, {q.u0, q.v1}};
 }
 
 void Draw_Transform(float x, float y, float w, float h, float hx, float hy, float sx, float sy,
@@ -448,9 +450,14 @@ void Draw_Transform(float x, float y, float w, float h, float hx, float hy, floa
         }
         return;
     }
-    // Clockwise on a screen whose y axis points down.
-    double rad = degrees * (M_PI / 180.0);
-    float c = float(std::cos(rad)), s = float(std::sin(rad));
+    // Clockwise on a screen whose y axis points down. Runs of sprites share a rotation (effects
+    // leave it for the next): the last angle's cosine and sine are kept.
+    static float last_degrees = 0, c = 1, s = 0;
+    if (degrees != last_degrees) {
+        const double rad = degrees * (M_PI / 180.0);
+        c = float(std::cos(rad)), s = float(std::sin(rad));
+        last_degrees = degrees;
+    }
     for (int i = 0; i < 4; ++i) {
         float px = lx[i] * sx, py = ly[i] * sy;
         q->x[i] = x + px * c - py * s;
@@ -463,7 +470,15 @@ int Texture_VariantFor(int blend) {
 }
 
 SDL_Color Draw_ModColor() {
-    SDL_Color c;
+    // Asked for every sprite, with the state mostly as the sprite before left it.
+    static int last_r = -1, last_g = -1, last_b = -1, last_blend = -1;
+    static float last_alpha = -1;
+    static SDL_Color last_color;
+    if (State.r == last_r && State.g == last_g && State.b == last_b && State.alpha == last_alpha &&
+        State.blend == last_blend)
+        return last_color;
+    last_r = State.r, last_g = State.g, last_b = State.b, last_alpha = State.alpha, last_blend = State.blend;
+    SDL_Color& c = last_color;
     c.r = Uint8(State.r);
     c.g = Uint8(State.g);
     c.b = Uint8(State.b);

@@ -223,15 +223,30 @@ inline void Block_Row_From(const uint32_t* s, uint32_t* d, int x, int w, int op,
 }
 
 #if defined(BLIT_HAS_AVX2)
+// Eight pixels at a time, the row's last few masked. Clear pixels leave the target as it is
+// (but for a copy), and opaque ones of a plain blend replace it: neither reads the target.
 BLIT_AVX2 void Block_Row_Avx2(const uint32_t* s, uint32_t* d, int w, int op, bool plain, const Mod& m) {
     const __m256i mod = Mod_Lanes8(m);
-    int x = 0;
-    for (; x + 8 <= w; x += 8) {
-        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
-        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), plain ? Plain_Blend8(sv, dv) : Modulated8(sv, dv, op, mod));
+    const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i all = _mm256_set1_epi32(-1);
+    for (int x = 0; x < w; x += 8) {
+        const bool whole = x + 8 <= w;
+        const __m256i live = whole ? all : _mm256_cmpgt_epi32(_mm256_set1_epi32(w - x), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+        int* at = reinterpret_cast<int*>(d + x);
+        const __m256i sv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x))
+                                 : _mm256_maskload_epi32(reinterpret_cast<const int*>(s + x), live);
+        if (op != BLIT_COPY && _mm256_testz_si256(sv, amask)) continue;
+        __m256i out;
+        if (plain && _mm256_testc_si256(_mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(sv, amask), amask),
+                                                        _mm256_xor_si256(live, all)), all)) {
+            out = sv;
+        } else {
+            const __m256i dv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)) : _mm256_maskload_epi32(at, live);
+            out = plain ? Plain_Blend8(sv, dv) : Modulated8(sv, dv, op, mod);
+        }
+        if (whole) _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), out);
+        else _mm256_maskstore_epi32(at, live, out);
     }
-    Block_Row_From(s, d, x, w, op, plain, m);
 }
 #endif
 
@@ -282,6 +297,16 @@ void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch
     for (int y = 0; y < h; ++y) {
         const uint32_t* s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(src) + size_t(y) * src_pitch);
         uint32_t* d = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dst) + size_t(y) * dst_pitch);
+#if defined(__SSE2__)
+        // The next row is asked for while this one is drawn: the rows lie a target's width apart,
+        // too far for the processor to guess.
+        if (y + 1 < h) {
+            _mm_prefetch(reinterpret_cast<const char*>(d) + dst_pitch, _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(d + w - 1) + dst_pitch, _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(s) + src_pitch, _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(s + w - 1) + src_pitch, _MM_HINT_T0);
+        }
+#endif
         if (op == BLIT_COPY && !modulated) std::memcpy(d, s, size_t(w) * 4);
 #if defined(BLIT_HAS_AVX2)
         else if (isa == BLIT_ISA_AVX2) Block_Row_Avx2(s, d, w, op, plain, m);

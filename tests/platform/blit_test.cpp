@@ -51,35 +51,45 @@ TEST(Blit, EveryBlendAndModulationMatchesSdlsSoftwareBlit) {
     const int mods[][4] = {{255, 255, 255, 255}, {255, 255, 255, 128}, {200, 100, 50, 255},
                            {28, 43, 69, 255},    {255, 0, 255, 7},     {0, 0, 0, 0}};
     const int w = 23, h = 41; // tails past each group of eight and four pixels
+    // Random pixels, and a soft disc: whole runs of clear and of opaque pixels, as pictures have.
+    std::vector<uint32_t> disc = Random_Pixels(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = (x + 0.5f) / w * 2 - 1, dy = (y + 0.5f) / h * 2 - 1, r = std::sqrt(dx * dx + dy * dy);
+            const uint32_t a = r >= 1 ? 0 : r < 0.6f ? 255 : uint32_t((1 - r) / 0.4f * 255);
+            disc[size_t(y) * w + x] = (disc[size_t(y) * w + x] & 0xFFFFFFu) | a << 24;
+        }
     Isa_Scope scope;
     for (const Case& c : ops)
-        for (const auto& m : mods) {
-            SCOPED_TRACE("op " + std::to_string(c.op) + " mod " + std::to_string(m[0]) + "," +
-                         std::to_string(m[1]) + "," + std::to_string(m[2]) + "," + std::to_string(m[3]));
-            std::vector<uint32_t> src = Random_Pixels(w * h), dst = Random_Pixels(w * h);
-            std::vector<uint32_t> sdls = dst;
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-            SDL_Surface* d = SDL_CreateRGBSurfaceWithFormatFrom(sdls.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-            ASSERT_TRUE(s && d);
-            SDL_SetSurfaceBlendMode(s, c.mode);
-            SDL_SetSurfaceColorMod(s, Uint8(m[0]), Uint8(m[1]), Uint8(m[2]));
-            SDL_SetSurfaceAlphaMod(s, Uint8(m[3]));
-            ASSERT_EQ(SDL_BlitSurface(s, nullptr, d, nullptr), 0);
-            SDL_FreeSurface(s);
-            SDL_FreeSurface(d);
-            for (int isa : Isas()) {
-                SCOPED_TRACE("width " + std::to_string(isa));
-                Blit_UseIsa(isa);
-                std::vector<uint32_t> ours = dst;
-                Blit_Block(src.data(), w * 4, ours.data(), w * 4, w, h, c.op, m[0], m[1], m[2], m[3]);
-                for (size_t i = 0; i < ours.size(); ++i)
-                    if (ours[i] != sdls[i]) {
-                        ADD_FAILURE() << std::hex << "pixel " << i << ": src " << src[i] << " dst " << dst[i]
-                                      << " ours " << ours[i] << " SDL's " << sdls[i];
-                        break;
-                    }
+        for (const auto& m : mods)
+            for (bool round : {false, true}) {
+                SCOPED_TRACE("op " + std::to_string(c.op) + " mod " + std::to_string(m[0]) + "," +
+                             std::to_string(m[1]) + "," + std::to_string(m[2]) + "," + std::to_string(m[3]) +
+                             (round ? ", a disc" : ""));
+                std::vector<uint32_t> src = round ? disc : Random_Pixels(w * h), dst = Random_Pixels(w * h);
+                std::vector<uint32_t> sdls = dst;
+                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+                SDL_Surface* d = SDL_CreateRGBSurfaceWithFormatFrom(sdls.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+                ASSERT_TRUE(s && d);
+                SDL_SetSurfaceBlendMode(s, c.mode);
+                SDL_SetSurfaceColorMod(s, Uint8(m[0]), Uint8(m[1]), Uint8(m[2]));
+                SDL_SetSurfaceAlphaMod(s, Uint8(m[3]));
+                ASSERT_EQ(SDL_BlitSurface(s, nullptr, d, nullptr), 0);
+                SDL_FreeSurface(s);
+                SDL_FreeSurface(d);
+                for (int isa : Isas()) {
+                    SCOPED_TRACE("width " + std::to_string(isa));
+                    Blit_UseIsa(isa);
+                    std::vector<uint32_t> ours = dst;
+                    Blit_Block(src.data(), w * 4, ours.data(), w * 4, w, h, c.op, m[0], m[1], m[2], m[3]);
+                    for (size_t i = 0; i < ours.size(); ++i)
+                        if (ours[i] != sdls[i]) {
+                            ADD_FAILURE() << std::hex << "pixel " << i << ": src " << src[i] << " dst " << dst[i]
+                                          << " ours " << ours[i] << " SDL's " << sdls[i];
+                            break;
+                        }
+                }
             }
-        }
 }
 
 namespace {

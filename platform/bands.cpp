@@ -17,7 +17,12 @@ void Draw_Rows(const Band_Job& j, int top, int bottom) {
     top = std::max(top, j.top);
     bottom = std::min(bottom, j.bottom);
     if (top >= bottom) return;
-    if (!j.turned) {
+    if (j.kind == Band_Job::SCALED) {
+        Blit_Nearest(j.texels, j.texel_pitch, j.tw, j.th, j.cell, j.target, j.target_pitch, j.target_w, j.target_h,
+                     j.clip, j.to, j.op, j.r, j.g, j.b, j.a, top, bottom);
+        return;
+    }
+    if (j.kind == Band_Job::OWN_SIZE) {
         const int y0 = std::max(top, j.y), y1 = std::min(bottom, j.y + j.h);
         if (y0 >= y1) return;
         const auto* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(j.texels) +
@@ -43,7 +48,7 @@ constexpr uint64_t Ring_Size = 8192;
 constexpr uint64_t Hand_Over_Every = 64;
 // A worker out of jobs looks for more this many times before it sleeps: the next run usually
 // follows within microseconds, and waking a sleeper costs more.
-constexpr int Spins_Before_Sleep = 2000;
+constexpr int Spins_Before_Sleep = 50;
 
 struct Worker {
     std::thread thread;

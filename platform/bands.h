@@ -20,11 +20,14 @@ struct Band_Job {
     uint8_t r, g, b, a;
     Blit_Rect clip;  // within the target
     int top, bottom; // the rows the job can touch, [top, bottom)
-    bool turned;
+    enum Kind { OWN_SIZE, TURNED, SCALED } kind;
     // At its own size: w x h texels from `texels` (the cell's top left) to (x, y), clipped.
     int x, y, w, h;
     // Turned: a quad's texel and target corners, drawn as the triangles (0, 1, 2) and (0, 2, 3).
     Blit_Point s[4], d[4];
+    // Scaled by the nearest texel: the cell of the texels (a texture of tw x th) and the box.
+    Blit_Rect cell, to;
+    int tw, th;
 };
 
 // Adds a job; with no workers it is drawn at once.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -316,6 +317,142 @@ void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch
 #endif
         else
             for (int x = 0; x < w; ++x) d[x] = plain ? Plain_Blend(s[x], d[x]) : Modulated(s[x], d[x], op, m);
+    }
+}
+
+// --- pictures at another size, by the nearest texel ------------------------------------------------
+
+namespace {
+// One row of a scaled blit: out[k] takes the texel under 16.16 position pos + k * step of `in`,
+// copied, blended plainly (Plain_Blend) or with the generated blitters' formulas (Modulated).
+struct Sampled_Row {
+    const uint32_t* in;
+    uint32_t pos, step;
+    int op;
+    bool copy, plain;
+    Mod m;
+};
+
+void Sampled_Scalar(const Sampled_Row& r, uint32_t* out, int n, int k) {
+    for (; k < n; ++k) {
+        const uint32_t t = r.in[(r.pos + uint32_t(k) * r.step) >> 16];
+        out[k] = r.copy ? t : r.plain ? Plain_Blend(t, out[k]) : Modulated(t, out[k], r.op, r.m);
+    }
+}
+
+#if defined(__SSE2__)
+int Sampled_Sse2(const Sampled_Row& r, uint32_t* out, int n) {
+    const __m128i mod = Mod_Lanes4(r.m), amask = _mm_set1_epi32(int(0xFF000000u));
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const uint32_t p = r.pos + uint32_t(k) * r.step;
+        const __m128i t = _mm_set_epi32(int(r.in[(p + 3 * r.step) >> 16]), int(r.in[(p + 2 * r.step) >> 16]),
+                                        int(r.in[(p + r.step) >> 16]), int(r.in[p >> 16]));
+        if (!r.copy && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(t, amask), _mm_setzero_si128())) == 0xFFFF) continue;
+        __m128i* at = reinterpret_cast<__m128i*>(out + k);
+        const __m128i d = r.copy ? t : _mm_loadu_si128(at);
+        _mm_storeu_si128(at, r.copy ? t : r.plain ? Plain_Blend4(t, d) : Modulated4(t, d, r.op, mod));
+    }
+    return k;
+}
+#endif
+
+#if defined(BLIT_HAS_AVX2)
+BLIT_AVX2 int Sampled_Avx2(const Sampled_Row& r, uint32_t* out, int n) {
+    const __m256i mod = Mod_Lanes8(r.m), amask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i step8 = _mm256_set1_epi32(int(8 * r.step));
+    __m256i pos = _mm256_add_epi32(_mm256_set1_epi32(int(r.pos)),
+                                   _mm256_mullo_epi32(_mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0), _mm256_set1_epi32(int(r.step))));
+    int k = 0;
+    for (; k + 8 <= n; k += 8, pos = _mm256_add_epi32(pos, step8)) {
+        const __m256i t = _mm256_i32gather_epi32(reinterpret_cast<const int*>(r.in), _mm256_srli_epi32(pos, 16), 4);
+        __m256i* at = reinterpret_cast<__m256i*>(out + k);
+        if (r.copy) {
+            _mm256_storeu_si256(at, t);
+            continue;
+        }
+        if (_mm256_testz_si256(t, amask)) continue; // clear: the target stays
+        const __m256i d = _mm256_loadu_si256(at);
+        _mm256_storeu_si256(at, r.plain ? Plain_Blend8(t, d) : Modulated8(t, d, r.op, mod));
+    }
+    return k;
+}
+#endif
+
+void Sampled(const Sampled_Row& r, uint32_t* out, int n) {
+    int k = 0;
+    const int isa = Blit_CurrentIsa();
+#if defined(BLIT_HAS_AVX2)
+    if (isa == BLIT_ISA_AVX2) k = Sampled_Avx2(r, out, n);
+#endif
+#if defined(__SSE2__)
+    if (isa != BLIT_ISA_SCALAR) k += Sampled_Sse2({r.in, r.pos + uint32_t(k) * r.step, r.step, r.op, r.copy, r.plain, r.m}, out + k, n - k);
+#endif
+    (void)isa;
+    Sampled_Scalar(r, out, n, k);
+}
+
+// SDL's clipping of a scaled blit (SDL_UpperBlitScaled): the source rectangle to its surface and
+// the destination to the clip rectangle, each cut carried to the other in doubles by the scale,
+// then both rounded to whole pixels. False when nothing is left.
+bool Clip_Scaled(int tw, int th, Blit_Rect cell, Blit_Rect clip, Blit_Rect to, Blit_Rect* src, Blit_Rect* dst) {
+    const double scale_w = double(to.w) / cell.w, scale_h = double(to.h) / cell.h;
+    double dx0 = to.x, dy0 = to.y, dx1 = dx0 + to.w, dy1 = dy0 + to.h;
+    double sx0 = cell.x, sy0 = cell.y, sx1 = sx0 + cell.w, sy1 = sy0 + cell.h;
+    if (sx0 < 0) dx0 -= sx0 * scale_w, sx0 = 0;
+    if (sx1 > tw) dx1 -= (sx1 - tw) * scale_w, sx1 = tw;
+    if (sy0 < 0) dy0 -= sy0 * scale_h, sy0 = 0;
+    if (sy1 > th) dy1 -= (sy1 - th) * scale_h, sy1 = th;
+    dx0 -= clip.x, dx1 -= clip.x, dy0 -= clip.y, dy1 -= clip.y;
+    if (dx0 < 0) sx0 -= dx0 / scale_w, dx0 = 0;
+    if (dx1 > clip.w) sx1 -= (dx1 - clip.w) / scale_w, dx1 = clip.w;
+    if (dy0 < 0) sy0 -= dy0 / scale_h, dy0 = 0;
+    if (dy1 > clip.h) sy1 -= (dy1 - clip.h) / scale_h, dy1 = clip.h;
+    dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
+    auto round = [](double v) { return int(std::floor(v + 0.5)); };
+    *src = {round(sx0), round(sy0), round(sx1) - round(sx0), round(sy1) - round(sy0)};
+    *dst = {round(dx0), round(dy0), std::max(round(dx1 - dx0), 0), std::max(round(dy1 - dy0), 0)};
+    return dst->w > 0 && dst->h > 0 && src->w > 0 && src->h > 0;
+}
+} // namespace
+
+void Blit_Nearest(const uint32_t* texels, int texel_pitch, int tw, int th, Blit_Rect cell,
+                  uint32_t* dst, int dst_pitch, int dst_w, int dst_h, Blit_Rect clip, Blit_Rect to,
+                  int op, int r, int g, int b, int a, int top, int bottom) {
+    if (cell.w <= 0 || cell.h <= 0 || to.w <= 0 || to.h <= 0) return;
+    if (a == 0 && op != BLIT_COPY) return;
+    const bool modulated = r != 255 || g != 255 || b != 255 || a != 255;
+    const Mod m{uint32_t(r), uint32_t(g), uint32_t(b), uint32_t(a)};
+    // The clip rectangle within the target.
+    const int cx0 = std::max(clip.x, 0), cy0 = std::max(clip.y, 0);
+    const int cx1 = std::min(clip.x + clip.w, dst_w), cy1 = std::min(clip.y + clip.h, dst_h);
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    const Blit_Rect target_clip = {cx0, cy0, cx1 - cx0, cy1 - cy0};
+    Blit_Rect src, box; // the cell's part stretched over the box
+    int x0, y0, x1, y1; // the drawn pixels
+    bool plain;
+    if (to.x < 0 || to.y < 0 || to.x + to.w > dst_w || to.y + to.h > dst_h) {
+        // SDL stretches the cell into a picture of the box's size (a copy, clipped to the texture
+        // only), then blits that at its own size, clipped to the clip rectangle.
+        if (!Clip_Scaled(tw, th, cell, {0, 0, to.w, to.h}, {0, 0, to.w, to.h}, &src, &box)) return;
+        box.x += to.x, box.y += to.y;
+        x0 = std::max(box.x, cx0), y0 = std::max(box.y, cy0);
+        x1 = std::min(box.x + box.w, cx1), y1 = std::min(box.y + box.h, cy1);
+        plain = op == BLIT_BLEND && !modulated;
+    } else {
+        if (!Clip_Scaled(tw, th, cell, target_clip, to, &src, &box)) return;
+        x0 = box.x, y0 = box.y, x1 = box.x + box.w, y1 = box.y + box.h;
+        plain = false;
+    }
+    const int sample_x0 = x0 - box.x; // the box's columns left of the drawn ones
+    y0 = std::max(y0, top), y1 = std::min(y1, bottom);
+    if (x1 <= x0 || y1 <= y0) return;
+    const uint32_t step_x = (uint32_t(src.w) << 16) / uint32_t(box.w), step_y = (uint32_t(src.h) << 16) / uint32_t(box.h);
+    Sampled_Row row{nullptr, step_x / 2 + uint32_t(sample_x0) * step_x, step_x, op, op == BLIT_COPY && !modulated, plain, m};
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t line = (step_y / 2 + uint32_t(y - box.y) * step_y) >> 16;
+        row.in = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(texels) + size_t(src.y + line) * texel_pitch) + src.x;
+        Sampled(row, reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dst) + size_t(y) * dst_pitch) + x0, x1 - x0);
     }
 }
 

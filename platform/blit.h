@@ -49,6 +49,16 @@ void Blit_Triangle(const uint32_t* texels, int texel_pitch, Blit_Point s0, Blit_
                    Blit_Rect clip, Blit_Point d0, Blit_Point d1, Blit_Point d2, int op, int r,
                    int g, int b, int a);
 
+// A cell of a texture drawn at another size by the nearest texel, as SDL's software renderer
+// draws an unfiltered picture so (a scaled blit): the cell stepped over in 16.16 steps from half
+// a step in, blended with the generated blitters' formulas of Blit_Triangle, clipped to `clip`
+// the way SDL clips a scaled blit; where the box `to` reaches past the target, the cell is
+// stretched whole into a picture of the box's size that is then blitted as Blit_Block blits.
+// Only the target's rows [top, bottom) are drawn.
+void Blit_Nearest(const uint32_t* texels, int texel_pitch, int tw, int th, Blit_Rect cell,
+                  uint32_t* dst, int dst_pitch, int dst_w, int dst_h, Blit_Rect clip, Blit_Rect to,
+                  int op, int r, int g, int b, int a, int top, int bottom);
+
 // A row picked from another of in_n pixels: out[k] = in[column[k]] for k < n, every column
 // within the row. The present's scaling of the picture to the window, by the nearest pixel.
 void Blit_PickRow(const uint32_t* in, int in_n, const int32_t* column, uint32_t* out, int n);

@@ -295,6 +295,27 @@ bool Plan_Blit(size_t i, int tw, int th, const SDL_Rect& clip, Block* b) {
     return true;
 }
 
+// Whether quad `i` is an upright picture at another size than its cell, which SDL's software
+// renderer turns into a scaled blit of the cell to the box, both taken as it takes them.
+bool Plan_Scaled(size_t i, int tw, int th, Blit_Rect* cell, Blit_Rect* to) {
+    const SDL_Vertex* v = Queue.verts.data() + i * 4;
+    if (v[0].position.y != v[1].position.y || v[2].position.y != v[3].position.y ||
+        v[0].position.x != v[3].position.x || v[1].position.x != v[2].position.x)
+        return false;
+    const float x0 = v[0].position.x, y0 = v[0].position.y;
+    const float x1 = v[2].position.x, y1 = v[2].position.y;
+    const float u0 = v[0].tex_coord.x, v0 = v[0].tex_coord.y;
+    const float u1 = v[2].tex_coord.x, v1 = v[2].tex_coord.y;
+    if (!(x1 > x0 && y1 > y0 && u1 > u0 && v1 > v0)) return false;
+    const int sx = int(u0 * tw), sy = int(v0 * th);
+    *cell = {sx, sy, int(u1 * tw - sx), int(v1 * th - sy)};
+    *to = {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    return cell->w > 0 && cell->h > 0 && to->w > 0 && to->h > 0;
+}
+
+void Do_Scaled(const Blit_Rect& cell, const Blit_Rect& to, int op, SDL_Color c, int tw, int th,
+               const SDL_Rect& clip, const void* texels, int pitch);
+
 // What SDL holds lands in the back buffer before the next job.
 void Land_Sdl_Drawing() {
     if (!Sdl_Pending) return;
@@ -320,11 +341,25 @@ void Do_Blit(const Block& b, int op, SDL_Color c, const void* texels, int pitch)
     if (b.w <= 0 || b.h <= 0) return;
     Land_Sdl_Drawing();
     Band_Job j = New_Job(op, c, texels, pitch);
+    j.kind = Band_Job::OWN_SIZE;
     j.texels = reinterpret_cast<const uint32_t*>(static_cast<const char*>(texels) + size_t(b.sy) * pitch + size_t(b.sx) * 4);
     j.x = b.dx, j.y = b.dy, j.w = b.w, j.h = b.h;
     j.clip = {b.dx, b.dy, b.w, b.h};
     j.top = b.dy, j.bottom = b.dy + b.h;
     Bands_Add(j);
+}
+
+void Do_Scaled(const Blit_Rect& cell, const Blit_Rect& to, int op, SDL_Color c, int tw, int th,
+               const SDL_Rect& clip, const void* texels, int pitch) {
+    if (clip.w <= 0 || clip.h <= 0) return;
+    Land_Sdl_Drawing();
+    Band_Job j = New_Job(op, c, texels, pitch);
+    j.kind = Band_Job::SCALED;
+    j.cell = cell, j.to = to, j.tw = tw, j.th = th;
+    j.clip = {clip.x, clip.y, clip.w, clip.h};
+    // SDL's rounding of the clipped box may reach a row past it.
+    j.top = std::max(to.y - 1, clip.y), j.bottom = std::min(to.y + to.h + 1, clip.y + clip.h);
+    if (j.top < j.bottom) Bands_Add(j);
 }
 
 // Quad `i` turned (its corners on more than two rows or columns): the two triangles SDL's
@@ -352,7 +387,7 @@ void Do_Triangles(size_t i, int op, int tw, int th, const SDL_Rect& clip, const 
     Land_Sdl_Drawing();
     const SDL_Vertex* v = Queue.verts.data() + i * 4;
     Band_Job j = New_Job(op, v[0].color, texels, pitch);
-    j.turned = true;
+    j.kind = Band_Job::TURNED;
     int top = clip.y + clip.h, bottom = clip.y;
     for (int k = 0; k < 4; ++k) {
         j.s[k] = {int(v[k].tex_coord.x * tw), int(v[k].tex_coord.y * th)};
@@ -384,14 +419,23 @@ void Flush_Direct() {
     SDL_Rect clip = State.viewport;
     const SDL_Rect whole = {0, 0, Sdl.back_surface->w, Sdl.back_surface->h};
     if (!SDL_IntersectRect(&clip, &whole, &clip)) clip = {0, 0, 0, 0};
+    // An unfiltered picture at another size is a scaled blit of SDL's that is drawn here too; a
+    // filtered one SDL stretches first (see the stretched copies).
+    SDL_ScaleMode scale_mode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(Queue.tex, &scale_mode);
+    const bool nearest = scale_mode == SDL_ScaleModeNearest;
     size_t from = 0;
     for (size_t i = 0; i < quads; ++i) {
         Block b;
+        Blit_Rect cell, to;
         const bool turned = Turned(i);
-        if (!turned && !Plan_Blit(i, tw, th, clip, &b)) continue;
+        const bool own_size = !turned && Plan_Blit(i, tw, th, clip, &b);
+        const bool scaled = !turned && !own_size && nearest && Plan_Scaled(i, tw, th, &cell, &to);
+        if (!turned && !own_size && !scaled) continue;
         Submit(from, i);
         if (turned) Do_Triangles(i, op, tw, th, clip, texels, pitch);
-        else Do_Blit(b, op, Queue.verts[i * 4].color, texels, pitch);
+        else if (own_size) Do_Blit(b, op, Queue.verts[i * 4].color, texels, pitch);
+        else Do_Scaled(cell, to, op, Queue.verts[i * 4].color, tw, th, clip, texels, pitch);
         from = i + 1;
     }
     SDL_UnlockTexture(Queue.tex);

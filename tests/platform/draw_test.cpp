@@ -5,6 +5,7 @@
 
 #include "platform/platform_fixture.h"
 #include "platform/bands.h"
+#include "platform/blit.h"
 #include "platform/sdl_state.h"
 
 namespace {
@@ -436,7 +437,8 @@ TEST_F(Display_Test, StretchedCopiesStayWithinTheirBudgetWhateverSizesAreDrawn) 
 
 // The band workers draw the direct path's pictures row by row in the order they were queued; a
 // frame drawn with them is the frame drawn on one thread, bit for bit, however the drawing mixes
-// turned, scaled and upright pictures, SDL's own fills, text and a picture changed mid-frame.
+// turned, scaled (filtered and not) and upright pictures, SDL's own fills, text and a picture
+// changed mid-frame.
 TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
     uint32_t seed = 777;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
@@ -461,6 +463,11 @@ TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
             const float scale = kind % 2 ? 1 : 0.5f + r(150) / 100.0f;
             Draw_SetScale(scale, scale);
             Draw_Image(sprite, float(r(840) - 20), float(r(640) - 20));
+            if (i % 7 == 3) { // an unfiltered picture at another size
+                Draw_SetRotation(0);
+                Draw_SetScale(0.6f + r(160) / 100.0f, 0.6f + r(160) / 100.0f);
+                Draw_Image(changing, float(r(840) - 20), float(r(640) - 20));
+            }
             if (i % 500 == 250) { // SDL draws in between, and a picture the queue still reads changes
                 Draw_SetRotation(0);
                 Draw_SetScale(1, 1);
@@ -500,4 +507,105 @@ TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
     Bands_SetWorkers(workers);
     Image_Free(sprite);
     Image_Free(changing);
+}
+
+TEST_F(Display_Test, ScaledUnfilteredPicturesLandExactlyWhereSdlWouldDrawThem) {
+    // An unfiltered 30 x 18 picture of random colours and alphas, drawn upright at other sizes,
+    // up and down, in each blend, inside the viewport, across its edges and across the screen's
+    // (where SDL stretches into a picture of its own first); the same quad drawn by SDL's own
+    // software renderer into a copy of the screen must give the same pixels.
+    uint32_t seed = 4711;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 30 * 18; ++i)
+        px.insert(px.end(), {uint8_t(next()), uint8_t(next()), uint8_t(next()), uint8_t(i % 7 == 0 ? 255 : i % 5 == 0 ? 0 : next())});
+    Image* img = Image_Load(Register_Png("scaled_nearest.png", 30, 18, px), IMAGE_NONE);
+    ASSERT_NE(img, nullptr);
+    Image_MidHandle(img);
+    struct Case {
+        const char* what;
+        float x, y, scale_x, scale_y, alpha;
+        int blend;
+        int r, g, b;
+    };
+    const SDL_Rect view = {100, 80, 600, 440};
+    const Case cases[] = {
+        {"larger", 400.3f, 300.6f, 2.3f, 2.3f, 1, BLEND_ALPHA, 255, 255, 255},
+        {"smaller", 402.7f, 299.2f, 0.45f, 0.45f, 1, BLEND_ALPHA, 255, 255, 255},
+        {"wider, faded", 380.5f, 310.5f, 3.7f, 0.6f, 0.55f, BLEND_ALPHA, 255, 255, 255},
+        {"tinted, added", 410.1f, 290.9f, 1.6f, 2.9f, 0.8f, BLEND_LIGHT, 200, 120, 255},
+        {"copied", 390, 305, 1.9f, 1.3f, 1, BLEND_SOLID, 255, 255, 255},
+        {"copied, tinted", 390, 305, 2.4f, 0.7f, 1, BLEND_SOLID, 90, 255, 160},
+        {"across the viewport's top left", 112.4f, 85.3f, 2.1f, 1.8f, 1, BLEND_ALPHA, 255, 255, 255},
+        {"across the viewport's bottom right", 690.8f, 515.2f, 1.7f, 2.6f, 0.7f, BLEND_LIGHT, 255, 255, 255},
+        {"across the screen's left", 8.6f, 300.1f, 2.5f, 2.5f, 1, BLEND_ALPHA, 255, 255, 255},
+        {"across the screen's bottom right", 795.2f, 596.7f, 3.1f, 1.4f, 0.9f, BLEND_LIGHT, 180, 255, 200},
+        {"across the screen's top, copied", 300.5f, 3.5f, 1.3f, 2.2f, 1, BLEND_SOLID, 255, 255, 255},
+    };
+    for (const Case& c : cases) {
+        for (int isa = BLIT_ISA_SCALAR; isa <= Blit_BestIsa(); ++isa) {
+            for (bool viewport : {true, false}) {
+                SCOPED_TRACE(std::string(c.what) + (viewport ? ", in the viewport" : ", on the whole screen") +
+                             ", width " + std::to_string(isa));
+                Blit_UseIsa(isa);
+                Reset_Draw_State();
+                Fill_Screen(40, 60, 80);
+                const SDL_Rect clip = viewport ? view : SDL_Rect{0, 0, 800, 600};
+                Draw_SetViewport(clip.x, clip.y, clip.w, clip.h);
+                Draw_SetBlend(c.blend);
+                Draw_SetAlpha(c.alpha);
+                Draw_SetColor(c.r, c.g, c.b);
+                Draw_SetScale(c.scale_x, c.scale_y);
+                Draw_Image(img, c.x, c.y);
+                std::vector<uint32_t> ours(size_t(800) * 600);
+                ASSERT_TRUE(Video_ReadPixels(0, 0, 800, 600, ours.data()));
+                Blit_UseIsa(-1);
+
+                Image_Frame_Tex ft;
+                ASSERT_TRUE(Image_FrameTexture(img, 0, Texture_VariantFor(c.blend), &ft));
+                int tw = 0, th = 0;
+                SDL_QueryTexture(ft.tex, nullptr, nullptr, &tw, &th);
+                void* texels = nullptr;
+                int pitch = 0;
+                ASSERT_EQ(SDL_LockTexture(ft.tex, nullptr, &texels, &pitch), 0);
+                std::vector<uint32_t> copy(size_t(tw) * th);
+                for (int row = 0; row < th; ++row)
+                    memcpy(&copy[size_t(row) * tw], static_cast<char*>(texels) + size_t(row) * pitch, size_t(tw) * 4);
+                SDL_UnlockTexture(ft.tex);
+                Draw_Quad q{};
+                Draw_Transform(c.x, c.y, 30, 18, Image_HandleX(img), Image_HandleY(img), c.scale_x, c.scale_y, 0, &q);
+                const SDL_Color m = Draw_ModColor();
+                const float u[4] = {ft.u0, ft.u1, ft.u1, ft.u0}, v[4] = {ft.v0, ft.v0, ft.v1, ft.v1};
+                SDL_Vertex verts[4];
+                for (int k = 0; k < 4; ++k) verts[k] = {{q.x[k], q.y[k]}, m, {u[k], v[k]}};
+                const int indices[6] = {0, 1, 2, 0, 2, 3};
+                std::vector<uint32_t> sdls(size_t(800) * 600, 0xff000000u | (40u << 16) | (60u << 8) | 80u);
+                SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(sdls.data(), 800, 600, 32, 800 * 4, SDL_PIXELFORMAT_ARGB8888);
+                SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+                ASSERT_NE(r, nullptr);
+                SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
+                SDL_UpdateTexture(t, nullptr, copy.data(), tw * 4);
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+                SDL_SetTextureBlendMode(t, c.blend == BLEND_SOLID ? SDL_BLENDMODE_NONE
+                                           : c.blend == BLEND_LIGHT ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+                SDL_RenderSetClipRect(r, &clip);
+                SDL_RenderGeometry(r, t, verts, 4, indices, 6);
+                SDL_RenderFlush(r);
+                SDL_DestroyTexture(t);
+                SDL_DestroyRenderer(r);
+                SDL_FreeSurface(target);
+
+                int differ = 0, drawn = 0;
+                for (size_t i = 0; i < ours.size(); ++i) {
+                    differ += (ours[i] & 0xffffff) != (sdls[i] & 0xffffff);
+                    drawn += (sdls[i] & 0xffffff) != 0x283c50u;
+                }
+                EXPECT_EQ(differ, 0) << "of " << drawn << " pixels drawn";
+                if (!viewport) {
+                    EXPECT_GT(drawn, 50);
+                }
+            }
+        }
+    }
+    Image_Free(img);
 }

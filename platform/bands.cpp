@@ -44,11 +44,10 @@ void Draw_Rows(const Band_Job& j, int top, int bottom) {
 // The jobs in a ring, numbered from the start of the run: job n sits at n % Ring_Size. The adding
 // thread writes a slot only once every worker has passed the job that was in it.
 constexpr uint64_t Ring_Size = 8192;
-// Jobs are handed over in runs, so a worker is woken once for many of them.
-constexpr uint64_t Hand_Over_Every = 64;
-// A worker out of jobs looks for more this many times before it sleeps: the next run usually
-// follows within microseconds, and waking a sleeper costs more.
-constexpr int Spins_Before_Sleep = 50;
+// Jobs are handed over in runs, so a worker is woken once for many of them: in busy play a frame
+// has one or two thousand. Every wake-up costs the workers a few microseconds; a worker out of
+// jobs sleeps at once (looking out for the next run a while longer cost more than it saved).
+constexpr uint64_t Hand_Over_Every = 256;
 
 struct Worker {
     std::thread thread;
@@ -69,13 +68,6 @@ struct Pool {
         uint64_t next = w->done.load(std::memory_order_relaxed); // the jobs before its start are drawn
         for (;;) {
             uint64_t until = handed.load(std::memory_order_acquire);
-            for (int spin = 0; until == next && spin < Spins_Before_Sleep; ++spin) {
-                if (stopping.load(std::memory_order_relaxed)) return;
-#if defined(__x86_64__) || defined(__i386__)
-                __builtin_ia32_pause();
-#endif
-                until = handed.load(std::memory_order_acquire);
-            }
             if (until == next) {
                 const uint32_t seen = signal.load(std::memory_order_acquire);
                 until = handed.load(std::memory_order_acquire);

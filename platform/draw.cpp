@@ -265,19 +265,28 @@ struct Block {
     int sx, sy, dx, dy, w, h;
 };
 
-// Whether quad `i` of the batch is one SDL's software renderer would copy at its own size, and
-// which block of it lands inside the clip rectangle (none: w or h 0). The cell and the place
-// come out exactly as SDL turns the quad into a copy and clips its blit.
-bool Plan_Blit(size_t i, int tw, int th, const SDL_Rect& clip, Block* b) {
+// Quad `i`'s corners and texel corners when it is upright, neither flipped nor empty: the quads
+// SDL's software renderer turns into blits.
+struct Upright_Quad {
+    float x0, y0, x1, y1, u0, v0, u1, v1;
+};
+bool Upright(size_t i, Upright_Quad* q) {
     const SDL_Vertex* v = Queue.verts.data() + i * 4;
     if (v[0].position.y != v[1].position.y || v[2].position.y != v[3].position.y ||
         v[0].position.x != v[3].position.x || v[1].position.x != v[2].position.x)
         return false;
-    const float x0 = v[0].position.x, y0 = v[0].position.y;
-    const float x1 = v[2].position.x, y1 = v[2].position.y;
-    const float u0 = v[0].tex_coord.x, v0 = v[0].tex_coord.y;
-    const float u1 = v[2].tex_coord.x, v1 = v[2].tex_coord.y;
-    if (!(x1 > x0 && y1 > y0 && u1 > u0 && v1 > v0)) return false;
+    *q = {v[0].position.x, v[0].position.y, v[2].position.x, v[2].position.y,
+          v[0].tex_coord.x, v[0].tex_coord.y, v[2].tex_coord.x, v[2].tex_coord.y};
+    return q->x1 > q->x0 && q->y1 > q->y0 && q->u1 > q->u0 && q->v1 > q->v0;
+}
+
+// Whether quad `i` of the batch is one SDL's software renderer would copy at its own size, and
+// which block of it lands inside the clip rectangle (none: w or h 0). The cell and the place
+// come out exactly as SDL turns the quad into a copy and clips its blit.
+bool Plan_Blit(size_t i, int tw, int th, const SDL_Rect& clip, Block* b) {
+    Upright_Quad q;
+    if (!Upright(i, &q)) return false;
+    const float x0 = q.x0, y0 = q.y0, x1 = q.x1, y1 = q.y1, u0 = q.u0, v0 = q.v0, u1 = q.u1, v1 = q.v1;
     int sx = int(u0 * tw), sy = int(v0 * th);
     int w = int(u1 * tw - sx), h = int(v1 * th - sy);
     if (int(x1 - x0) != w || int(y1 - y0) != h || w <= 0 || h <= 0) return false;
@@ -298,18 +307,11 @@ bool Plan_Blit(size_t i, int tw, int th, const SDL_Rect& clip, Block* b) {
 // Whether quad `i` is an upright picture at another size than its cell, which SDL's software
 // renderer turns into a scaled blit of the cell to the box, both taken as it takes them.
 bool Plan_Scaled(size_t i, int tw, int th, Blit_Rect* cell, Blit_Rect* to) {
-    const SDL_Vertex* v = Queue.verts.data() + i * 4;
-    if (v[0].position.y != v[1].position.y || v[2].position.y != v[3].position.y ||
-        v[0].position.x != v[3].position.x || v[1].position.x != v[2].position.x)
-        return false;
-    const float x0 = v[0].position.x, y0 = v[0].position.y;
-    const float x1 = v[2].position.x, y1 = v[2].position.y;
-    const float u0 = v[0].tex_coord.x, v0 = v[0].tex_coord.y;
-    const float u1 = v[2].tex_coord.x, v1 = v[2].tex_coord.y;
-    if (!(x1 > x0 && y1 > y0 && u1 > u0 && v1 > v0)) return false;
-    const int sx = int(u0 * tw), sy = int(v0 * th);
-    *cell = {sx, sy, int(u1 * tw - sx), int(v1 * th - sy)};
-    *to = {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    Upright_Quad q;
+    if (!Upright(i, &q)) return false;
+    const int sx = int(q.u0 * tw), sy = int(q.v0 * th);
+    *cell = {sx, sy, int(q.u1 * tw - sx), int(q.v1 * th - sy)};
+    *to = {int(q.x0), int(q.y0), int(q.x1 - q.x0), int(q.y1 - q.y0)};
     return cell->w > 0 && cell->h > 0 && to->w > 0 && to->h > 0;
 }
 

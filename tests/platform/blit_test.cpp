@@ -1,6 +1,7 @@
 // The direct path's blitters against SDL's own software blits of the same pixels: equal to the
 // last bit for every blend and modulation the game draws with.
 #include "platform/blit.h"
+#include "platform/software_renderer_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -98,22 +99,7 @@ namespace {
 // the pixels SDL changed.
 int Compare_Quad(const std::vector<uint32_t>& tex, int tw, int th, const std::vector<uint32_t>& background,
                  int w, int h, const SDL_Rect& clip, const SDL_Vertex (&verts)[4], int op, SDL_BlendMode mode) {
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    std::vector<uint32_t> sdls = background;
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(sdls.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    EXPECT_NE(r, nullptr);
-    if (!r) return 0;
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
-    SDL_UpdateTexture(t, nullptr, tex.data(), tw * 4);
-    SDL_SetTextureBlendMode(t, mode);
-    SDL_RenderSetClipRect(r, &clip);
-    SDL_RenderGeometry(r, t, verts, 4, indices, 6);
-    SDL_RenderFlush(r);
-    SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(target);
-
+    const std::vector<uint32_t> sdls = Sdl_Draws_Quad(tex, tw, th, background, w, h, clip, verts, mode);
     Blit_Point s[4], d[4];
     for (int k = 0; k < 4; ++k) {
         s[k] = {int(verts[k].tex_coord.x * tw), int(verts[k].tex_coord.y * th)};

@@ -7,6 +7,7 @@
 #include "platform/bands.h"
 #include "platform/blit.h"
 #include "platform/sdl_state.h"
+#include "platform/software_renderer_fixture.h"
 
 namespace {
 // A w x h picture of one colour and alpha.
@@ -24,6 +25,16 @@ bool Near(const Rgb& a, const Rgb& b, int tol = 2) {
 void Fill_Screen(int r, int g, int b) {
     Draw_SetClearColor(r, g, b);
     Draw_Cls();
+}
+
+// A screen of one opaque colour, as Fill_Screen leaves it.
+std::vector<uint32_t> Screen_Of(int r, int g, int b) {
+    return std::vector<uint32_t>(size_t(800) * 600, 0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b));
+}
+
+// SDL's blend mode for the game's blends the direct path draws.
+SDL_BlendMode Sdl_Blend(int blend) {
+    return blend == BLEND_SOLID ? SDL_BLENDMODE_NONE : blend == BLEND_LIGHT ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 } // namespace
 
@@ -373,35 +384,14 @@ TEST_F(Display_Test, TurnedPicturesLandExactlyWhereSdlWouldDrawThem) {
         Image_Frame_Tex ft;
         ASSERT_TRUE(Image_FrameTexture(img, 0, Texture_VariantFor(c.blend), &ft));
         int tw = 0, th = 0;
-        SDL_QueryTexture(ft.tex, nullptr, nullptr, &tw, &th);
-        void* texels = nullptr;
-        int pitch = 0;
-        ASSERT_EQ(SDL_LockTexture(ft.tex, nullptr, &texels, &pitch), 0);
-        std::vector<uint32_t> copy(size_t(tw) * th);
-        for (int row = 0; row < th; ++row)
-            memcpy(&copy[size_t(row) * tw], static_cast<char*>(texels) + size_t(row) * pitch, size_t(tw) * 4);
-        SDL_UnlockTexture(ft.tex);
+        const std::vector<uint32_t> copy = Texels_Of(ft.tex, &tw, &th);
         Draw_Quad q{};
         Draw_Transform(x, y, 30, 18, Image_HandleX(img), Image_HandleY(img), c.scale, c.scale, c.degrees, &q);
         const SDL_Color m = Draw_ModColor();
         const float u[4] = {ft.u0, ft.u1, ft.u1, ft.u0}, v[4] = {ft.v0, ft.v0, ft.v1, ft.v1};
         SDL_Vertex verts[4];
         for (int k = 0; k < 4; ++k) verts[k] = {{q.x[k], q.y[k]}, m, {u[k], v[k]}};
-        const int indices[6] = {0, 1, 2, 0, 2, 3};
-        std::vector<uint32_t> sdls(size_t(800) * 600, 0xff000000u | (40u << 16) | (60u << 8) | 80u);
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(sdls.data(), 800, 600, 32, 800 * 4, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-        ASSERT_NE(r, nullptr);
-        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
-        SDL_UpdateTexture(t, nullptr, copy.data(), tw * 4);
-        SDL_SetTextureBlendMode(t, c.blend == BLEND_SOLID ? SDL_BLENDMODE_NONE
-                                   : c.blend == BLEND_LIGHT ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-        SDL_RenderSetClipRect(r, &view);
-        SDL_RenderGeometry(r, t, verts, 4, indices, 6);
-        SDL_RenderFlush(r);
-        SDL_DestroyTexture(t);
-        SDL_DestroyRenderer(r);
-        SDL_FreeSurface(target);
+        const std::vector<uint32_t> sdls = Sdl_Draws_Quad(copy, tw, th, Screen_Of(40, 60, 80), 800, 600, view, verts, Sdl_Blend(c.blend));
 
         int differ = 0, drawn = 0;
         for (size_t i = 0; i < ours.size(); ++i) {
@@ -564,36 +554,15 @@ TEST_F(Display_Test, ScaledUnfilteredPicturesLandExactlyWhereSdlWouldDrawThem) {
                 Image_Frame_Tex ft;
                 ASSERT_TRUE(Image_FrameTexture(img, 0, Texture_VariantFor(c.blend), &ft));
                 int tw = 0, th = 0;
-                SDL_QueryTexture(ft.tex, nullptr, nullptr, &tw, &th);
-                void* texels = nullptr;
-                int pitch = 0;
-                ASSERT_EQ(SDL_LockTexture(ft.tex, nullptr, &texels, &pitch), 0);
-                std::vector<uint32_t> copy(size_t(tw) * th);
-                for (int row = 0; row < th; ++row)
-                    memcpy(&copy[size_t(row) * tw], static_cast<char*>(texels) + size_t(row) * pitch, size_t(tw) * 4);
-                SDL_UnlockTexture(ft.tex);
+                const std::vector<uint32_t> copy = Texels_Of(ft.tex, &tw, &th);
                 Draw_Quad q{};
                 Draw_Transform(c.x, c.y, 30, 18, Image_HandleX(img), Image_HandleY(img), c.scale_x, c.scale_y, 0, &q);
                 const SDL_Color m = Draw_ModColor();
                 const float u[4] = {ft.u0, ft.u1, ft.u1, ft.u0}, v[4] = {ft.v0, ft.v0, ft.v1, ft.v1};
                 SDL_Vertex verts[4];
                 for (int k = 0; k < 4; ++k) verts[k] = {{q.x[k], q.y[k]}, m, {u[k], v[k]}};
-                const int indices[6] = {0, 1, 2, 0, 2, 3};
-                std::vector<uint32_t> sdls(size_t(800) * 600, 0xff000000u | (40u << 16) | (60u << 8) | 80u);
-                SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(sdls.data(), 800, 600, 32, 800 * 4, SDL_PIXELFORMAT_ARGB8888);
-                SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-                ASSERT_NE(r, nullptr);
-                SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
-                SDL_UpdateTexture(t, nullptr, copy.data(), tw * 4);
-                SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-                SDL_SetTextureBlendMode(t, c.blend == BLEND_SOLID ? SDL_BLENDMODE_NONE
-                                           : c.blend == BLEND_LIGHT ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-                SDL_RenderSetClipRect(r, &clip);
-                SDL_RenderGeometry(r, t, verts, 4, indices, 6);
-                SDL_RenderFlush(r);
-                SDL_DestroyTexture(t);
-                SDL_DestroyRenderer(r);
-                SDL_FreeSurface(target);
+                const std::vector<uint32_t> sdls =
+                    Sdl_Draws_Quad(copy, tw, th, Screen_Of(40, 60, 80), 800, 600, clip, verts, Sdl_Blend(c.blend));
 
                 int differ = 0, drawn = 0;
                 for (size_t i = 0; i < ours.size(); ++i) {

@@ -86,10 +86,7 @@ void Level_Reached(int level) {
     }
 }
 
-void Refuse() {
-    // The shell's refusal sound, at full volume whatever the effects setting (silent at 0).
-    if (Vol() > 0) Sound_Play(7, 0, 1.0f, 1.0f, 0);
-}
+void Refuse() { Sound_PlayRefusal(); }
 
 bool Strikable(const Piece* p) {
     return p && !p->removed && p->falling == 0 && p->swap_state == 0 && p->entering_table == 0;

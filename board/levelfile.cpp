@@ -255,7 +255,7 @@ bool Level_Load(const std::string& path) {
     return true;
 }
 
-void Level_Save(const std::string& path) {
+bool Level_Write(const std::string& path) {
     std::vector<unsigned char> data;
     auto put = [&](const void* record, size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(record);
@@ -279,6 +279,12 @@ void Level_Save(const std::string& path) {
             put(&c, sizeof c);
         }
     // Written whole through a temporary file: a failed save leaves the old file as it was.
-    if (!File_WriteAtomic(Path_Translate(path), data.data(), data.size()))
-        System_Fatal("cant create level file" + path);
+    return File_WriteAtomic(Path_Translate(path), data.data(), data.size());
+}
+
+void Level_Save(const std::string& path) {
+    if (Level_Write(path)) return;
+    System_ErrorBox("The level file " + path + " could not be written (" +
+                    File_ProblemText(File_LastProblem()) + ").");
+    System_Fatal("cant create level file" + path);
 }

@@ -63,7 +63,10 @@ inline std::string Level_File_Path; // what Level_LoadCurrent loaded last
 // corrected with one warning. False (board untouched) only for a file whose record sizes make no
 // sense, so a caller can fall back to the embedded level.
 bool Level_Load(const std::string& path);
-// Writes the board as a level file (through a temporary file, so a failed save loses nothing).
+// Writes the board as a level file (through a temporary file, so a failed save loses nothing);
+// false when it could not be written, the reason in File_LastProblem.
+bool Level_Write(const std::string& path);
+// Level_Write, and the end of the program when it fails, with the reason in a box.
 void Level_Save(const std::string& path);
 // "incbin::levels/level_NNN.qzl" for Level_Crt.
 std::string Level_FileName(int level);

@@ -31,10 +31,40 @@ float Variant_Alpha(int variant) {
     return variant >= 0 && variant < 50 ? Background_Alpha[variant] : 0.0f;
 }
 
+// The loops (ambience and music tracks) do not repeat by themselves: the game starts one again when
+// it has ended. Waiting for the next upkeep pass to notice the end would leave up to a frame of
+// silence at every seam, so the restart is queued on the channel ahead of time and the mixer
+// starts it in the sample after the last one; each pass then queues the following restart.
+void Play_Loop(Sound* snd, Channel ch) {
+    Audio_PlaySound(snd, ch);
+    Audio_QueueSound(ch, snd);
+}
+
+// True when the loop snd on ch has ended and started again since the last pass; the next restart
+// is queued at once.
+bool Loop_Restarted(Sound* snd, Channel ch) {
+    if (Audio_TakeRestarts(ch) == 0 || !snd) return false;
+    Audio_QueueSound(ch, snd);
+    return true;
+}
+
+Sound* Track_Sound(int track) {
+    return track >= 0 && track < Music_Track_Count ? Music_Sounds[track] : nullptr;
+}
+
+Sound* Ambient_Sound(int variant) {
+    return variant >= 1 && variant <= 3 ? Sfx_Table[SFX_AMBIENT_1 - 1 + variant] : nullptr;
+}
+
 void Ambient_Play(int variant, Channel ch) {
     if (Ambient_Volume() == 0.0f || Sound_Disabled == 1) return;
-    if (variant < 1 || variant > 3) return;
-    if (Sound* snd = Sfx_Table[SFX_AMBIENT_1 - 1 + variant]) Audio_PlaySound(snd, ch);
+    if (Sound* snd = Ambient_Sound(variant)) Play_Loop(snd, ch);
+}
+
+// An ambience channel that no longer plays starts again from the beginning.
+void Ambient_Keep(int variant, Channel ch) {
+    if (!Audio_Playing(ch)) Ambient_Play(variant, ch);
+    else Loop_Restarted(Ambient_Sound(variant), ch);
 }
 
 Channel& Ambient_A() { return Ambient_Channels[1]; }
@@ -95,7 +125,7 @@ void Ambient_StartMenu() {
 
 void Ambient_KeepMenu() {
     if (Sound_Disabled == 1) return;
-    if (!Audio_Playing(Ambient_A())) Ambient_PlayA();
+    Ambient_Keep(Ambient_VariantA, Ambient_A());
     Audio_SetVolume(Ambient_A(), Ambient_Volume());
 }
 
@@ -137,8 +167,8 @@ void Ambient_Update() {
     }
 
     // The loop does not repeat by itself: restarting it when it ends keeps it continuous.
-    if (!Audio_Playing(Ambient_A())) Ambient_PlayA();
-    if (!Audio_Playing(Ambient_B())) Ambient_PlayB();
+    Ambient_Keep(Ambient_VariantA, Ambient_A());
+    Ambient_Keep(Ambient_VariantB, Ambient_B());
 
     Ambient_VolA = std::max(Ambient_VolA, Ambient_Floor);
     Ambient_VolB = std::max(Ambient_VolB, Ambient_Floor);
@@ -182,11 +212,12 @@ int Music_PlayTrack(int track) {
         Music_LoadTrack(track, MUSIC_OVERLAY_SHADE);
         // The new track takes the other channel; the one that played goes on, fading out.
         std::swap(Music_Channel_Crt, Music_Channel_Old);
+        Audio_QueueSound(Music_Old(), nullptr); // the fading track ends with its file
         Music_FadeOutVol = Music_Volume();
         Music_FadeInVol = Music_Volume();
     }
     Music_PlayCounts[track] += 1;
-    if (Music_Sounds[track]) Audio_PlaySound(Music_Sounds[track], Music_Crt());
+    if (Music_Sounds[track]) Play_Loop(Music_Sounds[track], Music_Crt());
     // Never above a fade-in still under way: the first track of the run would otherwise sound
     // at full volume until the next upkeep pass turns it down to silence.
     Audio_SetVolume(Music_Crt(), std::min(Music_Volume(), Music_FadeInVol));
@@ -207,14 +238,20 @@ void Music_NextTrack() {
 void Music_Update() {
     if (Sound_Disabled == 1) return;
 
+    // A track that ended starts again: in the same sample when its restart was queued (it is
+    // counted here), else now.
     const int mode = Hook_Music_Mode();
     if (mode == MUSIC_MENUS) {
         if (Music_Track != 0 || !Audio_Playing(Music_Crt())) Music_SetTrack(0);
+        else if (Loop_Restarted(Track_Sound(0), Music_Crt())) Music_PlayCounts[0] += 1;
     } else if (mode == MUSIC_LEVELS) {
         if (Music_Track == 0) Music_SetTrack(Rand(1, 3));
         if (!Audio_Playing(Music_Crt())) {
             Sound_Report("  no channel ! ");
-            Music_SetTrack(Music_Track); // a track that ended starts again
+            Music_SetTrack(Music_Track);
+        } else if (Loop_Restarted(Track_Sound(Music_Track), Music_Crt())) {
+            Sound_Report("  no channel ! ");
+            Music_PlayCounts[Music_Track] += 1;
         }
     }
 

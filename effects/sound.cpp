@@ -103,6 +103,8 @@ void Sound_Play(int index, float pan, float volume, float rate, float depth) {
     Sound_PlayOnFreeChannel(snd, volume, rate, pan, depth);
 }
 
+void Sound_PlayRefusal() { Sound_Play(SFX_ERROR, 0, Hook_Volume_Fx(), 1.0f, 0); }
+
 void Sound_PlayAt(int index, float volume, float rate, float x, float /*y*/, int on_screen) {
     float sx = on_screen == 0 ? x - float(View_Offset_X) : x;
     Sound_Play(index, Pan_Of(sx), volume, rate, 0);

@@ -110,6 +110,10 @@ void Sound_PlayObjAtX(Sound* sound, float volume, float rate, float x, float y =
 // all 64 still playing it silences them all and drops the request.
 void Sound_PlayOnFreeChannel(Sound* sound, float volume, float rate, float pan, float depth);
 
+// The refusal of an action (a hammer strike that cannot land, a name that cannot be taken): the
+// error sound, centred at the current player's effects volume and its own rate.
+void Sound_PlayRefusal();
+
 // Queues table slot `index` to start after delay_ms (at the next upkeep at the earliest), panned
 // by the screen position x; while it plays its depth changes by depth_step per ms.
 void Sound_PlayDelayed(int index, float rate, float volume, int delay_ms, float depth_step, float x,

@@ -521,6 +521,23 @@ void Audio_PlaySound(Sound* snd, Channel ch) {
     else if (dec) snd->codec->close(dec);
 }
 
+void Audio_QueueSound(Channel ch, Sound* snd) {
+    Sound_Decoder* dec = Open_Decoder(snd);
+    Audio_Lock lock;
+    int idx;
+    if (Find(ch, &idx)) Mixer_Queue(Mix, idx, snd, dec);
+    else if (dec) snd->codec->close(dec);
+}
+
+int Audio_TakeRestarts(Channel ch) {
+    Audio_Lock lock;
+    Voice* v = Find(ch);
+    if (!v) return 0;
+    const int n = int(v->restarts);
+    v->restarts = 0;
+    return n;
+}
+
 void Audio_Pause(Channel ch) {
     Audio_Lock lock;
     int idx;

@@ -36,6 +36,14 @@ Channel Audio_Cue(Sound* snd);
 Channel Audio_AllocChannel();
 // Restarts ch from position 0 with snd, unpaused, keeping its volume, pan, rate and depth.
 void Audio_PlaySound(Sound* snd, Channel ch);
+// When the sound now on ch reaches its end, ch goes straight on with snd from its first frame: the
+// two meet in consecutive samples, as if one sound held both (at rates that read between samples,
+// the last frame leans towards silence, as at any end). Replaces what was queued before; null
+// queues nothing. Audio_PlaySound and Audio_Stop drop what is queued; taking it uses it up.
+void Audio_QueueSound(Channel ch, Sound* snd);
+// How often ch went on with a queued sound since the last call (or since it was started), and
+// from then on 0 until it does again.
+int Audio_TakeRestarts(Channel ch);
 void Audio_Pause(Channel ch);
 void Audio_Resume(Channel ch);
 void Audio_Stop(Channel ch); // stops and releases: the handle is dead from then on

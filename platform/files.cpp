@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,12 +44,79 @@ std::string Disk_Path(const std::string& path) {
     return Path_Translate(path);
 }
 
+int Last_Problem = FILE_PROBLEM_OTHER;
+
+// Records why a call failed, from the errno it left; always false, for the caller to return.
+bool Failed(int err) {
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: Last_Problem = FILE_PROBLEM_DISK_FULL; break;
+    case EROFS: Last_Problem = FILE_PROBLEM_READ_ONLY; break;
+    case EACCES:
+    case EPERM: Last_Problem = FILE_PROBLEM_NO_PERMISSION; break;
+    case ENOENT:
+    case ENOTDIR: Last_Problem = FILE_PROBLEM_MISSING; break;
+    case EISDIR:
+    case ENXIO:
+    case ENODEV:
+    case ELOOP: Last_Problem = FILE_PROBLEM_NOT_A_FILE; break;
+    default: Last_Problem = FILE_PROBLEM_OTHER; break;
+    }
+    return false;
+}
+
+bool Not_A_File() {
+    Last_Problem = FILE_PROBLEM_NOT_A_FILE;
+    return false;
+}
+
+// An open that never waits: the open of a named pipe would hold the game until something wrote
+// into it. The caller checks what it got.
+int Open_NoWait(const std::string& disk, int flags, mode_t mode = 0) {
+    int fd;
+    do fd = open(disk.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// An existing regular file (links followed), ready for blocking reads and writes; -1 for
+// anything else.
+int Open_Regular(const std::string& disk, int access) {
+    const int fd = Open_NoWait(disk, access);
+    if (fd < 0) {
+        Failed(errno);
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        Not_A_File();
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+// What a writer may put its file in place of: nothing, a regular file or a link (which is
+// replaced, never written through). A folder, pipe, device or socket is someone else's.
+bool Replaceable(const std::string& disk) {
+    struct stat st;
+    if (lstat(disk.c_str(), &st) != 0) return errno == ENOENT ? true : Failed(errno);
+    return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? true : Not_A_File();
+}
+
 // Whole-file writes go to a temporary file beside the target (so the rename never crosses file
 // systems), carrying the old file's permissions, or the usual ones for a new file.
 int Open_Temp_Beside(const std::string& disk, std::string* temp) {
+    if (!Replaceable(disk)) return -1;
     *temp = disk + std::string(Temp_Marker) + std::string(Temp_Random, 'X');
     const int fd = mkstemp(temp->data());
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        Failed(errno);
+        return -1;
+    }
     struct stat st;
     if (stat(disk.c_str(), &st) == 0) {
         fchmod(fd, st.st_mode & 07777);
@@ -73,7 +141,7 @@ void Sync_Folder_Of(const std::string& disk) {
 
 // Makes the temporary file the target, or removes it when anything went wrong before.
 bool Commit_Temp(const std::string& temp, const std::string& disk, bool ok) {
-    if (ok && std::rename(temp.c_str(), disk.c_str()) != 0) ok = false;
+    if (ok && std::rename(temp.c_str(), disk.c_str()) != 0) ok = Failed(errno);
     if (!ok) unlink(temp.c_str());
     else Sync_Folder_Of(disk);
     return ok;
@@ -126,12 +194,16 @@ Stream* Stream_Open(const std::string& path, int mode) {
     const std::string disk = Path_Translate(path);
     if (mode == STREAM_WRITE) {
         struct stat st;
-        if (stat(disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
+        if (stat(disk.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            Not_A_File();
+            return nullptr;
+        }
         std::string temp;
         const int fd = Open_Temp_Beside(disk, &temp);
         if (fd < 0) return nullptr;
         FILE* f = fdopen(fd, "wb");
         if (!f) {
+            Failed(errno);
             close(fd);
             unlink(temp.c_str());
             return nullptr;
@@ -143,11 +215,12 @@ Stream* Stream_Open(const std::string& path, int mode) {
         s->temp = temp;
         return s;
     }
-    FILE* f = std::fopen(disk.c_str(), mode == STREAM_READ ? "rb" : "r+b");
-    if (!f) return nullptr;
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
-        std::fclose(f);
+    const int fd = Open_Regular(disk, mode == STREAM_READ ? O_RDONLY : O_RDWR);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, mode == STREAM_READ ? "rb" : "r+b");
+    if (!f) {
+        Failed(errno);
+        close(fd);
         return nullptr;
     }
     Stream* s = new Stream;
@@ -160,8 +233,9 @@ void Stream_Close(Stream* s) {
     if (!s) return;
     if (s->file && !s->temp.empty()) {
         // A write that failed anywhere leaves the old file as it was.
-        bool ok = !Stream_Failed(s) && std::fflush(s->file) == 0 && fsync(fileno(s->file)) == 0;
-        ok = std::fclose(s->file) == 0 && ok;
+        bool ok = !Stream_Failed(s);
+        if (ok && (std::fflush(s->file) != 0 || fsync(fileno(s->file)) != 0)) ok = Failed(errno);
+        if (std::fclose(s->file) != 0 && ok) ok = Failed(errno);
         Commit_Temp(s->temp, s->target, ok);
     } else if (s->file) {
         std::fclose(s->file);
@@ -223,14 +297,20 @@ size_t Stream_Write(Stream* s, const void* buf, size_t n) {
     }
     Switch_To(s, Stream::WRITING);
     const size_t put = std::fwrite(buf, 1, n, s->file);
-    if (put != n) s->failed = true;
+    if (put != n) {
+        s->failed = true;
+        Failed(errno);
+    }
     return put;
 }
 
 bool Stream_Failed(Stream* s) {
     if (!s) return true;
     // Buffered writes fail late (a full disk shows on flush): flush before answering.
-    if (s->file && s->last == Stream::WRITING && std::fflush(s->file) != 0) s->failed = true;
+    if (s->file && s->last == Stream::WRITING && std::fflush(s->file) != 0) {
+        s->failed = true;
+        Failed(errno);
+    }
     if (s->file && std::ferror(s->file) && s->last == Stream::WRITING) s->failed = true;
     return s->failed;
 }
@@ -314,11 +394,12 @@ bool File_WriteAtomic(const std::string& path, const void* data, size_t size) {
     while (ok && left > 0) {
         const ssize_t n = write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
+        if (n < 0) ok = Failed(errno);
+        else if (n == 0) ok = Failed(ENOSPC);
         else p += n, left -= static_cast<size_t>(n);
     }
-    if (ok && fsync(fd) != 0) ok = false;
-    if (close(fd) != 0) ok = false;
+    if (ok && fsync(fd) != 0) ok = Failed(errno);
+    if (close(fd) != 0 && ok) ok = Failed(errno);
     return Commit_Temp(temp, disk, ok);
 }
 
@@ -347,25 +428,96 @@ bool File_IsSymlink(const std::string& path) {
 bool File_Create(const std::string& path) {
     const std::string disk = Disk_Path(path);
     if (disk.empty()) return false;
-    FILE* f = std::fopen(disk.c_str(), "wb");
-    if (!f) return false;
-    return std::fclose(f) == 0;
+    // Not truncated by the open itself: only a regular file is cut, never a device.
+    const int fd = Open_NoWait(disk, O_WRONLY | O_CREAT, 0666);
+    if (fd < 0) return Failed(errno);
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? true : Not_A_File();
+    if (ok && ftruncate(fd, 0) != 0) ok = Failed(errno);
+    if (close(fd) != 0 && ok) ok = Failed(errno);
+    return ok;
 }
 
 bool File_Delete(const std::string& path) {
     const std::string disk = Disk_Path(path);
-    return !disk.empty() && std::remove(disk.c_str()) == 0;
+    if (disk.empty()) return false;
+    struct stat st;
+    if (lstat(disk.c_str(), &st) != 0) return Failed(errno);
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return Not_A_File();
+    return unlink(disk.c_str()) == 0 ? true : Failed(errno);
 }
 
 bool File_Rename(const std::string& from, const std::string& to) {
     const std::string a = Disk_Path(from), b = Disk_Path(to);
-    return !a.empty() && !b.empty() && std::rename(a.c_str(), b.c_str()) == 0;
+    if (a.empty() || b.empty()) return false;
+    return std::rename(a.c_str(), b.c_str()) == 0 ? true : Failed(errno);
 }
 
 bool File_CanWrite(const std::string& path) {
     Stream* s = Stream_Open(path, STREAM_UPDATE);
     Stream_Close(s);
     return s != nullptr;
+}
+
+int File_LastProblem() { return Last_Problem; }
+
+std::string File_ProblemText(int problem) {
+    switch (problem) {
+    case FILE_PROBLEM_DISK_FULL: return "the disk is full";
+    case FILE_PROBLEM_READ_ONLY: return "the disk is read-only";
+    case FILE_PROBLEM_NO_PERMISSION: return "the folder or the file is read-only for this user";
+    case FILE_PROBLEM_MISSING: return "the folder does not exist";
+    case FILE_PROBLEM_NOT_A_FILE: return "a folder or a special file stands in its place";
+    default: return "the system refused to write there";
+    }
+}
+
+// --- the claim on a folder -------------------------------------------------------------------
+
+namespace {
+int Lock_Fd = -1;
+std::string Lock_Path;
+} // namespace
+
+int File_Lock(const std::string& path) {
+    const std::string disk = Disk_Path(path);
+    if (disk.empty()) return FILE_LOCK_UNAVAILABLE;
+    if (Lock_Fd >= 0 && disk == Lock_Path) return FILE_LOCKED;
+    File_Unlock();
+    // Never through a link, and never waiting on a pipe; a folder where even an existing lock
+    // file can only be read still takes a lock on it.
+    int fd = Open_NoWait(disk, O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
+    if (fd < 0) fd = Open_NoWait(disk, O_RDONLY | O_NOFOLLOW);
+    if (fd < 0) {
+        Failed(errno);
+        return FILE_LOCK_UNAVAILABLE;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        Not_A_File();
+        return FILE_LOCK_UNAVAILABLE;
+    }
+    int r;
+    do r = flock(fd, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        close(fd);
+        return busy ? FILE_LOCK_BUSY : FILE_LOCK_UNAVAILABLE;
+    }
+    Lock_Fd = fd;
+    Lock_Path = disk;
+    return FILE_LOCKED;
+}
+
+void File_Unlock() {
+    if (Lock_Fd < 0) return;
+    // Closing lets go of the lock: flock belongs to this open file, so a copy of the process made
+    // by fork that closes its own descriptor leaves the original's claim standing.
+    close(Lock_Fd);
+    Lock_Fd = -1;
+    Lock_Path.clear();
 }
 
 // --- folders ---------------------------------------------------------------------------------

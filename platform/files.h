@@ -15,6 +15,9 @@ enum Stream_Mode { STREAM_READ = 1, STREAM_WRITE = 2, STREAM_UPDATE = 3 };
 // temporary file beside the target that replaces it at Stream_Close, and only when every write
 // succeeded, so a crash or a full disk mid-write leaves the old file whole. STREAM_UPDATE: an
 // existing file for reading and writing in place, not truncated. Null on failure.
+// On disk only regular files (also through a link) are opened, and an open never waits: a named
+// pipe, a device or a socket in a file's place counts as a file that cannot be read, and a
+// writer leaves it where it is rather than replace it.
 Stream* Stream_Open(const std::string& path, int mode);
 void Stream_Close(Stream* s);
 long Stream_Pos(Stream* s);
@@ -42,13 +45,37 @@ bool File_ReadHead(const std::string& path, size_t max_bytes, std::string* out);
 bool File_WriteAtomic(const std::string& path, const void* data, size_t size);
 bool File_WriteText(const std::string& path, const std::string& text);
 
-long File_Size(const std::string& path); // -1 when missing
-bool File_Exists(const std::string& path);
+long File_Size(const std::string& path); // -1 when missing or a folder
+bool File_Exists(const std::string& path); // anything but a folder is there
 bool File_IsSymlink(const std::string& path);
 bool File_Create(const std::string& path); // empty file, truncating an old one
-bool File_Delete(const std::string& path);
+bool File_Delete(const std::string& path); // a file or a link; never a folder, pipe or device
 bool File_Rename(const std::string& from, const std::string& to);
 bool File_CanWrite(const std::string& path); // exists and opens for update
+
+// Why the last open, write, rename or delete on disk that failed did so, in words a player can
+// act on. Only failures set it; read it right after the call that failed.
+enum File_Problem {
+    FILE_PROBLEM_OTHER,
+    FILE_PROBLEM_DISK_FULL,     // no space or quota left, or the file is too large for the system
+    FILE_PROBLEM_READ_ONLY,     // the disk itself is read-only
+    FILE_PROBLEM_NO_PERMISSION, // this user may not write there (a read-only or foreign folder or file)
+    FILE_PROBLEM_MISSING,       // the folder does not exist, or the file where one must exist
+    FILE_PROBLEM_NOT_A_FILE,    // a folder, pipe, device or socket is in the file's place
+};
+int File_LastProblem();
+// "the disk is full", "the folder does not exist", ...: a clause for a message.
+std::string File_ProblemText(int problem);
+
+// Claims the file at `path` (made when missing) for this process with an advisory lock that the
+// system lets go of when the process ends, however it ends, so a killed game never locks anyone
+// out. One claim per process: claiming another file first lets go of the one held, claiming the
+// one held again succeeds at once. FILE_LOCK_BUSY: another process holds it.
+// FILE_LOCK_UNAVAILABLE: the file cannot be made or locked (a read-only or missing folder, a file
+// system without locks); the caller decides whether to go on unclaimed.
+enum File_LockResult { FILE_LOCKED, FILE_LOCK_BUSY, FILE_LOCK_UNAVAILABLE };
+int File_Lock(const std::string& path);
+void File_Unlock(); // lets go of the claim held, if any
 
 // A whole-file write that never finished (the game was killed mid-save) leaves its temporary file
 // beside the target. Removes from `folder` those whose target's name matches one of the shell

@@ -294,21 +294,12 @@ bool Platform_ReadFile(const std::string& name, std::vector<unsigned char>* out)
         out->assign(f->data, f->data + f->size);
         return true;
     }
-    std::string path = name;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    FILE* fp = std::fopen(path.c_str(), "rb");
-    if (!fp) return false;
-    unsigned char buf[65536];
-    size_t n;
-    bool ok = true;
-    while (ok && (n = std::fread(buf, 1, sizeof buf, fp)) > 0) {
-        out->insert(out->end(), buf, buf + n);
-        ok = out->size() <= File_Max_Read_Bytes; // no picture of ours is near this: not ours
-    }
-    ok = ok && !std::ferror(fp);
-    if (!ok) out->clear();
-    std::fclose(fp);
-    return ok;
+    // Through the file layer: only a regular file, never a pipe that would hold the game, and
+    // nothing larger than any picture of ours.
+    std::string bytes;
+    if (!File_ReadText(name, &bytes)) return false;
+    out->assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 bool Image_DecodePNG(const unsigned char* data, size_t size, int* w, int* h, int* channels,

@@ -87,19 +87,19 @@ int Mix_Part(Voice& v, const int16_t* src, int channels, uint64_t first, uint64_
     return done;
 }
 
-void Mix_Voice(Mixer& m, Voice& v, float* out, int frames) {
+// Mixes up to `frames` output frames of the voice's sound from where it stands; returns the frames
+// made. At the sound's end the voice is marked finished and `over` holds how far (32.32) the last
+// step went past the end, which a sound that follows starts with.
+int Mix_Sound(Mixer& m, Voice& v, float* out, int frames, uint64_t& over) {
     const Sound& s = *v.snd;
     const double step_real = double(s.rate) * v.rate / m.out_rate;
     const uint64_t step = std::max<uint64_t>(1, uint64_t(step_real * double(Fp_One) + 0.5));
     uint64_t end = uint64_t(s.frames) << 32;
-    v.started = true;
-    if (v.tail) frames = std::min(frames, v.ramp_left); // only the fade is left to hear
-
+    int done = 0;
     if (!v.stream) {
-        Mix_Part(v, s.samples.data(), s.channels, 0, end, step, out, frames);
+        done = Mix_Part(v, s.samples.data(), s.channels, 0, end, step, out, frames);
     } else {
         Stream_Window& w = *v.stream;
-        int done = 0;
         while (done < frames && v.pos < end) {
             const uint64_t idx = v.pos >> 32;
             if (idx + 1 >= w.first + uint64_t(w.count) && !w.ended) Refill(w, idx, s.channels);
@@ -119,18 +119,63 @@ void Mix_Voice(Mixer& m, Voice& v, float* out, int frames) {
             done += made;
         }
     }
-    if (v.pos >= end) v.finished = true;
+    if (v.pos >= end) {
+        v.finished = true;
+        over = v.pos - end;
+    }
+    return done;
+}
+
+void Free_Window(Stream_Window*& w) {
+    if (!w) return;
+    if (w->decoder) w->sound->codec->close(w->decoder);
+    delete w;
+    w = nullptr;
+}
+
+Stream_Window* New_Window(const Sound* snd, Sound_Decoder* dec) {
+    auto* w = new Stream_Window;
+    w->sound = snd;
+    w->decoder = dec;
+    w->pcm.assign(size_t(Stream_Window_Frames + 1) * snd->channels, 0);
+    return w;
+}
+
+void Close_Stream(Voice& v) { Free_Window(v.stream); }
+
+void Drop_Queue(Voice& v) {
+    Free_Window(v.next_stream);
+    v.next = nullptr;
+}
+
+// The queued sound takes over from the one that just ended, `over` past its first frame.
+void Take_Queued(Voice& v, uint64_t over) {
+    Close_Stream(v);
+    v.snd = v.next;
+    v.stream = v.next_stream;
+    v.next = nullptr;
+    v.next_stream = nullptr;
+    v.pos = over;
+    v.finished = v.snd->frames <= 0 || (v.snd->codec && !v.stream);
+    v.restarts += 1;
+}
+
+void Mix_Voice(Mixer& m, Voice& v, float* out, int frames) {
+    v.started = true;
+    if (v.tail) frames = std::min(frames, v.ramp_left); // only the fade is left to hear
+    int done = 0;
+    for (;;) {
+        uint64_t over = 0;
+        done += Mix_Sound(m, v, out + 2 * done, frames - done, over);
+        // A voice that is fading out ends with its sound; otherwise the queued one follows on.
+        if (!v.finished || v.tail || !v.next) break;
+        Take_Queued(v, over);
+        if (done >= frames || v.finished) break;
+    }
     if (v.tail && (v.ramp_left == 0 || v.finished)) {
         v.tail = false;
         if (!v.in_use) v.snd = nullptr;
     }
-}
-
-void Close_Stream(Voice& v) {
-    if (!v.stream) return;
-    if (v.stream->decoder) v.stream->sound->codec->close(v.stream->decoder);
-    delete v.stream;
-    v.stream = nullptr;
 }
 
 // Starts the fade-out of a voice that is sounding now; false when there is nothing to fade.
@@ -150,6 +195,7 @@ int Mixer_Alloc(Mixer& m) {
             Voice& v = m.voices[i];
             if (v.in_use || (v.tail && !take_tails)) continue;
             Close_Stream(v);
+            Drop_Queue(v);
             const uint32_t gen = v.generation;
             v = Voice{};
             v.generation = gen;
@@ -161,6 +207,7 @@ int Mixer_Alloc(Mixer& m) {
 
 void Mixer_Release(Mixer& m, int idx) {
     Voice& v = m.voices[idx];
+    Drop_Queue(v);
     if (!v.tail && !Begin_Tail(m, v)) { // a pause's fade-out simply carries on
         v.snd = nullptr;
         v.finished = true;
@@ -182,10 +229,13 @@ void Hand_Off_Tail(Mixer& m, int idx) {
         Voice& spare = m.voices[i];
         if (i == idx || spare.in_use || spare.tail) continue;
         Close_Stream(spare);
+        Drop_Queue(spare);
         const uint32_t gen = spare.generation;
         spare = v;
         spare.generation = gen;
         v.stream = nullptr; // a streamed sound's decoder goes with the fading content
+        spare.next = nullptr; // what was queued stays with the voice (and is dropped by the start)
+        spare.next_stream = nullptr;
         spare.in_use = false; // no handle names it: it only fades
         if (!spare.tail) {
             spare.tail = true;
@@ -201,16 +251,15 @@ void Mixer_Start(Mixer& m, int idx, const Sound* snd, bool paused, Sound_Decoder
     Hand_Off_Tail(m, idx);
     Voice& v = m.voices[idx];
     Close_Stream(v);
+    Drop_Queue(v);
+    v.restarts = 0;
     v.snd = snd;
     v.pos = 0;
     v.paused = paused;
     v.finished = !snd || snd->frames <= 0;
     if (snd && snd->codec) {
         if (dec) {
-            v.stream = new Stream_Window;
-            v.stream->sound = snd;
-            v.stream->decoder = dec;
-            v.stream->pcm.assign(size_t(Stream_Window_Frames + 1) * snd->channels, 0);
+            v.stream = New_Window(snd, dec);
         } else {
             v.finished = true; // the decoder could not be opened: nothing to hear
         }
@@ -218,6 +267,14 @@ void Mixer_Start(Mixer& m, int idx, const Sound* snd, bool paused, Sound_Decoder
     v.started = false;
     v.tail = false;
     Mixer_UpdateGains(m, idx);
+}
+
+void Mixer_Queue(Mixer& m, int idx, const Sound* snd, Sound_Decoder* dec) {
+    Voice& v = m.voices[idx];
+    Drop_Queue(v);
+    v.next = snd;
+    // A streamed sound whose decoder could not be opened ends as soon as it is taken.
+    if (snd && snd->codec && dec) v.next_stream = New_Window(snd, dec);
 }
 
 void Mixer_UpdateGains(Mixer& m, int idx) {
@@ -260,46 +317,24 @@ void Mixer_DetachSound(Mixer& m, const Sound* snd) {
     for (Voice& v : m.voices) {
         if (v.snd == snd) v.snd = nullptr, v.finished = true, v.tail = false;
         if (v.stream && v.stream->sound == snd) Close_Stream(v);
+        if (v.next == snd) Drop_Queue(v);
     }
 }
 
 
 void Mixer_FinishAll(Mixer& m) {
-    for (Voice& v : m.voices) v.finished = true, v.tail = false;
+    for (Voice& v : m.voices) v.finished = true, v.tail = false, Drop_Queue(v);
+    Limiter_Reset(m.limiter); // nothing of the old output is left to come out of the delay
 }
-
-namespace {
-// A peak limiter without look-ahead: the follower jumps to any peak above the knee, so the gain
-// brings that very sample down to it, and decays back over the release time. Below the knee the
-// mix passes unchanged.
-void Limit(Mixer& m, float* out, int frames) {
-    const float release = std::exp(-1000.0f / (Mixer_Limiter_Release_Ms * float(m.out_rate)));
-    float env = m.limiter_env;
-    for (int i = 0; i < frames; ++i) {
-        float& l = out[2 * i];
-        float& r = out[2 * i + 1];
-        l *= Mixer_Headroom;
-        r *= Mixer_Headroom;
-        env = std::max(std::max(std::fabs(l), std::fabs(r)), env * release);
-        if (env > Mixer_Clip_Knee) {
-            const float gain = Mixer_Clip_Knee / env;
-            l *= gain;
-            r *= gain;
-        }
-        l = Mixer_SoftClip(l);
-        r = Mixer_SoftClip(r);
-    }
-    // A NaN from anywhere must not stick in the follower and silence the rest of the run.
-    m.limiter_env = std::isfinite(env) ? env : 0.0f;
-}
-} // namespace
 
 void Mixer_Render(Mixer& m, float* out, int frames) {
     if (frames <= 0) return;
     std::fill(out, out + 2 * frames, 0.0f);
     for (Voice& v : m.voices)
         if (Mixer_Audible(v) || (v.tail && v.snd && !v.finished)) Mix_Voice(m, v, out, frames);
-    Limit(m, out, frames);
+    for (int i = 0; i < 2 * frames; ++i) out[i] *= Mixer_Headroom;
+    Limiter_Process(m.limiter, out, frames, m.out_rate);
+    for (int i = 0; i < 2 * frames; ++i) out[i] = Mixer_SoftClip(out[i]);
 }
 
 float Mixer_SoftClip(float x) {

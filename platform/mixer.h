@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/limiter.h"
+
 struct Sound_Decoder; // a codec's state, positioned somewhere in one sound (audio.cpp)
 
 // How a streamed sound is decoded: each voice that plays it opens its own decoder, so two voices
@@ -47,11 +49,14 @@ inline constexpr int Stream_Window_Frames = 4096; // about 93 ms at 44.1 kHz
 inline constexpr int Mixer_Voice_Count = 256;   // 64 pool + music + ambience, with room to spare
 inline constexpr float Mixer_Ramp_Ms = 5.0f;    // gain changes glide over this long
 inline constexpr float Mixer_Max_Rate = 8.0f;   // highest playback rate multiple
-inline constexpr float Mixer_Headroom = 0.7f;   // master gain before the clipper (about -3 dB)
-inline constexpr float Mixer_Clip_Knee = 0.75f; // the soft clipper is linear below this level
-// Identical sounds started in the same frame add up coherently; rather than clip the sum into
-// a buzz, a limiter turns the whole mix down to the knee at once and lets it back up this slowly.
-inline constexpr float Mixer_Limiter_Release_Ms = 80.0f;
+// The master gain (about -0.6 dB): a lone effect at its peak cap (-1 dBFS), played at full
+// effects volume, stays under the limiter's ceiling; what stacks above it, the limiter holds.
+inline constexpr float Mixer_Headroom = 0.93f;
+// The limiter holds the mix at its ceiling; the soft clipper after it is the last guard, linear up
+// to the same level, so it never bends what the limiter let through.
+inline constexpr float Mixer_Clip_Knee = Limiter_Ceiling;
+// What the mix is delayed by on its way out: the limiter's look-ahead.
+inline constexpr int Mixer_Latency_Frames = Limiter_Latency_Frames;
 
 // One playing (or cued, or finished) sound. A slot is reused only after a release, with a new
 // generation, so an old handle to it no longer matches.
@@ -68,6 +73,12 @@ struct Voice {
     bool tail = false;
 
     Stream_Window* stream = nullptr; // a streamed sound's decoder and window, owned by the voice
+    // What the voice goes on with when its sound ends: the next sound's first frame follows the
+    // last frame of this one in the very next output sample (a track's repeat), with its own
+    // decoder when streamed. Owned by the voice; a restart or a release drops it.
+    const Sound* next = nullptr;
+    Stream_Window* next_stream = nullptr;
+    uint32_t restarts = 0; // times the voice went on with its queued sound since it was started
 
     float volume = 1, pan = 0, rate = 1, depth = 0; // as set by the game
     float gain_l = 0, gain_r = 0;                   // gains the last sample used
@@ -79,7 +90,7 @@ struct Voice {
 struct Mixer {
     int out_rate = 44100;
     Voice voices[Mixer_Voice_Count];
-    float limiter_env = 0; // the limiter's peak follower, both sides together
+    Limiter limiter;
 };
 
 // Balance law: the centre plays both sides at full level; panning only turns one side down.
@@ -94,13 +105,17 @@ void Mixer_Release(Mixer& m, int idx); // frees the slot (after its fade) and re
 // the voice owns it from then on.
 void Mixer_Start(Mixer& m, int idx, const Sound* snd, bool paused, Sound_Decoder* dec = nullptr);
 void Mixer_UpdateGains(Mixer& m, int idx); // after a volume or pan change: ramp to the new gains
+// Queues `snd` (null: nothing) to follow what the voice plays, replacing what was queued; a
+// streamed sound comes with a decoder at its start, opened by the caller, owned from then on.
+void Mixer_Queue(Mixer& m, int idx, const Sound* snd, Sound_Decoder* dec = nullptr);
 void Mixer_SetPaused(Mixer& m, int idx, bool paused);
 bool Mixer_Audible(const Voice& v);   // sound attached, not paused, not at its end
 void Mixer_DetachSound(Mixer& m, const Sound* snd); // before the sound is freed
 void Mixer_FinishAll(Mixer& m);       // the device went away: nothing can play on
 
 // Mixes `frames` stereo frames into out (interleaved float, overwritten) and advances every voice:
-// the voices' sum, the headroom gain, the limiter, then the soft clipper as the last guard.
+// the voices' sum, the headroom gain, the limiter (which delays it by Mixer_Latency_Frames), then
+// the soft clipper as the last guard.
 void Mixer_Render(Mixer& m, float* out, int frames);
 // The soft clipper: identity below the knee, bending smoothly to at most 1 in magnitude.
 float Mixer_SoftClip(float x);

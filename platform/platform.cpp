@@ -1,5 +1,9 @@
 #include "platform/platform.h"
 
+#include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,17 +12,58 @@
 #include "platform/bands.h"
 #include "platform/sdl_state.h"
 
+struct _XDisplay; // Xlib's Display, only ever passed through
+
 namespace {
 Platform_PumpHook Pump_Hook = nullptr;
+Platform_LostDisplayHook Lost_Display_Hook = nullptr;
+volatile sig_atomic_t Hung_Up = 0;
 
 // No window can be opened. A message box is tried (it may have a display of its own to go to);
 // standard error always gets the line.
 void Refuse_Display(const std::string& why) {
-    const std::string text = "Sparkvale cannot open its window: no display was found (" + why +
-                             ").\nStart the game from a graphical desktop session.";
-    std::fprintf(stderr, "%s\n", text.c_str());
-    std::fflush(stderr);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Sparkvale", text.c_str(), nullptr);
+    System_ErrorBox("Sparkvale cannot open its window: no display was found (" + why +
+                    ").\nStart the game from a graphical desktop session.");
+}
+
+void On_Hang_Up(int) { Hung_Up = 1; }
+
+// SDL turns SIGINT and SIGTERM into a quit event; a hang-up would end the game unsaved.
+void Catch_Hang_Up() {
+    struct sigaction old {};
+    if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+    struct sigaction on {};
+    on.sa_handler = On_Hang_Up;
+    sigemptyset(&on.sa_mask);
+    on.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &on, nullptr);
+}
+
+pid_t Display_Owner = 0; // the game's process; SDL shows message boxes from a copy of it
+
+// Xlib's own answer to a broken connection prints a line and ends the process on the spot.
+int On_Display_Lost(_XDisplay*) {
+    if (getpid() != Display_Owner) _exit(1); // a message box's copy: the game itself saves
+    if (!Sdl.display_lost) {
+        Sdl.display_lost = true;
+        std::fprintf(stderr, "Sparkvale: the connection to the display was lost\n");
+        if (Lost_Display_Hook) Lost_Display_Hook();
+    }
+    std::fflush(nullptr);
+    _exit(1); // the display is gone: nothing that ran at a normal exit can be trusted now
+}
+
+void Catch_Display_Loss() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    // SDL has Xlib loaded; it is asked for, not linked, so other systems build and run unchanged.
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) return;
+    using Handler = int (*)(_XDisplay*);
+    Display_Owner = getpid();
+    if (auto set = reinterpret_cast<Handler (*)(Handler)>(dlsym(x11, "XSetIOErrorHandler")))
+        set(On_Display_Lost);
+    dlclose(x11);
 }
 
 bool Env_Headless() {
@@ -63,6 +108,8 @@ bool Platform_Init() {
         SDL_Quit();
         return false;
     }
+    Catch_Hang_Up();
+    if (!Sdl.headless) Catch_Display_Loss();
     // Without a sound card the game runs silent; the audio layer copes with a missing device.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         std::fprintf(stderr, "no audio: %s\n", SDL_GetError());
@@ -94,8 +141,14 @@ void Platform_Shutdown() {
 
 void Platform_SetPumpHook(Platform_PumpHook hook) { Pump_Hook = hook; }
 
+void Platform_SetLostDisplayHook(Platform_LostDisplayHook hook) { Lost_Display_Hook = hook; }
+
 void Platform_PumpEvents() {
     if (!Sdl.initialised) Platform_Init();
+    if (Hung_Up) {
+        Hung_Up = 0;
+        Sdl.close_requested = true;
+    }
     if (Pump_Hook) Pump_Hook(Sdl.pump_count);
     Sdl.pump_count++;
     Input_BeginPump();

@@ -1,6 +1,8 @@
 // The platform layer: the only code that talks to SDL, libpng, libjpeg, vorbisfile and FreeType.
 // Everything above it (board/, effects/, shell/) includes these headers and nothing else from the
-// machine. The interface is flat and procedural, in the style of Chocolate Doom's i_*.h files.
+// machine. The interface is flat and procedural: plain functions over a few small records, one
+// header per facility (drawing, images, fonts, input, sound, files, the clock), so the game runs
+// the same on any machine SDL reaches and, headless, the same on every run.
 #pragma once
 
 #include "platform/audio.h"
@@ -31,8 +33,15 @@ bool Platform_Headless();
 
 // Drains the event queue into the platform's own key, mouse, text, focus and close state. Called
 // once per main-loop pass; every query in between answers from that state, so no input arrives in
-// the middle of a frame.
+// the middle of a frame. A hang-up (SIGHUP: the terminal the game was started from closed) is a
+// close request like SIGINT and SIGTERM, unless the game was started to ignore it (nohup).
 void Platform_PumpEvents();
+
+// Called once when the display goes away for good (the X server ended or the connection broke),
+// on the way out: the process then ends with exit code 1. It is the game's last chance to save;
+// message boxes only print from then on.
+using Platform_LostDisplayHook = void (*)();
+void Platform_SetLostDisplayHook(Platform_LostDisplayHook hook);
 
 // Writes what the back buffer holds now as an 800x600 PNG, for tests and the frame-to-PNG tool.
 bool Platform_SaveBackBufferPNG(const std::string& path);

@@ -48,6 +48,7 @@ struct Sdl_State {
     // Window state as of the last pump.
     bool focused = true, minimised = false, maximised = false, visible = true;
     bool close_requested = false;
+    bool display_lost = false; // the X connection broke: no more boxes, the process is ending
 
     int pump_count = 0;
     long presents = 0;

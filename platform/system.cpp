@@ -23,15 +23,30 @@ void System_SetTitle(const std::string& title) {
 
 const std::string& System_Title() { return Title; }
 
+namespace {
+void To_Stderr(const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", Title.c_str(), text.c_str());
+    std::fflush(stderr);
+}
+
+// A box needs a display: none in headless runs, and none once the display was lost.
+bool Can_Show_Box() { return !Platform_Headless() && !Sdl.display_lost; }
+} // namespace
+
 void System_MessageBox(const std::string& text) {
-    if (!Platform_Headless()) {
+    if (Can_Show_Box()) {
         if (!Sdl.initialised) Platform_Init();
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Title.c_str(), text.c_str(),
                                      Sdl.window) == 0)
             return;
     }
-    std::fprintf(stderr, "%s: %s\n", Title.c_str(), text.c_str());
-    std::fflush(stderr);
+    To_Stderr(text);
+}
+
+void System_ErrorBox(const std::string& text) {
+    To_Stderr(text);
+    // The box may find a display of its own even when SDL could not start.
+    if (Can_Show_Box()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), text.c_str(), Sdl.window);
 }
 
 std::string System_Date() {

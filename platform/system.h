@@ -7,6 +7,10 @@
 // Modal message box captioned with the window title ("Sparkvale"). In headless runs the text goes
 // to standard error and the call returns at once.
 void System_MessageBox(const std::string& text);
+// A failure the player must see (the game cannot go on as it should, or is about to end): the
+// line always goes to standard error, and outside headless runs an error box shows it too, over
+// the window when there is one. Usable before the platform is started.
+void System_ErrorBox(const std::string& text);
 void System_SetTitle(const std::string& title); // caption of message boxes and the window
 const std::string& System_Title();
 

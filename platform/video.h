@@ -40,7 +40,7 @@ bool Video_Visible();
 bool Video_Focused();
 // True while the game should treat itself as in the background: unfocused, minimised or hidden.
 bool Video_AppInactive();
-// A close request (close box, SIGINT/SIGTERM) since the last call; reading clears it.
+// A close request (close box, SIGINT, SIGTERM, SIGHUP) since the last call; reading clears it.
 bool Video_CloseRequested();
 // A point of a window of win_w x win_h pixels in logical 800x600 pixels: the picture is scaled to
 // fit and centred, so points on the black bars lie outside 0-799 x 0-599.

@@ -20,17 +20,20 @@ constexpr int Caption_Margin = 6;        // pixels kept clear of the rim at each
 // ---- caption fitting ---------------------------------------------------------------------------
 
 Caption_Fit Caption_FitWidth(const std::string& caption, Font* font, int width) {
+    return Text_FitWidth(caption, font, width - 2 * Caption_Margin);
+}
+
+Caption_Fit Text_FitWidth(const std::string& text, Font* font, int room) {
     Caption_Fit fit{font, 1.0f};
-    const int room = width - 2 * Caption_Margin;
     Font* const sizes[] = {Font_Squealer20, Font_Squealer16, Font_Squealer14}; // largest first
     Font_Select(font);
-    bool smaller = false; // only the sizes below the button's own are tried
+    bool smaller = false; // only the sizes below the text's own are tried
     for (Font* f : sizes) {
-        if (Text_Width(caption) <= room) break;
+        if (Text_Width(text) <= room) break;
         if (f == font) smaller = true;
         else if (smaller && f) Font_Select(fit.font = f);
     }
-    const int w = Text_Width(caption);
+    const int w = Text_Width(text);
     if (w > room && room > 0) fit.scale = float(room) / float(w);
     Font_Select(font);
     return fit;
@@ -144,12 +147,8 @@ void ButtonAnim::Draw() {
     Font_Select(fit.font);
     if (fit.scale < 1.0f) {
         // Scaled about its top left: placed so that its middle stays on the button's.
-        float sx, sy;
-        Draw_GetScale(&sx, &sy);
-        Draw_SetScale(sx * fit.scale, sy * fit.scale);
-        Draw_Text(caption, Trunc(x + img_dx / 2 - Text_Width(caption) * fit.scale * 0.5f),
-                  Trunc(y + img_dy / 2 - Text_Height() * fit.scale * 0.5f));
-        Draw_SetScale(sx, sy);
+        DrawText_Scaled(caption, fit.scale, x + img_dx / 2 - Text_Width(caption) * fit.scale * 0.5f,
+                        y + img_dy / 2);
     } else {
         DrawText_Centered(caption, x + img_dx / 2, y + img_dy / 2);
     }
@@ -204,6 +203,14 @@ void Button_Interface::CheckMe() {
 }
 
 // ---- text --------------------------------------------------------------------------------------
+
+void DrawText_Scaled(const std::string& text, float scale, float x, float mid_y) {
+    float sx, sy;
+    Draw_GetScale(&sx, &sy);
+    Draw_SetScale(sx * scale, sy * scale);
+    Draw_Text(text, Trunc(x), Trunc(mid_y - Text_Height() * scale * 0.5f));
+    Draw_SetScale(sx, sy);
+}
 
 void DrawText_Centered(const std::string& text, float x, float y) {
     Draw_Text(text, Trunc(x - Text_Width(text) * 0.5), Trunc(y - Text_Height() * 0.5));

@@ -86,6 +86,11 @@ struct Caption_Fit {
     float scale; // 1 unless the smallest size is still too wide
 };
 Caption_Fit Caption_FitWidth(const std::string& caption, Font* font, int width);
+// The same steps for a text that must keep within `room` pixels (a player's name in its column).
+Caption_Fit Text_FitWidth(const std::string& text, Font* font, int room);
+// Draws the text in the selected font (a fit's) at `scale` over the scale in force, its top left
+// at x and its middle on mid_y.
+void DrawText_Scaled(const std::string& text, float scale, float x, float mid_y);
 
 // Button_State values after CheckMe.
 enum Button_Interface_State { BUTTON_IDLE = 0, BUTTON_OVER = -1, BUTTON_CLICKED = 1 };

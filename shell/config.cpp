@@ -116,9 +116,11 @@ void Parse_Text(const std::string& text) {
     Player_Vol_Ambient[Player_Crt] = Read_Real(text, "AMBIENT_VOL", 0.7f);
     // Anything but 1 is full screen, so the display code and the main loop agree on the mode.
     Windowed_Mode = Read_Int(text, "WINDOWED_MODE", 0) == 1 ? 1 : 0;
-    Levels_Count = Read_Int(text, "LEVELS_COUNT", 211);
-    Users_Count = Read_Int(text, "USERS_COUNT", 10);
-    Slow_Pc = Read_Int(text, "SLOW_PC", 0);
+    Levels_Count = Read_Int(text, "LEVELS_COUNT", 211); // start-up puts it at the levels shipped
+    Users_Count = Clamp_Int(Read_Int(text, "USERS_COUNT", 10), 1, Players_Max);
+    // A switch: the check box draws and toggles 0 and 1 only, and the board (== 0) and the
+    // hammer (!= 1) would read any other value differently.
+    Slow_Pc = Clamp_Int(Read_Int(text, "SLOW_PC", 0), 0, 1);
     Bg_Light = Read_Real(text, "BG_LIGHT", 1.0f);
 }
 
@@ -234,6 +236,7 @@ void Config_Load() {
 
     Config_BuildSectionTable();
     Config_BinWritable = 1;
+    Config_SaveFailing = 0;
     if (!File_Exists(Config_BinPath)) {
         First_Run = 1;
         Config_DefaultProgress();
@@ -321,7 +324,8 @@ void Config_LoadBinary() {
         if (image.empty()) Config_DefaultProgress();
         System_MessageBox("The progress file " + Base_Name(Config_BinPath) +
                           " cannot be written.\nProgress made in this game will not be saved, "
-                          "so the file stays as it is.");
+                          "so the file stays as it is.\nNo match is saved to be resumed later "
+                          "either: it would go on at levels the file keeps locked.");
         if (image.empty()) return;
     }
     bool replace = false;
@@ -354,9 +358,10 @@ void Config_LoadBinary() {
     if (replace) Config_SaveBinary();
 }
 
-bool Config_SaveBinary() {
+bool Config_WriteBinary() {
     if (Config_BinWritable == 0) return false;
     if (File_Exists(Config_BinPath) && !File_CanWrite(Config_BinPath)) {
+        Config_SaveProblem = File_LastProblem();
         std::fprintf(stderr, "Error saving progress: %s is read-only\n", Config_BinPath.c_str());
         return false;
     }
@@ -368,10 +373,35 @@ bool Config_SaveBinary() {
     else if (size > Config_BinSize && File_ReadHead(Config_BinPath, size_t(Config_BinMaxBytes), &old))
         image.append(old, std::min(old.size(), size_t(Config_BinSize)), std::string::npos);
     if (!File_WriteAtomic(Config_BinPath, image.data(), image.size())) {
+        Config_SaveProblem = File_LastProblem();
         std::fprintf(stderr, "Error saving progress: cant write %s\n", Config_BinPath.c_str());
         return false;
     }
     return true;
+}
+
+bool Config_SaveBinary() {
+    // A file found read-only at start-up was reported then, and is never written.
+    if (Config_BinWritable == 0) return false;
+    const bool saved = Config_WriteBinary();
+    if (!saved && Config_SaveFailing == 0)
+        System_ErrorBox("Your progress could not be saved " +
+                        Config_WhereAndWhy(Config_BinPath, Config_SaveProblem) +
+                        ".\nYou can play on, but what you win is not kept while saving fails, and no "
+                        "match is saved to be resumed later.\nThe files keep what they held at the "
+                        "last save.");
+    Config_SaveFailing = saved ? 0 : 1;
+    return saved;
+}
+
+std::string Config_WhereAndWhy(const std::string& path, int problem) {
+    return "in the game's folder\n" + Data_Dir + "\n(" + Base_Name(path) + ": " +
+           File_ProblemText(problem) + ")";
+}
+
+bool Config_FolderUnwritable(int problem) {
+    return problem == FILE_PROBLEM_READ_ONLY || problem == FILE_PROBLEM_NO_PERMISSION ||
+           problem == FILE_PROBLEM_MISSING;
 }
 
 void Config_DefaultProgress() {

@@ -27,6 +27,10 @@ inline std::string Config_BinPath;  // Data_Dir + "/kv_config.bin"
 // 0 when the progress file exists but cannot be written (read-only, locked, unreadable): the run
 // then keeps its progress in memory rather than risk the players' data on disk.
 inline int Config_BinWritable = 1;
+// 1 while saving the progress fails (the player has been told), with the File_Problem of the
+// last failure; a save that works again sets it back to 0.
+inline int Config_SaveFailing = 0;
+inline int Config_SaveProblem = 0;
 // The files the game writes in Data_Dir, with the copies of damaged ones kept beside them (shell
 // patterns), and how old a leftover temporary file of theirs must be to be taken for a crash's.
 inline const std::vector<std::string> Config_OwnFiles = {
@@ -41,7 +45,7 @@ inline constexpr int Player_Name_Len = 9; // characters of a typed name, and of 
 inline constexpr int Player_Name_Stored_Max = 10;
 inline int Player_Crt = 0;      // current player, 0-9
 inline int Levels_Count = 150;  // levels shipped; start-up fixes it at 150 whatever the file says
-inline int Users_Count = 10;    // read and kept, used nowhere
+inline int Users_Count = 10;    // read (held to 1-10) and kept, used nowhere
 // Slow_Pc (SLOW_PC) lives with the board drawing that reads it: board/draw.h; Bg_Light
 // (BG_LIGHT) with the backgrounds: effects/background.h.
 // Windowed_Mode (WINDOWED_MODE) lives with the display: platform/graphics.h.
@@ -104,8 +108,16 @@ std::string Config_FormatReal(float v);
 int Config_AddCapped(int value, int64_t amount);
 void Config_BuildSectionTable();
 void Config_LoadBinary();
-// Writes all 62288 bytes in one go. False, with a message on standard error, when it failed.
+// Writes all 62288 bytes in one go. False, with a line on standard error and the reason in
+// Config_SaveProblem, when it failed or the file is known to be read-only.
+bool Config_WriteBinary();
+// Config_WriteBinary, telling the player in a box at the first save that fails, and again when
+// one fails after others worked: play goes on, but what is won from then on is not kept.
 bool Config_SaveBinary();
+// For messages about a save that failed: "in the game's folder\n<folder>\n(<file>: <reason>)".
+std::string Config_WhereAndWhy(const std::string& path, int problem);
+// The problems of a folder that cannot be written at all: read-only, not the user's, missing.
+bool Config_FolderUnwritable(int problem);
 void Config_DefaultProgress();
 // The storage of section i's table and the whole file image built from every table.
 void* Config_SectionData(int i);

@@ -15,6 +15,10 @@ void Dialog_Open(Dialog_Fn update, Dialog_Fn draw, int keepInput) {
 
 void Dialog_Close() { Dialog_Active = 0; }
 
+void Dialog_DropKeys(std::initializer_list<int> keys) {
+    for (int vk : keys) Input_KeyHit(vk);
+}
+
 void Dialog_Update() {
     if (!Dialog_Active) return;
     if (Dialog_UpdateFn) Dialog_UpdateFn();

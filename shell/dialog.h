@@ -4,6 +4,7 @@
 // whatever the slot held: there is no stack. Also the shared "Yes" and "No" buttons of the
 // yes/no dialogs.
 #pragma once
+#include <initializer_list>
 #include <string>
 
 #include "platform/list.h"
@@ -29,6 +30,10 @@ inline std::string Txt_No = "No";
 void Dialog_Open(Dialog_Fn update, Dialog_Fn draw, int keepInput);
 // Only marks the slot closed: the routines stay until the next Dialog_Open.
 void Dialog_Close();
+// Forgets earlier presses of these keys. A dialog that closes on a key drops it as it opens: a
+// press made before the dialog was ever drawn (an Enter that closed a tip minutes ago, say) is no
+// answer to it.
+void Dialog_DropKeys(std::initializer_list<int> keys);
 // Main loop, before the screen's frame: the dialog's update, then, unless it keeps input, the
 // frame's key states, pending clicks, Mouse_Moved, Mouse_Down_Prev and Mouse_Hit are cleared for
 // the screen below. The flag is read after the update, so a dialog that closes itself still

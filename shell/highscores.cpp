@@ -53,6 +53,18 @@ constexpr int Head_First = 294, Head_Last = 402; // the level headers...
 constexpr int Col_First = 326, Col_Last = 434;   // ...and their numbers, under the header's middle
 constexpr int Reset_Dx = 180;                    // "Reset HighScore" right of "Ok"
 constexpr int Band_Inset = 12; // the highlight band stays inside the panel's gold frame
+constexpr int Name_Room = Col_Score - Col_User - 6; // a name keeps clear of the score beside it
+
+// A name wider than its column steps the font down, then shrinks about the row's middle, so that
+// it never runs into the score.
+void Draw_Name(const std::string& name, int x, int y) {
+    Font* const font = Font_Selected();
+    const Caption_Fit fit = Text_FitWidth(name, font, Name_Room);
+    Font_Select(fit.font);
+    if (fit.scale < 1.0f) DrawText_Scaled(name, fit.scale, float(x), y + Text_Height() * 0.5f);
+    else Draw_Text(name, x, y);
+    Font_Select(font);
+}
 
 void Draw_Row(int i) {
     const Highscore_Slot& s = Highscores[i];
@@ -67,7 +79,7 @@ void Draw_Row(int i) {
     } else {
         Draw_SetColor(0, 255, 255);
     }
-    Draw_Text(Highscore_NameOf(s), x + Col_User, y);
+    Draw_Name(Highscore_NameOf(s), x + Col_User, y);
     Draw_Text(std::to_string(s.score), x + Col_Score, y);
     Draw_Text(Time_FormatHMS(s.played_time), x + Col_Time, y);
     Draw_Text(std::to_string(s.start_level), x + Col_First, y);
@@ -88,6 +100,7 @@ void Highscores_FillDefaults() {
 void Highscores_Init() {
     Highscores_Path = Data_Dir + "/highscores.dat";
     Highscores_Writable = 1;
+    Highscores_Unsaved = 0;
     Highscores_FillDefaults();
     if (File_Exists(Highscores_Path)) {
         if (File_Size(Highscores_Path) == Highscores_FileBytes) {
@@ -98,6 +111,13 @@ void Highscores_Init() {
                                   "New highscores of this game will not be kept.");
             }
             Highscores_Load(); // an unreadable file is made again from the empty table
+            return;
+        } else if (!File_CanWrite(Highscores_Path)) {
+            // Not a file the game may replace (a pipe, a device, a read-only file): it is left as
+            // it is, and the table lives for this run only.
+            Highscores_Writable = 0;
+            System_MessageBox("The highscores file highscores.dat cannot be written.\n"
+                              "New highscores of this game will not be kept.");
             return;
         } else {
             // Another layout: its entries cannot be trusted, so the table starts again.
@@ -123,6 +143,7 @@ bool Highscores_Load() {
 }
 
 bool Highscores_Save() {
+    Highscores_Unsaved = 1; // until the file has taken the table
     if (!Highscores_Writable) return false;
     if (File_Exists(Highscores_Path) && !File_CanWrite(Highscores_Path)) {
         std::fprintf(stderr, "Error saving highscores: cant open/create file!\n");
@@ -137,6 +158,7 @@ bool Highscores_Save() {
         std::fprintf(stderr, "Error saving highscores: cant open/create file!\n");
         return false;
     }
+    Highscores_Unsaved = 0;
     return true;
 }
 
@@ -184,7 +206,10 @@ void HighscoresDialog_Open(int row) {
         HighscoresDialog_Buttons.Append(ButtonAnim::CreateType(
             BUTTON_TYPE_KV, x + Reset_Dx, y, "Reset HighScore", Highscores_Reset, 0));
     }
-    Highscores_Load(); // another copy of the game may have played meanwhile
+    // Another copy of the game may have played meanwhile; but a table the file could not take
+    // holds this run's entries, the one just placed among them.
+    if (Highscores_Unsaved == 0) Highscores_Load();
+    Dialog_DropKeys({VK_ESCAPE});
     Dialog_Open(HighscoresDialog_Update, HighscoresDialog_Draw, 0);
 }
 
@@ -208,7 +233,8 @@ void HighscoresDialog_Draw() {
     Draw_Text("First Level", x + Head_First, y + Header_Dy);
     Draw_Text("Last Level", x + Head_Last, y + Header_Dy);
 
-    Font_Select(Font_Squealer14);
+    // The rows in the headers' size: smaller, the script face closes up and reads poorly.
+    Font_Select(Font_Squealer16);
     for (int i = 0; i < Highscores_Count; ++i) Draw_Row(i);
 
     Draw_SetColor(255, 255, 255);

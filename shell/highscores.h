@@ -36,6 +36,9 @@ inline std::string Highscores_Path;                 // Data_Dir + "/highscores.d
 // 0 when the file could not be written at start-up (read-only, say): the table is still read and
 // shown, and new entries live for this run only, so what is on disk is never touched.
 inline int Highscores_Writable = 1;
+// 1 while the table holds what the file lacks, since a save failed (a read-only file, a full
+// disk): the dialog then shows the table as it is instead of reading the file over it.
+inline int Highscores_Unsaved = 0;
 
 // ---- the dialog --------------------------------------------------------------------------------
 inline int Highscores_Highlight = -1; // the row drawn highlighted; -1: none
@@ -50,7 +53,7 @@ void Highscores_Init();
 // memory; a short file leaves the slots it lacks as they were. False when it could not be read.
 bool Highscores_Load();
 // The whole table into the first 448 bytes of the file; bytes beyond them stay. False when it
-// could not be written (the table in memory is kept either way).
+// could not be written (the table in memory is kept either way, and Highscores_Unsaved says so).
 bool Highscores_Save();
 // The table's empty state: user -1, score 0, played time 4096 + index, no name.
 void Highscores_FillDefaults();
@@ -65,7 +68,8 @@ void Highscores_Reset();
 // The name an entry shows: its printable Latin-1 codes, so a damaged file cannot draw controls.
 std::string Highscore_NameOf(const Highscore_Slot& slot);
 
-// The table in the dialog slot, `row` highlighted (-1: none); re-reads the file first.
+// The table in the dialog slot, `row` highlighted (-1: none); re-reads the file first, unless
+// the table holds entries the file could not take.
 void HighscoresDialog_Open(int row);
 void HighscoresDialog_Update();
 void HighscoresDialog_Draw();

@@ -217,6 +217,9 @@ void Closing_Box() {
     if (Any_Key_Or_Press()) {
         Match_SubmitHighscore();
         Highscore_Done = 1;
+        // The press was the box's. Where "Main Menu" stands already (no bonus to count), it took
+        // the press too, and its release would leave at once, with the table under it.
+        Btn_MainMenu->state &= ~BUTTON_PRESSED;
         return;
     }
     FinalText_Alpha = std::min(FinalText_Alpha + 0.0005f * FrameTime_Ms, 1.0f);

@@ -145,10 +145,10 @@ void LevelIntro_Frame() {
     Btn_Start->Draw();
 
     const int y0 = Btn_Start->y;
+    // The captions share their panel's alpha: both fade in over about four seconds.
     Draw_SetAlpha(LevelIntro_Alpha * 2 + LevelIntro_TextAlpha * 0.25f);
     Draw_Image(Img_Fond_Game_Datas, Trunc(Screen_CX - Image_Width(Img_Fond_Game_Datas) * 0.5f),
                y0 + 140);
-    Draw_SetAlpha(LevelIntro_TextAlpha);
     Draw_SetColor(255, 255, 255);
     const std::string name = Level_Crt >= Levels_Max ? "Bonus Level" : "Level";
     DrawText_Centered(name + " " + std::to_string(Level_Crt), Screen_CX, y0 + 180);
@@ -256,9 +256,11 @@ void Level_Finish() {
     LevelEnd_Lose_Timer = 3000;
     LevelEnd_YouWin_Angle = 180;
     Selected_Flag = 0;
-    // The win saved the match before this booking: the booking goes to disk now, so a crash on
-    // the level-end screen loses neither the won level nor the one it opened.
-    Config_SaveBinary();
+    // The booking goes to disk now, so a crash on the level-end screen loses neither the won
+    // level nor the one it opened. A won level's match is saved only after it, as standing at the
+    // level just opened: a record saved before would name a level the file still keeps locked.
+    if (Level_Result == 1) Match_SaveAll(Level_Crt, 0);
+    else Config_SaveBinary();
 }
 
 // ---- pause -------------------------------------------------------------------------------------

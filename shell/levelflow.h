@@ -27,7 +27,7 @@ inline int Highscore_Done = 0;         // 1 once the last level's highscore was 
 
 // ---- the intro's fades -------------------------------------------------------------------------
 inline float LevelIntro_Alpha = 0;     // the board behind the intro, at most 0.05
-inline float LevelIntro_TextAlpha = 0; // the Start button and captions; grows past 1, drawn clamped
+inline float LevelIntro_TextAlpha = 0; // the Start button; grows past 1, drawn clamped
 
 // ---- the level-end screen's state, armed by the finish -----------------------------------------
 inline int LevelEnd_Win_Timer = 0;

@@ -100,9 +100,10 @@ void MainLoop_Pass() {
 void MainLoop_Shutdown() {
     // The last save of the run: a player who quits on a full disk must hear that it failed. A file
     // known at start-up to be read-only was already reported and is left alone.
-    if (!Config_SaveBinary() && Config_BinWritable == 1)
-        System_MessageBox("Your progress could not be saved: the disk may be full, or the folder "
-                          "cannot be written.\nThe progress file keeps what it held at the last save.");
+    if (!Config_WriteBinary() && Config_BinWritable == 1)
+        System_ErrorBox("Your progress could not be saved " +
+                        Config_WhereAndWhy(Config_BinPath, Config_SaveProblem) +
+                        ".\nThe progress file keeps what it held at the last save.");
 }
 
 void MainLoop_Run() {

@@ -151,7 +151,10 @@ void MainMenu_OnOptions() {
 
 void MainMenu_OnHighscores() { HighscoresDialog_Open(-1); }
 
-void MainMenu_OnQuit() { Dialog_Open(QuitDialog_Update, QuitDialog_Draw, 1); }
+void MainMenu_OnQuit() {
+    Dialog_DropKeys({VK_ESCAPE});
+    Dialog_Open(QuitDialog_Update, QuitDialog_Draw, 1);
+}
 
 // ---- quit dialog -------------------------------------------------------------------------------
 

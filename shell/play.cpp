@@ -30,6 +30,17 @@ void Dbg_Draw() {}
 void Dbg_Enter() {}
 void Dbg_Leave() {}
 
+void Play_DrawBoardAndHud() {
+    Draw_SetAlpha(Board_Alpha);
+    Table_Draw();
+    Gfx_DrawLayerBack();
+    Pieces_Draw();
+    Gfx_DrawLayerMid();
+    Draw_SetRotation(0);
+    HUD_Draw();
+    Gfx_DrawLayerTop();
+}
+
 namespace {
 
 bool Hit(int vk) { return Input_KeyHit(vk) != 0; }
@@ -62,7 +73,7 @@ void Developer_Keys_Before() {
         return;
     }
     if (Hit('C') && Held(VK_LCONTROL)) {
-        Level_Save("dbg_level.qzl");
+        Level_Save(Data_Dir + "/dbg_level.qzl"); // beside the player's files, wherever started from
         return;
     }
     if (Hit('T') && Held(VK_LCONTROL)) {
@@ -88,14 +99,7 @@ void Update() {
 void Draw() {
     Background_Draw(1.0f, Background_Index);
     if (!Video_AppInactive()) Ambient_Update();
-    Draw_SetAlpha(Board_Alpha);
-    Table_Draw();
-    Gfx_DrawLayerBack();
-    Pieces_Draw();
-    Gfx_DrawLayerMid();
-    Draw_SetRotation(0);
-    HUD_Draw();
-    Gfx_DrawLayerTop();
+    Play_DrawBoardAndHud();
     Particles_UpdateDraw();
     Hammer_DrawCursor();
     if (TipBox_Visible == 1) TipBox_Draw();

@@ -14,3 +14,6 @@ void Dbg_Enter();
 void Dbg_Leave();
 
 void Play_Frame();
+// The play screen's layers over its background, back to front: the board, the effects behind the
+// pieces, the pieces, the effects over them, the HUD and the effects over the HUD.
+void Play_DrawBoardAndHud();

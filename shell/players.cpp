@@ -24,12 +24,12 @@ constexpr int Side_X = 550;              // Delete, Continue and Main menu, one 
 constexpr int Side_Y[3] = {270, 320, 370};
 constexpr int Prompt_Y = 30;             // "Enter your name", above the column
 constexpr int Caret_W = 12;
+constexpr int Field_Margin = 6;          // the edit field keeps this clear of its button's rim
 constexpr int Skips_New = 5;             // level skips of a fresh profile
 
 bool Hit(int vk) { return Input_KeyHit(vk) != 0; }
 
-// The shell's refusal: always at full volume, whatever the player's effects volume.
-void Error_Sound() { Sound_Play(SFX_ERROR, 0, 1.0f, 1.0f, 0); }
+void Error_Sound() { Sound_PlayRefusal(); }
 
 bool Slot_Valid(int p) { return p >= 0 && p < Players_Max; }
 
@@ -97,23 +97,27 @@ void Caret_Blink() {
     }
 }
 
-// The text with its top left at (left, top) and the block caret under it, in the field's colour.
-void Name_DrawField(const std::string& text, int caret, int left, int top) {
-    const int h = Text_Height();
+// The text with its top left at (left, top), drawn at `scale` about that corner, and the block
+// caret under it (its width unscaled), in the field's colour.
+void Name_DrawField(const std::string& text, int caret, int left, int top, float scale = 1.0f) {
     const int at = std::clamp(caret, 0, int(text.size()));
-    const int before = Text_Width(text.substr(0, at));
+    const int cx = Trunc(left + Text_Width(text.substr(0, at)) * scale);
+    const int cy = Trunc(top + 4 * scale), ch = Trunc((Text_Height() - 8) * scale);
     Draw_SetColor(250, 250, 150);
-    if (Name_Caret_On == 1) Draw_Rect(left + before, top + 4, Caret_W, h - 8);
+    Draw_SetScale(1, 1);
+    if (Name_Caret_On == 1) Draw_Rect(cx, cy, Caret_W, ch);
+    Draw_SetScale(scale, scale);
     Draw_Text(text, left, top);
     // Inside the block the letter under it is drawn dark, so a caret inside the name hides none.
     if (Name_Caret_On == 1 && at < int(text.size())) {
         int vx, vy, vw, vh;
         Draw_GetViewport(&vx, &vy, &vw, &vh);
-        Draw_SetViewport(left + before, top + 4, Caret_W, h - 8);
+        Draw_SetViewport(cx, cy, Caret_W, ch);
         Draw_SetColor(24, 28, 56);
-        Draw_Text(text.substr(at, 1), left + before, top);
+        Draw_Text(text.substr(at, 1), cx, top);
         Draw_SetViewport(vx, vy, vw, vh);
     }
+    Draw_SetScale(1, 1);
     Draw_SetColor(255, 255, 255);
 }
 
@@ -236,9 +240,16 @@ void Players_EditName() {
 
 void Players_DrawEditField(const ButtonAnim* button) {
     if (!button) return;
-    const int w = Text_Width(Name_Edit_Text), h = Text_Height();
-    Name_DrawField(Name_Edit_Text, Name_Caret_Pos, button->x + Button_KV_W / 2 - w / 2,
-                   button->y + Button_KV_H / 2 - h / 2);
+    // The widest names step the font down, then shrink, so that the name and a caret standing
+    // after either end of it stay on the button.
+    Font* const font = Font_Selected();
+    const Caption_Fit fit =
+        Text_FitWidth(Name_Edit_Text, font, Button_KV_W - 2 * Field_Margin - 2 * Caret_W);
+    Font_Select(fit.font);
+    const float w = Text_Width(Name_Edit_Text) * fit.scale, h = Text_Height() * fit.scale;
+    Name_DrawField(Name_Edit_Text, Name_Caret_Pos, Trunc(button->x + Button_KV_W / 2 - w / 2),
+                   Trunc(button->y + Button_KV_H / 2 - h / 2), fit.scale);
+    Font_Select(font);
 }
 
 void Players_CheckDuplicate() {
@@ -310,6 +321,7 @@ void Players_OnDelete() {
     }
     // The shared buttons may still hold a press from the last yes/no dialog.
     Dialog_Buttons.ForEach([](ButtonAnim* b) { b->state = 0; });
+    Dialog_DropKeys({VK_ESCAPE});
     Dialog_Open(DeleteDialog_Update, DeleteDialog_Draw, 0);
 }
 
@@ -447,7 +459,8 @@ void NameDialog_Draw() {
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetAlpha(1);
     Draw_SetColor(255, 255, 255);
-    Draw_ImageRect(Img_Frame, x, y, NameDialog_W, NameDialog_H);
+    // The dialogs' panel drawn at this size, with the field engraved where the name is typed.
+    Draw_ImageRect(Img_Frame_Name, x, y, NameDialog_W, NameDialog_H);
     Font_Select(Font_Squealer20);
     Draw_Text("Enter your name", x + 40, y + 40);
     Name_DrawField(Name_Edit_Text, NameDialog_Caret_Pos, x + 70, y + 80);

@@ -8,6 +8,7 @@
 #include "effects/gfx.h"
 #include "effects/sound.h"
 #include "platform/platform.h"
+#include "shell/config.h"
 #include "shell/menuintro.h"
 
 namespace {
@@ -48,7 +49,7 @@ Image* Resources_LoadLogoPub(const std::string& path) {
 
 void Resources_LoadImages() {
     Img_LogoSmall_Left = Load("interface/logo_small_vellmark.png", IMAGE_FILTERED);
-    Img_LogoPub = Resources_LoadLogoPub("logo_pub.jpg");
+    Img_LogoPub = Resources_LoadLogoPub(Data_Dir + "/logo_pub.jpg"); // the game's folder, not the working one
     Img_LogoSmall_Right = Load("interface/logo_small_vellmark.png", IMAGE_FILTERED);
     if (!Img_Loading) Img_Loading = Load("interface/loading_logo.jpg", IMAGE_NONE);
     // The board's own pictures: tiles, pieces, overlays, rockets, hammers.
@@ -90,6 +91,7 @@ void Resources_LoadImages() {
     // Screens.
     Img_InGame_Interface = Load("interface/ingame_interface.png", IMAGE_DEFAULT);
     Img_Frame = Load("interface/frame.png", IMAGE_DEFAULT);
+    Img_Frame_Name = Load("interface/frame_name.png", IMAGE_DEFAULT);
     Img_Opt_Settings = Load("interface/opt_settings.png", IMAGE_DEFAULT);
     Img_Opt_Cursor = Strip("interface/opt_cursor.png", 49, 35, 2, IMAGE_DEFAULT);
     Img_Opt_Check = Strip("interface/opt_check.png", 34, 25, 2, IMAGE_DEFAULT);

@@ -151,15 +151,34 @@ void Match_Save(int level) {
     unsigned char bytes[Match_File_Bytes];
     for (int i = 0; i < Match_File_Bytes / 4; ++i) Put_Le32(bytes + 4 * i, fields[i]);
     // Through a temporary file: a crash mid-save leaves the previous record whole.
-    if (!File_WriteAtomic(Match_RecordPath(), bytes, sizeof bytes))
-        System_Fatal("cant create match file!");
+    if (File_WriteAtomic(Match_RecordPath(), bytes, sizeof bytes)) return;
+    // The game cannot go on without its record; the player learns why before the window goes.
+    const int problem = File_LastProblem();
+    System_ErrorBox("The match could not be saved " + Config_WhereAndWhy(Match_RecordPath(), problem) +
+                    "." +
+                    (Config_FolderUnwritable(problem)
+                         ? "\nA saved match cannot be offered while the folder cannot be written."
+                         : "") +
+                    "\nSparkvale has to end now; your progress up to the last save is kept.");
+    System_Fatal("cant create match file!");
 }
 
 void Match_SaveAll(int level, int running) {
     Match_Level_Running = running;
-    if (Match_Level_Running == 1) Level_Save(Match_SnapshotPath());
+    // The record names the level the match goes on at, which only the progress file makes
+    // playable: it is written only over progress that reached the disk, so a full disk never
+    // leaves a saved match at a level the map shows locked. The player has been told.
+    if (!Config_SaveBinary()) return;
+    // The board comes before the record that points to it. One that cannot be written (the disk
+    // just filled, a folder in its place) costs the level's progress, not the game.
+    if (Match_Level_Running == 1 && !Level_Write(Match_SnapshotPath())) {
+        Match_Level_Running = 0;
+        System_ErrorBox("The board of level " + std::to_string(level) + " could not be saved " +
+                        Config_WhereAndWhy(Match_SnapshotPath(), File_LastProblem()) +
+                        ".\nThe saved match goes on at the beginning of level " +
+                        std::to_string(level) + ".");
+    }
     Match_Save(level);
-    Config_SaveBinary();
 }
 
 void Match_New() {
@@ -167,8 +186,10 @@ void Match_New() {
     Match_Lives = 3;
     Match_Level_First = Level_Crt;
     Match_Played_Time = 0;
-    File_Delete(Match_RecordPath()); // a missing file is no error
-    File_Delete(Match_SnapshotPath());
+    // A missing file is no error. The board goes only with its record: something that is not a
+    // file in the record's place (a pipe, a folder) is left alone, and the board beside it too.
+    if (File_Delete(Match_RecordPath()) || File_LastProblem() == FILE_PROBLEM_MISSING)
+        File_Delete(Match_SnapshotPath());
 }
 
 void Match_Resume() {
@@ -209,6 +230,7 @@ void MatchDialog_Open() {
                                          "New match", MatchDialog_OnNewMatch, 0);
     }
     // The menu below keeps its input; it hides its own buttons while a dialog is open.
+    Dialog_DropKeys({VK_ESCAPE});
     Dialog_Open(MatchDialog_Update, MatchDialog_Draw, 1);
 }
 

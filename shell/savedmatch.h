@@ -42,12 +42,15 @@ int Match_Exists();
 // charge or clock no play reaches is brought back into range. False, and nothing changed, when
 // the record is damaged as above.
 bool Match_Load();
-// Writes the record with `level` as the level the match goes on at.
+// Writes the record with `level` as the level the match goes on at; a record that cannot be
+// written ends the program, after a box that says why.
 void Match_Save(int level);
-// The snapshot of the board when running is 1 (written first, so a record that says "running"
-// always has its board), the record, then the progress file.
+// The progress file, then the snapshot of the board when running is 1, then the record: the
+// record is written only when the progress was, and says "running" only when its board was
+// written. A snapshot that cannot be written saves the match at the level's beginning instead.
 void Match_SaveAll(int level, int running);
-// A fresh match from the current level: score 0, three lives; both files go.
+// A fresh match from the current level: score 0, three lives; the record goes, and the board
+// with it (a board is never left without its record, nor taken from beside one that stays).
 void Match_New();
 // Loads the record and the level to play: the snapshot of a match left mid-level, or the level's
 // own file. A snapshot that is missing or unreadable falls back to the level's file.

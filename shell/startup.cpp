@@ -73,6 +73,22 @@ bool Readable(const std::string& path) {
 
 void Startup_LoadResources() { Resources_Load(); }
 
+bool Startup_ClaimFolder() {
+    Config_SetPaths();
+    const std::string lock = Data_Dir + "/" + Startup_Lock_Name;
+    const int claim = File_Lock(lock);
+    if (claim == FILE_LOCKED) return true;
+    if (claim == FILE_LOCK_UNAVAILABLE) {
+        std::fprintf(stderr, "cannot lock %s: a second copy of the game would not be refused\n",
+                     lock.c_str());
+        return true;
+    }
+    System_ErrorBox("Another copy of the game is already running from its folder\n" + Data_Dir +
+                    "\nOnly one copy can play there at a time: a second one would overwrite the "
+                    "progress of the first.\nGo on playing in the window that is already open.");
+    return false;
+}
+
 void Startup_ReadSettings() {
     System_SetTitle("Sparkvale");
     Video_SetTitle("Sparkvale");
@@ -235,10 +251,14 @@ void Startup_Run() {
     Startup_RegisterStateHooks();
     Embed_RegisterAll();
     Platform_Init();
+    if (!Startup_ClaimFolder()) System_Exit(1);
     // Only what the first splash shows is loaded before the window opens; it is on the screen at
     // once, and everything else is decoded and built during its hold.
     Resources_LoadSplash();
     Startup_ReadSettings();
+    // From here on the progress in memory is the players': a display lost for good saves it on
+    // the way out, as a quit does.
+    Platform_SetLostDisplayHook(MainLoop_Shutdown);
     if (Startup_RefuseSmallDesktop()) System_Exit(0);
     Startup_OpenDisplay();
     Startup_ShowSplashes(Startup_Prepare);

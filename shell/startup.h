@@ -6,6 +6,10 @@
 #pragma once
 #include <string>
 
+// The file in the program's folder that a running game holds an advisory lock on, so a second
+// copy started there is refused instead of overwriting the first one's progress.
+inline const char* const Startup_Lock_Name = "sparkvale.lock";
+
 // The level refresh marker, looked for in the program's folder only.
 inline const char* const Refresh_Levels_Name = "levels/refresh_levels";
 inline std::string Refresh_Levels_Path; // Data_Dir + "/" + Refresh_Levels_Name
@@ -25,6 +29,10 @@ int Program_Entry();
 [[noreturn]] void Game_Main();
 
 // The steps of start-up, each callable on its own (tests run them in order without the loop).
+// Before anything in the program's folder is touched: the claim on it. False, after a box that
+// says so, when another copy of the game runs from the same folder. A folder that cannot be
+// locked (read-only, missing) is played from unclaimed: nothing can be written there anyway.
+bool Startup_ClaimFolder();
 void Startup_LoadResources();  // step 2: tables, sounds, pictures, contour sets, fonts, thumbnails
 void Startup_ReadSettings();   // steps 3-4: title, seed, desktop size, Config_Load
 // Step 5: a windowed start on a desktop of 800x600 or less is refused; the next start is full
@@ -44,7 +52,8 @@ void Startup_ShowSplashes(void (*during_first)() = nullptr);
 // Startup_SetLevelCounts, Startup_InitAreas and Startup_RefreshLevels, in that order.
 void Startup_Prepare();
 void Startup_StartMusic();     // step 14
-void Startup_Run();            // steps 1-15; ends the process when a windowed start is refused
+// Steps 1-15; ends the process when a windowed start is refused, or a second copy (exit code 1).
+void Startup_Run();
 // First of all: the readers through which the board and the effects see the shell's state (the
 // current screen, the current player's volumes, the level, the main font). Tests of the lower
 // layers register them too, so the board and the effects answer there as in the game.

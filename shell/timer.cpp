@@ -142,7 +142,6 @@ void Level_Won() {
     TimeBonus_Points = bonus;
     LevelDone_Score = Match_Score - Score_Start_Level;
     Hammer_Points = 0;
-    Match_SaveAll(Level_NextOf(Level_Crt), 0); // the match as it stands at the next level
 
     LevelDone_Delay = 4000;
     TimeBonus_Shown = bonus;
@@ -152,9 +151,11 @@ void Level_Won() {
     Level_Result = 1;
 
     if (AutoPlay_On == 0) {
+        // The level end books the win, then saves the match at the next level on top of it.
         Screen_Set(SCREEN_LEVEL_END);
         return;
     }
+    Match_SaveAll(Level_NextOf(Level_Crt), 0); // the match as it stands at the next level
     Level_Crt = 2; // auto-play goes straight on without the end screen
     Match_Resume();
     InGame_OnStart();
@@ -173,6 +174,7 @@ void LowTimeDialog_Open() {
         d.btn_b = ButtonAnim::CreateType(BUTTON_TYPE_KV, d.x + Panel_W - Kv_W - 40, y, "Risk it",
                                          LowTimeDialog_Close, 0);
     }
+    Dialog_DropKeys({VK_ESCAPE});
     Dialog_Open(LowTimeDialog_Update, LowTimeDialog_Draw, 0);
 }
 
@@ -228,6 +230,8 @@ void TimeOutDialog_Open() {
     if (!d.btn_a)
         d.btn_a = ButtonAnim::CreateType(BUTTON_TYPE_KV, d.x + Panel_W / 2 - Kv_W / 2,
                                          d.y + Panel_H - Kv_H - 20, "Ok", TimeOutDialog_Close, 0);
+    // Play never reads Enter: one pressed long ago would otherwise close this unseen.
+    Dialog_DropKeys({VK_ESCAPE, VK_RETURN});
     Dialog_Open(TimeOutDialog_Update, TimeOutDialog_Draw, 0);
 }
 
@@ -294,7 +298,9 @@ void Match_SubmitHighscore() {
 void LevelDoneDialog_Open() {
     LevelDone_Dlg.x = Screen_CX - Panel_W / 2;
     LevelDone_Dlg.y = Screen_CY - 100;
-    // The level-end screen keeps its input and closes the dialog itself.
+    // The level-end screen keeps its input and closes the dialog itself, on keys it reads only
+    // while the dialog is up: one pressed during the celebration must not go on unseen.
+    Dialog_DropKeys({VK_ESCAPE, VK_RETURN, VK_SPACE});
     Dialog_Open(nullptr, LevelDoneDialog_Draw, 1);
 }
 

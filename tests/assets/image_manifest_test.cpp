@@ -86,6 +86,7 @@ const Pic Pictures[] = {
     {"interface/button_anim2_glow.png", 0, 0, 1, Default, 97, 35},
     {"interface/ingame_interface.png", 0, 0, 1, Default, 119, 571},
     {"interface/frame.png", 0, 0, 1, Default, 400, 460},
+    {"interface/frame_name.png", 0, 0, 1, Default, 400, 250},
     {"interface/opt_settings.png", 0, 0, 1, Default, 400, 460},
     {"interface/opt_cursor.png", 49, 35, 2, Default, 0, 0},
     {"interface/opt_check.png", 34, 25, 2, Default, 0, 0},
@@ -170,7 +171,7 @@ int Count_Lit(const Pixels& p) {
     return n;
 }
 
-// ---- colour measures (sRGB, D65; CIELAB distances are CIE76)
+// ---- colour measures (sRGB, D65; Delta_E is CIE76, Delta_E2000 CIEDE2000)
 
 using Vec3 = std::array<double, 3>;
 
@@ -191,13 +192,75 @@ double Delta_E(const Vec3& a, const Vec3& b) {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
+// CIEDE2000 (kL = kC = kH = 1), after Sharma, Wu and Dalal (2005).
+double Delta_E2000(const Vec3& x, const Vec3& y) {
+    const double pi = 3.14159265358979323846, deg = pi / 180;
+    const double c1 = std::hypot(x[1], x[2]), c2 = std::hypot(y[1], y[2]);
+    const double cm7 = std::pow((c1 + c2) / 2, 7);
+    const double g = 0.5 * (1 - std::sqrt(cm7 / (cm7 + std::pow(25.0, 7))));
+    const double a1 = x[1] * (1 + g), a2 = y[1] * (1 + g);
+    const double cp1 = std::hypot(a1, x[2]), cp2 = std::hypot(a2, y[2]);
+    auto hue = [&](double b, double a) {
+        const double h = std::atan2(b, a) / deg;
+        return h < 0 ? h + 360 : h;
+    };
+    const double h1 = hue(x[2], a1), h2 = hue(y[2], a2);
+    double dh = h2 - h1;
+    if (cp1 * cp2 == 0) dh = 0;
+    else if (dh > 180) dh -= 360;
+    else if (dh < -180) dh += 360;
+    const double dL = y[0] - x[0], dC = cp2 - cp1;
+    const double dH = 2 * std::sqrt(cp1 * cp2) * std::sin(dh * deg / 2);
+    const double lm = (x[0] + y[0]) / 2, cpm = (cp1 + cp2) / 2;
+    double hm = h1 + h2;
+    if (cp1 * cp2 != 0)
+        hm = std::abs(h1 - h2) <= 180 ? hm / 2 : hm < 360 ? (hm + 360) / 2 : (hm - 360) / 2;
+    const double t = 1 - 0.17 * std::cos((hm - 30) * deg) + 0.24 * std::cos(2 * hm * deg) +
+                     0.32 * std::cos((3 * hm + 6) * deg) - 0.20 * std::cos((4 * hm - 63) * deg);
+    const double dtheta = 30 * std::exp(-std::pow((hm - 275) / 25, 2));
+    const double rc = 2 * std::sqrt(std::pow(cpm, 7) / (std::pow(cpm, 7) + std::pow(25.0, 7)));
+    const double sl = 1 + 0.015 * (lm - 50) * (lm - 50) / std::sqrt(20 + (lm - 50) * (lm - 50));
+    const double sc = 1 + 0.045 * cpm, sh = 1 + 0.015 * cpm * t;
+    const double rt = -std::sin(2 * dtheta * deg) * rc;
+    return std::sqrt((dL / sl) * (dL / sl) + (dC / sc) * (dC / sc) + (dH / sh) * (dH / sh) +
+                     rt * (dC / sc) * (dH / sh));
+}
+
+// How a player without one kind of cone sees a linear colour: Machado, Oliveira and Fernandes
+// (2009) at full severity, clipped to what a screen shows.
+struct Vision {
+    const char* name;
+    double m[3][3];
+};
+const Vision Visions[] = {
+    {"normal", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+    {"protanopia",
+     {{0.152286, 1.052583, -0.204868},
+      {0.114503, 0.786281, 0.099216},
+      {-0.003882, -0.048116, 1.051998}}},
+    {"deuteranopia",
+     {{0.367322, 0.860646, -0.227968},
+      {0.280085, 0.672501, 0.047413},
+      {-0.011820, 0.042940, 0.968881}}},
+    {"tritanopia",
+     {{1.255528, -0.076749, -0.178779},
+      {-0.078411, 0.930809, 0.147602},
+      {0.004733, 0.691367, 0.303900}}},
+};
+
+Vec3 Seen_Lab(const Vision& v, const Vec3& rgb) {
+    Vec3 out{};
+    for (int i = 0; i < 3; ++i)
+        out[i] = std::clamp(v.m[i][0] * rgb[0] + v.m[i][1] * rgb[1] + v.m[i][2] * rgb[2], 0.0, 1.0);
+    return Lab_Of_Linear(out);
+}
+
 double Luminance(const unsigned char* px) {
     return 0.2126 * Linear(px[0]) + 0.7152 * Linear(px[1]) + 0.0722 * Linear(px[2]);
 }
 
-// The mean colour, in linear light, of the pixels of a frame that pass `keep`.
-template <class Keep> Vec3 Mean_Lab(const Pixels& p, Keep keep) {
-    Vec3 sum{0, 0, 0};
+// The sum, in linear light, of the pixels of a frame that pass `keep`, and their number.
+template <class Keep> int Sum_Linear(const Pixels& p, Keep keep, Vec3& sum) {
     int n = 0;
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x)
@@ -205,6 +268,13 @@ template <class Keep> Vec3 Mean_Lab(const Pixels& p, Keep keep) {
                 for (int k = 0; k < 3; ++k) sum[k] += Linear(p.at(x, y)[k]);
                 ++n;
             }
+    return n;
+}
+
+// The mean colour, in linear light, of the pixels of a frame that pass `keep`, as CIELAB.
+template <class Keep> Vec3 Mean_Lab(const Pixels& p, Keep keep) {
+    Vec3 sum{0, 0, 0};
+    const int n = Sum_Linear(p, keep, sum);
     for (double& v : sum) v /= std::max(n, 1);
     return Lab_Of_Linear(sum);
 }
@@ -500,6 +570,73 @@ TEST(ImageManifest, EveryGemStandsOutFromEveryTileItCanSitOn) {
             for (const Vec3& c : centres[t]) {
                 EXPECT_GE(Delta_E(sum, c), 25.0) << g.name << " on " << tiles[t].name;
             }
+    }
+}
+
+TEST(ImageManifest, ColourDistanceGivesThePublishedValues) {
+    // Pairs from Sharma, Wu and Dalal's test data, across the hue wrap and at low chroma.
+    struct Pair { Vec3 a, b; double de; } pairs[] = {
+        {{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2.0425},
+        {{50, 2.5, 0}, {73, 25, -18}, 27.1492},
+        {{50, -0.001, 2.49}, {50, 0.0009, -2.49}, 4.8045},
+        {{50, 2.49, -0.001}, {50, -2.49, 0.0011}, 7.2195},
+        {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644},
+        {{2.0776, 0.0795, -1.135}, {0.9033, -0.0636, -0.5514}, 0.9082},
+    };
+    for (const Pair& p : pairs) {
+        EXPECT_NEAR(Delta_E2000(p.a, p.b), p.de, 1e-4);
+        EXPECT_NEAR(Delta_E2000(p.b, p.a), p.de, 1e-4);
+    }
+}
+
+TEST(ImageManifest, EveryGemStandsOutFromEveryTileAndEveryOtherGemInEveryVision) {
+    // In linear light: each gem's body (its opaque pixels over its whole cycle) and the middle
+    // 16 x 16 of every frame of the empty, golden and silver tiles. Seen as each vision sees them,
+    // a gem stands CIEDE2000 20 from every tile frame in normal vision and 12 with a cone type
+    // missing, and any two gems stand 10 apart with a cone type missing.
+    struct T { const char* name; int frames; } tiles[] = {
+        {"tile_empty.png", 1}, {"tile_1x40.png", 40}, {"tile_2x40.png", 40}};
+    std::vector<Vec3> centres;
+    std::vector<std::string> centre_names;
+    for (const T& t : tiles)
+        for (int f = 0; f < t.frames; ++f) {
+            Pixels p = Read(Full(t.name), f, 48, 48, t.frames);
+            ASSERT_EQ(p.w, 48);
+            Vec3 sum{0, 0, 0};
+            const int n = Sum_Linear(
+                p, [](int x, int y) { return x >= 16 && x < 32 && y >= 16 && y < 32; }, sum);
+            for (double& v : sum) v /= n;
+            centres.push_back(sum);
+            centre_names.push_back(std::string(t.name) + " frame " + std::to_string(f));
+        }
+    std::vector<Vec3> bodies;
+    for (const Gem& g : Gems) {
+        Vec3 sum{0, 0, 0};
+        int n = 0;
+        const std::string strip = Full((std::string("pieces/") + g.name + ".png").c_str());
+        for (int f = 0; f < g.frames; ++f) {
+            Pixels p = Read(strip, f, g.w, g.h, g.frames);
+            n += Sum_Linear(p, [&](int x, int y) { return p.alpha(x, y) >= 250; }, sum);
+        }
+        ASSERT_GT(n, 0) << g.name;
+        for (double& v : sum) v /= n;
+        bodies.push_back(sum);
+    }
+    for (const Vision& v : Visions) {
+        SCOPED_TRACE(v.name);
+        const bool normal = std::string(v.name) == "normal";
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const Vec3 gem = Seen_Lab(v, bodies[i]);
+            for (size_t c = 0; c < centres.size(); ++c) {
+                EXPECT_GE(Delta_E2000(gem, Seen_Lab(v, centres[c])), normal ? 20.0 : 12.0)
+                    << Gems[i].name << " on " << centre_names[c];
+            }
+            if (normal) continue;
+            for (size_t j = i + 1; j < bodies.size(); ++j) {
+                EXPECT_GE(Delta_E2000(gem, Seen_Lab(v, bodies[j])), 10.0)
+                    << Gems[i].name << " and " << Gems[j].name;
+            }
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // Every sound the game loads is embedded under its exact name, in the format its name says, and
 // decodes with the game's own decoder to the length it was designed for. Heard through the game's
 // mixer at the volumes and rates the game plays them, the effects keep the loudness of their
-// role, and the music and the ambience meet their restart at the level they left.
+// role, and the music and the ambience run on from their last sample into their first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +33,7 @@ const Expected Sounds[] = {
     {"hammer02.ogg", 0.60, 0.90},       {"gem_move.ogg", 0.15, 0.30},
     {"click_gem.ogg", 0.05, 0.12},      {"4gem.ogg", 0.70, 1.00},
     {"Boulder.ogg", 0.40, 0.60},        {"GetHammer.ogg", 1.00, 1.50},
-    {"click.wav", 0.04, 0.08},          {"loop_e.ogg", 29.9, 30.1},
+    {"click.wav", 0.04, 0.08},          {"loop_e.ogg", 90.0, 120.0},
     {"qz01.ogg", 120.0, 180.0},         {"qz02.ogg", 120.0, 180.0},
     {"qz03.ogg", 120.0, 180.0},         {"qz04.ogg", 120.0, 180.0},
 };
@@ -160,22 +160,22 @@ struct Played {
     double lufs;        // its role's loudness at full effects volume
 };
 const Played Effect_Levels[] = {
-    {"click.wav", 1.0f, 2.0f, -30},         // ui: a button's hover click
-    {"click_gem.ogg", 1.0f, 1.0f, -27},     // select
-    {"gem_move.ogg", 1.0f, 1.0f, -27},      // select
-    {"glass_breaking2.ogg", 1.0f, 1.0f, -28}, // tile: one per broken layer, stacked
-    {"ding1.wav", 0.5f, 0.5f, -26},         // hit: one per matched gem
-    {"Shieldout.wav", 0.5f, 1.0f, -22},     // board
-    {"4gem.ogg", 0.8f, 1.5f, -22},          // board: a match of five
-    {"bub_timealarm.ogg", 1.0f, 1.0f, -21}, // warning
-    {"error1.wav", 1.0f, 1.0f, -21},        // warning
-    {"explo3.wav", 0.3f, 1.0f, -19},        // impact: a bomb
-    {"hammer01.ogg", 1.0f, 1.0f, -19},      // impact
-    {"hammer02.ogg", 1.0f, 1.0f, -19},      // impact
-    {"Boulder.ogg", 1.0f, 0.5f, -19},       // impact
-    {"GetHammer.ogg", 1.0f, 1.0f, -18},     // fanfare
-    {"WinLevel.ogg", 1.0f, 1.0f, -18},      // fanfare
-    {"GameOver.ogg", 1.0f, 0.75f, -18},     // fanfare: where its slide starts
+    {"click.wav", 1.0f, 2.0f, -19},         // ui: a button's hover click
+    {"click_gem.ogg", 1.0f, 1.0f, -17},     // select
+    {"gem_move.ogg", 1.0f, 1.0f, -17},      // select
+    {"glass_breaking2.ogg", 1.0f, 1.0f, -17}, // tile: one per broken layer, stacked
+    {"ding1.wav", 0.5f, 0.5f, -15},         // hit: one per matched gem
+    {"Shieldout.wav", 0.5f, 1.0f, -11},     // board
+    {"4gem.ogg", 0.8f, 1.5f, -11},          // board: a match of five
+    {"bub_timealarm.ogg", 1.0f, 1.0f, -10}, // warning
+    {"error1.wav", 1.0f, 1.0f, -13},        // refusal: under the median effect
+    {"explo3.wav", 0.3f, 1.0f, -15},        // blast: a bomb
+    {"hammer01.ogg", 1.0f, 1.0f, -8.5},     // impact
+    {"hammer02.ogg", 1.0f, 1.0f, -8.5},     // impact
+    {"Boulder.ogg", 1.0f, 0.5f, -8.5},      // impact
+    {"GetHammer.ogg", 1.0f, 1.0f, -7},      // fanfare
+    {"WinLevel.ogg", 1.0f, 1.0f, -7},       // fanfare
+    {"GameOver.ogg", 1.0f, 0.75f, -7},      // fanfare: where its slide starts
 };
 
 TEST_F(Sound_Manifest, EffectsAsPlayedKeepTheLoudnessOfTheirRole) {
@@ -183,10 +183,14 @@ TEST_F(Sound_Manifest, EffectsAsPlayedKeepTheLoudnessOfTheirRole) {
         EXPECT_NEAR(Loudness_As_Played(p.file, p.volume, p.rate), p.lufs, 1.0)
             << p.file << " at volume " << p.volume << ", rate " << p.rate;
     }
-    // The balance the levels are for: a bomb, though its caller passes 0.3, lands well above a
-    // gem being picked up.
+    // The balance the levels are for: a bomb, though its caller passes 0.3, lands above a gem
+    // being picked up, and a refusal sounds under the median effect of the table.
     EXPECT_GT(Loudness_As_Played("explo3.wav", 0.3f, 1.0f),
-              Loudness_As_Played("click_gem.ogg", 1.0f, 1.0f) + 6);
+              Loudness_As_Played("click_gem.ogg", 1.0f, 1.0f) + 1);
+    std::vector<double> all;
+    for (const Played& p : Effect_Levels) all.push_back(Loudness_As_Played(p.file, p.volume, p.rate));
+    std::nth_element(all.begin(), all.begin() + long(all.size() / 2), all.end());
+    EXPECT_LE(Loudness_As_Played("error1.wav", 1.0f, 1.0f), all[all.size() / 2]);
 }
 
 // ---- loops -------------------------------------------------------------------------------------
@@ -202,30 +206,46 @@ double Rms_Db(const std::vector<int16_t>& pcm, int channels, int from, int frame
     return 10 * std::log10(std::max(sum / n, 1e-24));
 }
 
-TEST_F(Sound_Manifest, LoopsMeetTheirRestartAtTheLevelTheyLeft) {
-    for (const char* file : {"loop_e.ogg", "qz01.ogg", "qz02.ogg", "qz03.ogg", "qz04.ogg"}) {
-        Sound* snd = Audio_LoadSound(Prefix + file);
-        ASSERT_GT(snd->frames, snd->rate) << file;
+// The game plays a loop's first sample right after its last, so neither end is faded: the join
+// is a step like any other between neighbouring samples, and the 100 ms on either side of it are
+// no more than 3 dB under the loop's median 100 ms (the music runs on through the turn as through
+// any bar line). Above it the ambience, a steady bed, stays as close; the music may land on its
+// first downbeat with an accent like those of its other bars.
+TEST_F(Sound_Manifest, LoopsRunOnFromTheirLastSampleIntoTheirFirst) {
+    struct Loop {
+        const char* file;
+        double louder_db; // how far above the median the 100 ms either side of the join may be
+    };
+    const double quieter_db = 3.0;
+    for (const Loop& l : {Loop{"loop_e.ogg", 3.0}, Loop{"qz01.ogg", 6.0}, Loop{"qz02.ogg", 6.0},
+                          Loop{"qz03.ogg", 6.0}, Loop{"qz04.ogg", 6.0}}) {
+        SCOPED_TRACE(l.file);
+        Sound* snd = Audio_LoadSound(Prefix + l.file);
+        ASSERT_GT(snd->frames, snd->rate);
         // The long tracks stream as they play: the whole of one, decoded here to study it.
         const std::vector<int16_t> pcm = Audio_SoundPcm(snd);
         const int ch = snd->channels;
-        ASSERT_EQ(pcm.size(), size_t(snd->frames) * ch) << file;
+        const int n = snd->frames;
+        ASSERT_EQ(pcm.size(), size_t(n) * ch);
         const int tenth = snd->rate / 10;
-        const double whole = Rms_Db(pcm, ch, 0, snd->frames);
-        const double first = Rms_Db(pcm, ch, 0, tenth), last = Rms_Db(pcm, ch, snd->frames - tenth, tenth);
-        EXPECT_NEAR(last, first, 6.0) << file << ": the end and the restart differ";
-        // The game restarts a loop a frame after it ends: both edges stand on zero, no click.
-        for (int c = 0; c < snd->channels; ++c) {
-            EXPECT_LT(std::abs(pcm[size_t(c)]), 700) << file;
-            EXPECT_LT(std::abs(pcm[size_t((snd->frames - 1) * ch + c)]), 700) << file;
+        std::vector<double> levels;
+        for (int at = 0; at + tenth <= n; at += tenth) levels.push_back(Rms_Db(pcm, ch, at, tenth));
+        std::nth_element(levels.begin(), levels.begin() + long(levels.size() / 2), levels.end());
+        const double median = levels[levels.size() / 2];
+        for (int at : {0, n - tenth}) {
+            const char* which = at == 0 ? "the first 100 ms" : "the last 100 ms";
+            EXPECT_GE(Rms_Db(pcm, ch, at, tenth), median - quieter_db) << which;
+            EXPECT_LE(Rms_Db(pcm, ch, at, tenth), median + l.louder_db) << which;
         }
-        if (std::string(file) == "qz01.ogg") {
-            // The menu track opens the run under a slow fade-in: its opening stays quiet.
-            EXPECT_LT(Rms_Db(pcm, ch, 0, snd->rate / 2) - whole, -12.0) << file;
-        } else {
-            // No silent opening: the restart carries straight on.
-            EXPECT_GT(first - whole, -20.0) << file;
-        }
+        // The step from the last frame to the first, against the steps within the loop.
+        std::vector<int> steps;
+        for (int i = 1; i < n; ++i)
+            for (int c = 0; c < ch; ++c)
+                steps.push_back(std::abs(pcm[size_t(i * ch + c)] - pcm[size_t((i - 1) * ch + c)]));
+        std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 999 / 1000), steps.end());
+        const int usual = steps[steps.size() * 999 / 1000];
+        for (int c = 0; c < ch; ++c)
+            EXPECT_LE(std::abs(pcm[size_t(c)] - pcm[size_t((n - 1) * ch + c)]), usual) << "side " << c;
         Audio_FreeSound(snd);
     }
 }

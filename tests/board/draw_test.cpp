@@ -10,6 +10,7 @@
 #include "board/piece.h"
 #include "board/table.h"
 #include "effects/revealwave.h"
+#include "common/temp_dir.h"
 #include "grid_fixture.h"
 #include "platform/frametimer.h"
 #include "shell/config.h"
@@ -313,11 +314,10 @@ protected:
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 48; ++x)
                 if (x >= 40 || y >= 40) px[(y * 48 + x) * 4] = 255, px[(y * 48 + x) * 4 + 3] = 255;
-        char path[] = "/tmp/sparkvale_corner_XXXXXX";
-        close(mkstemp(path));
+        const std::string path = Test_MakeTempFile("sparkvale_corner");
         ASSERT_TRUE(Image_WritePNG(path, 48, 48, px.data(), 48 * 4, 4));
         Fixture_Register("incbin::test/corner.png", Read_File(path));
-        std::remove(path);
+        std::remove(path.c_str());
         Image*& corner = Test_Images["corner.png"];
         if (!corner) corner = Image_Load("incbin::test/corner.png", IMAGE_NONE);
         Image_SetHandle(corner, 0, 0);

@@ -1,6 +1,7 @@
 #include "grid_fixture.h"
 
 #include "common/png_fixture.h"
+#include "common/temp_dir.h"
 
 #include <unistd.h>
 
@@ -135,13 +136,14 @@ void Grid_Test::SetUp() {
     Pieces_Init();
     Table_Init();
     ContTile_BuildSet();
-    char dir[] = "/tmp/sparkvale_board_XXXXXX";
-    temp_dir_ = mkdtemp(dir) ? dir : "/tmp";
+    temp_dir_ = Test_MakeTempDir("sparkvale_board");
+    ASSERT_FALSE(temp_dir_.empty());
 }
 
 void Grid_Test::TearDown() {
     Pieces_Clear();
-    if (temp_dir_ != "/tmp") std::filesystem::remove_all(temp_dir_);
+    std::error_code ec;
+    if (!temp_dir_.empty()) std::filesystem::remove_all(temp_dir_, ec);
 }
 
 std::string Grid_Test::Temp_Path(const std::string& name) const { return temp_dir_ + "/" + name; }

@@ -2,6 +2,7 @@
 // the real board frame: the loader's geometry, the input, the swap, the match and the refill
 // together, with the invariants checked on every frame.
 #include "board/ascii_board.h"
+#include "common/temp_dir.h"
 #include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
@@ -26,9 +27,8 @@ class Level_Play : public Board_Test {
   protected:
     void SetUp() override {
         Board_Test::SetUp();
-        path_ = (std::filesystem::temp_directory_path() /
-                 ("sparkvale_play_" + std::to_string(::getpid()) + ".qzl"))
-                    .string();
+        path_ = Test_MakeTempFile("sparkvale_play", ".qzl");
+        ASSERT_FALSE(path_.empty());
         Board_Build(Level_Pieces, Level_Tiles);
         for (int& w : Color_Weights) w = 0;
         for (int k = 1; k <= 5; ++k) Color_Weights[k] = 10;

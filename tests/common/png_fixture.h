@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "platform/platform.h"
 
 // Registers bytes under an exact embedded name; the registry keeps pointing into our copy.
@@ -22,12 +23,10 @@ inline void Fixture_RegisterBytes(const std::string& full_name, std::string byte
 
 // PNG file bytes for w x h pixels of 3 (RGB) or 4 (RGBA) channels, through the game's own writer.
 inline std::string Fixture_EncodePng(int w, int h, const std::vector<uint8_t>& px, int channels) {
-    char path[] = "/tmp/sparkvale_png_XXXXXX";
-    int fd = mkstemp(path);
-    if (fd >= 0) close(fd);
+    const std::string path = Test_MakeTempFile("sparkvale_png");
     EXPECT_TRUE(Image_WritePNG(path, w, h, px.data(), w * channels, channels));
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(path);
+    std::remove(path.c_str());
     return bytes;
 }

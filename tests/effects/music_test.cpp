@@ -240,10 +240,52 @@ TEST_F(Music_Test, LoadingOverlayShadesTheLastFrameOnceForANewTrack) {
     EXPECT_EQ(int((p >> 16) & 255), 200);
 }
 
-TEST_F(Music_Test, TrackThatEndedStartsAgain) {
+// A track that ends starts again in the very next sample, on the menu and on a level screen
+// alike: the frames of the upkeep never open a hole at the seam. Each restart is counted, and a
+// level screen reports it.
+TEST_F(Music_Test, TrackThatEndedStartsAgainWithoutAGap) {
+    struct Case {
+        int screen, track;
+        const char* report;
+    };
+    for (const Case& c : {Case{SCREEN_MAIN_MENU, 0, ""}, Case{SCREEN_PLAY, 1, "16  no channel ! \n"}}) {
+        SCOPED_TRACE(c.screen);
+        Screen_Crt = c.screen;
+        Use_Track(c.track, Tone(0.1f)); // the seams fall at 100 ms, 200 ms, ... inside the frames
+        Music_FadeInVol = Vol;
+        Music_SetTrack(c.track);
+        const int before = Music_PlayCounts[c.track];
+        std::vector<float> heard;
+        std::string reports;
+        for (int f = 0; f < 25; ++f) { // 400 ms: three restarts
+            testing::internal::CaptureStdout();
+            Music_Update();
+            const std::string out = testing::internal::GetCapturedStdout();
+            if (f > 0) reports += out;
+            std::vector<float> part(size_t(16 * Audio_OutputRate() / 1000) * 2);
+            Audio_Render(part.data(), int(part.size() / 2));
+            heard.insert(heard.end(), part.begin(), part.end());
+        }
+        const float level = 6000.0f / 32768.0f * Vol * Mixer_Headroom;
+        size_t quiet = 0;
+        // (from the first sample out of the limiter's delay on)
+        for (size_t i = Mixer_Latency_Frames; i < heard.size() / 2; ++i) quiet += heard[2 * i] < 0.99f * level;
+        EXPECT_EQ(quiet, 0u) << "samples under the tone's level, a hole at a seam";
+        EXPECT_TRUE(Audio_Playing(Crt()));
+        EXPECT_EQ(Music_Track, c.track);
+        EXPECT_EQ(Music_PlayCounts[c.track] - before, 3);
+        std::string want;
+        for (int k = 0; k < 3; ++k) want += c.report;
+        EXPECT_EQ(reports, want);
+    }
+}
+
+// A track whose restart was not queued (the upkeep did not run through a whole play of it, as
+// while the window was lost) has ended when the upkeep comes back, and starts again then.
+TEST_F(Music_Test, TrackThatEndedUnseenStartsAgainAtTheNextPass) {
     Use_Track(0, Tone(0.1f));
     Music_SetTrack(0);
-    Render(200);
+    Render(250); // the queued restart played, then the track ended
     ASSERT_FALSE(Audio_Playing(Crt()));
     Music_Frames(1); // the menu: restarted at once, no report
     EXPECT_TRUE(Audio_Playing(Crt()));
@@ -252,7 +294,7 @@ TEST_F(Music_Test, TrackThatEndedStartsAgain) {
     Screen_Crt = SCREEN_PLAY;
     Use_Track(1, Tone(0.1f));
     Music_SetTrack(1);
-    Render(200);
+    Render(250);
     testing::internal::CaptureStdout();
     Music_Frames(1);
     const std::string out = testing::internal::GetCapturedStdout();
@@ -398,6 +440,37 @@ TEST_F(Music_Test, AmbienceLoopThatEndedStartsAgainInEveryStateButStopped) {
     Render(100);
     Ambient_Update();
     EXPECT_FALSE(Audio_Playing(Amb_A()));
+}
+
+// Under the level screens' upkeep and the options screen's alike, the loop goes on from its last
+// sample to its first with no frame of silence between.
+TEST_F(Music_Test, AmbienceLoopRepeatsWithoutAGap) {
+    for (bool options : {false, true}) {
+        SCOPED_TRACE(options ? "options screen" : "play");
+        Set_Ambient_Loop(Tone(0.05f));
+        if (options) {
+            Ambient_StartMenu();
+        } else {
+            Ambient_State = AMBIENT_PLAYING;
+            Ambient_VariantA = 1;
+            Ambient_PlayA();
+        }
+        size_t quiet = 0;
+        for (int f = 0; f < 20; ++f) { // 320 ms: six seams
+            if (options) Ambient_KeepMenu();
+            else Ambient_Update();
+            std::vector<float> part(size_t(16 * Audio_OutputRate() / 1000) * 2);
+            Audio_Render(part.data(), int(part.size() / 2));
+            const float level = 6000.0f / 32768.0f * Vol * Mixer_Headroom;
+            // (from the first sample out of the limiter's delay on)
+            for (size_t i = f == 0 ? Mixer_Latency_Frames : 0; i < part.size() / 2; ++i)
+                quiet += part[2 * i] < 0.99f * level;
+        }
+        EXPECT_EQ(quiet, 0u);
+        Audio_Stop(Amb_A());
+        Ambient_Channels[1] = Audio_AllocChannel();
+        Render(2 * Mixer_Ramp_Ms);
+    }
 }
 
 TEST_F(Music_Test, AmbienceFadeOutEndsStoppedAndThenLeavesTheChannelsAlone) {

@@ -19,6 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/mixer.h"
 #include "platform/platform.h"
+#include "platform/true_peak.h"
 #include "shell/config.h"
 #include "shell/startup.h"
 
@@ -227,6 +228,26 @@ TEST_F(Sound_Test, PanFollowsTheBoardPosition) {
     Sfx_Table[3] = nullptr;
 }
 
+// The refusal is an effect like the others: the player's effects volume sets its level, and at 0
+// it is silent.
+TEST_F(Sound_Test, RefusalFollowsTheEffectsVolume) {
+    for (float vol : {1.0f, 0.8f, 0.3f, 0.0f}) {
+        SCOPED_TRACE(vol);
+        Player_Vol_Fx[0] = vol;
+        Sound_PlayRefusal();
+        if (vol == 0.0f) {
+            EXPECT_EQ(Sfx_LastChannel, -1);
+            continue;
+        }
+        ASSERT_GE(Sfx_LastChannel, 0);
+        EXPECT_FLOAT_EQ(Audio_GetVolume(Last()), vol);
+        EXPECT_FLOAT_EQ(Audio_GetRate(Last()), 1.0f);
+        EXPECT_FLOAT_EQ(Audio_GetPan(Last()), 0.0f);
+        EXPECT_TRUE(Audio_Playing(Last()));
+        Reset_Pool();
+    }
+}
+
 TEST_F(Sound_Test, PoolReclaimsFinishedSlotsAndWipesWhenFull) {
     // A finished sound gives its slot back to the next request that passes it.
     Sound_Play(SFX_ERROR, 0, 1, 1, 0);
@@ -369,7 +390,8 @@ TEST_F(Sound_Test, NoEffectClipsAtTheRatesTheGamePlaysIt) {
         ASSERT_NE(c.snd, nullptr) << c.name;
         Sound_PlayOnFreeChannel(c.snd, c.volume, c.rate, 0, 0);
         const float secs = float(Audio_SoundFrames(c.snd)) / float(Audio_SoundRate(c.snd)) / c.rate;
-        const std::vector<float> out = Render_Ms(secs * 1000 + 50);
+        std::vector<float> out = Render_Ms(secs * 1000 + 50);
+        out.erase(out.begin(), out.begin() + 2 * Mixer_Latency_Frames); // as it comes out of the delay
         const Levels m = Measure(out);
         EXPECT_TRUE(m.finite) << c.name;
         EXPECT_LT(m.peak_l, Mixer_Clip_Knee) << c.name;
@@ -390,83 +412,118 @@ TEST_F(Sound_Test, NoEffectClipsAtTheRatesTheGamePlaysIt) {
 }
 
 // A short scripted cascade as the board plays it: a swap makes a match of three gems on golden
-// tiles next to a chained gem, and a cascade match of four follows. Printed for the record.
+// tiles next to a chained gem, and a cascade match of four follows. It is played twice, at full
+// effects volume and at a quarter of it: the quiet run stays far under the limiter's ceiling, so
+// the loud one, four times it before the limiter, shows sample by sample what the limiter took.
+// Printed for the record.
 TEST_F(Sound_Test, ScriptedCascadeStaysCleanAndPlacesItsSounds) {
     Table_X0 = 145, Cell_W = 48;
-    // SPARKVALE_TEST_SOUNDS names a folder to keep the mix in, for a listen.
+    struct Run {
+        std::vector<float> mix, first, second;
+        size_t started = 0;
+    };
+    auto play = [&](float fx) {
+        Reset_Pool();
+        Player_Vol_Fx[0] = fx;
+        Run run;
+        std::set<uint32_t> started; // by channel: a finished entry's memory may come back for a new one
+        auto frames = [&](int count, std::vector<float>& part) {
+            for (int f = 0; f < count; ++f) {
+                const std::vector<float> out = Frame();
+                // each hit sound starts on its channel with the rate and pan it was queued with
+                Snd_Delayed_List.ForEach([&](Snd_Delayed* d) {
+                    if (!d->channel || !started.insert(d->channel.id).second) return; // waiting, or checked
+                    EXPECT_FLOAT_EQ(Audio_GetPan(d->channel), d->pan);
+                    if (d->rate > 0) {
+                        EXPECT_FLOAT_EQ(Audio_GetRate(d->channel), d->rate);
+                    }
+                });
+                run.mix.insert(run.mix.end(), out.begin(), out.end());
+                part.insert(part.end(), out.begin(), out.end());
+            }
+        };
+        const float vol = Player_Vol_Fx[0];
+        // the swap
+        Sound_PlayObjAtX(Snd_GemMove, vol, 1.0f, 300);
+        frames(15, run.first);
+        // match of three in cells (2..4, 5): each hit queues a ding and breaks a tile at once
+        float rate = 0;
+        int points = 0, hits = 0;
+        for (int x = 2; x <= 4; ++x) {
+            const int px = Table_X0 + x * Cell_W;
+            Sound_PlayDelayed(SFX_HIT, rate, 0.5f * vol, points, 0, float(px), 0);
+            rate = std::max(3 * 7 + 30 - (hits + 1), 30) / 100.0f;
+            ++hits;
+            points += 16;
+            Sound_PlayAt(SFX_GLASS, vol, 1.0f, float(px), 0, 0);
+            points += 62;
+        }
+        // the chain accumulator sounds once, at the last broken chain
+        Sound_PlayAt(SFX_CHAIN, 0.5f * vol, 1.0f, float(Table_X0 + 5 * Cell_W), 0, 0);
+        frames(30, run.first);
+        // cascade: a match of four on plain cells, far right
+        Sound_PlayObjAtX(Snd_4Gem, 0.3f * vol, 2.0f, 600);
+        points = 0;
+        for (int y = 1; y <= 4; ++y) {
+            Sound_PlayDelayed(SFX_HIT, rate, 0.5f * vol, points, 0, float(Table_X0 + 7 * Cell_W), 0);
+            rate = std::max(5 * 7 + 30 - (hits + 1), 30) / 100.0f;
+            ++hits;
+            points += 62;
+        }
+        frames(90, run.second);
+        run.started = started.size();
+        // everything has ended and no entry is left behind
+        EXPECT_TRUE(Snd_Delayed_List.Empty());
+        const Levels tail = Measure(Render_Ms(50));
+        EXPECT_LT(tail.peak_l, 1e-3f);
+        return run;
+    };
+    // SPARKVALE_TEST_SOUNDS names a folder to keep the loud mix in, for a listen.
     const char* keep = std::getenv("SPARKVALE_TEST_SOUNDS");
     if (keep) Audio_CaptureStart(std::string(keep) + "/cascade.wav");
-    std::vector<float> mix, first, second;
-    std::set<uint32_t> started; // by channel: a finished entry's memory may come back for a new one
-    auto run = [&](int frames, std::vector<float>& part) {
-        for (int f = 0; f < frames; ++f) {
-            const std::vector<float> out = Frame();
-            // each hit sound starts on its channel with the rate and pan it was queued with
-            Snd_Delayed_List.ForEach([&](Snd_Delayed* d) {
-                if (!d->channel || !started.insert(d->channel.id).second) return; // waiting, or checked
-                EXPECT_FLOAT_EQ(Audio_GetPan(d->channel), d->pan);
-                if (d->rate > 0) {
-                    EXPECT_FLOAT_EQ(Audio_GetRate(d->channel), d->rate);
-                }
-            });
-            mix.insert(mix.end(), out.begin(), out.end());
-            part.insert(part.end(), out.begin(), out.end());
-        }
-    };
-    const float vol = Player_Vol_Fx[0];
-    // the swap
-    Sound_PlayObjAtX(Snd_GemMove, vol, 1.0f, 300);
-    run(15, first);
-    // match of three in cells (2..4, 5): each hit queues a ding and breaks a tile at once
-    float rate = 0;
-    int points = 0, hits = 0;
-    for (int x = 2; x <= 4; ++x) {
-        const int px = Table_X0 + x * Cell_W;
-        Sound_PlayDelayed(SFX_HIT, rate, 0.5f * vol, points, 0, float(px), 0);
-        rate = std::max(3 * 7 + 30 - (hits + 1), 30) / 100.0f;
-        ++hits;
-        points += 16;
-        Sound_PlayAt(SFX_GLASS, vol, 1.0f, float(px), 0, 0);
-        points += 62;
-    }
-    // the chain accumulator sounds once, at the last broken chain
-    Sound_PlayAt(SFX_CHAIN, 0.5f * vol, 1.0f, float(Table_X0 + 5 * Cell_W), 0, 0);
-    run(30, first);
-    // cascade: a match of four on plain cells, far right
-    Sound_PlayObjAtX(Snd_4Gem, 0.3f * vol, 2.0f, 600);
-    points = 0;
-    for (int y = 1; y <= 4; ++y) {
-        Sound_PlayDelayed(SFX_HIT, rate, 0.5f * vol, points, 0, float(Table_X0 + 7 * Cell_W), 0);
-        rate = std::max(5 * 7 + 30 - (hits + 1), 30) / 100.0f;
-        ++hits;
-        points += 62;
-    }
-    run(90, second);
-
+    const Run loud = play(1.0f);
     if (keep) Audio_CaptureStop();
-    EXPECT_EQ(started.size(), 7u);
-    const Levels m = Measure(mix);
-    size_t at = 0;
-    for (size_t i = 0; i < mix.size(); ++i)
-        if (std::fabs(mix[i]) > std::fabs(mix[at])) at = i;
-    std::printf("cascade peak at %.3f s\n", at / 2.0 / Audio_OutputRate());
-    std::printf("cascade: %.2f s, peak L %.1f dBFS R %.1f dBFS, RMS L %.1f dB R %.1f dB\n",
-                mix.size() / 2.0 / Audio_OutputRate(), Db(m.peak_l), Db(m.peak_r), Db(m.rms_l),
-                Db(m.rms_r));
+    const Run quiet = play(0.25f);
+    EXPECT_EQ(loud.started, 7u);
+    EXPECT_EQ(quiet.started, 7u);
+    ASSERT_EQ(loud.mix.size(), quiet.mix.size());
+
+    const Levels m = Measure(loud.mix);
+    const double tp = True_Peak(loud.mix);
+    std::printf("cascade: %.2f s, peak L %.1f dBFS R %.1f dBFS, true peak %.1f dBTP, RMS L %.1f dB "
+                "R %.1f dB\n", loud.mix.size() / 2.0 / Audio_OutputRate(), Db(m.peak_l), Db(m.peak_r),
+                Db(tp), Db(m.rms_l), Db(m.rms_r));
     EXPECT_TRUE(m.finite);
-    EXPECT_LT(m.peak_l, Mixer_Clip_Knee); // the limiter never had to act
-    EXPECT_LT(m.peak_r, Mixer_Clip_Knee);
+    // Nothing is clipped, nor bent by the clipper: the limiter holds every sample under its
+    // ceiling, and the peaks between samples under -1 dBTP.
+    EXPECT_LE(m.peak_l, Mixer_Clip_Knee);
+    EXPECT_LE(m.peak_r, Mixer_Clip_Knee);
+    EXPECT_LE(Db(tp), -1.0);
     EXPECT_GT(Db(m.rms_l), -40);
+    // The quiet run passed the limiter untouched, and where the loud one is exactly four times
+    // it the limiter left the loud one alone too. It only shaves the busiest moment: most of the
+    // cascade passes untouched, and where it acts it takes little.
+    EXPECT_LT(Db(True_Peak(quiet.mix)), Db(Mixer_Clip_Knee) - 6);
+    size_t untouched = 0, read = 0;
+    double deepest = 1;
+    for (size_t i = 0; i < loud.mix.size(); ++i) {
+        const double want = 4.0 * double(quiet.mix[i]);
+        untouched += double(loud.mix[i]) == want;
+        if (std::fabs(want) < 0.05) continue;
+        ++read;
+        deepest = std::min(deepest, double(loud.mix[i]) / want);
+    }
+    std::printf("the limiter left %.1f %% of the samples untouched and took at most %.1f dB\n",
+                100.0 * double(untouched) / double(loud.mix.size()), -Db(deepest));
+    EXPECT_GT(read, loud.mix.size() / 20);
+    EXPECT_GT(double(untouched), 0.8 * double(loud.mix.size()));
+    EXPECT_GT(Db(deepest), -6.0);
     // the first match sits on the board's left half, the cascade on its right
-    const Levels a = Measure(first), b = Measure(second);
+    const Levels a = Measure(loud.first), b = Measure(loud.second);
     std::printf("first match RMS L %.1f dB R %.1f dB; cascade RMS L %.1f dB R %.1f dB\n",
                 Db(a.rms_l), Db(a.rms_r), Db(b.rms_l), Db(b.rms_r));
     EXPECT_GT(a.rms_l, a.rms_r * 1.1);
     EXPECT_GT(b.rms_r, b.rms_l * 1.1);
-    // everything has ended and no entry is left behind
-    EXPECT_TRUE(Snd_Delayed_List.Empty());
-    const Levels tail = Measure(Render_Ms(50));
-    EXPECT_LT(tail.peak_l, 1e-3f);
 }
 
 TEST_F(Sound_Test, ReportStartsWithTheFrameTime) {

@@ -4,7 +4,8 @@
 #include "platform/files.h"
 #include "platform/mixer.h"
 #include "platform/platform.h"
-#include "platform/temp_dir.h"
+#include "common/temp_dir.h"
+#include "platform/true_peak.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,16 @@ std::vector<float> Render(int frames) {
     Audio_Render(out.data(), frames);
     return out;
 }
+
+// The mix comes out of the limiter's delay Mixer_Latency_Frames after the voices make it: the
+// next `frames` frames the voices make from now on, as they are heard. The voices go on for the
+// delay as well.
+std::vector<float> Heard(int frames) {
+    std::vector<float> out = Render(frames + Mixer_Latency_Frames);
+    out.erase(out.begin(), out.begin() + 2 * Mixer_Latency_Frames);
+    return out;
+}
+constexpr size_t Delay = size_t(Mixer_Latency_Frames);
 
 // Zero crossings upwards per second on one side of a render.
 double Frequency(const std::vector<float>& out, int side, int rate) {
@@ -133,7 +144,7 @@ TEST_F(Audio, BalancePanLaw) {
         Audio_SetPan(ch, c.pan);
         Audio_SetVolume(ch, c.volume);
         Audio_Resume(ch);
-        const std::vector<float> out = Render(64);
+        const std::vector<float> out = Heard(64);
         Stop_And_Fade(ch);
         const float unit = 0.25f * Mixer_Headroom;
         EXPECT_NEAR(out[10], unit * c.left, 1e-6) << "volume " << c.volume << " pan " << c.pan;
@@ -148,7 +159,7 @@ TEST_F(Audio, StereoSourcesAreBalancedPerSide) {
     Channel ch = Cue(snd);
     Audio_SetPan(ch, 0.5f);
     Audio_Resume(ch);
-    const std::vector<float> out = Render(16);
+    const std::vector<float> out = Heard(16);
     EXPECT_NEAR(out[4], 0.25f * 0.5f * Mixer_Headroom, 1e-6);
     EXPECT_NEAR(out[5], -0.25f * Mixer_Headroom, 1e-6);
 }
@@ -181,7 +192,7 @@ TEST_F(Audio, SlowRatesInterpolateBetweenSamples) {
     Channel ch = Cue(snd);
     Audio_SetRate(ch, 0.5f);
     Audio_Resume(ch);
-    const std::vector<float> out = Render(9);
+    const std::vector<float> out = Heard(9);
     const float expected[] = {0, 0.25f, 0.5f, 0.25f, 0, -0.25f, -0.5f, -0.25f, 0}; // last: towards silence
     for (int i = 0; i < 9; ++i) EXPECT_NEAR(out[2 * size_t(i)], expected[i] * Mixer_Headroom, 1e-6) << "frame " << i;
     EXPECT_FALSE(Audio_Playing(ch));
@@ -220,8 +231,9 @@ TEST_F(Audio, CuedChannelWaitsPausedAndStartsAtItsLevel) {
     EXPECT_TRUE(Audio_Playing(ch));
     out = Render(2000);
     // The very first sample is at the set level: no fade-in from silence.
-    EXPECT_NEAR(out[0], 0.25f * 0.5f * Mixer_Headroom, 1e-6);
-    EXPECT_EQ(out[1], 0.0f);
+    EXPECT_EQ(Peak(out, 0, 0, Delay), 0.0) << "the limiter's delay";
+    EXPECT_NEAR(out[2 * Delay], 0.25f * 0.5f * Mixer_Headroom, 1e-6);
+    EXPECT_EQ(out[2 * Delay + 1], 0.0f);
     // The whole sound played from position 0 despite the wait: it ends exactly now.
     EXPECT_FALSE(Audio_Playing(ch));
 }
@@ -278,7 +290,7 @@ TEST_F(Audio, StaleHandlesAreHarmless) {
         Audio_Stop(bogus);
     }
     EXPECT_TRUE(Audio_Playing(fresh));
-    const std::vector<float> out = Render(10);
+    const std::vector<float> out = Heard(10);
     EXPECT_NEAR(out[0], 0.25f * 0.5f * Mixer_Headroom, 1e-6);
 }
 
@@ -295,19 +307,89 @@ TEST_F(Audio, AllocatedChannelRestartsAndKeepsItsSettings) {
     EXPECT_EQ(Audio_GetVolume(ch), 0.5f);
     EXPECT_EQ(Audio_GetRate(ch), 2.0f);
     std::vector<float> out = Render(100);
-    EXPECT_EQ(out[0], 0.0f);
-    EXPECT_NEAR(out[1], 0.25f * 0.5f * Mixer_Headroom, 1e-6);
+    EXPECT_EQ(out[2 * Delay], 0.0f);
+    EXPECT_NEAR(out[2 * Delay + 1], 0.25f * 0.5f * Mixer_Headroom, 1e-6);
     Render(400);
     EXPECT_FALSE(Audio_Playing(ch)); // finished; the channel stays allocated
     Audio_PlaySound(b, ch);          // and plays again from the start
     EXPECT_TRUE(Audio_Playing(ch));
-    out = Render(10);
+    out = Heard(10);
     EXPECT_NEAR(out[1], -0.25f * 0.5f * Mixer_Headroom, 1e-6);
     Audio_PlaySound(b, ch); // a restart while playing starts over (the old content fades out)
     Render(1499);
     EXPECT_TRUE(Audio_Playing(ch));
     Render(1);
     EXPECT_FALSE(Audio_Playing(ch));
+}
+
+// The music and the ambience repeat by queueing their own sound behind themselves: the mixer goes
+// from the last frame of one to the first of the next in consecutive samples, wherever the seam
+// falls in the blocks the device asks for.
+TEST_F(Audio, AQueuedSoundFollowsTheLastFrameInTheNextSample) {
+    struct Case {
+        const char* name;
+        int first_frames, block;
+    };
+    const Case cases[] = {
+        {"the seam inside a block", 1000, 512},
+        {"the seam on a block edge", 1024, 512},
+        {"one frame a block", 300, 1},
+        {"a sound shorter than a block", 100, 512},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Rising steps on both sounds, so a lost, doubled or moved frame shows.
+        std::vector<int16_t> a(size_t(c.first_frames)), b(700);
+        for (size_t i = 0; i < a.size(); ++i) a[i] = int16_t(100 + i);
+        for (size_t i = 0; i < b.size(); ++i) b[i] = int16_t(-100 - int(i));
+        Sound* sa = Keep(Audio_SoundFromPcm(a.data(), int(a.size()), 1, rate));
+        Sound* sb = Keep(Audio_SoundFromPcm(b.data(), int(b.size()), 1, rate));
+        Channel ch = Alloc();
+        Audio_PlaySound(sa, ch);
+        Audio_QueueSound(ch, sb);
+        std::vector<float> heard;
+        for (size_t made = 0; made < Delay + a.size() + b.size() + 50; made += size_t(c.block)) {
+            const std::vector<float> part = Render(c.block);
+            heard.insert(heard.end(), part.begin(), part.end());
+            if (made + size_t(c.block) < a.size() + b.size()) {
+                ASSERT_TRUE(Audio_Playing(ch)) << made;
+            }
+        }
+        for (size_t i = 0; i < a.size() + b.size() + 50; ++i) {
+            const int16_t want = i < a.size() ? a[i] : i < a.size() + b.size() ? b[i - a.size()] : 0;
+            ASSERT_EQ(heard[2 * (Delay + i)], float(want) / 32768.0f * Mixer_Headroom) << "frame " << i;
+        }
+        EXPECT_FALSE(Audio_Playing(ch)) << "nothing was queued behind the second sound";
+        EXPECT_EQ(Audio_TakeRestarts(ch), 1);
+        EXPECT_EQ(Audio_TakeRestarts(ch), 0) << "taken once";
+    }
+}
+
+TEST_F(Audio, WhatIsQueuedGoesWithARestartAStopOrAClear) {
+    Sound* a = Constant(8192, 200);
+    Sound* b = Constant(-8192, 200);
+    Channel ch = Alloc();
+    Audio_PlaySound(a, ch);
+    Audio_QueueSound(ch, b);
+    Audio_PlaySound(a, ch); // started afresh: nothing queued
+    Render(300);
+    EXPECT_FALSE(Audio_Playing(ch));
+    EXPECT_EQ(Audio_TakeRestarts(ch), 0);
+
+    Audio_PlaySound(a, ch);
+    Audio_QueueSound(ch, b);
+    Audio_QueueSound(ch, nullptr);
+    Render(300);
+    EXPECT_FALSE(Audio_Playing(ch));
+
+    Audio_PlaySound(a, ch);
+    Audio_QueueSound(ch, b);
+    Audio_Stop(ch);
+    Render(600);
+    EXPECT_FALSE(Audio_Playing(ch));
+    Audio_QueueSound(ch, b); // a dead handle: harmless
+    EXPECT_EQ(Audio_TakeRestarts(ch), 0);
+    Audio_QueueSound(Channel{}, b);
 }
 
 TEST_F(Audio, RestartingASoundingChannelFadesTheOldContentOut) {
@@ -326,7 +408,7 @@ TEST_F(Audio, RestartingASoundingChannelFadesTheOldContentOut) {
         if (paused_fade) Audio_Pause(ch);
         Audio_PlaySound(quiet, ch);
         EXPECT_TRUE(Audio_Playing(ch)) << "the channel plays its new sound at once";
-        const std::vector<float> out = Render(int(ramp) + 10);
+        const std::vector<float> out = Heard(int(ramp) + 10);
         if (!paused_fade) {
             EXPECT_GT(out[0], full * 0.9f) << "no cut to silence";
             EXPECT_GT(out[2 * (ramp / 2)], full * 0.3f);
@@ -348,7 +430,7 @@ TEST_F(Audio, VolumeChangesGlideInsteadOfClicking) {
     Audio_Resume(ch);
     Render(100);
     Audio_SetVolume(ch, 0.0f); // the way the game mutes everything at once
-    const std::vector<float> out = Render(1000);
+    const std::vector<float> out = Heard(1000);
     const float full = 0.5f * Mixer_Headroom;
     EXPECT_GT(out[0], full * 0.9f);
     double biggest_step = 0;
@@ -377,14 +459,14 @@ TEST_F(Audio, StopAndPauseFadeOutButAnswerAtOnce) {
             EXPECT_NE(next.id & 0xFF, ch.id & 0xFF);
             Audio_Stop(next);
         }
-        const std::vector<float> out = Render(int(ramp) + 10);
+        const std::vector<float> out = Heard(int(ramp) + 10);
         EXPECT_GT(out[0], full * 0.9f) << "no cut to silence";
         EXPECT_GT(out[2 * (ramp / 2)], full * 0.3f);
         EXPECT_LT(out[2 * (ramp / 2)], full * 0.7f);
         EXPECT_EQ(out[2 * (ramp + 1)], 0.0f);
         if (!stop) {
             Audio_Resume(ch); // and back in without a click
-            const std::vector<float> back = Render(int(ramp) + 10);
+            const std::vector<float> back = Heard(int(ramp) + 10);
             EXPECT_LT(back[0], full * 0.1f);
             EXPECT_NEAR(back[2 * (ramp + 1)], full, 1e-6);
             EXPECT_TRUE(Audio_Playing(ch));
@@ -403,15 +485,18 @@ TEST_F(Audio, LoudSumsStayWithinFullScale) {
         ASSERT_LE(v, 1.0f);
         ASSERT_GE(v, -1.0f);
     }
-    // The limiter holds the sum at the clipper's knee rather than squaring it off at full scale.
-    EXPECT_NEAR(Peak(out, 0), Mixer_Clip_Knee, 1e-3);
+    // The limiter holds the sum at its ceiling rather than squaring it off at full scale, and
+    // holds it there for the peaks between the samples too: a square wave's edges overshoot
+    // its samples as a converter plays them, so the samples stay under the ceiling by that much.
+    EXPECT_LE(Peak(out, 0), Mixer_Clip_Knee);
+    EXPECT_NEAR(True_Peak(out), Mixer_Clip_Knee, 0.02);
     for (Channel ch : channels) Audio_Stop(ch);
 
     // Then it lets go: a quiet sound a while later plays at its own level again.
     Render(rate / 2);
     Sound* quiet = Constant(8192, 1000);
     Audio_Resume(Cue(quiet));
-    out = Render(10);
+    out = Heard(10);
     EXPECT_NEAR(out[0], 0.25f * Mixer_Headroom, 1e-6);
 
     // The clipper: exact below its knee, continuous and rising above it, never past 1.
@@ -453,7 +538,7 @@ TEST_F(Audio, FreeingAPlayingSoundSilencesItsChannels) {
     Render(100);
     Audio_FreeSound(snd);
     EXPECT_FALSE(Audio_Playing(ch));
-    EXPECT_EQ(Peak(Render(100), 0), 0.0);
+    EXPECT_EQ(Peak(Render(100), 0, Delay), 0.0) << "once what was in the limiter's delay is out";
 }
 
 TEST_F(Audio, WavDecoding) {
@@ -480,7 +565,7 @@ TEST_F(Audio, WavDecoding) {
         Channel ch = Cue(snd);
         Audio_SetRate(ch, 2.0f); // 22050 Hz at twice its rate: one source frame per output frame
         Audio_Resume(ch);
-        const std::vector<float> out = Render(8);
+        const std::vector<float> out = Heard(8);
         Stop_And_Fade(ch);
         EXPECT_NEAR(out[0], c.left * Mixer_Headroom, 1e-6) << name;
         EXPECT_NEAR(out[1], c.right * Mixer_Headroom, 1e-6) << name;
@@ -597,6 +682,39 @@ TEST_F(Audio, LongVorbisSoundsStreamAndSoundAsIfDecodedWhole) {
     }
 }
 
+// A streamed track queued behind itself repeats sample for sample as the whole decoded track
+// does, its last frame followed by its first.
+TEST_F(Audio, AStreamedTrackQueuedBehindItselfLoopsWithoutAGap) {
+    const Embedded_File* track = Menu_Track();
+    if (!track) GTEST_SKIP() << "music not generated yet";
+    Sound* streamed = Keep(Audio_LoadSound("incbin::.\\sounds\\qz01.ogg"));
+    int channels = 0, track_rate = 0;
+    const std::vector<int16_t> pcm =
+        Decode_All(std::string(reinterpret_cast<const char*>(track->data), track->size), &channels, &track_rate);
+    ASSERT_EQ(track_rate, rate);
+    const int frames = int(pcm.size()) / channels;
+    Channel ch = Alloc();
+    Audio_PlaySound(streamed, ch);
+    Audio_QueueSound(ch, streamed);
+    const int around = rate / 4; // what is compared on each side of the seam
+    for (int made = 0; made < frames - around;) {
+        const int n = std::min(512, frames - around - made);
+        Render(n);
+        made += n;
+    }
+    const std::vector<float> heard = Heard(2 * around);
+    EXPECT_TRUE(Audio_Playing(ch));
+    EXPECT_EQ(Audio_TakeRestarts(ch), 1);
+    for (int i = 0; i < 2 * around; ++i) {
+        const int at = (frames - around + i) % frames;
+        for (int c = 0; c < 2; ++c) {
+            const int16_t want = pcm[size_t(at) * channels + size_t(std::min(c, channels - 1))];
+            ASSERT_EQ(heard[2 * size_t(i) + c], float(want) / 32768.0f * Mixer_Headroom)
+                << "frame " << i - around << " from the seam, side " << c;
+        }
+    }
+}
+
 TEST_F(Audio, TwoChannelsOnOneStreamedTrackKeepTheirOwnPlaces) {
     if (!Menu_Track()) GTEST_SKIP() << "music not generated yet";
     Sound* track = Keep(Audio_LoadSound("incbin::.\\sounds\\qz01.ogg"));
@@ -677,7 +795,10 @@ TEST_F(Audio, CaptureWritesWhatTheMixerMade) {
     Stop_And_Fade(ch);
     Channel replay = Cue(back);
     Audio_Resume(replay);
-    const std::vector<float> out = Render(rate / 10);
+    std::vector<float> out = Heard(rate / 10);
+    // the recording holds what came out: the limiter's delay, then the tone
+    EXPECT_EQ(Peak(out, 0, 0, Delay), 0.0);
+    out.erase(out.begin(), out.begin() + 2 * Delay);
     EXPECT_NEAR(Frequency(out, 0, rate), 1000, 20);
     EXPECT_EQ(Peak(out, 1), 0.0);
 }

@@ -1,11 +1,12 @@
 #include "platform/embed.h"
 #include "platform/files.h"
-#include "platform/temp_dir.h"
+#include "common/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -367,4 +369,162 @@ TEST_F(Files, FoldersAndTheProgramFolder) {
     EXPECT_EQ(Dir_Program(), "C:/data/dir");
     if (saved) setenv("SPARKVALE_DATA_DIR", keep.c_str(), 1);
     else unsetenv("SPARKVALE_DATA_DIR");
+}
+
+namespace {
+// An open that waits on a named pipe would wait for ever: past the limit the test program ends
+// with a word instead of hanging.
+class Hang_Guard {
+public:
+    explicit Hang_Guard(unsigned seconds) {
+        old_ = std::signal(SIGALRM, [](int) {
+            const char msg[] = "a file call waited on something that is not a file\n";
+            (void)!write(2, msg, sizeof msg - 1);
+            _exit(3);
+        });
+        alarm(seconds);
+    }
+    ~Hang_Guard() {
+        alarm(0);
+        std::signal(SIGALRM, old_);
+    }
+
+private:
+    void (*old_)(int);
+};
+
+// The claim another process makes on `path`: a copy of this one that first lets go of the
+// claim it inherited.
+int Claim_In_Other_Process(const std::string& path) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        File_Unlock(); // this copy's descriptor only: the parent's claim stands
+        _exit(File_Lock(path));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+// A named pipe, a folder or a device in the place of a file: reads, checks and writes answer at
+// once that it cannot be used, no writer replaces or deletes it, and the reason says what stands
+// there. A pipe with nothing writing into it would otherwise hold the game in its open.
+TEST_F(Files, WhatIsNotAFileIsNeitherWaitedOnNorReplaced) {
+    const Hang_Guard guard(60);
+    const std::string pipe = dir + "/pipe.dat", folder = dir + "/folder.dat";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_TRUE(fs::create_directory(folder));
+    for (const std::string& path : {pipe, folder, std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        const auto type = fs::symlink_status(path).type();
+        EXPECT_EQ(Stream_Open(path, STREAM_READ), nullptr);
+        EXPECT_EQ(Stream_Open(path, STREAM_UPDATE), nullptr);
+        EXPECT_EQ(File_LastProblem(), FILE_PROBLEM_NOT_A_FILE);
+        std::string text = "kept";
+        EXPECT_FALSE(File_ReadText(path, &text));
+        EXPECT_FALSE(File_ReadHead(path, 16, &text));
+        EXPECT_EQ(text, "kept");
+        EXPECT_FALSE(File_CanWrite(path));
+        if (path == "/dev/null") continue; // not ours to write to, even as a test
+        EXPECT_FALSE(File_WriteText(path, "data"));
+        EXPECT_EQ(File_LastProblem(), FILE_PROBLEM_NOT_A_FILE);
+        Stream* s = Stream_Open(path, STREAM_WRITE);
+        EXPECT_EQ(s, nullptr);
+        Stream_Close(s);
+        EXPECT_FALSE(File_Create(path));
+        EXPECT_FALSE(File_Delete(path));
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << "still there as it was";
+    }
+    // A link is the player's own way to keep a file elsewhere: it is read through, and replaced
+    // by a write rather than written through.
+    ASSERT_TRUE(File_WriteText(dir + "/real.dat", "real"));
+    fs::create_symlink(dir + "/real.dat", dir + "/link.dat");
+    std::string text;
+    EXPECT_TRUE(File_ReadText(dir + "/link.dat", &text));
+    EXPECT_EQ(text, "real");
+    EXPECT_TRUE(File_WriteText(dir + "/link.dat", "new"));
+    EXPECT_FALSE(File_IsSymlink(dir + "/link.dat"));
+    EXPECT_EQ(Read(dir + "/real.dat"), "real");
+}
+
+// The reason of a failed write, as a message can put it to the player.
+TEST_F(Files, AFailedWriteSaysWhy) {
+    const std::string file = dir + "/file.dat";
+    EXPECT_FALSE(File_WriteText(dir + "/missing/file.dat", "x"));
+    EXPECT_EQ(File_LastProblem(), FILE_PROBLEM_MISSING);
+    EXPECT_FALSE(File_Delete(file));
+    EXPECT_EQ(File_LastProblem(), FILE_PROBLEM_MISSING);
+    With_Full_Disk([&] { EXPECT_FALSE(File_WriteText(file, std::string(100, 'x'))); });
+    EXPECT_EQ(File_LastProblem(), FILE_PROBLEM_DISK_FULL);
+    With_Full_Disk([&] {
+        Stream* s = Stream_Open(file, STREAM_WRITE);
+        ASSERT_NE(s, nullptr);
+        Stream_Write(s, std::string(8192, 'x').data(), 8192);
+        Stream_Close(s);
+    });
+    EXPECT_EQ(File_LastProblem(), FILE_PROBLEM_DISK_FULL);
+    EXPECT_FALSE(File_Exists(file));
+    if (geteuid() != 0) { // root writes anywhere
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(File_WriteText(file, "x"));
+        EXPECT_EQ(File_LastProblem(), FILE_PROBLEM_NO_PERMISSION);
+        fs::permissions(dir, fs::perms::owner_all);
+    }
+    // Every reason reads differently.
+    std::vector<std::string> texts;
+    for (int p : {FILE_PROBLEM_OTHER, FILE_PROBLEM_DISK_FULL, FILE_PROBLEM_READ_ONLY,
+                  FILE_PROBLEM_NO_PERMISSION, FILE_PROBLEM_MISSING, FILE_PROBLEM_NOT_A_FILE}) {
+        texts.push_back(File_ProblemText(p));
+        EXPECT_FALSE(texts.back().empty());
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(std::unique(texts.begin(), texts.end()), texts.end());
+}
+
+// One process holds the claim on a file; another is refused while it lives, however it ends:
+// a killed holder never locks anyone out. A claim on another file lets go of the first.
+TEST_F(Files, AClaimIsHeldUntilItsProcessEnds) {
+    const Hang_Guard guard(60);
+    const std::string a = dir + "/a.lock", b = dir + "/b.lock";
+    ASSERT_EQ(File_Lock(a), FILE_LOCKED);
+    EXPECT_EQ(File_Lock(a), FILE_LOCKED); // held already
+    EXPECT_TRUE(File_Exists(a));
+    EXPECT_EQ(Claim_In_Other_Process(a), FILE_LOCK_BUSY);
+    ASSERT_EQ(File_Lock(b), FILE_LOCKED);
+    EXPECT_EQ(Claim_In_Other_Process(a), FILE_LOCKED);
+    EXPECT_EQ(Claim_In_Other_Process(b), FILE_LOCK_BUSY);
+    File_Unlock();
+    EXPECT_EQ(Claim_In_Other_Process(b), FILE_LOCKED);
+
+    // A holder killed outright: the system lets go of its claim.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const char got = char(File_Lock(a));
+        (void)!write(ready[1], &got, 1);
+        pause();
+        _exit(0);
+    }
+    char got = -1;
+    ASSERT_EQ(read(ready[0], &got, 1), 1);
+    EXPECT_EQ(got, FILE_LOCKED);
+    EXPECT_EQ(File_Lock(a), FILE_LOCK_BUSY);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(File_Lock(a), FILE_LOCKED);
+    File_Unlock();
+
+    // Nothing to lock: no folder, or a pipe or a link in the lock file's place (never waited
+    // on, never followed).
+    const std::string pipe = dir + "/pipe.lock", link = dir + "/link.lock";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    fs::create_symlink(dir + "/elsewhere.lock", link);
+    EXPECT_EQ(File_Lock(dir + "/missing/x.lock"), FILE_LOCK_UNAVAILABLE);
+    EXPECT_EQ(File_Lock(pipe), FILE_LOCK_UNAVAILABLE);
+    EXPECT_EQ(File_Lock(link), FILE_LOCK_UNAVAILABLE);
+    EXPECT_FALSE(fs::exists(dir + "/elsewhere.lock"));
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 
@@ -52,11 +53,8 @@ TEST_F(Graphics_Test, ImagesStayUsableAcrossReopening) {
     Graphics_Open();
     void* first = Window_Handle;
     std::vector<uint8_t> px(8 * 8 * 4, 255);
-    char templ[] = "/tmp/sparkvale_graphics_XXXXXX.png";
-    const int fd = mkstemps(templ, 4);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    const std::string path = templ;
+    const std::string path = Test_MakeTempFile("sparkvale_graphics", ".png");
+    ASSERT_FALSE(path.empty());
     ASSERT_TRUE(Image_WritePNG(path, 8, 8, px.data(), 32));
     Image* img = Image_Load(path, IMAGE_NONE);
     ASSERT_NE(img, nullptr);

@@ -8,7 +8,7 @@
 
 #include "platform/platform_fixture.h"
 #include "platform/sdl_state.h" // Image_ReleaseAllTextures: what a device reset does
-#include "platform/temp_dir.h"
+#include "common/temp_dir.h"
 
 namespace {
 // A 2 x 1 picture: a black pixel and a red one.

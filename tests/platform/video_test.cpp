@@ -7,7 +7,7 @@
 
 #include "platform/blit.h"
 #include "platform/platform_fixture.h"
-#include "platform/temp_dir.h"
+#include "common/temp_dir.h"
 
 TEST_F(Display_Test, ReopeningSwitchesModeAndKeepsWindowAndTextures) {
     std::vector<uint8_t> px(4 * 4 * 4, 255);

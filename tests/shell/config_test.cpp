@@ -132,15 +132,21 @@ TEST_F(Config_Test, NamesReadBackCleanAndShort) {
     EXPECT_EQ(Player_Names[5], "ABCDEFGHIJ");
 }
 
+// Every value read from the settings file is held to what the game can show and act on: the
+// slow-PC switch to its two states (the board and the hammer test opposite ends of it, and the
+// check box draws only those two), the unused user count to the player slots.
 TEST_F(Config_Test, OutOfRangeSettingsAreBroughtBackInRange) {
     struct Case {
         const char* text;
         int player, windowed;
         float fx, light;
+        int slow, users;
     } cases[] = {
-        {"PLAYER_CRT=12\r\nFX_VOL=7\r\nBG_LIGHT=-2", 0, 0, 1.0f, 0.0f},
-        {"PLAYER_CRT=-3\r\nWINDOWED_MODE=2", 0, 0, 0.8f, 1.0f},
-        {"PLAYER_CRT=$9\r\nWINDOWED_MODE=1\r\nFX_VOL=0.25", 9, 1, 0.25f, 1.0f},
+        {"PLAYER_CRT=12\r\nFX_VOL=7\r\nBG_LIGHT=-2\r\nSLOW_PC=7", 0, 0, 1.0f, 0.0f, 1, 10},
+        {"PLAYER_CRT=-3\r\nWINDOWED_MODE=2\r\nSLOW_PC=-1\r\nUSERS_COUNT=99999", 0, 0, 0.8f, 1.0f, 0, 10},
+        {"PLAYER_CRT=$9\r\nWINDOWED_MODE=1\r\nFX_VOL=0.25\r\nSLOW_PC=1\r\nUSERS_COUNT=-4", 9, 1, 0.25f, 1.0f,
+         1, 1},
+        {"SLOW_PC=$7fffffff\r\nUSERS_COUNT=3", 0, 0, 0.8f, 1.0f, 1, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -152,6 +158,8 @@ TEST_F(Config_Test, OutOfRangeSettingsAreBroughtBackInRange) {
         EXPECT_EQ(Windowed_Mode, c.windowed);
         EXPECT_FLOAT_EQ(Player_Vol_Fx[c.player], c.fx);
         EXPECT_FLOAT_EQ(Bg_Light, c.light);
+        EXPECT_EQ(Slow_Pc, c.slow);
+        EXPECT_EQ(Users_Count, c.users);
     }
 }
 

@@ -1,7 +1,14 @@
-// The dialog slot: what the screen below still sees, and when the hooks run.
+// The dialog slot: what the screen below still sees, and when the hooks run; and the game's own
+// dialogs, which never take a key pressed before they opened as their answer.
 #include "shell/dialog.h"
 
 #include "shell/button.h"
+#include "shell/highscores.h"
+#include "shell/mainmenu.h"
+#include "shell/players.h"
+#include "shell/savedmatch.h"
+#include "shell/startup_fixture.h"
+#include "shell/timer.h"
 #include "shell/ui_fixture.h"
 
 namespace {
@@ -148,4 +155,53 @@ TEST_F(Dialog_Test, YesAndNoStandOnTheCentredPanel) {
     EXPECT_EQ(yes->Push_Fn, nullptr);
     EXPECT_EQ(no->Push_Fn, nullptr);
     EXPECT_EQ(yes->img_dx, 140);
+}
+
+// ---- dialogs of the game, after a real start-up ------------------------------------------------
+
+namespace {
+class Game_Dialog_Test : public Started_Test {
+  protected:
+    void TearDown() override {
+        Dialog_Close();
+        Started_Test::TearDown();
+    }
+};
+} // namespace
+
+// Each dialog that closes on a key waits for a press made after it opened: one pressed earlier,
+// never read by the screen below, is no answer to it.
+TEST_F(Game_Dialog_Test, AKeyPressedBeforeADialogOpensDoesNotCloseIt) {
+    struct Case {
+        const char* name;
+        int key;
+        void (*open)();
+        Dialog_Fn update;
+    } cases[] = {
+        {"low time, Esc", VK_ESCAPE, LowTimeDialog_Open, LowTimeDialog_Update},
+        {"time out, Esc", VK_ESCAPE, TimeOutDialog_Open, TimeOutDialog_Update},
+        {"time out, Enter", VK_RETURN, TimeOutDialog_Open, TimeOutDialog_Update},
+        {"resume", VK_ESCAPE, MatchDialog_Open, MatchDialog_Update},
+        {"highscores", VK_ESCAPE, [] { HighscoresDialog_Open(-1); }, HighscoresDialog_Update},
+        {"quit", VK_ESCAPE, MainMenu_OnQuit, QuitDialog_Update},
+        {"delete player", VK_ESCAPE, Players_OnDelete, DeleteDialog_Update},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog_Close();
+        Input_FlushKeys();
+        Input_InjectKey(c.key, true);
+        Input_InjectKey(c.key, false);
+        Platform_PumpEvents();
+        c.open();
+        for (int i = 0; i < 3; ++i) Dialog_Update();
+        EXPECT_EQ(Dialog_Active, 1);
+        EXPECT_EQ(Dialog_UpdateFn, c.update);
+        // A press made now answers it.
+        Input_InjectKey(c.key, true);
+        Input_InjectKey(c.key, false);
+        Platform_PumpEvents();
+        Dialog_Update();
+        EXPECT_EQ(Dialog_Active, 0);
+    }
 }

@@ -10,11 +10,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,12 +48,75 @@
 namespace {
 class EndToEnd_Test : public Folder_Test {
 protected:
-    int Run_Game(const std::string& script) {
+    // The real program to its end, which a program held up somewhere never reaches: it is then
+    // killed after `seconds` (exit code 137). `prefix` goes before the program on the command.
+    int Run_Game(const std::string& script, int seconds = 240, const std::string& prefix = "") {
         Write("script.txt", script);
         const std::string cmd = "SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
                                 "SPARKVALE_DATA_DIR='" + dir + "' SPARKVALE_SCRIPT='" + Path("script.txt") +
-                                "' '" SPARKVALE_GAME_EXE "' > '" + Path("out.txt") + "' 2>&1";
-        return std::system(cmd.c_str());
+                                "' timeout -s KILL " + std::to_string(seconds) + " " + prefix + " '"
+                                SPARKVALE_GAME_EXE "' > '" + Path("out.txt") + "' 2>&1";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The real program in the background, headless with `script` unless `in_child` (run in the new
+    // process just before the program starts) sets up another way; its output goes to `out`.
+    pid_t Spawn_Game(const std::string& script, const std::function<void()>& in_child = {},
+                     const std::string& out = "out.txt") {
+        Write(out + ".script", script);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("SPARKVALE_HEADLESS", "1", 1);
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("SPARKVALE_SCRIPT", Path(out + ".script").c_str(), 1);
+            if (in_child) in_child();
+            if (!std::freopen(Path(out).c_str(), "w", stdout)) _exit(3);
+            dup2(fileno(stdout), 2);
+            execl(SPARKVALE_GAME_EXE, SPARKVALE_GAME_EXE, static_cast<char*>(nullptr));
+            _exit(4);
+        }
+        return pid;
+    }
+    // Up to `seconds` for `done`, looking ten times a second.
+    static bool Wait_For(const std::function<bool()>& done, int seconds) {
+        for (int i = 0; i < seconds * 10; ++i) {
+            if (done()) return true;
+            usleep(100 * 1000);
+        }
+        return done();
+    }
+    // The wait status of a spawned program that ends within `seconds`; one that does not is
+    // killed, and gives -1.
+    static int Wait_Game(pid_t pid, int seconds) {
+        int status = 0;
+        if (Wait_For([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds)) return status;
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    // The progress file of a returning player 0 who has won levels 1 to `won`; the next one is
+    // open and current. Level skips stored as `skips` (more than a player can have, 99, is
+    // brought back to 5 when read, and written back only by a save). With `tips_seen` every tip
+    // was shown already, so none holds the board.
+    void Write_Progress(int won, int skips = 5, bool tips_seen = false) {
+        Config_BuildSectionTable();
+        Config_DefaultProgress();
+        if (tips_seen)
+            for (int& seen : Tips_Seen[0]) seen = 1;
+        for (int l = 1; l <= won; ++l) Player_LevelState[0][l] = 1;
+        Player_LevelState[0][won + 1] = -1;
+        Player_LevelCrt[0] = won + 1;
+        Player_SkipsLeft[0] = skips;
+        Write("kv_config.bin", Config_BinaryImage());
+        Clear_Progress();
+    }
+    // A saved match of player 0 going on at `level`.
+    void Write_Record(int level, int score, int running = 0) {
+        std::string bytes;
+        for (int v : {48, 3, score, 1, level, 60000, running, 0, 0, score, 90000, 0})
+            for (int i = 0; i < 4; ++i) bytes += char((uint32_t(v) >> (8 * i)) & 0xFF);
+        Write("match_0.qzm", bytes);
     }
     // Where a script's "shot" goes: SPARKVALE_TEST_FRAMES when set, so the frames can be looked at.
     std::string Shot(const std::string& name) const {
@@ -219,6 +288,91 @@ TEST_F(EndToEnd_Test, ALostMatchThatPlacesSurvivesARestartAndDamagedTablesAreHan
     EXPECT_EQ(Read("highscores.dat"), random);
 }
 
+namespace {
+// The pixels of a rectangle of a saved frame, row by row; empty when the frame cannot be read.
+std::vector<unsigned char> Frame_Region(const std::string& png, int x0, int y0, int x1, int y1) {
+    Image* img = Image_Load(png, IMAGE_NONE);
+    Pixmap_View v;
+    std::vector<unsigned char> out;
+    if (img && Image_LockPixels(img, 0, &v) && x1 <= v.width && y1 <= v.height) {
+        const int bpp = v.format == PIXEL_RGB888 ? 3 : 4;
+        for (int y = y0; y < y1; ++y)
+            out.insert(out.end(), v.pixels + y * v.pitch + x0 * bpp, v.pixels + y * v.pitch + x1 * bpp);
+    }
+    Image_Free(img);
+    return out;
+}
+
+// The inside of a dialog in three saved frames: the same in the first two, while it waits for the
+// player, and changed in the third, once the player has answered it.
+struct Inside {
+    int x0, y0, x1, y1;
+};
+void Expect_Waits_Until_Answered(const char* dialog, const Inside& r, const std::string& shown,
+                                 const std::string& later, const std::string& answered) {
+    const auto first = Frame_Region(shown, r.x0, r.y0, r.x1, r.y1);
+    ASSERT_FALSE(first.empty()) << shown;
+    EXPECT_TRUE(first == Frame_Region(later, r.x0, r.y0, r.x1, r.y1))
+        << dialog << " left before the player answered it";
+    EXPECT_FALSE(first == Frame_Region(answered, r.x0, r.y0, r.x1, r.y1)) << dialog << " stayed";
+}
+} // namespace
+
+// An Enter pressed during play, which nothing on the play screen reads, and the time running out
+// two passes later: the time-out dialog stays on the screen until the player answers it, and the
+// lost match reaches the highscores then.
+TEST_F(EndToEnd_Test, AnEnterPressedDuringPlayDoesNotAnswerTheTimeOutDialog) {
+    Write_Progress(0, 5, true);
+    Script play;
+    play.Click(5, 600, 148)   // "Start" on the menu
+        .Click(12, 400, 560)  // and on the map
+        .Key(520, 13)         // the intro's Start
+        .Key(598, 13)         // during play: read by nothing
+        .Line(600, "key 162 down")
+        .Key(600, 'D')        // Left Ctrl+D: no time and no life left
+        .Line(602, "key 162 up")
+        .Shot(606, Shot("e2e_timeout_shown"))
+        .Shot(790, Shot("e2e_timeout_waits"))
+        .Key(800, 13)         // the answer
+        .Shot(860, Shot("e2e_timeout_answered"))
+        .Key(1000, 27)        // the highscore table, opened three seconds after the loss, closed
+        .Key(1050, 27)        // the level end left for the menu
+        .Quit(1100);
+    ASSERT_EQ(Run_Game(play.text), 0) << Read("out.txt");
+    Expect_Waits_Until_Answered("the time-out dialog", {210, 160, 590, 380}, Shot("e2e_timeout_shown"),
+                                Shot("e2e_timeout_waits"), Shot("e2e_timeout_answered"));
+    EXPECT_NE(("\n" + Read("out.txt")).find("\n0\n"), std::string::npos); // the rank, on stdout
+    EXPECT_EQ(Int_At("highscores.dat", 4), 20);
+}
+
+// The last level won in a relaxed match, where "Main Menu" stands at once beside the closing box:
+// a click on it enters the match into the highscores and opens the table, which stays up after
+// the click until "Ok"; only then does "Main Menu" leave.
+TEST_F(EndToEnd_Test, TheRelaxedClosingBoxClickLeavesTheHighscoreTableUp) {
+    Write_Progress(149, 5, true);
+    Script last;
+    last.Click(5, 599, 271)   // the players screen
+        .Click(20, 320, 105)  // the first player, who goes on at level 150
+        .Click(35, 620, 390)  // back to the menu
+        .Click(50, 599, 218)  // "Relaxed Play"
+        .Click(60, 400, 560)  // the map's "Start"
+        .Key(580, 13)         // the intro's Start
+        .Ctrl(700, 'W')       // every tile gone
+        .Ctrl(760, 'W')
+        .Click(1100, 64 + 70, 551 + 20) // "Main Menu", under the closing box
+        .Shot(1115, Shot("e2e_relaxed_last_table"))
+        .Shot(1160, Shot("e2e_relaxed_last_table_later"))
+        .Click(1200, 399, 430)          // the table's "Ok"
+        .Shot(1230, Shot("e2e_relaxed_last_closed"))
+        .Click(1300, 64 + 70, 551 + 20) // "Main Menu" again: now it leaves
+        .Shot(1340, Shot("e2e_relaxed_last_menu"))
+        .Quit(1400);
+    ASSERT_EQ(Run_Game(last.text), 0) << Read("out.txt");
+    Expect_Waits_Until_Answered("the highscore table", {140, 175, 660, 400}, Shot("e2e_relaxed_last_table"),
+                                Shot("e2e_relaxed_last_table_later"), Shot("e2e_relaxed_last_closed"));
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 150)), 1) << "level 150 won";
+}
+
 // The real program started on a machine without a display: it says so and ends, instead of
 // running unseen for ever. Either with nothing chosen (SDL would fall back to its offscreen
 // driver) or with that driver named outright.
@@ -365,25 +519,11 @@ TEST_F(EndToEnd_Test, AWinSurvivesAKillAndTheMatchResumesAfterEachRestart) {
     for (int p = 40; p < 1500; p += 20)
         win += std::to_string(p) + " key 162 down\n" + Key_At(p, 'W') + std::to_string(p + 1) +
                " key 162 up\n" + Key_At(p + 10, ' ');
-    Write("script.txt", win);
-    const pid_t pid = fork();
+    const pid_t pid = Spawn_Game(win);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setenv("SPARKVALE_HEADLESS", "1", 1);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SPARKVALE_SCRIPT", Path("script.txt").c_str(), 1);
-        if (!std::freopen(Path("out.txt").c_str(), "w", stdout)) _exit(3);
-        dup2(fileno(stdout), 2);
-        execl(SPARKVALE_GAME_EXE, SPARKVALE_GAME_EXE, static_cast<char*>(nullptr));
-        _exit(4);
-    }
     // The win saves the match at level 2; the program goes on showing the level end.
-    bool won = false;
-    for (int i = 0; i < 1200 && !won; ++i) {
-        usleep(100 * 1000);
-        won = Size("match_0.qzm") == 48 && Int_At("match_0.qzm", 16) == 2;
-    }
+    const bool won =
+        Wait_For([&] { return Size("match_0.qzm") == 48 && Int_At("match_0.qzm", 16) == 2; }, 120);
     usleep(500 * 1000);
     int status = 0;
     EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended by itself";
@@ -422,6 +562,236 @@ TEST_F(EndToEnd_Test, AWinSurvivesAKillAndTheMatchResumesAfterEachRestart) {
     ASSERT_EQ(again.size(), board.size());
     // The cells (after the 64-byte header and the 16 weights) are the same board.
     EXPECT_TRUE(again.compare(128, std::string::npos, board, 128, std::string::npos) == 0);
+}
+
+// Two copies of the game in one folder would each write their whole progress and the last
+// write would win. The first copy wins a level and stays on its level end; a second copy started
+// in the same folder is refused at once with a word, before it reads or writes anything (its
+// "New match" would have thrown the first one's saved match away). The first keeps playing and
+// saves as ever; once it has ended, however it ended, the folder is free again.
+TEST_F(EndToEnd_Test, ASecondCopyInTheSameFolderIsRefusedAndTheFirstKeepsItsProgress) {
+    ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt"); // past the first run
+    Script win;
+    win.Click(5, 600, 148).Click(10, 400, 560).Key(30, 13);
+    for (int p = 40; p < 1500; p += 20) win.Ctrl(p, 'W').Key(p + 10, ' ');
+    const pid_t first = Spawn_Game(win.text, {}, "first.txt");
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(Wait_For([&] { return Int_At("match_0.qzm", 16) == 2; }, 240)) << Read("first.txt");
+    ASSERT_TRUE(Wait_For([&] { return Int_At("kv_config.bin", 17000 + 1 * 4) == 1; }, 10));
+
+    std::map<std::string, std::string> files;
+    for (const char* name : {"kv_config.txt", "kv_config.bin", "highscores.dat", "match_0.qzm"})
+        files[name] = Read(name);
+    Script fresh;
+    fresh.Click(5, 600, 148).Click(20, 200 + 400 - 32 - 70, 185 + 230 - 20 - 41 + 20).Quit(40);
+    EXPECT_EQ(Run_Game(fresh.text, 120), 1) << Read("out.txt");
+    EXPECT_NE(Read("out.txt").find("Sparkvale: Another copy of the game is already running from its folder\n" + dir),
+              std::string::npos)
+        << Read("out.txt");
+    for (const auto& [name, bytes] : files) EXPECT_TRUE(Read(name) == bytes) << name << " was changed";
+
+    int status = 0;
+    EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first copy plays on";
+    kill(first, SIGTERM);
+    status = Wait_Game(first, 120);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 1 * 4), 1);
+    EXPECT_EQ(Int_At("match_0.qzm", 16), 2);
+    EXPECT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
+
+    // A copy killed outright leaves no claim behind.
+    const pid_t killed = Spawn_Game(Script().Shot(5, Path("ready.png")).text, {}, "killed.txt");
+    ASSERT_TRUE(Wait_For([&] { return Size("ready.png") > 0; }, 240)) << Read("killed.txt");
+    kill(killed, SIGKILL);
+    Wait_Game(killed, 120);
+    EXPECT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
+}
+
+// A named pipe in the place of a save file (or a folder in the snapshot's): the game answers
+// within seconds as it does for a file it cannot read, on the way where that file is met, and
+// leaves every file, the pipe included, where it was.
+TEST_F(EndToEnd_Test, SomethingThatIsNotAFileInPlaceOfASaveFileNeverHoldsTheGame) {
+    const std::string resume_pause_leave = Resume_Pause_And_Leave();
+    const std::string start_level = Script().Click(5, 600, 148).Click(10, 400, 560).Quit(40).text;
+    struct Case {
+        const char* name;
+        bool folder;         // a folder, not a pipe
+        int record_running;  // the saved match's "running" (1: with a board beside it); -1: none
+        std::string script;
+        int code;            // the program's exit code
+        const char* said;    // on its output
+    } cases[] = {
+        {"kv_config.txt", false, -1, Script().Quit(5).text, 0, "The settings file kv_config.txt cannot be read"},
+        {"kv_config.bin", false, -1, Script().Quit(5).text, 0, "The progress file kv_config.bin cannot be written"},
+        {"highscores.dat", false, -1, Script().Quit(5).text, 0, "highscores"},
+        // Nothing can be saved in the record's place: the Start that must save it ends the game,
+        // and the new match it began takes neither the pipe nor the board beside it away.
+        {"match_0.qzm", false, 1, start_level, 255, "(match_0.qzm: a folder or a special file stands in its place)"},
+        {"match_0.qzl", false, 1, resume_pause_leave, 0, "The board of the saved match cannot be read"},
+        {"match_0.qzl", true, 0, resume_pause_leave, 0, "The board of level 4 could not be saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.folder ? " as a folder" : " as a pipe"));
+        for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
+        ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
+        Write_Progress(3);
+        if (c.record_running >= 0) Write_Record(4, 2500, c.record_running);
+        if (c.record_running == 1) Write("match_0.qzl", std::string(128 + 13 * 13 * 64, '\0'));
+        std::filesystem::remove(Path(c.name));
+        if (c.folder) ASSERT_TRUE(std::filesystem::create_directory(Path(c.name)));
+        else ASSERT_EQ(mkfifo(Path(c.name).c_str(), 0644), 0);
+        std::map<std::string, std::filesystem::file_type> before;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            before[e.path().filename().string()] = e.symlink_status().type();
+
+        EXPECT_EQ(Run_Game(c.script), c.code) << Read("out.txt");
+        EXPECT_NE(Read("out.txt").find(c.said), std::string::npos) << Read("out.txt");
+        for (const auto& [name, type] : before)
+            EXPECT_EQ(std::filesystem::symlink_status(Path(name)).type(), type) << name;
+        EXPECT_EQ(Int_At("kv_config.bin", 17000 + 3 * 4), c.name == std::string("kv_config.bin") ? -999999 : 1);
+    }
+}
+
+// With a little room left on the disk the 48-byte record still fits where the progress file no
+// longer does: the player hears of it at the first save that fails, while playing, and the
+// record never moves on to a level the progress file keeps locked. A file size limit stands in
+// for the full disk. The game is killed after the message: nothing else is written.
+TEST_F(EndToEnd_Test, OnANearlyFullDiskThePlayerIsToldAtOnceAndTheFilesAgree) {
+    ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt"); // past the first run
+    Write_Progress(8);
+    Write_Record(9, 63789);
+    const std::string progress = Read("kv_config.bin");
+    Script play;
+    play.Click(5, 600, 148).Click(10, 200 + 32 + 70, 185 + 230 - 20 - 41 + 20).Key(30, 13);
+    for (int p = 40; p < 3000; p += 20) play.Ctrl(p, 'W').Key(p + 10, ' ');
+    const pid_t pid = Spawn_Game(play.text, [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 20 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+    });
+    ASSERT_GE(pid, 0);
+    const bool told = Wait_For([&] { return Read("out.txt").find("You can play on") != std::string::npos; }, 240);
+    usleep(500 * 1000);
+    kill(pid, SIGKILL);
+    Wait_Game(pid, 120);
+    ASSERT_TRUE(told) << Read("out.txt");
+    const std::string out = Read("out.txt");
+    EXPECT_NE(out.find("Sparkvale: Your progress could not be saved in the game's folder\n" + dir +
+                       "\n(kv_config.bin: the disk is full)"),
+              std::string::npos)
+        << out;
+    const int level = Int_At("match_0.qzm", 16);
+    EXPECT_EQ(level, 9);
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + level * 4), -1) << "the record's level is open";
+    EXPECT_TRUE(Read("kv_config.bin") == progress) << "the progress file was changed";
+}
+
+// A closed terminal (SIGHUP) ends the game the way Ctrl+C in it (SIGINT) and a polite kill
+// (SIGTERM) do: through the exit save. The progress file holds a count out of range, brought back
+// into range when read: only a save writes the mended value.
+TEST_F(EndToEnd_Test, AHangUpEndsTheGameThroughItsExitSaveLikeAnInterrupt) {
+    for (int sig : {SIGHUP, SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        std::filesystem::remove(Path("ready.png"));
+        Write_Progress(2, 99);
+        const pid_t pid = Spawn_Game(Script().Shot(5, Path("ready.png")).text);
+        ASSERT_TRUE(Wait_For([&] { return Size("ready.png") > 0; }, 240)) << Read("out.txt");
+        kill(pid, sig);
+        const int status = Wait_Game(pid, 120);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(Int_At("kv_config.bin", 51604), 5) << "the exit save ran";
+        EXPECT_EQ(Int_At("kv_config.bin", 17000 + 2 * 4), 1);
+    }
+}
+
+// The X server going away under the real window: the game saves before it ends.
+TEST_F(EndToEnd_Test, ALostDisplaySavesBeforeTheGameEnds) {
+    if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t server = fork();
+    if (server == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+               "tcp", static_cast<char*>(nullptr));
+        _exit(4);
+    }
+    close(fds[1]);
+    // The display's number and a line break, once the server takes connections.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    const std::string display = ":" + number;
+
+    Write_Progress(2, 99);
+    const pid_t game = Spawn_Game("", [&] {
+        unsetenv("SPARKVALE_HEADLESS");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("DISPLAY", display.c_str(), 1);
+    });
+    const std::string find = "DISPLAY=" + display + " timeout 240 xdotool search --sync --name '^Sparkvale$' >/dev/null";
+    const bool shown = std::system(find.c_str()) == 0;
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    const int status = Wait_Game(game, 120);
+    ASSERT_TRUE(shown) << Read("out.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << Read("out.txt");
+    EXPECT_NE(Read("out.txt").find("the connection to the display was lost"), std::string::npos) << Read("out.txt");
+    EXPECT_EQ(Int_At("kv_config.bin", 51604), 5) << "saved on the way out";
+}
+
+// A folder that cannot be written: where the game has to end (a saved match it must write back)
+// it says why first, naming the folder, and that no saved match can be offered; where it can go
+// on (no folder at all) it says so at the first save that fails.
+TEST_F(EndToEnd_Test, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
+    ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
+    Write_Record(1, 500);
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        std::filesystem::permissions(e.path(), std::filesystem::perms(0666));
+    std::string as_player;
+    if (geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "needs setpriv as root";
+        as_player = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    }
+    const std::string script = Script().Click(5, 600, 148).Click(20, 200 + 32 + 70, 185 + 230 - 20 - 41 + 20).Quit(40).text;
+    Write("script.txt", script);
+    std::filesystem::permissions(Path("script.txt"), std::filesystem::perms(0644));
+    std::filesystem::permissions(dir, std::filesystem::perms(0555));
+    const std::string cmd = "SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SPARKVALE_DATA_DIR='" +
+                            dir + "' SPARKVALE_SCRIPT='" + Path("script.txt") + "' timeout -s KILL 240 " + as_player +
+                            " '" SPARKVALE_GAME_EXE "' > '" + dir + ".out' 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    std::string out;
+    File_ReadText(dir + ".out", &out);
+    File_Delete(dir + ".out");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status << out;
+    EXPECT_NE(out.find("The match could not be saved in the game's folder\n" + dir +
+                       "\n(match_0.qzm: the folder or the file is read-only for this user).\n"
+                       "A saved match cannot be offered while the folder cannot be written."),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(Int_At("match_0.qzm", 16), 1);
+
+    setenv("SPARKVALE_DATA_DIR", Path("missing").c_str(), 1);
+    const std::string missing = "SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SPARKVALE_SCRIPT='" +
+                                Path("script.txt") + "' timeout -s KILL 240 '" SPARKVALE_GAME_EXE "' > '" +
+                                Path("out.txt") + "' 2>&1";
+    Write("script.txt", Script().Quit(5).text);
+    const int code = std::system(missing.c_str());
+    setenv("SPARKVALE_DATA_DIR", dir.c_str(), 1);
+    EXPECT_EQ(code, 0) << Read("out.txt");
+    EXPECT_NE(Read("out.txt").find("Sparkvale: Your progress could not be saved in the game's folder\n" +
+                                   Path("missing") + "\n(kv_config.bin: the folder does not exist).\nYou can play on"),
+              std::string::npos)
+        << Read("out.txt");
+    EXPECT_FALSE(std::filesystem::exists(Path("missing")));
 }
 
 namespace {

@@ -3,6 +3,10 @@
 // reset, and the dialog that shows the table.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +60,14 @@ class Highscores_Test : public Folder_Test {
     void SetUp() override {
         Folder_Test::SetUp();
         Config_SetPaths();
+    }
+    // A dialog opened here made its buttons without the start-up's pictures: they go with the
+    // test, so a later one builds them whole.
+    void TearDown() override {
+        Dialog_Close();
+        HighscoresDialog_Buttons.ForEach([](ButtonAnim* b) { delete b; });
+        HighscoresDialog_Buttons.Clear();
+        Folder_Test::TearDown();
     }
     // Start-up's part, with what it said on standard error.
     std::string Init() {
@@ -133,7 +145,7 @@ TEST_F(Highscores_Test, RandomContentOfTheRightSizeLoadsAndDrawsSafely) {
 }
 
 // A read-only table is still shown and played with; what is on disk stays as it was, and the
-// game starts.
+// game starts. This run's entries live in memory: the dialog shows the one just placed.
 TEST_F(Highscores_Test, AReadOnlyFileIsReadAndNeverWritten) {
     const std::string bytes = Image_Of({Entry(3, 4000, "Dee")});
     Write("highscores.dat", bytes);
@@ -147,10 +159,66 @@ TEST_F(Highscores_Test, AReadOnlyFileIsReadAndNeverWritten) {
         Highscore_Insert(Highscore_FindRank(5000), Entry(1, 5000, "Eve"));
         EXPECT_FALSE(Highscores_Save());
         EXPECT_EQ(Highscores[0].score, 5000);
-        EXPECT_TRUE(Highscores_Load()); // as every opening of the dialog does
-        EXPECT_EQ(Highscores[0].score, 4000);
+        HighscoresDialog_Open(0);
+        EXPECT_EQ(Highscores[0].score, 5000);
+        EXPECT_EQ(Highscore_NameOf(Highscores[0]), "Eve");
+        EXPECT_EQ(Highscores[1].score, 4000);
+        Dialog_Close();
     });
     EXPECT_EQ(Read("highscores.dat"), bytes);
+}
+
+// Something that is not a file in the table's place (a pipe) is neither read, erased nor waited
+// on: the player hears that new highscores will not be kept, and the table lives for this run.
+TEST_F(Highscores_Test, APipeInPlaceOfTheFileIsLeftAloneAndNotCalledErased) {
+    ASSERT_EQ(mkfifo(Path("highscores.dat").c_str(), 0644), 0);
+    const std::string said = Init();
+    EXPECT_EQ(said.find(Erased), std::string::npos);
+    EXPECT_NE(said.find("cannot be written"), std::string::npos);
+    EXPECT_EQ(Highscores_Writable, 0);
+    Highscore_Insert(Highscore_FindRank(5000), Entry(1, 5000, "Eve"));
+    EXPECT_FALSE(Highscores_Save());
+    EXPECT_EQ(Highscores[0].score, 5000);
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("highscores.dat")));
+}
+
+// A file that stops taking the table during the run (made read-only) keeps the entries it could
+// not take in memory, shown by the dialog; once a save succeeds again, the dialog reads the file
+// at every opening as before, for what another copy of the game wrote.
+TEST_F(Highscores_Test, EntriesTheFileCouldNotTakeStayUntilASaveSucceeds) {
+    const std::string old = Image_Of({Entry(3, 100, "Old")});
+    Write("highscores.dat", old);
+    namespace fs = std::filesystem;
+    const auto writable = [&](bool on) {
+        fs::permissions(Path("highscores.dat"),
+                        on ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::owner_read);
+    };
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(Path("highscores.dat").c_str(), 65534, 65534), 0); // the player's own file
+    }
+    As_Plain_User([&] {
+        Init();
+        ASSERT_EQ(Highscores_Writable, 1);
+        writable(false);
+        const int rank = Highscore_FindRank(5000);
+        Highscore_Insert(rank, Entry(1, 5000, "New"));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Highscores_Save());
+        testing::internal::GetCapturedStderr();
+        HighscoresDialog_Open(rank);
+        EXPECT_EQ(Highscore_NameOf(Highscores[Highscores_Highlight]), "New");
+        EXPECT_EQ(Highscores[1].score, 100);
+        Dialog_Close();
+        EXPECT_EQ(Read("highscores.dat"), old);
+
+        writable(true);
+        EXPECT_TRUE(Highscores_Save());
+        EXPECT_EQ(Slot_Int(0, 1), 5000);
+        Write("highscores.dat", Image_Of({Entry(2, 9000, "Far")})); // another copy played
+        HighscoresDialog_Open(-1);
+        EXPECT_EQ(Highscore_NameOf(Highscores[0]), "Far");
+        Dialog_Close();
+    });
 }
 
 // The dialog re-reads the file at every opening: one that went away meanwhile leaves the table
@@ -306,6 +374,28 @@ TEST_F(HighscoresDialog_Test, TheTableIsDrawnWithItsHighlightedRow) {
     EXPECT_GT(band & 0xFF, (band >> 16) & 0xFF); // more blue than red
 }
 
+// The longest name there can be, nine wide letters, keeps to its column: no letter of it reaches
+// the gap before the score.
+TEST_F(HighscoresDialog_Test, ALongNameStaysClearOfTheScore) {
+    Highscore_Insert(0, Entry(0, 7, "WWWWWWWWW"));
+    Highscores_Save();
+    HighscoresDialog_Open(-1);
+    Input_InjectMouseMove(20, 20);
+    MainLoop_Pass();
+    const int top = 165 + 92;
+    int ink_in_gap = 0, ink_of_name = 0;
+    for (int y = top; y < top + 18; ++y) {
+        for (int x = 123 + 34; x < 123 + 114; ++x) {
+            const uint32_t p = Pixel(x, y);
+            const bool ink = (p >> 16 & 0xFF) < 120 && (p >> 8 & 0xFF) > 180 && (p & 0xFF) > 180;
+            ink_of_name += ink;
+            ink_in_gap += ink && x >= 123 + 114 - 4;
+        }
+    }
+    EXPECT_GT(ink_of_name, 40); // the name is there
+    EXPECT_EQ(ink_in_gap, 0);
+}
+
 // A lost match that places is entered under the player's name and saved at once; the table the
 // level-end screen then opens shows its row highlighted.
 TEST_F(HighscoresDialog_Test, ALostMatchThatPlacesIsEnteredAndShownHighlighted) {
@@ -334,4 +424,34 @@ TEST_F(HighscoresDialog_Test, ALostMatchThatPlacesIsEnteredAndShownHighlighted) 
     const uint32_t band = Pixel(123 + 520, band_y), plain = Pixel(123 + 520, band_y + 18);
     EXPECT_NE(band, plain);
     EXPECT_GT(band & 0xFF, (band >> 16) & 0xFF);
+}
+
+// The widest names keep to their column: drawn alone (the same row without its name subtracted),
+// no part of them reaches the score; a name that fits is drawn as it is, whole.
+TEST_F(HighscoresDialog_Test, AWideNameKeepsToItsColumn) {
+    const int column_end = HighscoresDialog_X + 114; // where the scores begin
+    const auto row = [](const std::string& name) {
+        Highscore_Insert(0, Entry(0, 77, name));
+        Highscores_Save();
+        HighscoresDialog_Open(-1);
+        Draw_SetViewport(0, 0, 800, 600);
+        Draw_SetClearColor(0, 0, 0);
+        Draw_Cls();
+        HighscoresDialog_Draw();
+        std::vector<uint32_t> px(800 * 18);
+        EXPECT_TRUE(Video_ReadPixels(0, HighscoresDialog_Y + 92, 800, 18, px.data()));
+        Dialog_Close();
+        return px;
+    };
+    const std::vector<uint32_t> nameless = row("");
+    for (const char* name : {"WWWWWWWWW", "MMMMMMMMM", "@@@@@@@@@", "Christoph"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint32_t> named = row(name);
+        int left = 800, right = -1;
+        for (size_t i = 0; i < named.size(); ++i)
+            if (named[i] != nameless[i]) left = std::min(left, int(i % 800)), right = std::max(right, int(i % 800));
+        ASSERT_GE(right, 0) << "no name drawn";
+        EXPECT_GE(left, HighscoresDialog_X + 34);
+        EXPECT_LT(right, column_end);
+    }
 }

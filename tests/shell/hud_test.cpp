@@ -1,6 +1,9 @@
 // The HUD: the hourglass's sand and flash, the grains' fall, and the pausing menu button.
 #include "shell/hud.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "board/levelfile.h"
 #include "board/score.h"
 #include "effects/revealwave.h"
@@ -225,4 +228,27 @@ TEST_F(Hud_Test, HudIsDrawn) {
     EXPECT_EQ(Hourglass_X, 678);
     EXPECT_NE(Pixel(736, 30), 0u); // the panel
     EXPECT_GT(Sand_List.Count(), 20u);
+}
+
+// A total of fewer milliseconds than the glass has sand steps (the level-done dialog's hourglass
+// after a small bonus) has steps of no length: the current step is drawn whole, exactly as an
+// hourglass of one millisecond a step at the start of that step draws it, never at an alpha made
+// of a division by zero.
+TEST_F(Hud_Test, AnHourglassOfFewerMillisecondsThanStepsDrawsWholeSteps) {
+    const auto glass = [](int total, int left) {
+        Clear_Screen();
+        Sand_Init();
+        Hourglass_Draw(total, left, 1, 678, 128);
+        std::vector<uint32_t> px(116 * 140);
+        EXPECT_TRUE(Video_ReadPixels(678, 128, 116, 140, px.data()));
+        return px;
+    };
+    struct Case {
+        int total, left;   // steps of no length...
+        int same_left;     // ...and the left of a 44 ms glass at the start of the same step
+    } cases[] = {{20, 10, 22}, {30, 10, 15}, {43, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        EXPECT_TRUE(glass(c.total, c.left) == glass(44, c.same_left));
+    }
 }

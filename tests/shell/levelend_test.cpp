@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "board/draw.h"
+#include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
 #include "board/tileset.h"
+#include "effects/background.h"
 #include "effects/gfx.h"
 #include "effects/revealwave.h"
 #include "platform/frametimer.h"
@@ -23,6 +27,7 @@
 #include "shell/levelflow.h"
 #include "shell/levelmap.h"
 #include "shell/mainloop.h"
+#include "shell/resources.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
@@ -182,6 +187,95 @@ TEST_F(LevelEnd_Test, ARelaxedWinShowsTheButtonsAtOnce) {
     EXPECT_EQ(Level_Crt, 3);
 }
 
+// A won level's tiles stand at three quarters of the board's alpha in the first second and at half
+// of it afterwards; a lost match's stay whole for three seconds while its pieces fade, and then
+// fade with them. The board is drawn at the board's alpha, so each phase lends it the tiles' own.
+TEST_F(LevelEnd_Test, TheTilesFadeAtTheirOwnShareOfTheBoardAlpha) {
+    Win_Level(1, 50000);
+    // The tiles alone, over black: no pieces, effects, background, banners or dialog.
+    Pieces_Clear();
+    for (int x = 0; x < Table_W; ++x)
+        for (int y = 0; y < Table_H; ++y) Table[x][y].piece_id = nullptr;
+    Gfx_ClearAll();
+    Background_Index = -1;
+    Image* const you_win = Img_YouWin;
+    Image* const game_over = Img_GameOver;
+    Img_YouWin = Img_GameOver = nullptr;
+    const int fireworks = LevelEnd_Fx_Timer; // never reset by the game: given back below
+    LevelEnd_Fx_Timer = 1 << 30;             // no fireworks
+    LevelDone_Delay = 0;
+    FrameTime_Ms = 0, FrameTime_Sec = 0;
+    Draw_SetClearColor(0, 0, 0);
+    const int x0 = Cell_X(0) - View_Offset_X, y0 = Cell_Y(0) - View_Offset_Y;
+    const int w = Table_W * Cell_W, h = std::min(Table_H * Cell_H, 540 - y0);
+    const auto tiles = [&] {
+        std::vector<uint32_t> px(size_t(w) * h);
+        EXPECT_TRUE(Video_ReadPixels(x0, y0, w, h, px.data()));
+        double sum = 0;
+        for (uint32_t p : px) sum += (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF);
+        return sum;
+    };
+    Draw_Cls();
+    Board_Alpha = 1;
+    Table_Draw();
+    const double whole = tiles();
+    ASSERT_GT(whole, 0);
+
+    struct Case {
+        const char* name;
+        int result;
+        bool first_phase;
+        float board, tiles;
+    } cases[] = {{"won, first second", 1, true, 0.8f, 0.6f},
+                 {"won, afterwards", 1, false, 0.8f, 0.4f},
+                 {"lost, first three seconds", 2, true, 0.4f, 1.0f},
+                 {"lost, afterwards", 2, false, 0.4f, 0.4f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level_Result = c.result;
+        LevelEnd_Win_Timer = c.first_phase ? 500 : 0;
+        LevelEnd_Lose_Timer = c.first_phase ? 2000 : 0;
+        Board_Alpha = c.board;
+        LevelEnd_Frame();
+        EXPECT_NEAR(tiles() / whole, c.tiles, 0.03);
+        EXPECT_FLOAT_EQ(Board_Alpha, c.board); // lent, and given back
+    }
+    Img_YouWin = you_win;
+    Img_GameOver = game_over;
+    LevelEnd_Fx_Timer = fireworks;
+}
+
+// A key pressed during the celebration, before the level-done dialog is up, is no answer to it:
+// the dialog opens and waits, a relaxed win for the way on, a timed one counting its bonus.
+TEST_F(LevelEnd_Test, AKeyPressedBeforeTheLevelDoneDialogIsNoAnswerToIt) {
+    struct Case {
+        int relaxed, key;
+    } cases[] = {{1, VK_RETURN}, {0, VK_RETURN}, {0, VK_SPACE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "relaxed " << c.relaxed << ", key " << c.key);
+        Relaxed_Mode = c.relaxed;
+        Win_Level(2, c.relaxed ? -30000 : 50016);
+        Passes(30);
+        Hit_Key(c.key);
+        Passes_Until([] { return Dialog_Active == 1; });
+        Passes(10);
+        EXPECT_EQ(Dialog_Active, 1);
+        EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+        if (c.relaxed == 0) {
+            EXPECT_GT(TimeBonus_Shown, 0);
+        }
+        // Pressed now, it answers: on to level 3, or the count made final.
+        Hit_Key(c.key);
+        MainLoop_Pass();
+        if (c.relaxed) {
+            EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
+        } else {
+            EXPECT_EQ(TimeBonus_Shown, 0);
+        }
+        Dialog_Close();
+    }
+}
+
 // Esc with no dialog open leaves for the menu without a save: the win saved already.
 TEST_F(LevelEnd_Test, EscBeforeTheDialogLeavesWithoutASave) {
     Win_Level(1, 50000);
@@ -237,9 +331,14 @@ TEST_F(LevelEnd_Test, ALostMatchBeforeACompletedLevelOffersIt) {
 }
 
 // After the last level no level-done dialog opens: the closing box fades in until a key or a
-// click enters the match into the highscores and starts a new one; "Main Menu" comes after that.
-TEST_F(LevelEnd_Test, TheLastLevelEndsWithTheClosingBox) {
-    Win_Level(Level_Last, 50000);
+// click enters the match into the highscores and starts a new one. The click that does it, on
+// "Main Menu" too where that button stands at once (a relaxed match has no bonus to count), only
+// opens the table; "Main Menu" leaves after the table is closed.
+class LevelEnd_Last_Test : public LevelEnd_Test, public testing::WithParamInterface<int> {};
+
+TEST_P(LevelEnd_Last_Test, TheLastLevelEndsWithTheClosingBox) {
+    Relaxed_Mode = GetParam();
+    Win_Level(Level_Last, Relaxed_Mode ? -30000 : 50000);
     EXPECT_EQ(Level_Crt, 1); // wrapped round
     int stars = 0;           // star bursts every 2 to 4 s
     for (int i = 0; i < 400; ++i) {
@@ -251,14 +350,22 @@ TEST_F(LevelEnd_Test, TheLastLevelEndsWithTheClosingBox) {
     EXPECT_FLOAT_EQ(FinalText_Alpha, 1.0f);
     EXPECT_GT(stars, 0);
     Save_Frame("levelend_last");
-    Click_Main_Menu(); // not there yet: the click is the one that submits
+    Click_Main_Menu(); // the click that submits
+    Passes(5);
     EXPECT_EQ(Highscore_Done, 1);
     EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
     EXPECT_EQ(Match_Score, 0);
     EXPECT_EQ(Size("match_0.qzm"), -1);
     EXPECT_EQ(Dialog_Active, 1); // the table, with the match's row highlighted
+    EXPECT_EQ(Dialog_UpdateFn, HighscoresDialog_Update);
+    EXPECT_EQ(Highscores_Highlight, 0);
     Click_Highscores_Ok();
     Passes(2);
     Click_Main_Menu();
     EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
 }
+
+INSTANTIATE_TEST_SUITE_P(TimedAndRelaxed, LevelEnd_Last_Test, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param ? std::string("Relaxed") : std::string("Timed");
+                         });

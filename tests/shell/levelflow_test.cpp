@@ -2,8 +2,11 @@
 // the finish with the advance, the pause left and re-entered by direct writes, the intro's keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "board/draw.h"
 #include "board/levelfile.h"
@@ -13,6 +16,7 @@
 #include "effects/music.h"
 #include "platform/frametimer.h"
 #include "platform/platform.h"
+#include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
 #include "shell/levelflow.h"
@@ -269,4 +273,43 @@ TEST_F(Level_Test, ALevelRunsFromItsIntroIntoPlayAndThePause) {
     LevelDoneDialog_Draw();
     save("leveldone");
     Dialog_Close();
+}
+
+// The intro's captions fade in with the panel they stand on, at its alpha (twice the board's plus
+// a quarter of the Start button's), so they take about four seconds to show fully, as the panel
+// does, while the Start button is whole after one. Drawn over nothing, a pixel the captions'
+// letters cover whole is their alpha of white.
+TEST_F(Level_Test, TheIntroCaptionsFadeInWithTheirPanel) {
+    Image* const panel = Img_Fond_Game_Datas;
+    Img_Fond_Game_Datas = nullptr; // the captions alone
+    Background_Index = -1;         // over a black screen
+    Background_Fading = 0;
+    Draw_SetClearColor(0, 0, 0);
+    // "Level 1" and "Initial Time:   ..." below the Start button, as white as they are drawn.
+    const auto captions = [](float button_alpha) {
+        LevelIntro_Alpha = 0.05f; // the board's share, full after a second
+        LevelIntro_TextAlpha = button_alpha;
+        FrameTime_Ms = 0, FrameTime_Sec = 0;
+        LevelIntro_Frame();
+        std::vector<uint32_t> px(300 * 50);
+        EXPECT_TRUE(Video_ReadPixels(250, Btn_Start->y + 168, 300, 50, px.data()));
+        std::vector<int> white(px.size());
+        for (size_t i = 0; i < px.size(); ++i)
+            white[i] = std::min({int(px[i] >> 16 & 0xFF), int(px[i] >> 8 & 0xFF), int(px[i] & 0xFF)});
+        return white;
+    };
+    const std::vector<int> whole = captions(10.0f);
+    struct Case {
+        float button_alpha, caption_alpha;
+    } cases[] = {{0.4f, 0.2f}, {1.0f, 0.35f}, {2.0f, 0.6f}, {3.6f, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button_alpha);
+        const std::vector<int> now = captions(c.button_alpha);
+        int covered = 0, faintest = 255; // where letters overlap, their alphas add up
+        for (size_t i = 0; i < now.size(); ++i)
+            if (whole[i] == 255) covered += 1, faintest = std::min(faintest, now[i]);
+        ASSERT_GT(covered, 50);
+        EXPECT_NEAR(faintest, 255 * c.caption_alpha, 8);
+    }
+    Img_Fond_Game_Datas = panel;
 }

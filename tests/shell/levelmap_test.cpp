@@ -36,6 +36,7 @@ class LevelMap_Test : public Started_Test {
         Input_InjectMouseButton(MOUSE_LEFT, false);
         Platform_PumpEvents();
         Input_FlushKeys();
+        Started_Test::TearDown();
     }
     static Button_Interface* Level_Button(int level) {
         Button_Interface* found = nullptr;

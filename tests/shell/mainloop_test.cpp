@@ -140,8 +140,12 @@ TEST_F(MainLoop_Test, AFailedSaveAtTheEndTellsThePlayer) {
     const std::string err = testing::internal::GetCapturedStderr();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old_handler);
-    // Headless, the message box goes to standard error under the window title.
-    EXPECT_NE(err.find("Sparkvale: Your progress could not be saved"), std::string::npos) << err;
+    // Headless, the message box goes to standard error under the window title; it names the
+    // folder and says why.
+    EXPECT_NE(err.find("Sparkvale: Your progress could not be saved in the game's folder\n" + dir +
+                       "\n(kv_config.bin: the disk is full)"),
+              std::string::npos)
+        << err;
     EXPECT_EQ(Read("kv_config.bin"), before); // the last good file stays whole
 
     // A progress file known to be read-only from the start was reported then: no second message.

@@ -1,6 +1,8 @@
 // The play screen's frame: Esc, the tip that holds the board, the developer keys.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "board/table.h"
 #include "platform/platform.h"
 #include "shell/config.h"
@@ -70,6 +72,20 @@ TEST_F(Play_Test, CtrlRLosesAtOnceThroughTheLevelEnd) {
     EXPECT_EQ(Level_Result, 2);
     EXPECT_EQ(Player_LevelFails[Player_Crt][1], 0); // the level end adds the failure back
     EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+}
+
+// Left Ctrl + C writes the board as a level file beside the player's files, wherever the game
+// was started from.
+TEST_F(Play_Test, TheBoardDumpGoesToTheGamesFolder) {
+    const std::string before = Dir_Current();
+    const std::string elsewhere = Path("elsewhere");
+    std::filesystem::create_directory(elsewhere);
+    ASSERT_TRUE(Dir_Change(elsewhere));
+    Pass_With_Keys({'C', VK_LCONTROL});
+    ASSERT_TRUE(Dir_Change(before));
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    ASSERT_EQ(Size("dbg_level.qzl"), 128 + Table_W * Table_H * 64);
+    EXPECT_EQ(Int_At("dbg_level.qzl", 4), Table_W);
 }
 
 // Level 1 after a second of play, saved for a look when SPARKVALE_TEST_FRAMES names a folder.

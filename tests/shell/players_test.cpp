@@ -3,12 +3,16 @@
 // its key rules, the duplicate check, the delete dialog and the first-run name dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "board/score.h"
 #include "effects/sound.h"
 #include "platform/platform.h"
+#include "shell/resources.h"
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
@@ -31,7 +35,7 @@ class Players_Test : public Started_Test {
         First_Run = 0;
         Dialog_Close();
         Sound_Disabled = 0;
-        Player_Vol_Fx[0] = Player_Vol_Fx[1] = 0.5f; // clicks at half volume, the refusal at full
+        Player_Vol_Fx[0] = Player_Vol_Fx[1] = 0.5f; // the refusal and the clicks at half volume
         Move(20, 20);
         Screen_Set(SCREEN_PLAYERS);
     }
@@ -82,7 +86,8 @@ class Players_Test : public Started_Test {
         return Config_GetValue(Read("kv_config.txt"), key);
     }
 
-    // The refusal sound plays at full volume and normal rate; button clicks do neither here.
+    // The refusal sound plays at the effects volume and its own rate; button clicks play at other
+    // rates.
     static void Silence() {
         for (Channel& ch : Sfx_Channels) {
             Audio_Stop(ch);
@@ -92,7 +97,8 @@ class Players_Test : public Started_Test {
     static int Refusals() {
         int n = 0;
         for (Channel& ch : Sfx_Channels)
-            if (ch && Audio_GetVolume(ch) == 1.0f && Audio_GetRate(ch) == 1.0f) n += 1;
+            if (ch && Audio_GetVolume(ch) == Player_Vol_Fx[Player_Crt] && Audio_GetRate(ch) == 1.0f)
+                n += 1;
         return n;
     }
 
@@ -560,4 +566,46 @@ TEST_F(Players_Test, TheScreenAndItsDialogsAreDrawn) {
     Name_Caret_On = 1;
     Name_Caret_Timer = 400;
     save("name_dialog");
+    // The name goes into a field sunk into the panel: along the name's line the panel is dark,
+    // above and below the field it is the panel's own blue.
+    const auto sum = [](uint32_t p) {
+        return int(p >> 16 & 0xFF) + int(p >> 8 & 0xFF) + int(p & 0xFF);
+    };
+    const int x = 200 + 330, line = 175 + 80 + 14;
+    EXPECT_LT(sum(pixel(x, line)), sum(pixel(x, line + 46)) - 40);
+    EXPECT_LT(sum(pixel(x, line)), sum(pixel(x, line - 30)) - 40);
+}
+
+// The widest names a player can type, and an ordinary one: the edit field, caret and all, stays
+// on its button, with the caret at either end or inside.
+TEST_F(Players_Test, AWideNameAndItsCaretStayOnTheEditButton) {
+    Click_Slot(3); // a new player: the slot's button becomes the edit field
+    ButtonAnim* const edit = Players_Btn_Edit;
+    ASSERT_NE(edit, nullptr);
+    struct Case {
+        const char* name;
+        int caret;
+    } cases[] = {{"WWWWWWWWW", 9}, {"WWWWWWWWW", 0}, {"MMMMMMMMM", 9}, {"@@@@@@@@@", 9}, {"@@@@@@@@@", 4}, {"Ann", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << ", caret at " << c.caret);
+        Name_Edit_Text = c.name;
+        Name_Caret_Pos = c.caret;
+        Name_Caret_On = 1;
+        Draw_SetViewport(0, 0, 800, 600);
+        Draw_SetClearColor(0, 0, 0);
+        Draw_Cls();
+        Draw_SetAlpha(1);
+        Draw_SetScale(1, 1);
+        Font_Select(Font_Squealer16);
+        Players_DrawEditField(edit);
+        std::vector<uint32_t> px(800 * Button_KV_H);
+        ASSERT_TRUE(Video_ReadPixels(0, edit->y, 800, Button_KV_H, px.data()));
+        int left = 800, right = -1;
+        for (int y = 0; y < Button_KV_H; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (px[size_t(y) * 800 + x] & 0xFFFFFF) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, 0) << "nothing drawn";
+        EXPECT_GE(left, edit->x);
+        EXPECT_LE(right, edit->x + Button_KV_W - 1);
+    }
 }

@@ -3,6 +3,10 @@
 // the saves made when a level starts, is won, times out or is left for the menu.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -301,16 +305,136 @@ TEST_F(SavedMatch_Test, AMissingOrRefusedSnapshotFallsBackToTheLevelsOwnFile) {
     }
 }
 
-// A failed board snapshot stops the game before the record is touched: a record never says
-// "running" without the board it was saved with.
-TEST_F(SavedMatch_Test, TheSnapshotIsWrittenBeforeTheRecord) {
-    Write("match_0.qzm", Record_At(4));
-    std::filesystem::create_directory(Path("match_0.qzl")); // nothing can be written there
-    Level_Crt = 6;
-    Screen_Set(SCREEN_LEVEL_INTRO);
-    EXPECT_EXIT(Match_SaveAll(6, 1), testing::ExitedWithCode(255), "cant create level file");
-    EXPECT_EQ(Int_At("match_0.qzm", AT_LEVEL), 4);
-    EXPECT_EQ(Int_At("match_0.qzm", AT_RUNNING), 0);
+// A board that cannot be written (a folder or a pipe in the snapshot's place) no longer ends the
+// game: the match is saved at the beginning of its level, never as "running" without its board,
+// the player hears why, and what stands in the snapshot's place is left there.
+TEST_F(SavedMatch_Test, ABoardThatCannotBeWrittenSavesTheMatchAtTheLevelsBeginning) {
+    for (const char* kind : {"folder", "pipe"}) {
+        SCOPED_TRACE(kind);
+        Write("match_0.qzm", Record_At(4));
+        if (kind == std::string("folder"))
+            std::filesystem::create_directory(Path("match_0.qzl"));
+        else
+            ASSERT_EQ(mkfifo(Path("match_0.qzl").c_str(), 0644), 0);
+        const auto type = std::filesystem::symlink_status(Path("match_0.qzl")).type();
+        Level_Crt = 6;
+        Screen_Set(SCREEN_LEVEL_INTRO);
+        const std::string said = Stderr_Of([] { Match_SaveAll(6, 1); });
+        EXPECT_NE(said.find("The board of level 6 could not be saved in the game's folder"), std::string::npos) << said;
+        EXPECT_NE(said.find("goes on at the beginning of level 6"), std::string::npos) << said;
+        EXPECT_EQ(Int_At("match_0.qzm", AT_LEVEL), 6);
+        EXPECT_EQ(Int_At("match_0.qzm", AT_RUNNING), 0);
+        EXPECT_EQ(Match_Level_Running, 0);
+        EXPECT_EQ(std::filesystem::symlink_status(Path("match_0.qzl")).type(), type);
+
+        // A new match takes the record away, and leaves what is not a file alone.
+        Match_New();
+        EXPECT_EQ(Size("match_0.qzm"), -1);
+        EXPECT_EQ(std::filesystem::symlink_status(Path("match_0.qzl")).type(), type);
+        std::filesystem::remove(Path("match_0.qzl"));
+    }
+}
+
+// A snapshot is kept with its record: something that is not a file in the record's place is
+// left alone by a new match, and so is the board beside it.
+TEST_F(SavedMatch_Test, ANewMatchTakesTheBoardAwayOnlyWithItsRecord) {
+    ASSERT_EQ(mkfifo(Path("match_0.qzm").c_str(), 0644), 0);
+    Write("match_0.qzl", "board");
+    EXPECT_EQ(Match_Exists(), 0);
+    Match_New();
+    EXPECT_EQ(std::filesystem::symlink_status(Path("match_0.qzm")).type(),
+              std::filesystem::file_type::fifo);
+    EXPECT_EQ(Read("match_0.qzl"), "board");
+    std::filesystem::remove(Path("match_0.qzm"));
+    Match_New(); // no record: the lone board goes
+    EXPECT_EQ(Size("match_0.qzl"), -1);
+}
+
+// The record names the level the match goes on at; only the progress file makes that level
+// playable. On a disk too full for the progress file the record is not written either, so the
+// files on disk always agree; the player hears of it at the first failed save, not at every one,
+// and again after saving worked in between. A progress file found read-only keeps the record
+// from moving on too.
+TEST_F(SavedMatch_Test, AMatchIsSavedOnlyOverProgressThatReachedTheDisk) {
+    LevelMap_StartLevel(4);
+    ASSERT_EQ(Int_At("match_0.qzm", AT_LEVEL), 4);
+    const std::string record = Read("match_0.qzm"), progress = Read("kv_config.bin");
+
+    // A file size limit stands in for the nearly full disk: the 48-byte record would still fit.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto limit = [&](rlim_t bytes) {
+        rlimit small = saved;
+        small.rlim_cur = bytes;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    };
+    limit(20 * 1024);
+    Player_LevelState[0][5] = -1;
+    std::string said = Stderr_Of([] { LevelMap_StartLevel(5); });
+    EXPECT_NE(said.find("Sparkvale: Your progress could not be saved in the game's folder\n" + dir +
+                        "\n(kv_config.bin: the disk is full)"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("no match is saved to be resumed later"), std::string::npos) << said;
+    EXPECT_EQ(Read("match_0.qzm"), record);
+    EXPECT_EQ(Read("kv_config.bin"), progress);
+    said = Stderr_Of([] { LevelMap_StartLevel(5); });
+    EXPECT_EQ(said.find("Your progress could not be saved"), std::string::npos) << "told once";
+
+    // A level won on the full disk: neither file moves on, and both still agree.
+    InGame_OnStart();
+    for (int x = 0; x < Table_W; ++x)
+        for (int y = 0; y < Table_H; ++y) Table[x][y].background = 0;
+    Stderr_Of([] { Level_UpdateTimer(); });
+    ASSERT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+    EXPECT_EQ(Read("match_0.qzm"), record);
+    EXPECT_EQ(Read("kv_config.bin"), progress);
+
+    // Room again: the next save writes both; the next failure is told again.
+    setrlimit(RLIMIT_FSIZE, &saved);
+    LevelMap_StartLevel(6);
+    EXPECT_EQ(Int_At("match_0.qzm", AT_LEVEL), 6);
+    EXPECT_EQ(Int_At("kv_config.bin", 17000 + 5 * 4), 1);
+    limit(20 * 1024);
+    said = Stderr_Of([] { LevelMap_StartLevel(6); });
+    EXPECT_NE(said.find("Your progress could not be saved"), std::string::npos) << said;
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
+    Config_BinWritable = 0;
+    said = Stderr_Of([] { LevelMap_StartLevel(2); });
+    EXPECT_EQ(Int_At("match_0.qzm", AT_LEVEL), 6);
+    EXPECT_EQ(said.find("could not be saved"), std::string::npos) << "reported when it was read";
+}
+
+// A record that cannot be written ends the game, as ever, but the player learns why, with the
+// folder named; where the folder itself cannot be written, also that no saved match can be
+// offered.
+TEST_F(SavedMatch_Test, ARecordThatCannotBeWrittenSaysWhyBeforeTheGameEnds) {
+    std::filesystem::create_directory(Path("match_0.qzm"));
+    EXPECT_EXIT(Match_Save(3), testing::ExitedWithCode(255),
+                "The match could not be saved in the game's folder\n" + dir +
+                    "\n\\(match_0.qzm: a folder or a special file stands in its place\\)\\.\n"
+                    "Sparkvale has to end now(.|\n)*cant create match file!");
+    // A folder of the game's that nobody but its owner may write, the player not being it.
+    const std::string folder = Data_Dir;
+    Data_Dir = Path("read_only");
+    std::filesystem::create_directory(Data_Dir);
+    Write("read_only/match_0.qzm", Record_At(4));
+    std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_all |
+                                               std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
+    if (geteuid() != 0) std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_write,
+                                                     std::filesystem::perm_options::remove);
+    As_Plain_User([&] {
+        EXPECT_EXIT(Match_Save(3), testing::ExitedWithCode(255),
+                    "read-only for this user(.|\n)*A saved match cannot be offered while the "
+                    "folder cannot be written");
+    });
+    std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_all);
+    EXPECT_EQ(Int_At("read_only/match_0.qzm", AT_LEVEL), 4);
+    Data_Dir = folder;
 }
 
 // "Start" with a saved match opens the resume dialog, after writing the button's mode into the

@@ -5,25 +5,32 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "common/temp_dir.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/startup.h"
 
 void Folder_Test::SetUp() {
     Startup_RegisterStateHooks();
-    char templ[] = "/tmp/sparkvale_shell_XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir = templ;
+    dir = Test_MakeTempDir("sparkvale_shell");
+    ASSERT_FALSE(dir.empty());
     setenv("SPARKVALE_DATA_DIR", dir.c_str(), 1);
     Platform_SetHeadless(true);
     Clear_Progress();
 }
 
 void Folder_Test::TearDown() {
+    Remove_Folder();
+    unsetenv("SPARKVALE_DATA_DIR");
+}
+
+Folder_Test::~Folder_Test() { Remove_Folder(); }
+
+void Folder_Test::Remove_Folder() {
+    if (dir.empty()) return;
     std::error_code ec;
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(dir, ec);
-    unsetenv("SPARKVALE_DATA_DIR");
 }
 
 void Folder_Test::Clear_Progress() {
@@ -34,6 +41,7 @@ void Folder_Test::Clear_Progress() {
     Player_Crt = 0;
     First_Run = 0;
     Config_BinWritable = 1;
+    Config_SaveFailing = 0;
 }
 
 std::string Folder_Test::Read(const std::string& name) const {

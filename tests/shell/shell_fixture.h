@@ -10,6 +10,8 @@ class Folder_Test : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The folder goes with the fixture too, so a derived TearDown that skips this one leaves none.
+    ~Folder_Test() override;
     std::string Path(const std::string& name) const { return dir + "/" + name; }
     std::string Read(const std::string& name) const;
     void Write(const std::string& name, const std::string& bytes) const;
@@ -22,4 +24,7 @@ protected:
     // the folder is opened to that user for the time being.
     void As_Plain_User(const std::function<void()>& body) const;
     std::string dir;
+
+private:
+    void Remove_Folder();
 };

@@ -19,7 +19,8 @@ class Soak_Test : public Folder_Test {
         return (std::filesystem::path(SPARKVALE_GAME_EXE).parent_path().parent_path() / "sparkvale-soak").string();
     }
     int Run(const std::string& args) {
-        const std::string cmd = "SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Tool() +
+        // The soak's own program folder goes inside this test's.
+        const std::string cmd = "TMPDIR='" + dir + "' SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Tool() +
                                 "' " + args + " --report '" + Path("report.md") + "' > '" + Path("out.txt") +
                                 "' 2>&1";
         return std::system(cmd.c_str());

@@ -124,6 +124,26 @@ TEST_F(Startup_Steps_Test, TheOutsidePictureCountsAsMissingUnlessItIsAGoodPictur
     EXPECT_FLOAT_EQ(Image_HandleY(logo), 16);
 }
 
+// The outside picture is looked for in the game's folder, wherever the game was started from.
+TEST_F(Startup_Steps_Test, TheOutsidePictureComesFromTheGamesFolder) {
+    std::vector<unsigned char> rgb(64 * 32 * 3, 200);
+    const std::string before = Dir_Current();
+    std::filesystem::create_directory(Path("elsewhere"));
+    ASSERT_TRUE(Image_WriteJPEG(Path("elsewhere/logo_pub.jpg"), 64, 32, rgb.data(), 64 * 3));
+    ASSERT_TRUE(Dir_Change(Path("elsewhere")));
+    testing::internal::CaptureStdout();
+    Startup_Run();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Img_LogoPub, nullptr) << "the working folder's picture is not the game's";
+    ASSERT_TRUE(Image_WriteJPEG(Path("logo_pub.jpg"), 64, 32, rgb.data(), 64 * 3));
+    testing::internal::CaptureStdout();
+    Startup_Run();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(Dir_Change(before));
+    ASSERT_NE(Img_LogoPub, nullptr);
+    EXPECT_EQ(Image_Width(Img_LogoPub), 64);
+}
+
 TEST_F(Startup_Steps_Test, AWindowedStartOnASmallDesktopIsRefusedOnce) {
     Platform_Init();
     Write("kv_config.txt", "WINDOWED_MODE=1");

@@ -9,6 +9,7 @@
 #include "board/score.h"
 #include "board/table.h"
 #include "effects/particles.h"
+#include "effects/revealwave.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
@@ -389,5 +390,34 @@ TEST_F(Timer_Test, AWinWithTheClockAtZeroOrBarelyAboveTheBoughtTime) {
         Dialog_Close();
         Level_Crt = 1;
         Screen_Set(SCREEN_LEVEL_INTRO);
+    }
+}
+
+// An Enter pressed during play long before the time runs out (to close a tip, say) is never read
+// by the play screen; the time-out dialog must still wait for an answer given after it showed,
+// with a life left or with the last one.
+TEST_F(Timer_Test, AnEnterPressedLongBeforeTheTimeOutDoesNotCloseItsDialog) {
+    for (int& seen : Tips_Seen[0]) seen = 1; // no tip holds the board
+    for (int lives : {3, 1}) {
+        SCOPED_TRACE(lives);
+        Match_Lives = lives;
+        Step_Ms(16);
+        for (int i = 0; i < 2000 && RevealWave_Active == 1; ++i) MainLoop_Pass(); // the clock runs
+        Calm_Clock(200000);
+        Pass_With_Keys({VK_RETURN});
+        for (int i = 0; i < 5; ++i) MainLoop_Pass();
+        ASSERT_EQ(Screen_Crt, SCREEN_PLAY);
+        Calm_Clock(10); // runs out in the next pass
+        for (int i = 0; i < 30; ++i) MainLoop_Pass();
+        EXPECT_EQ(Dialog_Active, 1);
+        EXPECT_EQ(Dialog_UpdateFn, TimeOutDialog_Update);
+        EXPECT_EQ(Screen_Crt, SCREEN_PAUSE);
+        EXPECT_EQ(Match_Lives, lives - 1);
+
+        testing::internal::CaptureStdout();
+        Pass_With_Keys({VK_RETURN}); // the answer
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(Dialog_Active, 0);
+        EXPECT_EQ(Screen_Crt, lives > 1 ? SCREEN_PLAY : SCREEN_LEVEL_END);
     }
 }

@@ -1,5 +1,6 @@
 """The generator's self-checks on the pictures it has just written: every gem stands out from every
-tile it can sit on, no gem has a hole, the red bacteria reads apart from the plain one for a
+tile it can sit on and from every other gem, also to a player without red, green or blue cones,
+no gem has a hole, the red bacteria reads apart from the plain one for a
 red-green colour-blind player, a gem shows through its double chain, the level map's white
 numbers read on the menu picture, and the menu pictures agree outside the castle.
 
@@ -16,7 +17,11 @@ from lib import ASSETS
 
 PREVIEW = os.path.join(os.path.dirname(os.path.abspath(__file__)), "preview")
 
-MIN_DELTA_E = 25.0          # gem body against tile centre
+MIN_DELTA_E = 25.0          # gem body against tile centre (CIE76)
+# CIEDE2000 distances: gem body against tile centre, in normal vision and under each simulation
+# of a missing cone type, and between any two gem bodies under each simulation
+MIN_DE2000_ON_TILE = {"normal": 20.0, "protanopia": 12.0, "deuteranopia": 12.0, "tritanopia": 12.0}
+MIN_DE2000_GEMS = {"protanopia": 10.0, "deuteranopia": 10.0, "tritanopia": 10.0}
 MIN_LABEL_CONTRAST = 3.0    # white text against the 90th percentile of the picture behind it
 MAX_CHAIN_COVER = 0.40      # share of the gem hidden by the double chain
 MIN_BACTERIA_DL = 12.0      # mean lightness difference of the two bacteria, seen without green cones
@@ -45,6 +50,68 @@ def delta_e_table():
         body = measure.body_lab(_rgba(f"pieces/{name}.png"), w, h, n)
         rows.append((name, {t: min(measure.delta_e(body, c) for c in labs) for t, labs in tile_centres.items()}))
     return rows
+
+
+GEM_NAMES = ("white", "red", "orange", "yellow", "green", "blue", "purple")
+
+
+def gem_bodies():
+    """Each gem's body colour in linear light (the mean of its opaque pixels over all frames)."""
+    out = []
+    for name, w, h, n, fps in gems.GEMS:
+        px = np.concatenate([c[c[..., 3] >= 250][:, :3]
+                             for c in measure.cells(_rgba(f"pieces/{name}.png"), w, h, n)])
+        out.append(measure.linear(px).mean(0))
+    return out
+
+
+def tile_centres_linear():
+    """{tile: [the linear mean of the middle 16 x 16 of each frame]}."""
+    out = {}
+    for name, f, n in TILES:
+        out[name] = [measure.linear(c[16:32, 16:32, :3].reshape(-1, 3)).mean(0)
+                     for c in measure.cells(_rgba(f), 48, 48, n)]
+    return out
+
+
+def de2000_tables():
+    """Per vision: ({(gem, tile): smallest distance over the tile's frames},
+    {(gem, gem): distance}), all CIEDE2000 after the vision's simulation."""
+    bodies, tiles = gem_bodies(), tile_centres_linear()
+    out = {}
+    for v in measure.VISIONS:
+        labs = [measure.lab(measure.simulate(b, v)) for b in bodies]
+        on_tile = {}
+        for t, centres in tiles.items():
+            tl = measure.lab(measure.simulate(np.array(centres), v))
+            for g, gl in zip(GEM_NAMES, labs):
+                on_tile[(g, t)] = float(np.min(measure.delta_e2000(gl, tl)))
+        pairs = {(GEM_NAMES[i], GEM_NAMES[j]): measure.delta_e2000(labs[i], labs[j])
+                 for i in range(7) for j in range(i + 1, 7)}
+        out[v] = (on_tile, pairs)
+    return out
+
+
+def de2000_lines_and_failures():
+    lines, failures = [], []
+    tables = de2000_tables()
+    lines.append("CIEDE2000, gem body against tile centre (worst tile frame), per vision:")
+    lines.append("%-13s %-7s %8s %8s %8s" % ("vision", "gem", "empty", "gold", "silver"))
+    for v, (on_tile, pairs) in tables.items():
+        for g in GEM_NAMES:
+            lines.append("%-13s %-7s %8.1f %8.1f %8.1f" % (v, g, on_tile[(g, "empty")],
+                                                          on_tile[(g, "gold")], on_tile[(g, "silver")]))
+        for (g, t), d in on_tile.items():
+            if d < MIN_DE2000_ON_TILE[v]:
+                failures.append(f"{g} on the {t} tile ({v}): CIEDE2000 {d:.1f} < {MIN_DE2000_ON_TILE[v]}")
+    lines.append("CIEDE2000 between gem bodies, the closest three pairs per vision:")
+    for v, (on_tile, pairs) in tables.items():
+        close = sorted(pairs.items(), key=lambda kv: kv[1])[:3]
+        lines.append("%-13s %s" % (v, ", ".join(f"{a}-{b} {d:.1f}" for (a, b), d in close)))
+        if v in MIN_DE2000_GEMS:
+            failures += [f"{a} and {b} ({v}): CIEDE2000 {d:.1f} < {MIN_DE2000_GEMS[v]}"
+                         for (a, b), d in pairs.items() if d < MIN_DE2000_GEMS[v]]
+    return lines, failures
 
 
 def gem_holes():
@@ -114,6 +181,9 @@ def run():
         for t, v in des.items():
             if v < MIN_DELTA_E:
                 failures.append(f"{name} on the {t} tile: delta E {v:.1f} < {MIN_DELTA_E}")
+    more, fails = de2000_lines_and_failures()
+    lines += more
+    failures += fails
     holes = gem_holes()
     lines.append(f"gem frames with holes in their silhouette: {len(holes)}")
     failures += [f"{n} frame {i}: {k} pixels missing inside the silhouette" for n, i, k in holes]

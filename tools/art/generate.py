@@ -1,21 +1,17 @@
 #!/usr/bin/env python3
 """Regenerates every picture of the game into assets/ (the same bytes on every run), writes a
 contact sheet to tools/art/preview/contact.png and checks the pictures (tools/art/checks.py: the
-gem and tile colour distances, holes in the gems, the bacteria, the double chain, the level-map
+gem and tile colour distances, also with each missing cone type simulated, holes in the gems, the bacteria, the double chain, the level-map
 numbers, the menu pictures). Run tools/art/install.sh once first; name modules to regenerate only
 those (python3 tools/art/generate.py gems tiles)."""
 import os
 import sys
 
-try:
-    import cairo  # noqa: F401
-except ImportError:
-    # Debian's python3-cairo lives with the system interpreter
-    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
-        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
-    raise
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import interpreter  # noqa: E402
+
+interpreter.use_one_with_cairo()
 
 import lib  # noqa: E402
 import gems, tiles, pieces, sparks, hourglass, hud, ui, scenery  # noqa: E402,E401

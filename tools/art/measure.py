@@ -2,8 +2,9 @@
 tiles under them, holes in sprite silhouettes, how a picture looks to a red-green colour-blind
 player, and how well white text reads on a picture.
 
-All colour maths is on sRGB pixels with the D65 white; CIELAB distances are CIE76 (the plain
-Euclidean distance in L*a*b*)."""
+All colour maths is on sRGB pixels with the D65 white. delta_e is CIE76 (the plain Euclidean
+distance in L*a*b*), delta_e2000 the CIEDE2000 distance; simulate() shows a colour as a player
+without one kind of cone sees it."""
 from collections import deque
 
 import numpy as np
@@ -36,6 +37,39 @@ def lab(lin):
 
 def delta_e(lab1, lab2):
     return float(np.linalg.norm(np.asarray(lab1) - np.asarray(lab2)))
+
+
+def delta_e2000(lab1, lab2):
+    """CIEDE2000 colour difference (kL = kC = kH = 1), after Sharma, Wu and Dalal (2005)."""
+    L1, a1, b1 = np.moveaxis(np.asarray(lab1, np.float64), -1, 0)
+    L2, a2, b2 = np.moveaxis(np.asarray(lab2, np.float64), -1, 0)
+    C1, C2 = np.hypot(a1, b1), np.hypot(a2, b2)
+    Cm7 = ((C1 + C2) / 2) ** 7
+    G = 0.5 * (1 - np.sqrt(Cm7 / (Cm7 + 25.0 ** 7)))
+    a1p, a2p = a1 * (1 + G), a2 * (1 + G)
+    C1p, C2p = np.hypot(a1p, b1), np.hypot(a2p, b2)
+    h1p = np.degrees(np.arctan2(b1, a1p)) % 360
+    h2p = np.degrees(np.arctan2(b2, a2p)) % 360
+    dLp, dCp = L2 - L1, C2p - C1p
+    dh = h2p - h1p
+    dh = np.where(dh > 180, dh - 360, np.where(dh < -180, dh + 360, dh))
+    dh = np.where(C1p * C2p == 0, 0, dh)
+    dHp = 2 * np.sqrt(C1p * C2p) * np.sin(np.radians(dh / 2))
+    Lm, Cmp = (L1 + L2) / 2, (C1p + C2p) / 2
+    hs = h1p + h2p
+    hm = np.where(np.abs(h1p - h2p) <= 180, hs / 2, np.where(hs < 360, (hs + 360) / 2, (hs - 360) / 2))
+    hm = np.where(C1p * C2p == 0, hs, hm)
+    T = (1 - 0.17 * np.cos(np.radians(hm - 30)) + 0.24 * np.cos(np.radians(2 * hm))
+         + 0.32 * np.cos(np.radians(3 * hm + 6)) - 0.20 * np.cos(np.radians(4 * hm - 63)))
+    dtheta = 30 * np.exp(-(((hm - 275) / 25) ** 2))
+    Cmp7 = Cmp ** 7
+    RC = 2 * np.sqrt(Cmp7 / (Cmp7 + 25.0 ** 7))
+    SL = 1 + 0.015 * (Lm - 50) ** 2 / np.sqrt(20 + (Lm - 50) ** 2)
+    SC = 1 + 0.045 * Cmp
+    SH = 1 + 0.015 * Cmp * T
+    RT = -np.sin(np.radians(2 * dtheta)) * RC
+    d = np.sqrt((dLp / SL) ** 2 + (dCp / SC) ** 2 + (dHp / SH) ** 2 + RT * (dCp / SC) * (dHp / SH))
+    return float(d) if np.ndim(d) == 0 else d
 
 
 def luminance(srgb8):
@@ -92,12 +126,54 @@ def holes(alpha):
 
 # ---------------------------------------------------------------- colour vision
 
-# Machado, Oliveira and Fernandes (2009), deuteranopia at full severity, on linear RGB.
-_DEUTAN = np.array([[0.367322, 0.860646, -0.227968],
-                    [0.280085, 0.672501, 0.047413],
-                    [-0.011820, 0.042940, 0.968881]])
+# Machado, Oliveira and Fernandes (2009) at full severity, applied to linear RGB: what a player
+# without red (protanopia), green (deuteranopia) or blue (tritanopia) cones sees.
+SIMULATIONS = {
+    "protanopia": np.array([[0.152286, 1.052583, -0.204868],
+                            [0.114503, 0.786281, 0.099216],
+                            [-0.003882, -0.048116, 1.051998]]),
+    "deuteranopia": np.array([[0.367322, 0.860646, -0.227968],
+                              [0.280085, 0.672501, 0.047413],
+                              [-0.011820, 0.042940, 0.968881]]),
+    "tritanopia": np.array([[1.255528, -0.076749, -0.178779],
+                            [-0.078411, 0.930809, 0.147602],
+                            [0.004733, 0.691367, 0.303900]]),
+}
+VISIONS = ("normal",) + tuple(SIMULATIONS)
+
+
+def simulate(lin, vision):
+    """Linear RGB as seen with the given vision ("normal" or one of SIMULATIONS), clipped to the
+    displayable range as a screen would show it."""
+    lin = np.asarray(lin, np.float64)
+    if vision == "normal":
+        return lin
+    return np.clip(lin @ SIMULATIONS[vision].T, 0, 1)
 
 
 def deuteranopia(srgb8):
     """What a player without green cones sees, as sRGB bytes."""
-    return to_srgb8(linear(srgb8) @ _DEUTAN.T)
+    return to_srgb8(simulate(linear(srgb8), "deuteranopia"))
+
+
+# ---------------------------------------------------------------- game frames
+
+def board_mask(lines, shape):
+    """The board's cells on a frame, from the lines sparkvale-framepng prints for a board scene
+    ("board <x> <y> <cell w> <cell h> <cols> <rows>" and a "row" line per row, '#' void)."""
+    head = next(l for l in lines if l.startswith("board ")).split()[1:]
+    x0, y0, cw, ch, cols, rows = (int(v) for v in head)
+    grid = [l.split(None, 1)[1] for l in lines if l.startswith("row ")]
+    mask = np.zeros(shape[:2], bool)
+    for r, row in enumerate(grid[:rows]):
+        for c, cell in enumerate(row[:cols]):
+            if cell != "#":
+                y, x = y0 + r * ch, x0 + c * cw
+                mask[max(y, 0):max(y + ch, 0), max(x, 0):max(x + cw, 0)] = True
+    return mask
+
+
+def white_share(srgb8, mask):
+    """The share of the masked pixels that are pure white (every channel 250 or more)."""
+    white = (np.asarray(srgb8)[..., :3] >= 250).all(-1)
+    return float(white[mask].mean()) if mask.any() else 0.0

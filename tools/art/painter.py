@@ -38,6 +38,11 @@ def _box(a, r, axis):
     return ((hi - lo) / (2 * r + 1)).astype(np.float32)
 
 
+def box(a, r_rows, r_cols):
+    """Box filter of half-widths r_rows down the columns and r_cols along the rows."""
+    return _box(_box(a, r_cols, 1), r_rows, 0)
+
+
 def gblur(arr, radius):
     """Gaussian-like blur (three box passes each way) of a float array (h, w) or (h, w, c)."""
     if radius <= 0:
@@ -180,16 +185,25 @@ def milky_way(cv, rnd, x0, y0, x1, y1, width, amount=0.22):
 
 # ---------------------------------------------------------------- clouds
 
+def _shift(a, dy, dx):
+    """The array moved by (dy, dx) pixels, its edge rows and columns held where it moved away
+    (a roll would wrap the bottom of the sky round onto its top)."""
+    h, w = a.shape
+    ys = np.clip(np.arange(h) - dy, 0, h - 1)
+    xs = np.clip(np.arange(w) - dx, 0, w - 1)
+    return a[ys][:, xs]
+
+
 def _shade_clouds(cv, dens, light, lit_col, shade_col, alpha, offset=7.0, rim=0.5):
     """Lights a cloud density field from the light's direction: the side facing the light is
     bright, the far side and the base take the shade colour; thin edges near the sun glow."""
     vx, vy = light.x - cv.w / 2, light.y - cv.h * 0.3
     n = math.hypot(vx, vy) or 1
     ox, oy = int(round(vx / n * offset)), int(round(vy / n * offset))
-    ahead = np.roll(np.roll(dens, -oy, axis=0), -ox, axis=1)
+    ahead = _shift(dens, -oy, -ox)
     lit = np.clip(0.55 + 2.6 * (dens - ahead), 0, 1)
     # the tops catch the light even when the sun is low; the bases sit in the cloud's own shade
-    up = np.roll(dens, 8, axis=0)
+    up = _shift(dens, 8, 0)
     lit = np.clip(lit + 1.8 * (dens - up), 0, 1)
     a = smoothstep(0.02, 0.35, dens) * alpha
     colour = lerp(shade_col, lit_col, lit)
@@ -226,7 +240,7 @@ def cumulus(cv, rnd, light, clouds, lit_col, shade_col, alpha=1.0, detail=1.0):
     vx, vy = light.x - cv.w / 2, light.y - cv.h * 0.3
     n = math.hypot(vx, vy) or 1
     ox, oy = int(round(vx / n * 9)), int(round(vy / n * 9))
-    ahead = np.roll(np.roll(gblur(dens, 3), -oy, axis=0), -ox, axis=1)
+    ahead = _shift(gblur(dens, 3), -oy, -ox)
     side = np.clip((gblur(dens, 3) - ahead) * 3.0, -0.5, 0.5)
     t = np.clip(0.18 + 0.85 * height_t ** 0.8 + side + (fray - 0.5) * 0.25, 0, 1)
     colour = lerp(shade_col, lit_col, t)
@@ -249,129 +263,14 @@ def cloud_deck(cv, rnd, light, top, bottom, cover, lit_col, shade_col, alpha=1.0
 
 # ---------------------------------------------------------------- terrain
 
-def ridge(rnd, w, base, amp, kind="hills", period=300.0, sharp=1.0):
+def ridge(rnd, w, base, amp, kind="hills", period=300.0):
     """The top line of a terrain layer, one y per column (w + 1 values)."""
     n = w + 1
-    if kind == "mountains":
-        v = noise.ridged1(rnd, n, period, octaves=7, gain=0.48)
-        v = (v - v.min()) / (np.ptp(v) + 1e-6)
-        return base - amp * v ** (1.4 * sharp)
-    if kind == "mesa":
-        v = noise.fbm1(rnd, n, period, octaves=4)
-        v = (v - v.min()) / (np.ptp(v) + 1e-6)
-        steps = 3.0
-        q = np.floor(v * steps)
-        f = v * steps - q
-        terr = (q + smoothstep(0.72, 0.9, f)) / steps  # flat tops, short steep cliffs
-        rough = noise.fbm1(rnd, n, 12, octaves=3) - 0.5
-        return base - amp * terr + rough * 3
-    if kind == "buttes":
-        x = np.arange(n, dtype=np.float64)
-        ys = base + (noise.fbm1(rnd, n, 200, octaves=4) - 0.5) * amp * 0.15
-        for _ in range(int(max(2, w / period))):
-            xc, half = rnd.uniform(-40, w + 40), rnd.uniform(0.12, 0.34) * period
-            height = amp * rnd.uniform(0.6, 1.0)
-            top = base - height
-            d = np.maximum(np.abs(x - xc) - half, 0)
-            wall = height * 0.7                      # the sheer cliff under the flat top
-            k = rnd.uniform(4, 9)
-            prof = top + np.minimum(d * k, wall) + np.maximum(d - wall / k, 0) * 0.55  # then scree
-            ys = np.minimum(ys, prof)
-        rough = noise.ridged1(rnd, n, 16, octaves=3) - 0.5
-        return ys + rough * 3
     if kind == "dunes":
         v = noise.fbm1(rnd, n, period, octaves=3)
         return base - amp * (v - 0.5) * 2
     v = noise.fbm1(rnd, n, period, octaves=6, gain=0.42)
     return base - amp * (v - 0.5) * 2
-
-
-class Range:
-    """A mountain range as a row of peaks: each a steep cone with its own slopes, roughened by
-    ridged noise. Knowing the peaks lets the painter split every mountain into the face toward
-    the light and the face away from it along a wandering spine."""
-
-    def __init__(self, rnd, w, base, amp, count, spread=(0.6, 1.4), xs=None, heights=None,
-                 rough=0.12):
-        self.w = w
-        n = w + 1
-        x = np.arange(n, dtype=np.float32)
-        if xs is None:
-            xs = np.sort(rnd.uniform(-60, w + 60, count))
-        if heights is None:
-            heights = rnd.uniform(0.45, 1.0, len(xs))
-        self.peaks = []
-        tops = []
-        for px, hk in zip(xs, heights):
-            py = base - amp * hk
-            sl, sr = rnd.uniform(*spread), rnd.uniform(*spread)
-            H = max(base - py, 1.0)
-            d = np.where(x < px, (px - x) * sl, (x - px) * sr)
-            top = py + H * 1.25 * (1 - np.exp(-d / (H * 1.25)))  # steep near the top, easing out
-            self.peaks.append((px, py, rnd.uniform(-0.35, 0.35)))
-            tops.append(top)
-        tops = np.array(tops)
-        self.owner = np.argmin(tops, axis=0)
-        ys = tops.min(axis=0)
-        # soft ownership, so the faces of two neighbouring peaks meet along a blend, not a cut
-        wts = np.exp(-(tops - ys[None, :]) / 14.0)
-        self.weights = (wts / wts.sum(axis=0, keepdims=True)).astype(np.float32)
-        height = np.clip(base - ys, 0, None)
-        detail = noise.ridged1(rnd, n, 70, octaves=6, gain=0.55) - 0.5
-        shoulder = noise.fbm1(rnd, n, 160, octaves=3) - 0.5
-        ys = ys - detail * (6 + height * rough) - shoulder * height * 0.35
-        self.ys = np.minimum(ys, base + 4).astype(np.float32)
-
-    def facing(self, cv, light, rnd, soft=3.0, wander=18.0):
-        """-1..1 per pixel: +1 where the rock faces the light."""
-        side = np.sign(light.x - cv.xs).astype(np.float32)
-        px = np.array([p[0] for p in self.peaks], np.float32)
-        py = np.array([p[1] for p in self.peaks], np.float32)
-        sk = np.array([p[2] for p in self.peaks], np.float32)
-        wig = (noise.fbm2(rnd, cv.h, cv.w, 40, octaves=4) - 0.5) * 2 * wander
-        nx = np.zeros((cv.h, cv.w), np.float32)
-        for j in range(len(px)):
-            wj = self.weights[j, :cv.w][None, :]
-            if wj.max() < 1e-3:
-                continue
-            spine = px[j] + (cv.ys - py[j]) * sk[j] + wig
-            nx += wj * np.tanh((cv.xs - spine) / soft)  # -1 left face, +1 right face
-        return np.clip(nx * side, -1, 1)
-
-
-class Buttes:
-    """Flat-topped buttes standing on a plain: sheer walls under each top, scree slopes at their
-    feet. Knowing each butte lets the painter light it as a block: the end toward the light
-    bright, the far end in shade, the plain between them left as open ground."""
-
-    def __init__(self, rnd, w, base, amp, count, width=(50, 140)):
-        n = w + 1
-        x = np.arange(n, dtype=np.float32)
-        self.plain = (base + (noise.fbm1(rnd, n, 200, octaves=4) - 0.5) * amp * 0.08).astype(np.float32)
-        ys = self.plain.copy()
-        self.spans = []
-        xcs = np.sort(rnd.uniform(-30, w + 30, count))
-        for xc in xcs:
-            half = rnd.uniform(*width) / 2
-            height = amp * rnd.uniform(0.55, 1.0)
-            top = base - height
-            d = np.maximum(np.abs(x - xc) - half, 0)
-            wall = height * 0.72
-            k = rnd.uniform(5, 10)
-            prof = top + np.minimum(d * k, wall) + np.maximum(d - wall / k, 0) * 0.6
-            ys = np.minimum(ys, prof)
-            self.spans.append((xc - half - wall / k, xc + half + wall / k))
-        rough = noise.ridged1(rnd, n, 14, octaves=3) - 0.5
-        self.ys = (ys + rough * 2.5).astype(np.float32)
-
-    def facing(self, cv, light):
-        side = np.sign(light.x - cv.xs).astype(np.float32)
-        f = np.zeros((1, cv.w), np.float32)
-        for x0, x1 in self.spans:
-            u = np.clip((cv.xs - x0) / max(x1 - x0, 1), 0, 1)
-            inside = ((cv.xs >= x0) & (cv.xs <= x1)).astype(np.float32)
-            f = np.where(inside > 0, (1 - 2 * u ** 0.8), f)  # +1 at the left end, -1 at the right
-        return np.clip(-f * side * np.ones((cv.h, 1), np.float32), -1, 1)
 
 
 class Layer:
@@ -428,10 +327,13 @@ class Layer:
         self.rgb = lerp(self.rgb, colour, amount)
 
     def overlay(self, rgba):
-        """Draws an RGBA float picture (trees, houses) onto the layer."""
-        a = rgba[..., 3:4]
-        self.rgb = self.rgb * (1 - a) + rgba[..., :3] * a
-        self.alpha = np.maximum(self.alpha, rgba[..., 3])
+        """Draws an RGBA float picture (trees, houses, a lamp's beam) onto the layer, over
+        its ground where it has some and on its own where it has none."""
+        a = rgba[..., 3]
+        out = a + self.alpha * (1 - a)
+        keep = (self.alpha * (1 - a) / np.maximum(out, 1e-6))[..., None]
+        self.rgb = self.rgb * keep + rgba[..., :3] * (1 - keep)
+        self.alpha = out
 
     def haze(self, colour, amount, mist=0.0, mist_depth=80.0):
         """Aerial perspective: the whole layer fades toward the haze colour by its distance, and
@@ -442,17 +344,6 @@ class Layer:
 
     def commit(self):
         self.cv.put(self.rgb, self.alpha)
-
-
-def snow_caps(layer, rnd, light, depth, lit=(0.98, 0.98, 1.0), shade=(0.62, 0.70, 0.86), ragged=1.0):
-    """Snow from the crest down a ragged line, brightest on the faces toward the light."""
-    cv = layer.cv
-    n = noise.fbm2(rnd, cv.h, cv.w, 18, octaves=5, aspect=0.5)
-    line = depth * (0.55 + 0.9 * noise.fbm1(rnd, cv.w, 40)[None, :] * ragged)
-    snow = smoothstep(line + 6, line - 6, layer.below + (n - 0.5) * 40)
-    f = layer.facing(light, falloff=90, gullies=n, gully_amount=0.5)
-    colour = lerp(shade, lit, np.clip(0.5 + 0.8 * f, 0, 1))
-    layer.rgb = lerp(layer.rgb, colour, snow * layer.mask)
 
 
 def strata(layer, rnd, colours, spacing=9.0, amount=0.35):
@@ -486,52 +377,149 @@ def _ground_shadow(c, x, y, s, light, width, colour=(0.02, 0.05, 0.02), alpha=0.
     c.fill()
 
 
+def _scallop(c, x, y, r, rnd, bumps=None, depth=0.3, squash=1.0):
+    """A leafy outline: a disc whose rim is a run of small bulges, as a mass of leaves shows
+    against the sky. Adds the path; the caller fills it."""
+    n = bumps or max(5, int(6 + r * 0.35))
+    c.new_sub_path()
+    c.arc(x, y, r * (1 - depth * 0.8), 0, 2 * math.pi)
+    a0 = rnd.uniform(0, 2 * math.pi)
+    for k in range(n):
+        a = a0 + 2 * math.pi * (k + rnd.uniform(-0.2, 0.2)) / n
+        br = r * depth * rnd.uniform(0.8, 1.25)
+        bx, by = x + math.cos(a) * (r - br), y + math.sin(a) * (r - br) * squash
+        c.new_sub_path()
+        c.arc(bx, by, br, 0, 2 * math.pi)
+
+
+def _crown_lobes(kind, cx, cy, R, rnd, lx):
+    """Where the leaf masses of a crown sit, and how big they are: (x, y, r) back to front."""
+    lobes = []
+    if kind == "poplar":
+        n = 7
+        for k in range(n):
+            u = k / (n - 1)
+            lobes.append((cx + rnd.uniform(-0.1, 0.1) * R, cy + R * (1.0 - 2.0 * u),
+                          R * (0.66 - 0.40 * u * u) * rnd.uniform(0.9, 1.1)))
+    elif kind == "round":
+        lobes.append((cx, cy, R * 0.95))
+        for k in range(4):
+            a = -math.pi / 2 + (k - 1.5) * 0.8 + rnd.uniform(-0.2, 0.2)
+            lobes.append((cx + math.cos(a) * R * 0.45, cy + math.sin(a) * R * 0.4, R * 0.5))
+    else:  # a spreading broadleaf: masses round an irregular dome, the top one highest
+        n = int(rnd.integers(4, 7))
+        for k in range(n):
+            a = math.pi + math.pi * (k + rnd.uniform(-0.3, 0.3)) / (n - 1)
+            rr = R * rnd.uniform(0.40, 0.56)
+            lobes.append((cx + math.cos(a) * R * rnd.uniform(0.45, 0.7) * 1.15,
+                          cy + math.sin(a) * R * rnd.uniform(0.35, 0.6) + R * 0.12, rr))
+        lobes.append((cx + rnd.uniform(-0.15, 0.15) * R, cy + R * 0.05, R * 0.62))
+    # the lower masses first: the upper ones overlap them, as leaves do above the shade
+    return sorted(lobes, key=lambda l: -l[1] + l[0] * 0.05 * lx)
+
+
 def tree_round(c, x, y, s, light, leaf, trunk=(0.21, 0.17, 0.13), jitter=None, shadow=True,
-               shape=1.0, backlit=False):
-    """A broadleaf tree standing at (x, y), s high: a trunk and a dome of leaf clumps, the
-    clumps toward the light bright, the far ones in shade, and its shadow on the ground."""
+               shape=1.0, backlit=False, kind=None):
+    """A broadleaf tree standing at (x, y), s high: a trunk forking into a crown of leafy
+    masses with bulging outlines, lit on the side toward the light, shaded below and away from
+    it, and its shadow on the ground. `kind` picks the habit (spreading, round, poplar); left
+    open, each tree draws its own, so a wood is never a row of copies."""
     rnd = jitter if jitter is not None else np.random.default_rng(int(x * 7 + y * 13) & 0xffff)
+    if kind is None:
+        kind = ("broad", "broad", "broad", "round", "round", "poplar")[int(rnd.integers(0, 6))]
     lx = 1 if light.x > x else -1
     if shadow:
-        _ground_shadow(c, x, y, s, light, s * 0.22)
-    tw = max(s * 0.05, 0.7)
-    c.move_to(x - tw * 1.3, y)
-    c.line_to(x - tw * 0.7, y - s * 0.5)
-    c.line_to(x + tw * 0.7, y - s * 0.5)
-    c.line_to(x + tw * 1.3, y)
-    c.close_path()
-    c.set_source_rgb(*trunk)
-    c.fill()
+        _ground_shadow(c, x, y, s, light, s * (0.14 if kind == "poplar" else 0.22))
     dark, mid, lit = leaf
-    cx, cy, R = x, y - s * 0.62, s * 0.34
-    n = 9 if s < 14 else 16
-    clumps = []
-    for k in range(n):
-        a = rnd.uniform(0, 2 * math.pi)
-        d = math.sqrt(rnd.uniform(0, 1)) * R * 0.72
-        px, py = cx + math.cos(a) * d * shape, cy + math.sin(a) * d * 0.85
-        clumps.append((py + (px - cx) * 0.1 * lx, px, py, R * rnd.uniform(0.38, 0.55)))
-    # one dark mass behind, so gaps between clumps do not show the sky
-    c.save()
-    c.translate(cx, cy)
-    c.scale(R * shape, R * 0.92)
-    c.arc(0, 0, 1, 0, 2 * math.pi)
-    c.restore()
+    R = s * 0.37 * (0.72 if kind == "poplar" else 1.0)
+    cx, cy = x + rnd.uniform(-0.06, 0.06) * s, y - s * (0.58 if kind != "poplar" else 0.56)
+    # trunk, forking into two or three limbs that disappear into the crown
+    tw = max(s * 0.045, 0.6)
+    c.move_to(x - tw * 1.5, y + 0.5)
+    c.curve_to(x - tw * 0.8, y - s * 0.15, x - tw * 0.9, y - s * 0.3, x - tw * 0.7, y - s * 0.42)
+    c.line_to(x + tw * 0.7, y - s * 0.42)
+    c.curve_to(x + tw * 0.9, y - s * 0.3, x + tw * 0.8, y - s * 0.15, x + tw * 1.5, y + 0.5)
+    c.close_path()
+    g = cairo.LinearGradient(x - tw * 1.5 * lx, 0, x + tw * 1.5 * lx, 0)
+    g.add_color_stop_rgb(0, *mix3(trunk, (0, 0, 0), 0.35))
+    g.add_color_stop_rgb(1, *mix3(trunk, (0.9, 0.8, 0.6), 0.25))
+    c.set_source(g)
+    c.fill()
+    if s > 12 and kind != "poplar":
+        for side in (-1, 1):
+            c.move_to(x, y - s * 0.38)
+            c.curve_to(x + side * s * 0.05, y - s * 0.48, x + side * s * 0.12, y - s * 0.52,
+                       x + side * s * 0.16, y - s * 0.6)
+        c.set_source_rgb(*mix3(trunk, (0, 0, 0), 0.2))
+        c.set_line_width(max(tw * 0.7, 0.5))
+        c.stroke()
+    lobes = _crown_lobes(kind, cx, cy, R * shape ** 0.5, rnd, lx)
+    if s < 7:  # too small for masses: a leafy spot
+        lobes = [(cx, cy, R)]
+    if backlit:
+        # against a low sun the crown is a silhouette, lit only along its sunward rim: the
+        # crown once in the rim colour, nudged toward the light, and once dark over it
+        d = max(s * 0.025, 0.8)
+        state = rnd.bit_generator.state
+        for px, py, r in lobes:
+            _scallop(c, px + lx * d, py - d * 0.5, r, rnd)
+        c.set_source_rgb(*lit)
+        c.fill()
+        rnd.bit_generator.state = state
+        for px, py, r in lobes:
+            _scallop(c, px, py, r, rnd)
+        c.set_source_rgb(*dark)
+        c.fill()
+        return
+    # the whole crown's silhouette in the deep shade colour, so the sky never shows between
+    # the masses
+    for px, py, r in lobes:
+        _scallop(c, px, py, r, rnd)
+    c.set_source_rgb(*mix3(dark, (0, 0, 0), 0.15))
+    c.fill()
+    for px, py, r in lobes:
+        toward = ((px - cx) * lx - (py - cy) * 1.2) / (R * 1.6)
+        t = float(np.clip(0.55 + 0.8 * toward, 0.1, 1))
+        body = mix3(dark, mid, min(1, t * 1.6))
+        top = mix3(mid, lit, t)
+        # the mass, lit from the light's side and shaded underneath
+        g = cairo.LinearGradient(px + lx * r * 0.6, py - r * 0.8, px - lx * r * 0.4, py + r * 0.9)
+        g.add_color_stop_rgb(0, *top)
+        g.add_color_stop_rgb(0.5, *body)
+        g.add_color_stop_rgb(1, *mix3(body, dark, 0.7))
+        _scallop(c, px, py, r * 0.96, rnd)
+        c.set_source(g)
+        c.fill()
+        if s >= 14:
+            # the sunlit clusters of leaves on its upper side
+            for k in range(int(2 + r / 6)):
+                a = -math.pi / 2 + lx * rnd.uniform(0.0, 1.1) + rnd.uniform(-0.5, 0.5)
+                d = r * rnd.uniform(0.25, 0.6)
+                hx, hy = px + math.cos(a) * d, py + math.sin(a) * d
+                _scallop(c, hx, hy, r * rnd.uniform(0.22, 0.34), rnd, bumps=5, depth=0.35)
+                c.set_source_rgba(*mix3(top, lit, 0.5), 0.55 + 0.35 * t)
+                c.fill()
+
+
+def shrub(c, x, y, s, light, leaf, jitter=None):
+    """A low bush standing at (x, y), s high: a mound of leafy masses without a trunk, lit on
+    the side toward the light, with its shadow."""
+    rnd = jitter if jitter is not None else np.random.default_rng(int(x * 5 + y * 3) & 0xffff)
+    lx = 1 if light.x > x else -1
+    _ground_shadow(c, x, y, s * 0.8, light, s * 0.5)
+    dark, mid, lit = leaf
+    lobes = [(x + rnd.uniform(-0.5, 0.5) * s, y - s * rnd.uniform(0.3, 0.5), s * rnd.uniform(0.4, 0.6))
+             for _ in range(3)]
+    for px, py, r in lobes:
+        _scallop(c, px, py, r, rnd)
     c.set_source_rgb(*dark)
     c.fill()
-    for _, px, py, r in sorted(clumps):
-        toward = ((px - cx) * lx - (py - cy)) / (R * 1.4)
-        t = float(np.clip(0.48 + 0.9 * toward, 0, 1))
-        if backlit:
-            # against a low sun the crown is a silhouette, lit only along its rim
-            t = float(np.clip((px - cx) * lx / R * 1.6 - 0.5, 0, 1)) * 0.8
-        base = tuple(mix3(dark, mid, min(1, t * 2)) if t < 0.5 else mix3(mid, lit, (t - 0.5) * 2))
-        hx, hy = (px + lx * r * 0.6, py) if backlit else (px + lx * r * 0.35, py - r * 0.4)
-        g = cairo.RadialGradient(hx, hy, r * 0.1, px, py, r)
-        g.add_color_stop_rgb(0, *mix3(base, lit, 0.3))
-        g.add_color_stop_rgb(0.75, *base)
-        g.add_color_stop_rgb(1, *mix3(base, dark, 0.22))
-        c.arc(px, py, r, 0, 2 * math.pi)
+    for px, py, r in sorted(lobes, key=lambda l: -l[1]):
+        g = cairo.LinearGradient(px + lx * r * 0.6, py - r, px - lx * r * 0.3, py + r)
+        g.add_color_stop_rgb(0, *lit)
+        g.add_color_stop_rgb(0.6, *mid)
+        g.add_color_stop_rgb(1, *dark)
+        _scallop(c, px, py, r * 0.9, rnd)
         c.set_source(g)
         c.fill()
 
@@ -540,8 +528,11 @@ def mix3(a, b, t):
     return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
 
 
-def tree_pine(c, x, y, s, light, leaf, snow=None, shadow=True):
-    """A conifer at (x, y), s high, in tiers; the tiers' lit side toward the light, snow on top."""
+def tree_pine(c, x, y, s, light, leaf, snow=None, shadow=True, jitter=None):
+    """A conifer at (x, y), s high: tiers of drooping boughs with ragged tips, narrower toward
+    the top, lit on the side toward the light; snow lying along the top of every tier. Each tree
+    takes its own slenderness and number of tiers."""
+    rnd = jitter if jitter is not None else np.random.default_rng(int(x * 11 + y * 17) & 0xffff)
     lx = 1 if light.x > x else -1
     if shadow:
         ln = s * (0.3 + 1.0 * (1 - light.elevation))
@@ -556,15 +547,30 @@ def tree_pine(c, x, y, s, light, leaf, snow=None, shadow=True):
     c.rectangle(x - s * 0.03, y - s * 0.15, s * 0.06, s * 0.16)
     c.set_source_rgb(0.22, 0.15, 0.1)
     c.fill()
-    tiers = 4
+    slender = rnd.uniform(0.8, 1.15)
+    tiers = int(rnd.integers(4, 7)) if s > 20 else 4
+    top_y = y - s
+    base0 = y - s * 0.1
     for k in range(tiers):
-        t0 = k / tiers
-        base_y = y - s * (0.12 + 0.22 * k)
-        half = s * 0.3 * (1 - t0 * 0.72)
-        top_y = base_y - s * 0.36
-        c.move_to(x - half, base_y)
-        c.line_to(x, top_y)
-        c.line_to(x + half, base_y)
+        u = k / tiers
+        base_y = base0 - (base0 - top_y) * u * 0.86
+        half = s * 0.3 * slender * (1 - u * 0.8) * rnd.uniform(0.92, 1.08)
+        tip_y = base_y - (base_y - top_y) * (0.55 if k < tiers - 1 else 1.0) - s * 0.04
+        if k == tiers - 1:
+            tip_y = top_y
+        teeth = 3 + int(half / 4) if s > 16 else 2
+        pts = [(x, tip_y)]
+        # the sunward edge, sagging a little, then the ragged hem from side to side
+        pts.append((x + half * 0.55, tip_y + (base_y - tip_y) * 0.55))
+        for j in range(teeth + 1):
+            v = 1 - 2 * j / teeth
+            hx = x + half * v
+            droop = (abs(v) ** 1.5) * s * 0.035 + (s * 0.03 if j % 2 == 0 else -s * 0.01)
+            pts.append((hx + rnd.uniform(-0.04, 0.04) * half, base_y + droop))
+        pts.append((x - half * 0.55, tip_y + (base_y - tip_y) * 0.55))
+        c.move_to(*pts[0])
+        for px, py in pts[1:]:
+            c.line_to(px, py)
         c.close_path()
         g = cairo.LinearGradient(x - half * lx, 0, x + half * lx, 0)
         g.add_color_stop_rgb(0, *dark)
@@ -572,14 +578,31 @@ def tree_pine(c, x, y, s, light, leaf, snow=None, shadow=True):
         g.add_color_stop_rgb(1, *light_c)
         c.set_source(g)
         c.fill()
+        # shade under the next tier up
+        c.move_to(x - half * 0.8, base_y - (base_y - tip_y) * 0.15)
+        c.line_to(x + half * 0.8, base_y - (base_y - tip_y) * 0.15)
+        c.line_to(x + half * 0.95, base_y)
+        c.line_to(x - half * 0.95, base_y)
+        c.close_path()
+        c.set_source_rgba(*dark, 0.35)
+        c.fill()
         if snow is not None:
-            c.move_to(x - half * 0.55, base_y - s * 0.14)
-            c.line_to(x, top_y)
-            c.line_to(x + half * 0.55, base_y - s * 0.14)
-            c.curve_to(x + half * 0.2, base_y - s * 0.2, x - half * 0.2, base_y - s * 0.1,
-                       x - half * 0.55, base_y - s * 0.14)
+            sy = tip_y + (base_y - tip_y) * 0.62
+            c.move_to(x, tip_y)
+            c.line_to(x + half * 0.62, sy)
+            n = 4
+            for j in range(n + 1):
+                v = 1 - 2 * j / n
+                c.line_to(x + half * 0.62 * v, sy - (1 - abs(v)) * s * 0.02
+                          + (s * 0.025 if j % 2 else 0))
             c.close_path()
-            c.set_source_rgba(*snow, 0.92)
+            c.set_source_rgba(*snow, 0.95)
+            c.fill()
+            c.move_to(x, tip_y)
+            c.line_to(x - half * 0.62 * lx, sy)
+            c.line_to(x - half * 0.1 * lx, sy + s * 0.01)
+            c.close_path()
+            c.set_source_rgba(0.55, 0.62, 0.8, 0.45)
             c.fill()
 
 
@@ -670,7 +693,11 @@ def forest_band(layer, rnd, light, size, leaf, depth=40.0, density=1.0, x_span=N
     x0, x1 = x_span or (-10, cv.w + 10)
     lx = 1 if light.x > cv.w / 2 else -1
     amount = noise.fbm1(rnd, cv.w + 1, 110, octaves=4)
+    patches = np.clip((noise.fbm2(rnd, cv.h, cv.w + 1, 45, octaves=3) - 0.5) * 2.4 + 0.5, 0, 0.999)
     rows = max(1, int(depth / (size * 0.5)))
+    # how far down the slope the wood reaches, here and there: its lower edge wanders, as woods
+    # follow the lie of the ground, and frays into lone crowns
+    reach = np.clip(0.25 + 1.0 * noise.fbm1(rnd, cv.w + 1, 90, octaves=4), 0.15, 1.0) * (rows + 1)
     crowns = []
     for r in range(rows + 1):
         x = x0 + rnd.uniform(0, size * 0.3)
@@ -678,7 +705,7 @@ def forest_band(layer, rnd, light, size, leaf, depth=40.0, density=1.0, x_span=N
             xi = int(np.clip(x, 0, cv.w))
             a = amount[xi] - r * 0.02
             x += size * rnd.uniform(0.22, 0.42) / density
-            if a < cover:
+            if a < cover or r > reach[xi] + rnd.uniform(-1.5, 0.5):
                 continue
             k = min(1.0, (a - cover) / 0.12)  # forest edges thin into lone crowns
             rr = size * rnd.uniform(0.42, 0.68) * (0.6 + 0.4 * k)
@@ -692,7 +719,7 @@ def forest_band(layer, rnd, light, size, leaf, depth=40.0, density=1.0, x_span=N
     for y, x, rr, r in crowns:
         a, b = max(0, int(x - rr * 0.8)), min(cv.w + 1, max(0, int(x + rr * 0.8) + 1))
         top[a:b] = np.minimum(top[a:b], y)
-        low[a:b] = np.maximum(low[a:b], y + rr * 0.5)
+        low[a:b] = np.maximum(low[a:b], y + rr * 0.2)
     has = np.isfinite(top)
     dark0, mid0 = leaves[0][0], leaves[0][1]
     for xi in np.nonzero(has)[0]:
@@ -700,7 +727,10 @@ def forest_band(layer, rnd, light, size, leaf, depth=40.0, density=1.0, x_span=N
     c.set_source_rgb(*mix3(dark0, mid0, 0.35))
     c.fill()
     for y, x, rr, r in crowns:
-        dark, mid, lit = leaves[int(rnd.integers(0, len(leaves)))]
+        # neighbouring crowns mostly share a colour, so a wood turns in patches, not in dots
+        pick = (patches[int(np.clip(y, 0, cv.h - 1)), int(np.clip(x, 0, cv.w))] * len(leaves)
+                + rnd.uniform(-0.5, 0.5))
+        dark, mid, lit = leaves[int(np.clip(pick, 0, len(leaves) - 1))]
         deep = r / max(rows, 1)
         top_c = mix3(mid, lit, 0.7 * (1 - deep) ** 2)
         g = cairo.RadialGradient(x + lx * rr * 0.45, y - rr * 0.5, rr * 0.05, x, y, rr * 1.05)
@@ -708,7 +738,10 @@ def forest_band(layer, rnd, light, size, leaf, depth=40.0, density=1.0, x_span=N
         g.add_color_stop_rgb(0, *top_c)
         g.add_color_stop_rgb(0.7, *body)
         g.add_color_stop_rgb(1, *mix3(body, dark, 0.3))
-        c.arc(x, y, rr, 0, 2 * math.pi)
+        if rr > 4:  # near enough for the leafy outline to show
+            _scallop(c, x, y, rr, rnd, bumps=int(5 + rr * 0.3), depth=0.28)
+        else:
+            c.arc(x, y, rr, 0, 2 * math.pi)
         c.set_source(g)
         c.fill()
     layer.overlay(to_array(s).astype(np.float32) / 255)

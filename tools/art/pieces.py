@@ -5,7 +5,8 @@ import math
 import cairo
 import numpy as np
 
-from lib import poly, rounded_rect, radial_glow, flare, render, save_png, strip, star
+from lib import (poly, rounded_rect, radial_glow, flare, render, save_png, strip, star, blur,
+                 paint_array)
 
 STEEL = ((0.22, 0.24, 0.28), (0.62, 0.65, 0.70), (0.95, 0.97, 1.0))
 
@@ -364,14 +365,45 @@ def chain1(c, i, t):
     padlock(c, 32, 34, t)
 
 
-IRON = ((0.06, 0.06, 0.08), (0.34, 0.35, 0.41), (0.88, 0.90, 0.98))
+IRON = ((0.02, 0.02, 0.03), (0.40, 0.41, 0.47), (0.97, 0.98, 1.00))
 
 
-def chain2(c, i, t):
-    """The double chain: two blackened iron chains crossing, joined by a wide ring round the
-    gem's middle. The links, the ring and the gaps between them are open, so the gem's colour
-    shows through; the dark iron stands out on the silver tile as well as on the gold and the
-    empty one."""
+def heavy_link(c, x, y, ang, length, width, face, glint):
+    """One link of the double chain: a thick black outline, dark iron, and a bright polished
+    edge on the side facing the light (upper left), so it reads on the bright frames of the
+    tiles and on their dark plates alike."""
+    dark, base, light = IRON
+    c.save()
+    c.translate(x, y)
+    c.rotate(ang)
+    wv = max(width * face, 1.4)
+
+    def ellipse():
+        c.save()
+        c.scale(length / 2, wv / 2)
+        c.arc(0, 0, 1, 0, 2 * math.pi)
+        c.restore()
+
+    for lw, col in ((3.3, dark), (2.2, base)):
+        ellipse()
+        c.set_line_width(lw)
+        c.set_source_rgba(*col, 1.0)
+        c.stroke()
+    # the lit half of the ring of metal: the upper-left side in the picture, whatever the angle
+    lit = math.atan2(-1, -1) - ang
+    c.save()
+    c.scale(length / 2, wv / 2)
+    c.arc(0, 0, 1, lit - 1.2, lit + 1.2)
+    c.restore()
+    c.set_line_width(1.0)
+    c.set_source_rgba(*light, 0.95)
+    c.stroke()
+    if glint > 0:
+        radial_glow(c, -length * 0.2, -wv * 0.3, 4, (1, 1, 1), glint)
+    c.restore()
+
+
+def _chain2_shapes(c, t, shadow=False):
     cx = cy = 32
     ring_r = 11.5
     for k, (sx, sy) in enumerate(((8, 8), (56, 56), (56, 8), (8, 56))):
@@ -382,21 +414,66 @@ def chain2(c, i, t):
             u = (n + 0.5) / 2
             x, y = sx + math.cos(ang) * far * u, sy + math.sin(ang) * far * u
             face = 1.0 if (n + k) % 2 == 0 else 0.32
+            if shadow:
+                c.save()
+                c.translate(x, y)
+                c.rotate(ang)
+                c.scale(13 / 2, max(9 * face, 1.4) / 2)
+                c.arc(0, 0, 1, 0, 2 * math.pi)
+                c.restore()
+                c.set_line_width(4.0)
+                c.set_source_rgba(0, 0, 0, 1)
+                c.stroke()
+                continue
             gl = max(0.0, 1 - abs(((t + k * 0.25) % 1.0) * 4 - n - 1) / 1.2)
-            link(c, x, y, ang, 13, 9, IRON, face, 0.75 * gl, weights=(2.6, 1.6, 0.7))
-    # the ring: a dark outline, the iron and a highlight on its upper left
-    for lw, col, a in ((3.4, IRON[0], 0.95), (2.0, IRON[1], 1.0)):
+            heavy_link(c, x, y, ang, 13, 9, face, 0.75 * gl)
+    if shadow:
+        c.arc(cx, cy, ring_r, 0, 2 * math.pi)
+        c.set_line_width(4.4)
+        c.set_source_rgba(0, 0, 0, 1)
+        c.stroke()
+        return
+    # the ring: a black outline, dark iron, a polished upper-left arc and four studs where the
+    # links hook in
+    for lw, col in ((3.2, IRON[0]), (2.1, IRON[1])):
         c.arc(cx, cy, ring_r, 0, 2 * math.pi)
         c.set_line_width(lw)
-        c.set_source_rgba(*col, a)
+        c.set_source_rgba(*col, 1.0)
         c.stroke()
-    c.arc(cx, cy, ring_r, math.pi * 0.95, math.pi * 1.6)
-    c.set_line_width(0.9)
-    c.set_source_rgba(*IRON[2], 0.9)
+    c.arc(cx, cy, ring_r - 0.2, math.pi * 0.9, math.pi * 1.6)
+    c.set_line_width(1.0)
+    c.set_source_rgba(*IRON[2], 0.95)
     c.stroke()
+    for k in range(4):
+        a = math.pi / 4 + k * math.pi / 2
+        x, y = cx + ring_r * math.cos(a), cy + ring_r * math.sin(a)
+        c.arc(x, y, 1.8, 0, 2 * math.pi)
+        c.set_source_rgb(*IRON[0])
+        c.fill()
+        g = cairo.RadialGradient(x - 0.6, y - 0.6, 0, x, y, 1.5)
+        g.add_color_stop_rgb(0, *IRON[2])
+        g.add_color_stop_rgb(1, *IRON[1])
+        c.arc(x, y, 1.2, 0, 2 * math.pi)
+        c.set_source(g)
+        c.fill()
     # a glint running round the ring
     a = t * 2 * math.pi
     radial_glow(c, cx + ring_r * math.cos(a), cy + ring_r * math.sin(a), 3.5, (1, 1, 1), 0.8)
+
+
+def chain2(c, i, t):
+    """The double chain: two blackened iron chains crossing, joined by a heavy ring round the
+    gem's middle. The links, the ring and the gaps between them are open, so the gem's colour
+    shows through. Black outlines, polished edges and a soft shadow under the iron make it read on
+    the bright frames and the dark plates of the gold and silver tiles and on the empty one."""
+    # the shadow falls on the tile round the gem; over the gem's middle, which light passes
+    # through, it fades out
+    shade = blur(render(64, 64, lambda s: _chain2_shapes(s, t, shadow=True)), 1.6)
+    yy, xx = np.mgrid[0:64, 0:64]
+    fade = np.clip((np.hypot(xx - 31.5, yy - 31.5) - 14) / 8, 0, 1)
+    shade[..., 3] = (shade[..., 3].astype(np.float32) * 0.42 * fade).astype(np.uint8)
+    paint_array(c, shade, 1.0, 1.5)
+    _chain2_shapes(c, t)
 
 
 def padlock(c, x, y, t):

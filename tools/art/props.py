@@ -80,6 +80,33 @@ def castle(c, x, y, s, lit, shade, roof, light, glow=0.0):
             c.fill()
 
 
+def crag(c, x, y, w, h, lit, shade, light, rnd):
+    """A rocky outcrop w wide round (x, y), rising h above it: rounded boulders and ledges lit
+    on the side toward the light, for a building to stand on rather than float."""
+    lx = _side(light, x)
+    rocks = []
+    for k in range(int(6 + w / 12)):
+        u = rnd.uniform(-0.5, 0.5)
+        rx = x + u * w
+        rh = h * (1 - abs(u) * 1.4) * rnd.uniform(0.6, 1.1)
+        rocks.append((rx, y - max(rh, 2) * 0.5, rnd.uniform(0.08, 0.16) * w, max(rh, 3)))
+    for rx, ry, rw, rh in sorted(rocks, key=lambda r: r[1]):
+        c.save()
+        c.translate(rx, ry)
+        c.scale(rw, rh * 0.85)
+        c.arc(0, 0, 1, math.pi, 2 * math.pi)
+        c.line_to(1, 0.9)
+        c.line_to(-1, 0.9)
+        c.close_path()
+        c.restore()
+        g = cairo.LinearGradient(rx - rw * lx, 0, rx + rw * lx, 0)
+        g.add_color_stop_rgb(0, *shade)
+        g.add_color_stop_rgb(0.6, *mix(shade, lit, 0.5))
+        g.add_color_stop_rgb(1, *lit)
+        c.set_source(g)
+        c.fill()
+
+
 def windmill(c, x, y, s, light, t=0.2, body=((0.92, 0.88, 0.80), (0.62, 0.56, 0.50)),
              roof=(0.50, 0.22, 0.16)):
     """A white windmill with a conical cap and four sails, standing at (x, y), s high."""

@@ -2,6 +2,8 @@
 valley with and without its castle, the castle-only crop, the loading picture, the title and the
 particle maps of the castle and the title."""
 import math
+import multiprocessing
+import os
 
 import cairo
 import numpy as np
@@ -243,10 +245,11 @@ def menu_landscape():
                               (420, 180, 120, 20)], (0.96, 0.90, 0.82), (0.30, 0.36, 0.56),
               alpha=0.95)
     haze = (0.36, 0.48, 0.68)
-    far = landscapes.mountains(cv, rnd, light, 300, 90, 8, 0.0, (0.44, 0.50, 0.66),
-                               (0.20, 0.26, 0.44), snow_line=228,
-                               snow=((0.78, 0.80, 0.86), (0.40, 0.46, 0.62)))
-    far.haze(haze, 0.2, mist=0.4, mist_depth=60)
+    peaks = landscapes.peak_row(rnd, 8, (205, 265), (9000, 14000), (110, 180))
+    far = landscapes.mountains(cv, rnd, light, 318, peaks,
+                               ((0.46, 0.52, 0.68), (0.18, 0.24, 0.44)),
+                               ((0.80, 0.82, 0.88), (0.40, 0.46, 0.64)), haze, sun=(0.7, 0.6, -0.2),
+                               snow_line=0.5, snow_cover=0.4, haze_amount=0.3, mist=0.5, bottom=330)
     far.commit()
     mid = landscapes.hills(cv, rnd, light, 322, 16, 200, 0.3, (0.32, 0.48, 0.24), (0.14, 0.24, 0.14),
                            haze, 0)
@@ -363,11 +366,16 @@ def half_map(rgba, size):
     return out
 
 
+def _paint(name):
+    return name, landscapes.RECIPES[name]()
+
+
 def generate():
-    for theme in "ABCDEF":
-        for v in (1, 2, 3):
-            img = landscapes.RECIPES[f"{theme}{v}"]()
-            save_jpg(f"images/bckg{theme}{v}.jpg", no_black(img), quality=88)
+    # every picture draws from its own seed, so painting them side by side gives the same bytes
+    names = [f"{theme}{v}" for theme in "ABCDEF" for v in (1, 2, 3)]
+    with multiprocessing.get_context("fork").Pool(min(4, os.cpu_count() or 1)) as pool:
+        for name, img in pool.imap(_paint, names):
+            save_jpg(f"images/bckg{name}.jpg", no_black(img), quality=88)
     # main menu trio: identical pixels outside the castle, the crop equal to the full picture
     land = menu_landscape()
     castle = castle_layer()

@@ -7,10 +7,11 @@ import numpy as np
 
 from lib import mix, poly, rounded_rect, flare, render, save_png, strip, blur, over
 
-# dark, base, light, plate: the plate is the quiet middle the gems sit on, kept darker and less
-# saturated than any gem so every gem stands out from it
-GOLD = ((0.42, 0.26, 0.02), (0.88, 0.66, 0.16), (1.00, 0.95, 0.62), (0.60, 0.46, 0.11))
-SILVER = ((0.20, 0.23, 0.31), (0.58, 0.62, 0.71), (0.95, 0.97, 1.00), (0.43, 0.47, 0.55))
+# dark, base, light, plate. The frame is polished bright metal; the plate the gems sit on is a
+# dark, quiet inlay (about L* 30), far darker and less saturated than any gem, so every gem
+# stands out from it also for a player without one kind of cone.
+GOLD = ((0.40, 0.25, 0.03), (0.86, 0.64, 0.18), (1.00, 0.94, 0.62), (0.345, 0.268, 0.105))
+SILVER = ((0.19, 0.21, 0.26), (0.62, 0.66, 0.74), (0.96, 0.98, 1.00), (0.262, 0.280, 0.315))
 
 
 def floor(c):
@@ -35,10 +36,7 @@ def floor(c):
         ([(o, 48 - o), (i, 48 - i), (48 - i, 48 - i), (48 - o, 48 - o)], (0.30, 0.34, 0.46)),  # bottom
     )
     for pts, col in walls:
-        c.move_to(*pts[0])
-        for p in pts[1:]:
-            c.line_to(*p)
-        c.close_path()
+        poly(c, pts)
         c.set_source_rgb(*col)
         c.fill()
     # the floor of the well, with a soft shadow thrown by the upper-left walls
@@ -63,74 +61,125 @@ def floor(c):
         c.fill()
 
 
-def metal_tile(c, pal, t, shimmer=True, engraving=True):
-    """A raised metal tile: a bright bevelled frame round a quieter plate with an engraved
-    motif. The glint that sweeps over the idle loop stays off the plate's middle."""
-    dark, base, light, plate = pal
-    # shadow under the raised tile, along its lower and right edges
-    c.rectangle(0, 0, 48, 48)
-    c.set_source_rgb(*mix(dark, (0, 0, 0), 0.35))
+def _face(c, pts, g):
+    poly(c, pts)
+    c.set_source(g)
     c.fill()
-    # the frame, bevelled: four trapezoids lit from the upper left
-    o, i = 0.5, 5.0
-    faces = (
-        ([(o, o), (48 - o, o), (48 - i, i), (i, i)], mix(base, light, 0.75)),
-        ([(o, o), (i, i), (i, 48 - i), (o, 48 - o)], mix(base, light, 0.45)),
-        ([(48 - o, o), (48 - o, 48 - o), (48 - i, 48 - i), (48 - i, i)], mix(base, dark, 0.35)),
-        ([(o, 48 - o), (i, 48 - i), (48 - i, 48 - i), (48 - o, 48 - o)], mix(base, dark, 0.55)),
-    )
-    for pts, col in faces:
-        c.move_to(*pts[0])
-        for p in pts[1:]:
-            c.line_to(*p)
-        c.close_path()
-        c.set_source_rgb(*col)
-        c.fill()
-    # the plate, gently domed: lighter toward the light, darker toward the far corner
-    c.rectangle(i, i, 48 - 2 * i, 48 - 2 * i)
-    g = cairo.LinearGradient(i, i, 48 - i, 48 - i)
-    g.add_color_stop_rgb(0, *mix(plate, base, 0.55))
-    g.add_color_stop_rgb(0.5, *plate)
+
+
+def metal_tile(c, pal, t, shimmer=True, engraving=True):
+    """A raised metal tile: a polished, bevelled frame round a dark inlaid plate with a fine
+    engraved motif. The glint that sweeps over the idle loop stays on the frame."""
+    dark, base, light, plate = pal
+    o, i = 0.0, 5.0
+    # the frame's four faces, lit from the upper left; each face runs from its outer edge to the
+    # plate with a polished band along it, so the metal reads as curved and shiny
+    top = cairo.LinearGradient(0, o, 0, i)
+    top.add_color_stop_rgb(0, *light)
+    top.add_color_stop_rgb(0.45, *mix(base, light, 0.7))
+    top.add_color_stop_rgb(1, *mix(base, light, 0.25))
+    left = cairo.LinearGradient(o, 0, i, 0)
+    left.add_color_stop_rgb(0, *mix(base, light, 0.85))
+    left.add_color_stop_rgb(0.5, *mix(base, light, 0.45))
+    left.add_color_stop_rgb(1, *base)
+    right = cairo.LinearGradient(48 - i, 0, 48 - o, 0)
+    right.add_color_stop_rgb(0, *mix(base, dark, 0.15))
+    right.add_color_stop_rgb(0.55, *mix(base, light, 0.2))
+    right.add_color_stop_rgb(1, *mix(base, dark, 0.45))
+    bottom = cairo.LinearGradient(0, 48 - i, 0, 48 - o)
+    bottom.add_color_stop_rgb(0, *mix(base, dark, 0.3))
+    bottom.add_color_stop_rgb(0.5, *mix(base, dark, 0.05))
+    bottom.add_color_stop_rgb(1, *mix(base, dark, 0.7))
+    _face(c, [(o, o), (48 - o, o), (48 - i, i), (i, i)], top)
+    _face(c, [(o, o), (i, i), (i, 48 - i), (o, 48 - o)], left)
+    _face(c, [(48 - o, o), (48 - o, 48 - o), (48 - i, 48 - i), (48 - i, i)], right)
+    _face(c, [(o, 48 - o), (i, 48 - i), (48 - i, 48 - i), (48 - o, 48 - o)], bottom)
+    # mitre lines where the faces meet
+    c.set_line_width(0.6)
+    for (x0, y0), (x1, y1) in (((o, o), (i, i)), ((48 - o, 48 - o), (48 - i, 48 - i))):
+        c.move_to(x0, y0); c.line_to(x1, y1)
+        c.set_source_rgba(*light, 0.5)
+        c.stroke()
+    for (x0, y0), (x1, y1) in (((48 - o, o), (48 - i, i)), ((o, 48 - o), (i, 48 - i))):
+        c.move_to(x0, y0); c.line_to(x1, y1)
+        c.set_source_rgba(*dark, 0.35)
+        c.stroke()
+    # the plate: dark and quiet, a little lighter toward the light, darker in the far corner
+    p0, p1 = i, 48 - i
+    c.rectangle(p0, p0, p1 - p0, p1 - p0)
+    g = cairo.LinearGradient(p0, p0, p1, p1)
+    g.add_color_stop_rgb(0, *mix(plate, base, 0.22))
+    g.add_color_stop_rgb(0.45, *plate)
     g.add_color_stop_rgb(1, *mix(plate, dark, 0.45))
     c.set_source(g)
     c.fill()
-    # brushed grain across the plate
+    # a soft sheen across the plate, as polished metal under a broad light
+    c.rectangle(p0, p0, p1 - p0, p1 - p0)
+    g = cairo.LinearGradient(p0, p1, p1, p0)
+    g.add_color_stop_rgba(0.0, *light, 0.0)
+    g.add_color_stop_rgba(0.30, *light, 0.07)
+    g.add_color_stop_rgba(0.42, *light, 0.0)
+    g.add_color_stop_rgba(1.0, *light, 0.0)
+    c.set_source(g)
+    c.fill()
+    # fine brushed grain, broken into short strokes so it reads as metal, not wood
     rnd = np.random.default_rng(sum(int(v * 255) for v in plate))
-    for y in np.arange(i + 0.5, 48 - i, 1.0):
-        c.move_to(i, y); c.line_to(48 - i, y)
-        c.set_source_rgba(*(light if rnd.uniform() < 0.5 else dark), rnd.uniform(0.02, 0.07))
-        c.set_line_width(1)
-        c.stroke()
-    # a thin dark groove between frame and plate, with a lit lower-right lip
-    c.rectangle(i + 0.5, i + 0.5, 48 - 2 * i - 1, 48 - 2 * i - 1)
-    c.set_source_rgba(*dark, 0.85)
     c.set_line_width(1)
-    c.stroke()
-    c.move_to(48 - i - 1.5, i + 1.5); c.line_to(48 - i - 1.5, 48 - i - 1.5); c.line_to(i + 1.5, 48 - i - 1.5)
-    c.set_source_rgba(*light, 0.22)
+    for y in np.arange(p0 + 0.5, p1, 1.0):
+        x = p0
+        while x < p1:
+            n = rnd.uniform(3, 12)
+            c.move_to(x, y); c.line_to(min(x + n, p1), y)
+            c.set_source_rgba(*(light if rnd.uniform() < 0.5 else dark), rnd.uniform(0.0, 0.035))
+            c.stroke()
+            x += n
+    # the plate sits below the frame: the frame's inner edge throws a shadow on it from the upper
+    # left, and its lower-right lip catches the light
+    for k, a in ((0, 0.55), (1, 0.30), (2, 0.12)):
+        c.move_to(p0 + 0.5 + k, p1 - 0.5 - k); c.line_to(p0 + 0.5 + k, p0 + 0.5 + k)
+        c.line_to(p1 - 0.5 - k, p0 + 0.5 + k)
+        c.set_source_rgba(0, 0, 0, a)
+        c.stroke()
+    c.move_to(p1 - 0.5, p0 + 1.5); c.line_to(p1 - 0.5, p1 - 0.5); c.line_to(p0 + 1.5, p1 - 0.5)
+    c.set_source_rgba(*light, 0.35)
     c.stroke()
     if engraving:
-        # an engraved diamond with a dot at each point: cut lines dark, their far lips lit
-        pts = [(24, 12.5), (35.5, 24), (24, 35.5), (12.5, 24)]
-        poly(c, pts)
-        c.set_source_rgba(*dark, 0.42)
-        c.set_line_width(1.6)
-        c.stroke()
-        c.move_to(24.8, 13.8); c.line_to(34.4, 23.4)
-        c.move_to(13.8, 24.8); c.line_to(23.2, 34.2)
-        c.set_source_rgba(*light, 0.28)
-        c.set_line_width(0.8)
-        c.stroke()
-        for x, y in pts:
+        # a fine engraved diamond with a bead at each point and a smaller one inside: the cut lines
+        # catch the light on their far side, like chased metal
+        for s, w, a in ((11.0, 1.0, 0.30), (6.0, 0.8, 0.20)):
+            pts = [(24, 24 - s), (24 + s, 24), (24, 24 + s), (24 - s, 24)]
+            poly(c, pts)
+            c.set_source_rgba(0, 0, 0, a + 0.1)
+            c.set_line_width(w + 0.6)
+            c.stroke()
+            poly(c, [(x + 0.6, y + 0.6) for x, y in pts])
+            c.set_source_rgba(*light, a)
+            c.set_line_width(w * 0.6)
+            c.stroke()
+        for x, y in ((24, 13), (35, 24), (24, 35), (13, 24)):
+            g = cairo.RadialGradient(x - 0.4, y - 0.4, 0, x, y, 1.5)
+            g.add_color_stop_rgba(0, *light, 0.8)
+            g.add_color_stop_rgba(1, *base, 0.5)
             c.arc(x, y, 1.4, 0, 2 * math.pi)
-            c.set_source_rgba(*dark, 0.45)
+            c.set_source(g)
             c.fill()
-    # the outer edge of the frame
+    # small rivets in the plate's corners, bright like the frame
+    for x, y in ((p0 + 3.2, p0 + 3.2), (p1 - 3.2, p0 + 3.2), (p0 + 3.2, p1 - 3.2), (p1 - 3.2, p1 - 3.2)):
+        c.arc(x + 0.4, y + 0.5, 1.5, 0, 2 * math.pi)
+        c.set_source_rgba(0, 0, 0, 0.5)
+        c.fill()
+        g = cairo.RadialGradient(x - 0.5, y - 0.5, 0, x, y, 1.5)
+        g.add_color_stop_rgb(0, *light)
+        g.add_color_stop_rgb(1, *mix(base, dark, 0.3))
+        c.arc(x, y, 1.3, 0, 2 * math.pi)
+        c.set_source(g)
+        c.fill()
+    # the outer edge of the frame: a bright lip above and left, a dark one below and right
     c.set_line_width(1)
     c.move_to(0.5, 47.5); c.line_to(0.5, 0.5); c.line_to(47.5, 0.5)
-    c.set_source_rgba(*light, 0.9); c.stroke()
+    c.set_source_rgba(*light, 0.95); c.stroke()
     c.move_to(47.5, 0.5); c.line_to(47.5, 47.5); c.line_to(0.5, 47.5)
-    c.set_source_rgba(*dark, 0.95); c.stroke()
+    c.set_source_rgba(*mix(dark, (0, 0, 0), 0.4), 0.95); c.stroke()
     if shimmer and t > 0:
         # a glint running along the frame from the upper left round to the lower right; every
         # frame also stands as a still, so it stays on the frame and is gentle

@@ -2,7 +2,9 @@
 // through the real board frame for the given number of 16 ms frames (default 12): falling trains,
 // the slides round the void cells and the refill from the spawn row, drawn where the pieces really
 // are (mid-fall included) as coloured squares, with each cell's reservation outlined. With a level
-// number, that level instead, after the first swap the board offers, drawn with the game's art.
+// number, that level instead, after the first swap the board offers, drawn as the play screen
+// draws it: its background, the board, the glitter, shards and sparks of the cleared cells and
+// the HUD.
 #include <cstdio>
 
 #include "board/bezier.h"
@@ -69,10 +71,19 @@ bool Start_First_Matching_Swap() {
     return false;
 }
 
-bool Draw_Level_Cascade(int level, int frames) {
+// One 16 ms frame of the board and its effects; some effects age as they are drawn.
+void Step_Play() {
+    Table_Update();
+    Gfx_UpdateAll();
+    Gfx_DrawLayerBack();
+    Gfx_DrawLayerMid();
+    Gfx_DrawLayerTop();
+}
+
+bool Draw_Level_Cascade(int level, int frames, int frame) {
     static bool built = false;
     if (!built) {
-        if (Embed_Find("incbin::images/pieces/tiles.txt")) Tilesets_Init();
+        Scene_LoadPlayArt();
         Pieces_Init();
         Table_Init();
         Match_InitPools();
@@ -84,20 +95,21 @@ bool Draw_Level_Cascade(int level, int frames) {
         RevealWave_Active = 0;
         FrameTime_Ms = 16;
         FrameTime_Sec = 0.016f;
+        Fps_Inst = 60; // the effects' particle counts follow the frame rate
         for (int i = 0; i < 120; ++i) Table_Update(); // settle
+        Gfx_ClearAll();
         if (!Start_First_Matching_Swap()) std::fprintf(stderr, "cascade: no swap makes a match\n");
-        for (int i = 0; i < frames; ++i) Table_Update();
+        for (int i = 0; i < frames; ++i) Step_Play();
         built = true;
     }
-    Draw_SetClearColor(16, 24, 40);
-    Draw_Cls();
-    Table_Draw();
-    Pieces_Draw();
+    Scene_DrawPlay(level);
+    if (frame == 0) Scene_PrintBoardCells();
     return true;
 }
 
-bool Draw_Cascade(const Scene_Args& args, int) {
-    if (args.size() > 2) return Draw_Level_Cascade(Scene_Int(args, 2, 1), Scene_Int(args, 0, 12));
+bool Draw_Cascade(const Scene_Args& args, int frame) {
+    if (args.size() > 2)
+        return Draw_Level_Cascade(Scene_Int(args, 2, 1), Scene_Int(args, 0, 12), frame);
     static bool built = false;
     if (!built) {
         Build_Board(Scene_Int(args, 1, 1));

@@ -84,7 +84,7 @@ void Start_Effects(const std::string& what) {
     }
 }
 
-bool Draw_Effects(const Scene_Args& args, int) {
+bool Draw_Effects(const Scene_Args& args, int frame) {
     static bool built = false;
     if (!built) {
         built = true;
@@ -126,6 +126,7 @@ bool Draw_Effects(const Scene_Args& args, int) {
     Gfx_DrawLayerMid();
     Draw_SetRotation(0);
     Gfx_DrawLayerTop();
+    if (frame == 0) Scene_PrintBoardCells();
     return true;
 }
 

@@ -30,3 +30,10 @@ const std::vector<Frame_Scene>& Frame_Scenes();
 void Scene_Checkerboard(); // a neutral backdrop that shows transparency
 int Scene_Int(const Scene_Args& args, size_t i, int fallback);
 float Scene_Float(const Scene_Args& args, size_t i, float fallback);
+
+// The play screen's look for scenes that show a level as a player sees it (play_frame.cpp).
+void Scene_LoadPlayArt();       // every picture and font the play screen draws with, once
+void Scene_DrawPlay(int level); // the level's background, the board, the effect layers, the HUD
+// Where the board lies on the frame, for measures: "board <x> <y> <cell w> <cell h> <cols> <rows>",
+// then a line "row <cells>" per row of cells, '#' for a void cell and '.' for a board cell.
+void Scene_PrintBoardCells();

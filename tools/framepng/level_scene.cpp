@@ -1,6 +1,7 @@
 // level <number|path> [schematic]: a level file laid out on the board as the play screen draws it,
-// optionally with a schematic on top (tile layers as shades, void cells dark, pieces as coloured
-// squares with their chains and bombs marked) that needs no art at all.
+// over its background picture with the HUD, or with a schematic instead (tile layers as shades,
+// void cells dark, pieces as coloured squares with their chains and bombs marked) that needs no
+// art at all.
 #include <cstdio>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "board/tileset.h"
 #include "effects/gfx.h"
 #include "effects/particles.h"
+#include "effects/revealwave.h"
 #include "platform/platform.h"
 #include "tools/framepng/framepng.h"
 
@@ -52,17 +54,21 @@ void Draw_Schematic() {
     Draw_SetColor(255, 255, 255);
 }
 
-bool Draw_Level(const Scene_Args& args, int) {
+bool Draw_Level(const Scene_Args& args, int frame) {
     if (args.empty()) return std::fprintf(stderr, "level: which level?\n"), false;
     static bool loaded = false;
+    static int number = 1; // a level given by its file shows the first level's picture
     if (!loaded) {
         std::string path = args[0];
-        if (path.find_first_not_of("0123456789") == std::string::npos)
-            path = Level_FileName(std::stoi(path));
+        if (!path.empty() && path.size() < 4 &&
+            path.find_first_not_of("0123456789") == std::string::npos) {
+            number = std::stoi(path);
+            path = Level_FileName(number);
+        }
         if (path.rfind("incbin::", 0) == 0 ? !Embed_Find(path) : !File_Exists(path))
             return std::fprintf(stderr, "level: no file %s\n", path.c_str()), false;
-        // The start-up steps the board needs; the pictures come with the start-up resources.
-        if (Embed_Find("incbin::images/pieces/tiles.txt")) Tilesets_Init();
+        // The start-up steps the board needs, with the play screen's pictures.
+        Scene_LoadPlayArt();
         Pieces_Init();
         Table_Init();
         Match_InitPools();
@@ -70,13 +76,19 @@ bool Draw_Level(const Scene_Args& args, int) {
         Bezier_InitPoints();
         Gfx_Init();
         if (!Level_Load(path)) return std::fprintf(stderr, "level: cannot read %s\n", path.c_str()), false;
+        RevealWave_Active = 0; // the board as it stands once the level intro has shown it
         loaded = true;
     }
-    Draw_SetClearColor(16, 24, 40);
-    Draw_Cls();
-    Table_Draw();
-    Pieces_Draw();
-    if (args.size() > 1 && args[1] == "schematic") Draw_Schematic();
+    if (args.size() > 1 && args[1] == "schematic") {
+        Draw_SetClearColor(16, 24, 40);
+        Draw_Cls();
+        Table_Draw();
+        Pieces_Draw();
+        Draw_Schematic();
+    } else {
+        Scene_DrawPlay(number);
+    }
+    if (frame == 0) Scene_PrintBoardCells();
     return true;
 }
 

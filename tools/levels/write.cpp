@@ -57,11 +57,13 @@ Rgb Mix(Rgb a, Rgb b, double t) {
             static_cast<int>(a.b + (b.b - a.b) * t)};
 }
 
-// The board's colours: a night-blue sky, slate cells, warm gold, cool silver, a bronze frame.
+// The board's colours: a night-blue sky, slate cells, and the gold and silver tiles as the board
+// draws them, a dark plate inside a bright rim (lit on the top and left, the metal's own colour on
+// the other sides); a bronze frame.
 const Rgb Sky_Top{26, 32, 70}, Sky_Bottom{8, 10, 28};
 const Rgb Plain{44, 56, 92}, Plain_Edge{30, 38, 66};
-const Rgb Gold{222, 170, 56}, Gold_Light{255, 226, 130}, Gold_Dark{150, 100, 26};
-const Rgb Silver{188, 198, 218}, Silver_Light{246, 250, 255}, Silver_Dark{118, 128, 152};
+const Rgb Gold{96, 74, 30}, Gold_Light{255, 228, 136}, Gold_Dark{200, 148, 46};
+const Rgb Silver{70, 76, 88}, Silver_Light{246, 250, 255}, Silver_Dark{162, 170, 190};
 const Rgb Frame{186, 146, 82}, Frame_Dark{92, 68, 36};
 
 } // namespace
@@ -89,8 +91,10 @@ void Design_Thumbnail(const Level_Design& d, const std::string& path) {
                     if (c.layers == 0) col = dark && s >= 5 ? Plain_Edge : Plain;
                     else if (c.layers == 1) col = light ? Gold_Light : dark ? Gold_Dark : Gold;
                     else col = light ? Silver_Light : dark ? Silver_Dark : Silver;
-                    // Small cells get a softer bevel, so the picture does not turn to stripes.
-                    if (s < 5 && c.layers > 0) col = Mix(c.layers == 1 ? Gold : Silver, col, 0.45);
+                    // Small cells get a softer rim, so the picture does not turn to stripes.
+                    if (s < 5 && c.layers > 0)
+                        col = Mix(c.layers == 1 ? Gold_Dark : Silver_Dark, col,
+                                  light || dark ? 0.6 : 0.75);
                     px[y * W + x] = col;
                 }
         }

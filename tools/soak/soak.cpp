@@ -484,8 +484,8 @@ Soak_Result Soak_Run(const Soak_Options& options) {
     std::string folder = options.folder;
     const bool own_folder = folder.empty();
     if (own_folder) {
-        char templ[] = "/tmp/sparkvale_soak_XXXXXX";
-        if (!mkdtemp(templ)) {
+        std::string templ = (fs::temp_directory_path() / "sparkvale_soak_XXXXXX").string();
+        if (!mkdtemp(templ.data())) {
             Soak_Result r;
             r.findings.push_back("cannot make a program folder");
             return r;

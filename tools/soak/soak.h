@@ -21,7 +21,7 @@ struct Soak_Options {
                              // hammer with the developer key Left Ctrl + H (64 points), so short
                              // plays reach the launcher pass and the third hammer too
     uint32_t seed = 1;       // the generator's seed, set once the program has started
-    std::string folder;      // the program folder; empty: a fresh one under /tmp, removed after
+    std::string folder;      // the program folder; empty: a fresh one in the temporary folder (TMPDIR), removed after
     bool quiet = false;      // no line per level on standard error
 };
 

@@ -380,17 +380,6 @@ def click(rng):
 # circularly, every slow movement is a sum of whole cycles per loop, and events near the end wrap
 # round to the start, so the restart is seamless.
 
-def _loop_wobble(rng, n, length, harmonics=8, lo=0.0, hi=1.0):
-    """A slow, irregular movement that still repeats exactly once per loop: whole cycles per loop
-    with falling weights and random phases, scaled into lo..hi."""
-    t = np.arange(n) / SR
-    w = np.zeros(n)
-    for k in range(1, harmonics + 1):
-        w += np.sin(2 * np.pi * (k * t / length + rng.uniform())) / k
-    w = (w - w.min()) / (w.max() - w.min())
-    return lo + (hi - lo) * w
-
-
 def _place(out, at, x, gl, gr):
     """Adds a mono event into a stereo loop at sample `at`, wrapping past the end."""
     n = len(out)
@@ -415,42 +404,6 @@ def _sweep(f0, f1, dur, shape=1.0):
     return np.sin(2 * np.pi * np.cumsum(freq) / SR) * np.sin(np.pi * u) ** 1.5
 
 
-def _bird_trill(rng):
-    """A small songbird: a run of quick falling chirps that speeds up and fades."""
-    notes = int(rng.integers(6, 12))
-    base = rng.uniform(3800, 5200)
-    gap = rng.uniform(0.055, 0.08)
-    x = np.zeros(seconds(notes * gap + 0.2))
-    for j in range(notes):
-        at = seconds(j * gap * (1 - 0.02 * j))
-        c = _sweep(base * 1.15, base * 0.8, rng.uniform(0.03, 0.045), 0.7) * (1 - 0.05 * j)
-        x[at:at + len(c)] += c
-    return x
-
-
-def _bird_call(rng):
-    """A two-note call, high then lower, each note held and slightly bent."""
-    hi = rng.uniform(3400, 4000)
-    lo = hi * rng.uniform(0.8, 0.86)
-    a = _sweep(hi * 1.02, hi, 0.28, 0.5)
-    b = _sweep(lo * 1.03, lo * 0.98, 0.32, 0.5)
-    x = np.zeros(len(a) + len(b) + seconds(0.08))
-    x[:len(a)] += a
-    x[len(a) + seconds(0.06):len(a) + seconds(0.06) + len(b)] += 0.85 * b
-    return x
-
-
-def _bird_warble(rng):
-    """A warbler: a sine whose pitch flutters quickly around a slowly wandering line."""
-    dur = rng.uniform(0.9, 1.5)
-    n = seconds(dur)
-    t = np.arange(n) / SR
-    line = rng.uniform(2600, 3400) * (1 + 0.25 * np.sin(2 * np.pi * t / dur * rng.uniform(1, 2.5)))
-    flutter = 1 + 0.12 * np.sin(2 * np.pi * rng.uniform(18, 28) * t)
-    env = np.sin(np.pi * t / dur) ** 0.8 * (0.6 + 0.4 * np.abs(np.sin(2 * np.pi * 6 * t)))
-    return np.sin(2 * np.pi * np.cumsum(line * flutter) / SR) * env
-
-
 def _bubble(rng):
     """One bubble in the brook: a short sine that rises in pitch as it rings away."""
     f = rng.uniform(500, 2200)
@@ -461,65 +414,138 @@ def _bubble(rng):
     return np.sin(2 * np.pi * np.cumsum(freq) / SR) * np.exp(-t / (dur / 3)) * np.minimum(t / 0.001, 1)
 
 
-def ambience(rng, length=30.0):
-    """The ambience loop (stereo, 30 s). The game restarts it a frame or so after it ends, so it
-    still fades over 25 ms at both ends."""
+def _drift(rng, n, cutoff, lo=0.0, hi=1.0):
+    """A slow random movement that wanders with no pattern and still joins its own start at the
+    loop's end: noise low-passed around `cutoff` Hz (circularly), scaled into lo..hi."""
+    w = spectral_filter(noise(rng, n), band(None, cutoff, order=3))
+    w = (w - w.min()) / (w.max() - w.min())
+    return lo + (hi - lo) * w
+
+
+def _voice(freq, env, harmonics=(1.0, 0.12, 0.04), rng=None):
+    """A bird's voice: a pitch line with a few weak harmonics (a syrinx is not a sine) and a
+    little breath in the attack."""
+    ph = 2 * np.pi * np.cumsum(freq) / SR
+    x = sum(a * np.sin((k + 1) * ph) for k, a in enumerate(harmonics))
+    if rng is not None:
+        x = x + 0.04 * rng.standard_normal(len(freq)) * env ** 2
+    return x * env
+
+
+def _song_sparrow(rng):
+    """A short song: two or three clear notes, then a quick buzzy trill that falls away."""
+    parts = []
+    base = rng.uniform(3000, 3800)
+    for k in range(int(rng.integers(2, 4))):
+        d = rng.uniform(0.09, 0.16)
+        m = seconds(d)
+        u = np.arange(m) / m
+        f = base * rng.uniform(0.92, 1.1) * (1.04 - 0.08 * u)
+        parts.append(_voice(f, np.sin(np.pi * u) ** 1.2, rng=rng))
+        parts.append(np.zeros(seconds(rng.uniform(0.05, 0.09))))
+    trill_f = base * rng.uniform(1.1, 1.3)
+    for j in range(int(rng.integers(5, 9))):
+        d = 0.035
+        m = seconds(d)
+        u = np.arange(m) / m
+        parts.append(_voice(trill_f * (1.1 - 0.25 * u) * (1 - 0.015 * j), np.sin(np.pi * u) * (1 - 0.07 * j)))
+        parts.append(np.zeros(seconds(0.012)))
+    return np.concatenate(parts)
+
+
+def _whistle(rng):
+    """A thrush-like phrase: a few slurred, rounded notes of different pitch."""
+    parts = []
+    for _ in range(int(rng.integers(3, 6))):
+        d = rng.uniform(0.12, 0.3)
+        m = seconds(d)
+        u = np.arange(m) / m
+        f0 = rng.uniform(1900, 3200)
+        bend = rng.uniform(-0.12, 0.15)
+        f = f0 * (1 + bend * np.sin(np.pi * u * rng.uniform(0.5, 1.0)))
+        f = f * (1 + 0.01 * np.sin(2 * np.pi * rng.uniform(25, 40) * np.arange(m) / SR))
+        parts.append(_voice(f, np.sin(np.pi * u) ** 0.9, harmonics=(1.0, 0.08, 0.02), rng=rng))
+        parts.append(np.zeros(seconds(rng.uniform(0.04, 0.12))))
+    return np.concatenate(parts)
+
+
+def _chirps(rng):
+    """A couple of quick chips from a small bird moving in the hedge."""
+    parts = []
+    for _ in range(int(rng.integers(2, 5))):
+        d = rng.uniform(0.025, 0.045)
+        m = seconds(d)
+        u = np.arange(m) / m
+        f = rng.uniform(4200, 5600) * (1.08 - 0.2 * u)
+        parts.append(_voice(f, np.sin(np.pi * u) ** 0.7, rng=rng))
+        parts.append(np.zeros(seconds(rng.uniform(0.08, 0.25))))
+    return np.concatenate(parts)
+
+
+def ambience(rng, length=105.0):
+    """The ambience loop (stereo, 105 s), a quiet outdoor bed that sits under every world the game
+    shows, meadow, desert, snowy night and castle alike: a soft breeze with slow, irregular gusts
+    and leaves stirring in them, water running somewhere far off, and now and then a distant bird.
+    Every layer is made circularly (filtered noise, drifts and the hall over the loop's own length;
+    calls that run past the end carry on at the start), so the last sample leads into the first as
+    any two neighbouring samples do: the loop needs no fade and has no seam."""
     n = seconds(length)
     out = np.zeros((n, 2))
 
-    # wind: two bands of noise per side, the brighter one rising with the gusts
-    gust = _loop_wobble(rng, n, length, harmonics=9)
+    # breeze: a low body of moving air and a brighter rush that swells with the gusts; the sides
+    # move a little apart, as wind does around a listener
+    gust = _drift(rng, n, 0.12, 0.0, 1.0) ** 1.3
     for ch in range(2):
-        g = np.roll(gust, seconds(0.6) * ch) ** 1.6
-        low = spectral_filter(noise(rng, n), peak(380, 1.8))
-        high = spectral_filter(noise(rng, n), peak(1100, 1.4))
-        low /= np.std(low)
-        high /= np.std(high)
-        out[:, ch] += 0.5 * low * (0.25 + 0.75 * g) + 0.35 * high * g ** 1.5
+        g = 0.75 * gust + 0.25 * _drift(rng, n, 0.3, 0.0, 1.0)
+        body = spectral_filter(noise(rng, n), lambda f: band(90, 700, order=1)(f) / np.sqrt(np.maximum(f, 20) / 90))
+        rush = spectral_filter(noise(rng, n), peak(900, 2.2))
+        air = spectral_filter(noise(rng, n), band(3000, 12000, order=2))
+        body /= np.std(body)
+        rush /= np.std(rush)
+        air /= np.std(air)
+        out[:, ch] += 0.55 * body * (0.55 + 0.45 * g) + 0.3 * rush * (0.2 + 0.8 * g) ** 1.5 \
+            + 0.05 * air * (0.3 + 0.7 * g) ** 2
 
-    # leaves: tiny grains of bright noise, thick in the gusts and almost gone in the lulls
+    # leaves: tiny grains of bright noise, thick in the gusts and sparse in the lulls
     grains = np.zeros((n, 2))
-    for _ in range(int(900 * length / 30)):
+    for _ in range(int(700 * length / 30)):
         at = int(rng.integers(0, n))
         if rng.uniform() > gust[at] ** 2:
             continue
-        m = seconds(rng.uniform(0.004, 0.02))
-        grain = noise(rng, m) * np.hanning(m) * rng.uniform(0.3, 1.0)
+        m = seconds(rng.uniform(0.004, 0.018))
+        grain = noise(rng, m) * np.hanning(m) * rng.uniform(0.2, 0.8)
         _place(grains, at, grain, *_pan(rng.uniform(-0.9, 0.9)))
-    out += 0.5 * spectral_filter(grains, band(2200, 8000))
+    out += 0.3 * spectral_filter(grains, band(2500, 9000))
 
-    # the brook: a soft babble and bubbles, its flow swelling and easing, to the left of centre
-    flow = _loop_wobble(rng, n, length, harmonics=5, lo=0.5, hi=1.0)
-    babble = spectral_filter(noise(rng, n), peak(1600, 1.6))
-    babble /= np.std(babble)
-    gl, gr = _pan(-0.45)
-    out[:, 0] += 0.1 * babble * flow * gl
-    out[:, 1] += 0.1 * babble * flow * gr
-    for _ in range(int(14 * length)):
+    # distant water: a broad murmur, dulled by distance, slowly breathing, a little to the right
+    flow = _drift(rng, n, 0.05, 0.75, 1.0)
+    for ch, w in ((0, 0.7), (1, 1.0)):
+        murmur = spectral_filter(noise(rng, n), lambda f: peak(650, 2.5)(f) * band(None, 2800)(f))
+        murmur /= np.std(murmur)
+        out[:, ch] += 0.22 * w * murmur * flow
+    trickle = np.zeros((n, 2))
+    for _ in range(int(9 * length)):
         at = int(rng.integers(0, n))
-        if rng.uniform() > flow[at]:
-            continue
-        _place(out, at, 0.22 * rng.uniform(0.3, 1.0) * _bubble(rng), *_pan(rng.uniform(-0.8, -0.1)))
+        _place(trickle, at, rng.uniform(0.2, 1.0) * _bubble(rng), *_pan(rng.uniform(0.1, 0.7)))
+    out += 0.06 * spectral_filter(trickle, band(300, 2200))
 
-    # birds: calls scattered unevenly, some near and clear, others far, soft and dull
-    birds = np.zeros((n, 2))
+    # birds: few, mostly far off in the trees, now and then one nearer; long quiet stretches
+    near = np.zeros((n, 2))
     far = np.zeros((n, 2))
-    kinds = [_bird_trill, _bird_call, _bird_warble]
-    at = rng.uniform(0, 2.0)
+    kinds = [_song_sparrow, _whistle, _chirps]
+    at = rng.uniform(3.0, 8.0)
     while at < length:
         kind = kinds[int(rng.integers(0, 3))]
-        near = rng.uniform() < 0.45
-        call = kind(rng) * (rng.uniform(0.3, 0.45) if near else rng.uniform(0.25, 0.4))
-        pan = rng.uniform(-0.9, 0.9)
-        # a bird often answers itself once or twice
-        for rep in range(int(rng.integers(1, 3))):
-            _place(birds if near else far, seconds(at + rep * rng.uniform(0.9, 1.6)),
-                   call * (0.85 ** rep), *_pan(pan))
-        at += rng.exponential(2.6) + 0.6
-    out += birds + spectral_filter(far, band(None, 3500, order=2))
+        close = rng.uniform() < 0.3
+        call = kind(rng) * (rng.uniform(0.2, 0.28) if close else rng.uniform(0.16, 0.24))
+        pan = rng.uniform(-0.85, 0.85)
+        for rep in range(int(rng.integers(1, 3))):  # a bird often sings its phrase again
+            _place(near if close else far, seconds(at + rep * rng.uniform(2.0, 3.5)),
+                   call * (0.8 ** rep), *_pan(pan))
+        at += rng.uniform(7.0, 15.0)
+    out += near + spectral_filter(far, band(None, 3200, order=2))
 
-    # a little open air around it all
-    ir = reverb_ir(rng, length=1.4, decay=0.6, bright=6000, dark=1800)
-    out = out + 0.3 * convolve_circular(out, ir)
-    out = spectral_filter(out, band(60, None))
-    return fade_edges(out, 0.025, 0.025)
+    # open air around it all: a wide, soft space, more on the distant things
+    ir = reverb_ir(rng, length=1.8, decay=0.7, bright=5000, dark=1500)
+    out = out + 0.35 * convolve_circular(out, ir) + 0.6 * convolve_circular(far, ir)
+    return spectral_filter(out, band(45, None))

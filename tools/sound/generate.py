@@ -29,9 +29,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import effects  # noqa: E402
-import music  # noqa: E402
-from synth import (SR, db, peak_of, rms_db, momentary_max, integrated, at_rate,  # noqa: E402
-                   spectrum_shares)
+from synth import (SR, db, peak_of, momentary_max, integrated, at_rate,  # noqa: E402
+                   spectrum_shares, limit)
 
 OUT_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "sounds"))
 
@@ -40,16 +39,24 @@ OUT_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "sounds"))
 # on the board comes next; the big events (explosions, hammer blows, wins) stand out. Sounds the
 # game stacks (a hit chime per gem, a glass break per tile) sit lower still, since several start
 # together.
+# The levels put the effects well above the music and the ambience in play (3 LU and more at
+# their medians), the whole mix near -18 LUFS at the default volumes. A refused action sounds
+# under the median effect: it tells, it does not scold.
 ROLE_LOUDNESS = {
-    "ui": -30.0,       # button hover and push clicks
-    "select": -27.0,   # a gem picked up, a swap starting
-    "hit": -26.0,      # one chime per matched gem, many in a row
-    "tile": -28.0,     # one glass break per tile layer, often three or more at once
-    "board": -22.0,    # a chain breaking, a long match
-    "warning": -21.0,  # the time alarm, a refused action
-    "impact": -19.0,   # explosions, hammer blows, boulders
-    "fanfare": -18.0,  # a hammer earned, a level won, time out
+    "ui": -19.0,       # button hover and push clicks
+    "select": -17.0,   # a gem picked up, a swap starting
+    "hit": -15.0,      # one chime per matched gem, many in a row
+    "tile": -17.0,     # one glass break per tile layer, often three or more at once
+    "board": -11.0,    # a chain breaking, a long match
+    "refusal": -13.0,  # a refused action
+    "warning": -10.0,  # the time alarm
+    "blast": -15.0,    # a bomb: its caller passes 0.3, so the file itself is as loud as can be
+    "impact": -8.5,    # hammer blows, boulders
+    "fanfare": -7.0,   # a hammer earned, a level won, time out
 }
+# A sound whose role asks for more than its peak cap allows is limited, by at most this much at
+# its loudest peak (a chime's or a blast's first few milliseconds), before it is refused.
+EFFECT_MAX_LIMIT_DB = 10.0
 LOUDNESS_TOLERANCE = 0.5  # dB either way, after encoding
 
 # name, generator, role, the game's (volume factor, rate) uses with the one levelled first,
@@ -59,8 +66,8 @@ EFFECTS = [
      (0.25, 0.30)),
     ("Shieldout.wav", effects.chain_break, "board", [(0.5, 1.0)], -1.0, (0.40, 0.60)),
     ("bub_timealarm.ogg", effects.time_alarm, "warning", [(1.0, 1.0)], -1.0, (0.30, 0.60)),
-    ("explo3.wav", effects.explosion, "impact", [(0.3, 1.0), (0.5, 1.0)], -1.0, (0.80, 1.20)),
-    ("error1.wav", effects.error, "warning", [(1.0, 1.0)], -1.0, (0.25, 0.35)),
+    ("explo3.wav", effects.explosion, "blast", [(0.3, 1.0), (0.5, 1.0)], -1.0, (0.80, 1.20)),
+    ("error1.wav", effects.error, "refusal", [(1.0, 1.0)], -1.0, (0.25, 0.35)),
     ("triangle1.wav", effects.triangle, "board", [(1.0, 1.0)], -1.0, (0.50, 1.00)),
     ("WinLevel.ogg", effects.win_level, "fanfare", [(1.0, 1.0)], -1.0, (3.00, 4.00)),
     ("GameOver.ogg", effects.game_over, "fanfare", [(1.0, 0.75), (1.0, 0.2)], -1.0, (1.80, 2.20)),
@@ -76,24 +83,32 @@ EFFECTS = [
     ("click.wav", effects.click, "ui", [(1.0, 2.0), (1.0, 0.5)], -1.0, (0.04, 0.08)),
 ]
 
-# Background beds, by gated integrated loudness of the file (the game then scales them by the
-# music and ambience volumes), with peaks well under full scale so the effects keep headroom.
-MUSIC_LOUDNESS = -25.0
-AMBIENCE_LOUDNESS = -29.0
+# Background beds, by gated integrated loudness of the file. The game scales them by the player's
+# music and ambience volumes (0.8 and 0.5 by default): the ambience file sits that 4.1 dB higher,
+# so in play it lies about 4 LU under the music. Peaks stay under the cap after encoding; a bed
+# that would pass it is limited first (limit).
+MUSIC_LOUDNESS = -22.8
+AMBIENCE_LOUDNESS = MUSIC_LOUDNESS - 4.0 + 4.1
 BEDS = [
-    ("loop_e.ogg", effects.ambience, AMBIENCE_LOUDNESS, -6.0, (29.9, 30.1)),
-    ("qz01.ogg", music.track_menu, MUSIC_LOUDNESS, -3.0, (120.0, 180.0)),
-    ("qz02.ogg", music.track_flow, MUSIC_LOUDNESS, -3.0, (120.0, 180.0)),
-    ("qz03.ogg", music.track_modal, MUSIC_LOUDNESS, -3.0, (120.0, 180.0)),
-    ("qz04.ogg", music.track_bright, MUSIC_LOUDNESS, -3.0, (120.0, 180.0)),
+    ("loop_e.ogg", effects.ambience, AMBIENCE_LOUDNESS, -3.0, (90.0, 120.0)),
+    ("qz01.ogg", "track_menu", MUSIC_LOUDNESS, -3.0, (120.0, 180.0)),
+    ("qz02.ogg", "track_flow", MUSIC_LOUDNESS, -3.0, (120.0, 180.0)),
+    ("qz03.ogg", "track_modal", MUSIC_LOUDNESS, -3.0, (120.0, 180.0)),
+    ("qz04.ogg", "track_bright", MUSIC_LOUDNESS, -3.0, (120.0, 180.0)),
 ]
-# The real instruments must bring the brightness the sine-partial versions lacked.
+# The real instruments must bring the brightness the sine-partial versions lacked, and the shimmer
+# above 5 kHz that a small speaker needs.
 MUSIC_MIN_SHARE_ABOVE_2K = 0.02
-# Across the restart, the last and first 100 ms differ by at most this much.
-LOOP_SEAM_DB = 6.0
-# The menu track opens the run under a slow fade-in: its first half second stays this far under
-# the track's loudness.
-MENU_OPENING_DB = -12.0
+MUSIC_MIN_SHARE_ABOVE_5K = 0.01
+# Across the loop point (the file's end laid against its start) the quietest 100 ms stays this
+# close to the file's median 100 ms: no fade, no hole, the music running on through the turn as
+# through any other bar line.
+SEAM_QUIETEST_DB = -3.0
+# ...and the join is no more of an event than the sound's own moments: its sample step at most
+# the 99.9th percentile of the file's steps, its spectral flux at most 1.5 times the 99th
+# percentile of the file's flux.
+SEAM_MAX_STEP = 1.0
+SEAM_MAX_FLUX = 1.5
 
 EFFECT_OGG_QUALITY = 6
 BED_OGG_QUALITY = 4
@@ -170,12 +185,15 @@ def make_effect(name, gen, role, uses, peak_db, span, failures):
     x = gen(np.random.default_rng(seed_of(name)))
     target = ROLE_LOUDNESS[role]
     factor, rate = uses[0]
-    gain_db = target - as_played(x, factor, rate)
-    headroom = peak_db - db(peak_of(x))
-    if gain_db > headroom:
-        failures.append(f"{name}: needs {gain_db - headroom:.1f} dB more than its peak allows")
-        gain_db = headroom
-    path = write_sound(name, x * 10 ** (gain_db / 20), EFFECT_OGG_QUALITY, peak_db)
+    ceiling = peak_db - 0.3  # the encoder may overshoot a little
+    for _ in range(6):  # limiting takes a little loudness off: level again
+        x = x * 10 ** ((target - as_played(x, factor, rate)) / 20)
+        over = db(peak_of(x)) - ceiling
+        if over > EFFECT_MAX_LIMIT_DB:
+            failures.append(f"{name}: needs {over:.1f} dB of limiting, more than "
+                            f"{EFFECT_MAX_LIMIT_DB:.0f}")
+        x = limit(x, ceiling, window=0.003)
+    path = write_sound(name, x, EFFECT_OGG_QUALITY, peak_db)
     y = decode(path)
     heard = [as_played(y, f, r) for f, r in uses]
     first, last, onset = edges(y)
@@ -196,32 +214,41 @@ def make_effect(name, gen, role, uses, peak_db, span, failures):
 
 
 def make_bed(name, gen, target, peak_db, span, failures):
+    import measure  # the loop-seam and true-peak measures
+    if isinstance(gen, str):
+        # the composer needs mido (and FluidSynth) only when the music is made
+        import music
+        gen = getattr(music, gen)
     x = gen(np.random.default_rng(seed_of(name)))
-    gain_db = min(target - integrated(x), peak_db - db(peak_of(x)))
-    path = write_sound(name, x * 10 ** (gain_db / 20), BED_OGG_QUALITY, peak_db)
+    x = x * 10 ** ((target - integrated(x)) / 20)
+    # the encoder and the true peak between samples add a little: limit a margin under the cap
+    x = limit(x, peak_db - 1.0)
+    path = write_sound(name, x, BED_OGG_QUALITY, peak_db)
     y = decode(path)
     length = len(y) / SR
     loud = integrated(y)
     share, centroid = spectrum_shares(y)
-    last, first = rms_db(y[-SR // 10:]), rms_db(y[:SR // 10])
-    opening = rms_db(y[:SR // 2]) - rms_db(y)
-    print(f"{name:12} {length:7.1f} {loud:7.1f} {db(peak_of(y)):6.1f} {100 * share:6.1f} "
-          f"{centroid:7.0f} {last:7.1f} {first:7.1f} {last - first:+6.1f} {opening:8.1f}  "
-          f"{os.path.getsize(path) / 1024:6.0f}", flush=True)
+    share5 = spectrum_shares(y, 5000.0)[0]
+    tp = measure.true_peak(y)
+    s = measure.seam(y)
+    print(f"{name:12} {length:7.1f} {loud:7.1f} {tp:6.1f} {100 * share:6.1f} {100 * share5:6.2f} "
+          f"{centroid:7.0f} {s['last']:7.1f} {s['first']:7.1f} {s['quietest']:6.1f} "
+          f"{s['step']:5.2f} {s['flux']:5.2f}  {os.path.getsize(path) / 1024:6.0f}", flush=True)
     if not (span[0] <= length <= span[1]):
         failures.append(f"{name}: length {length:.1f} s outside {span[0]}-{span[1]}")
     if abs(loud - target) > LOUDNESS_TOLERANCE:
         failures.append(f"{name}: {loud:.1f} LUFS, target {target:.1f}")
-    if db(peak_of(y)) > peak_db + 0.05:
-        failures.append(f"{name}: peak {db(peak_of(y)):.2f} dBFS above {peak_db}")
-    if abs(last - first) > LOOP_SEAM_DB:
-        failures.append(f"{name}: the loop ends at {last:.1f} dB and restarts at {first:.1f} dB")
-    if float(np.max(np.abs(y[0]))) > 0.02 or float(np.max(np.abs(y[-1]))) > 0.02:
-        failures.append(f"{name}: starts or ends off zero")
+    if tp > peak_db + 0.05:
+        failures.append(f"{name}: true peak {tp:.2f} dBTP above {peak_db}")
+    if s["quietest"] < SEAM_QUIETEST_DB:
+        failures.append(f"{name}: the quietest 100 ms across the loop point is {s['quietest']:.1f} dB"
+                        f" under the median, more than {-SEAM_QUIETEST_DB:.0f}")
+    if s["step"] > SEAM_MAX_STEP or s["flux"] > SEAM_MAX_FLUX:
+        failures.append(f"{name}: the loop point stands out (step {s['step']:.2f}, flux {s['flux']:.2f})")
     if name.startswith("qz") and share < MUSIC_MIN_SHARE_ABOVE_2K:
         failures.append(f"{name}: only {100 * share:.1f} % of its energy above 2 kHz")
-    if name == "qz01.ogg" and opening > MENU_OPENING_DB:
-        failures.append(f"{name}: opens at {opening:.1f} dB, not quietly")
+    if name.startswith("qz") and share5 < MUSIC_MIN_SHARE_ABOVE_5K:
+        failures.append(f"{name}: only {100 * share5:.2f} % of its energy above 5 kHz")
 
 
 def main():
@@ -237,7 +264,7 @@ def main():
     for name, gen, role, uses, pk, span in EFFECTS:
         if wanted(name):
             make_effect(name, gen, role, uses, pk, span, failures)
-    print("\nbed           len s    LUFS   peak  >2k %  centroid last100 first100  seam  opening   KiB")
+    print("\nbed           len s    LUFS   dBTP  >2k %  >5k %  centroid last100 first100 quiet  step  flux   KiB")
     for name, gen, target, pk, span in BEDS:
         if wanted(name) and not (args.no_music and name.startswith("qz")):
             make_bed(name, gen, target, pk, span, failures)

@@ -7,26 +7,31 @@ fluid-soundfont-gm); the parts are then mixed here with their levels and a share
 rendered Ogg files are committed, so the soundfont is needed only to regenerate.
 
 Every track is composed as a loop: notes placed past the end wrap round to the start, and what
-rings past the end (notes and hall) is folded back onto the start, so when the game restarts a
-finished track the music carries on at the level it had. The last bars thin out into a cadence
-that leads back to the first. The menu track, which the game fades in from silence when the run
-starts, opens and closes softly.
+rings past the end (notes and hall) is folded back onto the start, so the file's last sample
+leads into its first and neither end is faded: the game plays the start again in the sample
+after the end, and the music goes on as if it had never stopped. The last bars are a cadence
+that leads back to the first, with the groove running on across the join.
+
+The parts are played as players would: the pads are voice-led (each chord moves every voice to
+the nearest tone of the next, common tones held, sevenths and added ninths for colour), and every
+part breathes with expression (MIDI CC 11) that swells through its phrases and chords instead of
+sitting at one level.
 
 Melodies are written by the composer: phrases of four bars built from rhythm cells, strong beats
 on chord tones, steps in between, the last phrase of a section closing on the tonic, and the
 sections repeating their phrases with variations, so each track has themes that return.
 """
 import hashlib
+import itertools
 import os
 import subprocess
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-import mido
 import numpy as np
 
 from synth import (SR, seconds, spectral_filter, band, reverb_ir, convolve_circular, soft_limit,
-                   fade_edges, integrated)
+                   integrated, spectrum_shares)
 
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 TICKS = 480          # MIDI ticks per beat
@@ -59,13 +64,48 @@ LO_WOODBLOCK, MUTE_TRIANGLE, OPEN_TRIANGLE = 77, 80, 81
 class Part:
     """One instrument on one MIDI channel, with its place in the mix."""
 
-    def __init__(self, name, program, pan=0.0, level=0.0, wet=0.3):
+    def __init__(self, name, program, pan=0.0, level=0.0, wet=0.3, swell="phrase"):
         self.name = name
         self.program = program  # GM program, or DRUMS
         self.pan = pan          # -1 left to 1 right
         self.level = level      # loudness in the mix while it plays, LU against the lead at 0
         self.wet = wet          # share sent to the hall
+        self.swell = swell      # the expression curve (SWELLS)
         self.notes = []         # (start tick, length in ticks, key, velocity)
+        self.voicing = None     # a pad's last chord, for voice leading
+
+
+def _rise_fall(u, peak_at):
+    """0 at u = 0 and 1, 1 at u = peak_at, smooth (raised cosines) on both sides."""
+    u = u % 1.0
+    return np.where(u < peak_at, 0.5 - 0.5 * np.cos(np.pi * u / peak_at),
+                    0.5 + 0.5 * np.cos(np.pi * (u - peak_at) / (1 - peak_at)))
+
+
+# Expression (CC 11) by beat: a four-bar phrase grows towards its third bar and eases at its end;
+# a pad also swells into each change of chord (every bar) and settles after it. The curves repeat
+# every four bars, and every track's length is a whole number of phrases, so the expression at
+# the loop's end leads into its start.
+SWELLS = {
+    "phrase": lambda beat, bpb: 94 + 26 * _rise_fall(beat / (4 * bpb), 0.68),
+    "pad": lambda beat, bpb: 100 + 12 * _rise_fall(beat / (4 * bpb), 0.7)
+    + 14 * _rise_fall(beat / bpb, 0.62),
+    "gentle": lambda beat, bpb: 104 + 14 * _rise_fall(beat / (4 * bpb), 0.7),
+    "steady": lambda beat, bpb: 112 + 0 * beat,
+}
+# Every loop point is a phrase boundary, where the swells ease; there the parts instead play on
+# through the turn, so the last beats lead into the first at the level of the music around them:
+# the expression climbs to SEAM_LIFT at the join and comes back to its swell SEAM_LIFT_BEATS
+# either side of it (a swelling part follows whichever is higher).
+SEAM_LIFT = 118
+SEAM_LIFT_BEATS = 3.0
+
+
+def seam_lift(beat, total_beats):
+    """The expression a swelling part keeps at least, `beat` beats into a loop of total_beats."""
+    at = beat % total_beats
+    d = min(at, total_beats - at) / SEAM_LIFT_BEATS
+    return SEAM_LIFT - 40.0 * d if d < 1 else 0.0
 
 
 class Song:
@@ -82,8 +122,10 @@ class Song:
         self.n = seconds(bars * beats_per_bar * self.beat)
         self.parts = []
 
-    def part(self, name, program, pan=0.0, level=0.0, wet=0.3):
-        p = Part(name, program, pan, level, wet)
+    def part(self, name, program, pan=0.0, level=0.0, wet=0.3, swell=None):
+        if swell is None:
+            swell = "steady" if program is DRUMS else "phrase"
+        p = Part(name, program, pan, level, wet, swell)
         self.parts.append(p)
         return p
 
@@ -100,7 +142,9 @@ class Song:
 
 
 def write_midi(song, part, path):
-    """One part as a MIDI file: tempo, program, its notes, and silence to cover the tail."""
+    """One part as a MIDI file: tempo, program, its expression curve, its notes, and silence to
+    cover the tail."""
+    import mido  # only the music needs it: the effects and the ambience are made without
     mf = mido.MidiFile(ticks_per_beat=TICKS)
     track = mido.MidiTrack()
     mf.tracks.append(track)
@@ -109,9 +153,23 @@ def write_midi(song, part, path):
     if part.program is not DRUMS:
         track.append(mido.Message("program_change", channel=channel, program=part.program, time=0))
     # centred, full channel volume, no built-in effects: the pan, level and hall are ours
-    for cc, value in ((7, 100), (10, 64), (11, 127), (91, 0), (93, 0)):
+    for cc, value in ((7, 100), (10, 64), (91, 0), (93, 0)):
         track.append(mido.Message("control_change", channel=channel, control=cc, value=value, time=0))
+    end = song.total_ticks + int(TAIL_SECONDS / song.beat * TICKS)
     events = []
+    # the expression, a sixteenth apart, written where its value changes (controls before notes
+    # at the same tick)
+    curve = SWELLS[part.swell]
+    last = None
+    for tick in range(0, end, TICKS // 4):
+        beat = tick / TICKS
+        value = float(curve(beat, song.bpb))
+        if part.swell != "steady":
+            value = max(value, seam_lift(beat, song.total_ticks / TICKS))
+        value = int(np.clip(round(value), 1, 127))
+        if value != last:
+            events.append((tick, -1, 11, value, 0))
+            last = value
     for start, length, key, vel in part.notes:
         events.append((start + length, 0, key, 0, 0))   # offs before ons at the same tick
         events.append((start, 1, key, vel, length))
@@ -120,7 +178,9 @@ def write_midi(song, part, path):
     ends = {}  # key -> the tick at which the note now sounding on it ends
     for tick, on, key, vel, length in events:
         msgs = []
-        if on:
+        if on < 0:
+            msgs.append(mido.Message("control_change", channel=channel, control=key, value=vel))
+        elif on:
             # a key struck again while it still sounds: the earlier note ends here
             if key in ends:
                 msgs.append(mido.Message("note_off", channel=channel, note=key, velocity=0))
@@ -133,7 +193,6 @@ def write_midi(song, part, path):
             msg.time = tick - now
             track.append(msg)
             now = tick
-    end = song.total_ticks + int(TAIL_SECONDS / song.beat * TICKS)
     track.append(mido.MetaMessage("end_of_track", time=max(0, end - now)))
     mf.save(path)
 
@@ -171,10 +230,16 @@ def pan_gains(pan):
 REFERENCE_LOUDNESS = -24.0  # where a part at level 0 is put before the track is levelled
 
 
+# Every track keeps at least this share of its energy above 5 kHz: the shimmer of the mallets,
+# the air of the strings and the hall, which a small speaker needs to sound open.
+AIR_SHARE = 0.0125
+
+
 def mix(song, hall_length=2.6, hall_decay=1.0, air=0.0):
     """Renders every part, places it in the stereo field, sends it to the hall, and masters the
-    loop: a low cut, a gentle lift of the air on the softer tracks, a soft limiter, and fades of
-    a few milliseconds at both ends (the game restarts a track a frame after it ends)."""
+    loop: a low cut, a lift of the air (at least `air`, more if the track would otherwise keep
+    less than AIR_SHARE of its energy above 5 kHz) and a soft limiter. Neither end is faded: the
+    loop is circular, its end leads into its start."""
     with tempfile.TemporaryDirectory() as tmp:
         with ThreadPoolExecutor(max_workers=4) as pool:
             stems = list(pool.map(lambda p: render_part(song, p, tmp), song.parts))
@@ -193,10 +258,14 @@ def mix(song, hall_length=2.6, hall_decay=1.0, air=0.0):
     ir = reverb_ir(song.rng, length=hall_length, decay=hall_decay, bright=7000, dark=2200)
     out = dry + convolve_circular(send, ir)
     out = spectral_filter(out, band(32, None, order=2))
-    if air:
-        out = spectral_filter(out, lambda f: 1.0 + air * f ** 2 / (f ** 2 + 5000.0 ** 2))
-    out = soft_limit(out / (np.max(np.abs(out)) + 1e-9) * 0.95, -0.5)
-    return fade_edges(out, 0.004, 0.015)
+    lifted = out
+    for _ in range(40):
+        shelf = lambda f, a=air: 1.0 + a * f ** 2 / (f ** 2 + 5000.0 ** 2)
+        lifted = spectral_filter(out, shelf) if air else out
+        if spectrum_shares(lifted, 5000.0)[0] >= AIR_SHARE or air >= 3.0:
+            break
+        air += 0.25
+    return soft_limit(lifted / (np.max(np.abs(lifted)) + 1e-9) * 0.95, -0.5)
 
 
 # ---- harmony and the composer ------------------------------------------------------------------
@@ -319,14 +388,75 @@ def play_phrase(song, part, bar0, phrase, key, octave=0, vel=0.6, legato=0.95, a
             pos += dur
 
 
+def chord_colour(key, root):
+    """The pitch classes a pad plays on a chord: third, fifth and seventh, and the root, except on
+    the tonic, which takes an added ninth instead of the seventh (a major seventh on the tonic
+    would not settle)."""
+    tones = [root + 2, root + 4, root + 6 if root % 7 != 0 else root + 1, root]
+    return [key.pitch(d % 7) % 12 for d in tones]
+
+
+def voice_lead(key, root, previous, center, voices=4):
+    """A voicing of the chord on `root` whose voices each move as little as they can from
+    `previous` (a sorted list of midi notes, or None for the first chord, voiced around
+    `center`). Seconds between neighbouring voices are avoided, and the top voice does not leap."""
+    pcs = chord_colour(key, root)[:voices]
+    lo, hi = center - 7, center + 10
+    options = [[m for m in range(lo, hi + 1) if m % 12 == pc] for pc in pcs]
+    best, best_cost = None, None
+    for combo in itertools.product(*options):
+        v = sorted(combo)
+        gaps = np.diff(v)
+        cost = 0.0
+        if previous is None:
+            cost = abs(np.mean(v) - center) + 0.5 * np.sum(gaps > 7)
+        else:
+            moves = np.abs(np.array(v) - np.array(previous))
+            cost = float(np.sum(moves)) + 2.0 * max(0, moves[-1] - 4)
+        cost += 3.0 * np.sum(gaps < 2) + 1.0 * np.sum(gaps == 2)
+        if best_cost is None or cost < best_cost:
+            best, best_cost = v, cost
+    return best
+
+
 def pad_chords(song, part, bar0, chords, key, center=60, vel=0.4, bass=None, bass_vel=0.5,
-               bass_octave=-2):
+               bass_octave=-2, walk_to=None):
+    """One chord a bar, voice-led: a voice whose note stays from one chord to the next is held
+    over the bar line, not struck again; the others move to the nearest tone of the new chord.
+    With walk_to (a chord root), the bass walks through the last bar into that chord: the root,
+    the fifth, then the scale step next to the new root, held right up to the bar line."""
+    held = {}  # voice -> (start beat, key)
+    end_beat = (bar0 + len(chords)) * song.bpb
     for b, root in enumerate(chords):
-        for m in chord_tones_near(key, root, center):
-            song.note(part, (bar0 + b) * song.bpb, m, song.bpb * 0.98, vel)
-        if bass is not None:
-            song.note(bass, (bar0 + b) * song.bpb, key.pitch(root % 7) + 12 * bass_octave,
-                      song.bpb * 0.92, bass_vel)
+        beat = (bar0 + b) * song.bpb
+        voicing = voice_lead(key, root, part.voicing, center)
+        for i, m in enumerate(voicing):
+            if i in held and held[i][1] == m:
+                continue
+            if i in held:
+                song.note(part, held[i][0], held[i][1], (beat - held[i][0]) * 0.99, vel)
+            held[i] = (beat, m)
+        part.voicing = voicing
+        if bass is None:
+            continue
+        low = key.pitch(root % 7) + 12 * bass_octave
+        if walk_to is None or b < len(chords) - 1:
+            song.note(bass, beat, low, song.bpb * 0.92, bass_vel)
+            continue
+        target = key.pitch(walk_to % 7) + 12 * bass_octave
+        lead_in = key.pitch(walk_to % 7 - 1) + 12 * bass_octave
+        while lead_in > target:
+            lead_in -= 12
+        while lead_in < target - 12:
+            lead_in += 12
+        fifth = key.pitch((root + 4) % 7) + 12 * bass_octave
+        if fifth - low > 7:
+            fifth -= 12
+        song.note(bass, beat, low, (song.bpb - 2) * 0.98, bass_vel)
+        song.note(bass, beat + song.bpb - 2, fifth, 0.98, bass_vel * 0.9)
+        song.note(bass, beat + song.bpb - 1, lead_in, 1.0, bass_vel * 0.95)
+    for start, m in held.values():
+        song.note(part, start, m, (end_beat - start) * 0.99, vel)
 
 
 def arpeggio(song, part, bar0, chords, key, pattern, step=0.5, center=62, vel=0.5, swing=0.0):
@@ -365,17 +495,20 @@ def hits(song, part, bar0, bars, pattern, vel=1.0):
 # ---- the tracks --------------------------------------------------------------------------------
 
 def track_menu(rng):
-    """Menu: a calm, warm fairy-tale theme in F major, 76 BPM: harp arpeggios over soft strings,
-    a flute tune, the celesta in the middle section, a cello bass, a triangle at the turns. It
-    opens with the harp alone, quietly, and its last bars fall back to that level."""
+    """Menu: a calm, warm fairy-tale theme in F major, 76 BPM: harp arpeggios over voice-led
+    strings, a flute tune, the celesta in the middle section, a cello bass, a soft shaker that
+    never stops, glockenspiel sparkles at the ends of phrases and a triangle at the turns. The
+    last bars, IV and V under the harp, lead back into the harp and strings of the first."""
     song = Song(rng, 76, 44)
-    harp = song.part("harp", HARP, pan=-0.3, level=-2.0, wet=0.35)
-    pad = song.part("strings", SLOW_STRINGS, pan=0.1, level=-7.0, wet=0.45)
+    harp = song.part("harp", HARP, pan=-0.3, level=-2.0, wet=0.35, swell="gentle")
+    pad = song.part("strings", SLOW_STRINGS, pan=0.1, level=-7.0, wet=0.45, swell="pad")
     flute = song.part("flute", FLUTE, pan=0.25, level=0.0, wet=0.35)
     celesta = song.part("celesta", CELESTA, pan=0.35, level=-1.0, wet=0.45)
-    cello = song.part("cello", CELLO, pan=-0.1, level=-7.0, wet=0.3)
-    violins = song.part("violins", STRINGS, pan=-0.4, level=-6.0, wet=0.5)
+    cello = song.part("cello", CELLO, pan=-0.1, level=-7.0, wet=0.3, swell="gentle")
+    violins = song.part("violins", STRINGS, pan=-0.4, level=-6.0, wet=0.5, swell="pad")
     perc = song.part("triangle", DRUMS, pan=0.5, level=-13.0, wet=0.5)
+    glock = song.part("glockenspiel", GLOCKENSPIEL, pan=0.45, level=-8.0, wet=0.55, swell="gentle")
+    shaker = song.part("shaker", DRUMS, pan=-0.35, level=-15.0, wet=0.35, swell="gentle")
     key = Key(65, "major")  # F4
     comp = Composer(rng, key, "calm", low=0, high=10)
     A = [0, 5, 3, 4, 0, 5, 1, 4]
@@ -388,10 +521,13 @@ def track_menu(rng):
     c1 = comp.phrase(C[:4], start=7)
     c2 = comp.vary(c1, C[4:])
     arp = [0, 1, 2, 3, 4, 3, 2, 1]
-    # intro: the harp alone, then the strings come in under it
-    arpeggio(song, harp, 0, [0], key, arp, center=58, vel=0.1)
-    arpeggio(song, harp, 1, [4], key, arp, center=58, vel=0.2)
-    pad_chords(song, pad, 1, [4], key, center=60, vel=0.3, bass=cello, bass_vel=0.3)
+    # the shaker runs through the whole loop, across the join, a little louder on the off-beats
+    hits(song, shaker, 0, 44, [(e * 0.5, CABASA if e % 2 else MARACAS, 0.32 if e % 2 else 0.22)
+                               for e in range(8)])
+    # intro: the harp and the strings, picked up from the last bars, and the head of the theme
+    # on celesta
+    arpeggio(song, harp, 0, [0, 4], key, arp, center=58, vel=0.45)
+    pad_chords(song, pad, 0, [0, 4], key, center=60, vel=0.38, bass=cello, bass_vel=0.4)
     # (first bar, chords, phrases, lead, level, counter-line)
     sections = [(2, A, (a1, a2), flute, 0.85, False), (10, B, (b1, b2), flute, 1.0, False),
                 (18, A, (a1, a2), flute, 0.95, True), (26, C, (c1, c2), celesta, 0.85, False),
@@ -416,11 +552,17 @@ def track_menu(rng):
                      center=72, vel=0.35)
         hits(song, perc, bar0, 1, [(0, OPEN_TRIANGLE, 0.5)])
         hits(song, perc, bar0 + 4, 1, [(0, MUTE_TRIANGLE, 0.4)])
-    # outro: the theme's opening once more on celesta, then the harp alone leads back to the start
-    pad_chords(song, pad, 42, [3, 4], key, center=60, vel=0.3, bass=cello, bass_vel=0.28)
-    arpeggio(song, harp, 42, [3], key, [0, 1, 2, 3, 4, 3, 2, 1], center=58, vel=0.3)
-    arpeggio(song, harp, 43, [4], key, [0, 1, 2, 3, 4, 3, 2, 1], center=58, vel=0.16)
-    play_phrase(song, celesta, 42, (a1[0][:1], a1[1][:1]), key, octave=1, vel=0.4)
+        # a glint at the end of each phrase: the chord's tones rising high above the tune
+        for end_bar in (bar0 + 3, bar0 + 7):
+            tones = chord_tones_near(key, chords[(end_bar - bar0) % len(chords)], 86)
+            for j, m in enumerate(tones):
+                song.note(glock, end_bar * 4 + 2 + 0.5 * j, m, 1.0, 0.5 * lv - 0.05 * j)
+    # outro: the theme's opening once more on celesta over IV and V, leading back to the start
+    pad_chords(song, pad, 42, [3, 4], key, center=60, vel=0.42, bass=cello, bass_vel=0.45,
+               walk_to=0)
+    arpeggio(song, harp, 42, [3, 4], key, [0, 1, 2, 3, 4, 3, 2, 1], center=58, vel=0.5)
+    play_phrase(song, celesta, 42, (a1[0][:2], a1[1][:2]), key, octave=1, vel=0.62, legato=1.0)
+    play_phrase(song, celesta, 0, (a1[0][:2], a1[1][:2]), key, octave=1, vel=0.5, legato=1.0)
     return mix(song, hall_length=3.0, hall_decay=1.2, air=0.4)
 
 
@@ -429,12 +571,12 @@ def track_flow(rng):
     pizzicato bass over soft strings, a vibraphone tune that trades with the flute, a string
     counter-line, shaker and claves."""
     song = Song(rng, 100, 52)
-    marimba = song.part("marimba", MARIMBA, pan=-0.3, level=-3.0, wet=0.25)
-    pizz = song.part("pizzicato", PIZZICATO, pan=0.1, level=-6.0, wet=0.25)
-    pad = song.part("strings", SLOW_STRINGS, pan=0.0, level=-8.0, wet=0.4)
+    marimba = song.part("marimba", MARIMBA, pan=-0.3, level=-3.0, wet=0.25, swell="gentle")
+    pizz = song.part("pizzicato", PIZZICATO, pan=0.1, level=-6.0, wet=0.25, swell="gentle")
+    pad = song.part("strings", SLOW_STRINGS, pan=0.0, level=-8.0, wet=0.4, swell="pad")
     vibes = song.part("vibraphone", VIBRAPHONE, pan=0.25, level=0.0, wet=0.35)
     flute = song.part("flute", FLUTE, pan=0.3, level=-1.0, wet=0.35)
-    violins = song.part("violins", STRINGS, pan=-0.35, level=-6.0, wet=0.4)
+    violins = song.part("violins", STRINGS, pan=-0.35, level=-6.0, wet=0.4, swell="pad")
     perc = song.part("percussion", DRUMS, pan=0.4, level=-9.0, wet=0.25)
     key = Key(62, "major")  # D4
     comp = Composer(rng, key, "flow", low=0, high=9)
@@ -455,11 +597,11 @@ def track_flow(rng):
             song.note(pizz, (bar0 + b) * 4 + 2, r + 7, 1, 0.55 * lv)
             song.note(pizz, (bar0 + b) * 4 + 3, r + 12, 0.5, 0.45 * lv)
 
-    # intro: marimba and pizzicato over the tonic, the shaker coming in
+    # intro: marimba and pizzicato over the tonic, the groove going on from the last bars
     pad_chords(song, pad, 0, [0, 0], key, center=60, vel=0.4)
-    arpeggio(song, marimba, 0, [0, 0], key, ost, center=62, vel=0.45)
-    bass_line(0, [0, 0], 0.7)
-    hits(song, perc, 1, 1, [(e * 0.5, MARACAS, 0.35) for e in range(8)])
+    arpeggio(song, marimba, 0, [0, 0], key, ost, center=62, vel=0.5)
+    bass_line(0, [0, 0], 0.8)
+    hits(song, perc, 0, 2, groove, 0.8)
     # (first bar, chords, phrases, tune on vibraphone (else flute), level, counter-line)
     plan = [(2, A, (a1, a2), True, 0.85, False), (10, A, (a1, a2), False, 0.9, True),
             (18, B, (b1, b2), True, 1.0, False), (26, A, (a1, a2), True, 1.0, True),
@@ -478,7 +620,7 @@ def track_flow(rng):
     pad_chords(song, pad, 50, [3, 4], key, center=60, vel=0.42)
     arpeggio(song, marimba, 50, [3, 4], key, ost, center=62, vel=0.55)
     bass_line(50, [3, 4], 0.85)
-    hits(song, perc, 50, 2, [(e * 0.5, MARACAS, 0.35) for e in range(8)])
+    hits(song, perc, 50, 2, groove, 0.8)
     # the vibraphone leads in over the last beats and rings into the start
     for beat, deg in ((3.0, 4), (3.5, 6)):
         song.note(vibes, 51 * 4 + beat, key.pitch(deg) + 12, 1.5, 0.75)
@@ -490,10 +632,10 @@ def track_modal(rng):
     oboe and flute over slow strings and a soft choir, a low harp ostinato, bongos, cabasa and
     wood blocks."""
     song = Song(rng, 88, 48)
-    harp = song.part("harp", HARP, pan=-0.25, level=-3.0, wet=0.3)
-    pad = song.part("strings", SLOW_STRINGS, pan=0.0, level=-6.0, wet=0.45)
-    choir = song.part("choir", CHOIR, pan=0.2, level=-11.0, wet=0.6)
-    bass = song.part("contrabass", CONTRABASS, pan=0.0, level=-7.0, wet=0.25)
+    harp = song.part("harp", HARP, pan=-0.25, level=-3.0, wet=0.3, swell="gentle")
+    pad = song.part("strings", SLOW_STRINGS, pan=0.0, level=-6.0, wet=0.45, swell="pad")
+    choir = song.part("choir", CHOIR, pan=0.2, level=-11.0, wet=0.6, swell="pad")
+    bass = song.part("contrabass", CONTRABASS, pan=0.0, level=-7.0, wet=0.25, swell="gentle")
     clarinet = song.part("clarinet", CLARINET, pan=0.2, level=0.0, wet=0.35)
     oboe = song.part("oboe", OBOE, pan=0.25, level=0.0, wet=0.35)
     flute = song.part("flute", FLUTE, pan=0.3, level=0.0, wet=0.35)
@@ -510,9 +652,14 @@ def track_modal(rng):
     ost = [0, 2, 4, 2, 1, 2, 4, 5]
     groove = [(0, LO_BONGO, 0.55), (1.5, HI_BONGO, 0.35), (2.5, HI_BONGO, 0.4), (3, LO_BONGO, 0.3),
               (1, CABASA, 0.3), (3, CABASA, 0.3), (3.5, LO_WOODBLOCK, 0.25)]
-    pad_chords(song, pad, 0, [0, 0], key, center=57, vel=0.4, bass=bass, bass_vel=0.45,
+    # the first bars carry straight on from the close: strings, choir, bass and harp at the
+    # sections' level, the groove going on, the oboe's counter-line still moving over them
+    pad_chords(song, pad, 0, [0, 0], key, center=57, vel=0.42, bass=bass, bass_vel=0.5,
                bass_octave=-1)
-    arpeggio(song, harp, 0, [0, 0], key, ost, center=50, vel=0.5)
+    pad_chords(song, choir, 0, [0, 0], key, center=64, vel=0.35)
+    arpeggio(song, harp, 0, [0, 0], key, ost, center=50, vel=0.55)
+    guide_line(song, oboe, 0, [0, 0], key, center=64, vel=0.45)
+    hits(song, perc, 0, 2, groove, 1.0)
     # (first bar, chords, phrases, lead, level, counter-line)
     plan = [(2, A, (a1, a2), clarinet, 0.85, False), (10, B, (b1, b2), flute, 0.95, True),
             (18, A, (a1, a2), oboe, 1.0, True), (26, B, (b1, b2), clarinet, 0.85, False),
@@ -529,16 +676,23 @@ def track_modal(rng):
             guide_line(song, clarinet if lead is not clarinet else oboe, bar0, chords, key,
                        center=64, vel=0.45 * lv)
         hits(song, perc, bar0, 8, groove, lv)
-    # a quiet close: the theme's first bar on celesta over the tonic, ringing into the loop
-    for bar0 in (42, 44):
-        pad_chords(song, pad, bar0, [0, 6], key, center=57, vel=0.36, bass=bass, bass_vel=0.4,
-                   bass_octave=-1)
-        arpeggio(song, harp, bar0, [0, 6], key, ost, center=50, vel=0.45)
-    play_phrase(song, celesta, 44, (a1[0][:2], a1[1][:2]), key, octave=1, vel=0.45)
-    pad_chords(song, pad, 46, [3, 4], key, center=57, vel=0.36, bass=bass, bass_vel=0.4,
-               bass_octave=-1)
-    arpeggio(song, harp, 46, [3, 4], key, ost, center=50, vel=0.45)
-    hits(song, perc, 42, 6, [(0, LO_BONGO, 0.4), (2.5, HI_BONGO, 0.3)])
+    # the close: the clarinet brings the theme back over its own chords, then IV and V turn
+    # towards the tonic at the start, the theme's head on celesta above them; strings, choir,
+    # bass, harp and the groove stay at the sections' level, the oboe's counter-line over all
+    # of it, so the last bar runs into the first as any bar runs into the next
+    ending = A[:4] + [3, 4]
+    pad_chords(song, pad, 42, ending, key, center=57, vel=0.42, bass=bass, bass_vel=0.5,
+               bass_octave=-1, walk_to=0)
+    pad_chords(song, choir, 42, ending, key, center=64, vel=0.35)
+    arpeggio(song, harp, 42, ending, key, ost, center=50, vel=0.55)
+    guide_line(song, oboe, 42, ending, key, center=64, vel=0.45)
+    play_phrase(song, clarinet, 42, a1, key, vel=0.68)
+    play_phrase(song, celesta, 46, (a1[0][:2], a1[1][:2]), key, octave=1, vel=0.6)
+    hits(song, perc, 42, 5, groove, 1.0)
+    # the bongos turn the last half bar over into the first beat
+    hits(song, perc, 47, 1, groove[:2] + [(2.5, HI_BONGO, 0.4), (3, LO_BONGO, 0.45),
+                                          (3.25, HI_BONGO, 0.4), (3.5, LO_BONGO, 0.5),
+                                          (3.75, HI_BONGO, 0.5), (1, CABASA, 0.3), (3, CABASA, 0.35)])
     return mix(song, hall_length=2.8, hall_decay=1.1, air=0.3)
 
 
@@ -547,13 +701,13 @@ def track_bright(rng):
     vibraphone take turns with the tune over marimba arpeggios, a bouncing bass, a horn
     counter-line and a light kit (soft kick, side stick, tambourine, shaker)."""
     song = Song(rng, 116, 60)
-    marimba = song.part("marimba", MARIMBA, pan=0.3, level=-3.0, wet=0.25)
-    pad = song.part("strings", STRINGS, pan=0.0, level=-10.0, wet=0.4)
-    bass = song.part("bass", PIZZICATO, pan=0.0, level=-5.0, wet=0.2)
+    marimba = song.part("marimba", MARIMBA, pan=0.3, level=-3.0, wet=0.25, swell="gentle")
+    pad = song.part("strings", STRINGS, pan=0.0, level=-10.0, wet=0.4, swell="pad")
+    bass = song.part("bass", PIZZICATO, pan=0.0, level=-5.0, wet=0.2, swell="gentle")
     glock = song.part("glockenspiel", GLOCKENSPIEL, pan=-0.15, level=-1.0, wet=0.35)
     celesta = song.part("celesta", CELESTA, pan=-0.15, level=0.0, wet=0.35)
     vibes = song.part("vibraphone", VIBRAPHONE, pan=-0.15, level=0.0, wet=0.35)
-    horn = song.part("horn", FRENCH_HORN, pan=0.35, level=-6.0, wet=0.4)
+    horn = song.part("horn", FRENCH_HORN, pan=0.35, level=-6.0, wet=0.4, swell="pad")
     kit = song.part("kit", DRUMS, pan=0.0, level=-7.0, wet=0.2)
     key = Key(70, "major")  # B flat 4
     comp = Composer(rng, key, "lively", low=-2, high=7)
@@ -581,10 +735,13 @@ def track_bright(rng):
             for beat, off, v in ((0, 0, 0.75), (1.5, 0, 0.5), (2, 7, 0.62), (3.5, 12, 0.45)):
                 song.note(bass, (bar0 + b) * 4 + beat, r + off, 0.45, v)
 
-    # intro: marimba and bass over the tonic and the dominant, the light groove under them
+    # intro: marimba and bass over the tonic and the dominant, the groove and the horn's line
+    # going on from the last bars
+    pad_chords(song, pad, 0, [0, 4], key, center=62, vel=0.38)
     arpeggio(song, marimba, 0, [0, 4], key, arp, center=62, vel=0.55)
     bass_line(0, [0, 4])
-    hits(song, kit, 0, 2, light)
+    hits(song, kit, 0, 2, full)
+    guide_line(song, horn, 0, [0, 4], key, center=62, vel=0.45)
     plan = [(2, A, (a1, a2), glock, False), (10, A, (a1, a2), celesta, True),
             (18, B, (b1, b2), vibes, True), (26, A, (a1, a2), glock, True),
             (34, C, (c1, c2), celesta, False), (42, B, (b1, b2), vibes, True),
@@ -600,9 +757,16 @@ def track_bright(rng):
         octave = 0 if lead is glock else 1
         play_phrase(song, lead, bar0, p1, key, octave=octave, vel=0.7)
         play_phrase(song, lead, bar0 + 4, p2, key, octave=octave, vel=0.7)
-    # outro: IV and V with the light groove lead back to the intro's tonic
-    pad_chords(song, pad, 58, [3, 4], key, center=62, vel=0.38)
-    arpeggio(song, marimba, 58, [3, 4], key, arp, center=62, vel=0.55)
+    # outro: IV and V with the groove running on, the horn's line and the head of the theme on
+    # glockenspiel lead back to the intro's tonic
+    pad_chords(song, pad, 58, [3, 4], key, center=62, vel=0.4)
+    arpeggio(song, marimba, 58, [3, 4], key, arp, center=62, vel=0.6)
     bass_line(58, [3, 4])
-    hits(song, kit, 58, 2, light)
+    hits(song, kit, 58, 1, full)
+    hits(song, kit, 59, 1, full + fill)  # a snare fill turns the last bar into the first
+    guide_line(song, horn, 58, [3, 4], key, center=62, vel=0.45)
+    play_phrase(song, glock, 58, (a1[0][:2], a1[1][:2]), key, octave=0, vel=0.65)
+    # the glockenspiel leads in over the last beats and rings into the start
+    for beat, deg in ((3.0, 2), (3.5, 4)):
+        song.note(glock, 59 * 4 + beat, key.pitch(deg), 1.5, 0.7)
     return mix(song, hall_length=1.9, hall_decay=0.7, air=0.0)

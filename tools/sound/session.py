@@ -1,15 +1,21 @@
 #!/usr/bin/python3
 """Hears the game as a player does: records a scripted session of real play and measures it.
 
-    session.py [--game build/game/sparkvale] [--out DIR] [--play-seconds 120]
+    session.py [--game build/game/sparkvale] [--out DIR] [--play-seconds 120] [--timeout 900]
 
 Runs the real executable headless (SPARKVALE_HEADLESS, SPARKVALE_SCRIPT) four times on the same
 script, each time recording the offline mix with SPARKVALE_RECORD_WAV: once with the default
 volumes (effects 0.8, music 0.8, ambience 0.5), and once with each layer alone (the other two at
 0.001, so the game takes exactly the same course). The script goes from the main menu through the
 level map into level 5 (launchers, chains, hammers), tries swaps across the board, earns and uses
-the hammers, and wins the level. The four recordings land in DIR (mix.wav, music.wav,
-ambience.wav, effects.wav) with the script, and measure.py reports the balance of the layers.
+the hammers, wins the level, leaves the level end for the main menu and quits there. The four
+recordings land in DIR (mix.wav, music.wav, ambience.wav, effects.wav) with the script, and
+measure.py reports the loudness of the mix (BS.1770 with gating, true peak, clipped samples), the
+balance of the layers, and every restart of the level track in the music recording, with the gap
+or dip at each seam.
+
+Each run is bounded by time: a game that has not ended by --timeout seconds is killed and the run
+fails, so a script that misses its quit can never fill the disk with an endless recording.
 """
 import argparse
 import os
@@ -18,6 +24,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
 
@@ -42,6 +49,7 @@ HAMMER_ICON = (734, 471)      # the hammer panel
 BOARD_X0, BOARD_Y0, CELL = 109, 4, 57  # level 5's board: 8 x 10 cells of 57 pixels
 BOARD_W, BOARD_H = 8, 10
 VK_ESCAPE, VK_SPACE, VK_LCONTROL = 27, 32, 162
+QUIT_TRIES = 4
 
 
 class Script:
@@ -114,17 +122,35 @@ def session_script(play_seconds, shots=None):
         p = s.click(p + 6, cell_centre(c2, r2), hold=2)
         p += int(rng.integers(25, 60))
     p = s.keys(p, [VK_LCONTROL, ord("W")]) + 600         # win: the jingle and the level end
-    s.keys(p, [VK_ESCAPE, ord("E")], hold=5)
+    s.keys(p, [VK_ESCAPE])                               # the level end leaves for the menu
+    # Esc and E held together end the game after the pass that sees both down. A change of
+    # screen forgets held keys, so the quit is pressed again a few times, on whatever screen
+    # the Esc above led to.
+    for k in range(QUIT_TRIES):
+        q = p + 150 + k * 100
+        s.at(q, f"key {VK_ESCAPE} down")
+        s.at(q, f"key {ord('E')} down")
+        if k < QUIT_TRIES - 1:
+            s.at(q + 50, f"key {VK_ESCAPE} up")
+            s.at(q + 50, f"key {ord('E')} up")
     return s.text(), skip
 
 
-def run_game(game, folder, script_path, wav):
+def run_game(game, folder, script_path, wav, timeout):
+    """One headless run of the game on a script; its standard output. A run still going after
+    `timeout` seconds is killed (with its recording) and raises."""
     env = dict(os.environ, SPARKVALE_HEADLESS="1", SDL_VIDEODRIVER="offscreen",
                SDL_AUDIODRIVER="dummy", SPARKVALE_DATA_DIR=folder, SPARKVALE_SCRIPT=script_path)
     env.pop("SPARKVALE_RECORD_WAV", None)
     if wav:
         env["SPARKVALE_RECORD_WAV"] = wav
-    subprocess.run([game], env=env, check=True, stdout=subprocess.DEVNULL)
+    try:
+        done = subprocess.run([game], env=env, check=True, stdout=subprocess.PIPE, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        if wav and os.path.exists(wav):
+            os.remove(wav)
+        sys.exit(f"the game did not end within {timeout} s: its quit was missed; run stopped")
+    return done.stdout.decode(errors="replace")
 
 
 def set_volumes(progress_file, volumes):
@@ -140,6 +166,9 @@ def main():
     ap.add_argument("--out", default=None, help="folder for the recordings (default: a temp dir)")
     ap.add_argument("--play-seconds", type=int, default=120)
     ap.add_argument("--shots", action="store_true", help="save a frame every 300 passes in DIR")
+    ap.add_argument("--timeout", type=int, default=900, help="seconds one run of the game may take")
+    ap.add_argument("--sounds", default=os.path.join(ROOT, "assets", "sounds"),
+                    help="the folder of the tracks the game plays, to find their restarts")
     args = ap.parse_args()
     out = args.out or tempfile.mkdtemp(prefix="sparkvale-session-")
     os.makedirs(out, exist_ok=True)
@@ -153,24 +182,35 @@ def main():
     quit_script = os.path.join(first, "quit.txt")
     with open(quit_script, "w") as f:
         f.write("5 key 27 down\n5 key 69 down\n")
-    run_game(args.game, first, quit_script, None)
+    run_game(args.game, first, quit_script, None, args.timeout)
 
     layers = {"mix": DEFAULTS,
               "music": dict(fx=QUIET, music=DEFAULTS["music"], ambient=QUIET),
               "ambience": dict(fx=QUIET, music=QUIET, ambient=DEFAULTS["ambient"]),
               "effects": dict(fx=DEFAULTS["fx"], music=QUIET, ambient=QUIET)}
-    for name, volumes in layers.items():
+    def record(name):
         folder = tempfile.mkdtemp(prefix=f"sparkvale-{name}-")
-        for f in ("kv_config.txt", "kv_config.bin"):
-            shutil.copy(os.path.join(first, f), folder)
-        set_volumes(os.path.join(folder, "kv_config.bin"), volumes)
-        print(f"recording {name}...", flush=True)
-        run_game(args.game, folder, script, os.path.join(out, name + ".wav"))
-        shutil.rmtree(folder)
+        try:
+            for f in ("kv_config.txt", "kv_config.bin"):
+                shutil.copy(os.path.join(first, f), folder)
+            set_volumes(os.path.join(folder, "kv_config.bin"), layers[name])
+            report = run_game(args.game, folder, script, os.path.join(out, name + ".wav"), args.timeout)
+        finally:
+            shutil.rmtree(folder)
+        return f"recorded {name}; the level track ended and started again " \
+               f"{report.count('no channel !')} time(s)"
+
+    # the four runs take the same course whatever their volumes: they run side by side
+    print("recording mix, music, ambience and effects...", flush=True)
+    with ThreadPoolExecutor(max_workers=len(layers)) as pool:
+        for line in pool.map(record, layers):
+            print(line, flush=True)
     shutil.rmtree(first)
     print(f"recordings in {out}")
     measure.layers(*(os.path.join(out, n + ".wav") for n in ("mix", "music", "ambience", "effects")),
                    skip=skip)
+    measure.seams_in_recording(os.path.join(out, "music.wav"),
+                               [os.path.join(args.sounds, f"qz0{k}.ogg") for k in (2, 3, 4)])
 
 
 if __name__ == "__main__":

@@ -347,6 +347,38 @@ def spectrum_shares(x, split=2000.0):
     return float(np.sum(p[f > split]) / total), float(np.sum(f * p) / total)
 
 
+def _sliding_min(g, w):
+    """The minimum of g over every window of w samples centred on each sample."""
+    n = len(g)
+    pad = np.concatenate([np.ones(w // 2), g, np.ones(w)])
+    m = len(pad) // w * w
+    blocks = pad[:m].reshape(-1, w)
+    pre = np.minimum.accumulate(blocks, axis=1).ravel()
+    suf = np.minimum.accumulate(blocks[:, ::-1], axis=1)[:, ::-1].ravel()
+    i = np.arange(n)
+    return np.minimum(suf[i], pre[np.minimum(i + w - 1, m - 1)])
+
+
+def limit(x, ceiling_db, window=0.03):
+    """A peak limiter for a finished loop: the gain that keeps every sample under the ceiling,
+    spread over `window` seconds either side of each peak (the minimum over a window, then
+    averaged over one as wide, so no sample is let past) and smoothed so it never clicks.
+    Circular: the gain at the end leads into the gain at the start."""
+    c = 10 ** (ceiling_db / 20)
+    mag = np.max(np.abs(x), axis=1) if x.ndim == 2 else np.abs(x)
+    need = np.minimum(1.0, c / np.maximum(mag, 1e-12))
+    if np.all(need >= 1.0):
+        return x
+    w = max(3, int(window * SR)) | 1
+    n = len(need)
+    wrapped = np.concatenate([need[-w:], need, need[:w]])
+    m = _sliding_min(wrapped, w)
+    k = np.hanning(w + 2)[1:-1]
+    k /= np.sum(k)
+    g = np.convolve(m, k, mode="same")[w:w + n]
+    return x * (g[:, None] if x.ndim == 2 else g)
+
+
 def soft_limit(x, ceiling_db=-1.0):
     """A gentle tanh limiter for summed music, so a rare pile-up never passes the ceiling."""
     c = 10 ** (ceiling_db / 20)

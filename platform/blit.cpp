@@ -146,6 +146,24 @@ inline __m128i Mod_Lanes4(const Mod& m) {
 #endif
 
 #if defined(BLIT_HAS_AVX2)
+// The eight pixels at the lanes' indices. Loaded one by one: on processors whose gather is made
+// safe in microcode, the gather instruction takes about twice as long as the eight loads.
+BLIT_AVX2 inline __m256i Texels_At(const int* texels, __m256i index) {
+    const __m128i lo = _mm256_castsi256_si128(index), hi = _mm256_extracti128_si256(index, 1);
+    const uint64_t a = uint64_t(_mm_cvtsi128_si64(lo)), b = uint64_t(_mm_extract_epi64(lo, 1));
+    const uint64_t c = uint64_t(_mm_cvtsi128_si64(hi)), d = uint64_t(_mm_extract_epi64(hi, 1));
+    auto at = [texels](uint64_t pair, int high) { return texels[int32_t(uint32_t(pair >> (high * 32)))]; };
+    __m128i x = _mm_cvtsi32_si128(at(a, 0));
+    x = _mm_insert_epi32(x, at(a, 1), 1);
+    x = _mm_insert_epi32(x, at(b, 0), 2);
+    x = _mm_insert_epi32(x, at(b, 1), 3);
+    __m128i y = _mm_cvtsi32_si128(at(c, 0));
+    y = _mm_insert_epi32(y, at(c, 1), 1);
+    y = _mm_insert_epi32(y, at(d, 0), 2);
+    y = _mm_insert_epi32(y, at(d, 1), 3);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(x), y, 1);
+}
+
 // The same eight pixels at a time. The unpacks and packs work within each half of the register,
 // so the pixels come back in their places.
 BLIT_AVX2 inline __m256i Div255x16(__m256i x) {
@@ -260,7 +278,7 @@ void Blit_UseIsa(int isa) { Isa_In_Use.store(isa < 0 ? Isa_Best : std::min(isa, 
 #if defined(BLIT_HAS_AVX2)
 namespace {
 // Eight columns that lie within eight pixels of the first (a row made wider) are one load and a
-// permutation; others are gathered.
+// permutation; others are loaded one by one.
 BLIT_AVX2 int Pick_Row_Avx2(const uint32_t* in, int in_n, const int32_t* column, uint32_t* out, int n) {
     int k = 0;
     for (; k + 8 <= n; k += 8) {
@@ -271,7 +289,7 @@ BLIT_AVX2 int Pick_Row_Avx2(const uint32_t* in, int in_n, const int32_t* column,
             px = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + first)),
                                              _mm256_sub_epi32(at, _mm256_set1_epi32(first)));
         else
-            px = _mm256_i32gather_epi32(reinterpret_cast<const int*>(in), at, 4);
+            px = Texels_At(reinterpret_cast<const int*>(in), at);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), px);
     }
     return k;
@@ -365,7 +383,7 @@ BLIT_AVX2 int Sampled_Avx2(const Sampled_Row& r, uint32_t* out, int n) {
                                    _mm256_mullo_epi32(_mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0), _mm256_set1_epi32(int(r.step))));
     int k = 0;
     for (; k + 8 <= n; k += 8, pos = _mm256_add_epi32(pos, step8)) {
-        const __m256i t = _mm256_i32gather_epi32(reinterpret_cast<const int*>(r.in), _mm256_srli_epi32(pos, 16), 4);
+        const __m256i t = Texels_At(reinterpret_cast<const int*>(r.in), _mm256_srli_epi32(pos, 16));
         __m256i* at = reinterpret_cast<__m256i*>(out + k);
         if (r.copy) {
             _mm256_storeu_si256(at, t);
@@ -833,7 +851,8 @@ struct Fixed_Texels8 {
     }
 };
 
-// Eight lanes, the texels gathered, reads and writes masked to the triangle's pixels.
+// Eight lanes, the texels loaded (the lanes outside the triangle read the first texel and are
+// cleared), reads and writes masked to the triangle's pixels.
 template <int Op, class Texels> BLIT_AVX2 void Draw_Avx2(const Tri& t, const Lanes& l) {
     const __m256i mod = Mod_Lanes8(t.m);
     const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
@@ -854,7 +873,7 @@ template <int Op, class Texels> BLIT_AVX2 void Draw_Avx2(const Tri& t, const Lan
             __m256i inside = edges.Inside();
             if (c == last) inside = _mm256_and_si256(inside, last_lanes);
             if (!_mm256_testz_si256(inside, inside)) {
-                const __m256i tex = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels, lanes.Index(l), inside, 4);
+                const __m256i tex = _mm256_and_si256(Texels_At(texels, _mm256_and_si256(lanes.Index(l), inside)), inside);
                 // Clear texels leave the target as it is, unless they are copied.
                 if (Op == BLIT_COPY || !_mm256_testz_si256(tex, amask)) {
                     int* at = row + c * 8;

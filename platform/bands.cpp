@@ -49,8 +49,29 @@ constexpr uint64_t Ring_Size = 8192;
 // jobs sleeps at once (looking out for the next run a while longer cost more than it saved).
 constexpr uint64_t Hand_Over_Every = 256;
 
+// The back buffer's rows: bands are cut from these; the last band takes any rows below.
+constexpr int Band_Rows = 600;
+// The bands are cut again, at a point where every worker is idle, once this many jobs have been
+// drawn since the last cut: the effects crowd where the board is, so even bands would leave most
+// of the drawing to one worker.
+constexpr uint64_t Cut_Every = 512;
+// A job's cost on each of its rows: the pixels it spans there and a little for the row's set-up.
+constexpr int64_t Row_Cost = 16;
+
+int Job_Width(const Band_Job& j) {
+    switch (j.kind) {
+    case Band_Job::OWN_SIZE: return j.w;
+    case Band_Job::SCALED: return j.to.w;
+    case Band_Job::TURNED: break;
+    }
+    int lo = j.d[0].x, hi = j.d[0].x;
+    for (int k = 1; k < 4; ++k) lo = std::min(lo, j.d[k].x), hi = std::max(hi, j.d[k].x);
+    return std::min(hi - lo + 1, j.clip.w);
+}
+
 struct Worker {
     std::thread thread;
+    // Its rows: changed only while every worker is idle, before the next hand-over.
     int top = 0, bottom = 0;
     std::atomic<uint64_t> done{0}; // jobs drawn
 };
@@ -63,6 +84,9 @@ struct Pool {
     std::atomic<uint64_t> handed{0};   // jobs the workers may draw
     std::atomic<uint32_t> signal{0};   // bumped at every hand-over and at the stop: sleepers wait on it
     std::atomic<bool> stopping{false};
+    // The cost of the jobs since the last cut, row by row, as differences from the row above.
+    int64_t cost_step[Band_Rows + 1] = {};
+    uint64_t cut_at = 0; // the job number of the last cut
 
     void Run(Worker* w) {
         uint64_t next = w->done.load(std::memory_order_relaxed); // the jobs before its start are drawn
@@ -111,6 +135,10 @@ struct Pool {
         }
         ring[added % Ring_Size] = job;
         ++added;
+        const int top = std::clamp(job.top, 0, Band_Rows), bottom = std::clamp(job.bottom, 0, Band_Rows);
+        const int64_t cost = Job_Width(job) + Row_Cost;
+        cost_step[top] += cost;
+        cost_step[bottom] -= cost;
         if (added - handed.load(std::memory_order_relaxed) >= Hand_Over_Every) Hand_Over();
     }
 
@@ -118,11 +146,34 @@ struct Pool {
         if (workers.empty()) return;
         Hand_Over();
         Wait_For(added);
+        if (added - cut_at >= Cut_Every) Cut();
+    }
+
+    // New bands of about equal cost for the jobs to come, as the jobs since the last cut were
+    // spread. Every worker has drawn every job: none is reading its rows.
+    void Cut() {
+        int64_t row_cost[Band_Rows], total = 0, running = 0;
+        for (int y = 0; y < Band_Rows; ++y) row_cost[y] = running += cost_step[y], total += running;
+        std::fill(std::begin(cost_step), std::end(cost_step), 0);
+        cut_at = added;
+        if (total <= 0) return;
+        const int n = int(workers.size());
+        int y = 0;
+        int64_t below = 0; // the cost of the rows above y
+        for (int k = 0; k + 1 < n; ++k) {
+            // At least one row for each band still to come.
+            while (y < Band_Rows - (n - 1 - k) && (below + row_cost[y]) * n <= total * (k + 1)) below += row_cost[y++];
+            if (y == workers[k]->top) below += row_cost[y++]; // and one for this one
+            workers[k]->bottom = y;
+            workers[k + 1]->top = y;
+        }
     }
 
     void Start(int n, int rows) {
         if (ring.empty()) ring.resize(Ring_Size);
         writable = added + Ring_Size;
+        std::fill(std::begin(cost_step), std::end(cost_step), 0);
+        cut_at = added;
         for (int k = 0; k < n; ++k) {
             auto w = std::make_unique<Worker>();
             w->top = rows * k / n;
@@ -169,8 +220,6 @@ void Forget_Workers_In_Child() {
     pool.workers.clear();
 }
 
-// The back buffer's rows: bands are cut from these; the last band takes any rows below.
-constexpr int Band_Rows = 600;
 } // namespace
 
 void Bands_Add(const Band_Job& job) { The_Pool().Add(job); }

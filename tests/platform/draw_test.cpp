@@ -428,7 +428,7 @@ TEST_F(Display_Test, StretchedCopiesStayWithinTheirBudgetWhateverSizesAreDrawn) 
 // The band workers draw the direct path's pictures row by row in the order they were queued; a
 // frame drawn with them is the frame drawn on one thread, bit for bit, however the drawing mixes
 // turned, scaled (filtered and not) and upright pictures, SDL's own fills, text and a picture
-// changed mid-frame.
+// changed mid-frame, and however the bands are cut where the pictures crowd.
 TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
     uint32_t seed = 777;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
@@ -452,7 +452,8 @@ TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
             Draw_SetRotation(kind % 3 == 0 ? 0 : float(r(360)));
             const float scale = kind % 2 ? 1 : 0.5f + r(150) / 100.0f;
             Draw_SetScale(scale, scale);
-            Draw_Image(sprite, float(r(840) - 20), float(r(640) - 20));
+            // The first pictures crowd into a few rows, so the bands cut after them are uneven.
+            Draw_Image(sprite, float(r(840) - 20), float(i < 1000 ? 250 + r(60) : r(640) - 20));
             if (i % 7 == 3) { // an unfiltered picture at another size
                 Draw_SetRotation(0);
                 Draw_SetScale(0.6f + r(160) / 100.0f, 0.6f + r(160) / 100.0f);
@@ -488,10 +489,12 @@ TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
         SCOPED_TRACE(std::to_string(n) + " workers");
         Bands_SetWorkers(n);
         ASSERT_EQ(Bands_Workers(), n);
-        const std::vector<uint32_t> banded = frame();
-        size_t differ = 0;
-        for (size_t i = 0; i < one.size(); ++i) differ += one[i] != banded[i];
-        EXPECT_EQ(differ, 0u);
+        for (int again = 0; again < 2; ++again) { // the second with the bands the first cut
+            const std::vector<uint32_t> banded = frame();
+            size_t differ = 0;
+            for (size_t i = 0; i < one.size(); ++i) differ += one[i] != banded[i];
+            EXPECT_EQ(differ, 0u);
+        }
     }
     Save_Frame("bands");
     Bands_SetWorkers(workers);

@@ -238,6 +238,8 @@ int Bands_Workers() { return int(The_Pool().workers.size()); }
 
 int Bands_DefaultWorkers() {
     if (const char* v = std::getenv("SPARKVALE_DRAW_THREADS"); v && *v) return std::clamp(std::atoi(v), 0, 16);
+    // A worker for every core but the drawing thread's: with the bands cut to the drawing's cost,
+    // each more worker shortens the busiest frames, for a little more CPU in all.
     const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 0, 3);
+    return std::clamp(cores - 1, 0, 7);
 }

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/bands.h"
 #include "platform/blit.h"
 #include "platform/image.h"
 #include "platform/sdl_state.h"
@@ -32,8 +33,10 @@ struct Batch {
     bool open = false;
     SDL_Texture* tex = nullptr;
     int blend = 0;
+    // Four corners a quad (the two triangles of each are Quad_Indices), the first `used` in use:
+    // the storage is made once at its full size and never cleared.
     std::vector<SDL_Vertex> verts;
-    std::vector<int> indices;
+    size_t used = 0;
 };
 Batch Queue;
 constexpr size_t Batch_Max_Quads = 16384;
@@ -62,7 +65,7 @@ void Queue_Shape(const Draw_Quad& q, int blend) {
         Draw_QueueQuad(nullptr, q, blend, Draw_ModColor());
         return;
     }
-    Draw_FlushBatch();
+    Draw_Finish();
     SDL_Color c = Draw_ModColor();
     float x0 = std::min(q.x[0], q.x[1]), x1 = std::max(q.x[0], q.x[1]);
     float y0 = std::min(q.y[0], q.y[2]), y1 = std::max(q.y[0], q.y[2]);
@@ -108,6 +111,7 @@ std::unordered_set<Scaled_Key, Scaled_Key_Hash> Scaled_Seen;
 size_t Scaled_Bytes = 0;
 
 void Drop_Copy(std::unordered_map<Scaled_Key, Scaled_Copy, Scaled_Key_Hash>::iterator it) {
+    Bands_Finish(); // a job may still read the copy
     Scaled_Bytes -= it->second.bytes;
     SDL_DestroyTexture(it->second.tex);
     Scaled_Copies.erase(it);
@@ -201,7 +205,7 @@ void Draw_NoteSdlDrawing() { Sdl_Pending = true; }
 int Draw_TextureAccess() { return Sdl.direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC; }
 
 void Draw_ForgetTexture(SDL_Texture* tex) {
-    Draw_FlushBatch(); // a queued quad may still name a copy
+    Draw_Finish(); // a queued quad or a job may still read it or a copy of it
     for (auto it = Scaled_Copies.begin(); it != Scaled_Copies.end();) {
         auto next = std::next(it);
         if (it->first.tex == tex) Drop_Copy(it);
@@ -217,7 +221,7 @@ size_t Draw_ScaledCopyBytes() { return Scaled_Bytes; }
 size_t Draw_ScaledCopyBudget() { return Scaled_Budget; }
 
 void Draw_ReleaseTextures() {
-    Draw_FlushBatch();
+    Draw_Finish();
     while (!Scaled_Copies.empty()) Drop_Copy(Scaled_Copies.begin());
     Scaled_Seen.clear();
 }
@@ -237,6 +241,7 @@ const std::vector<int>& Quad_Indices(size_t quads) {
 // Quads [from, to) of the batch to SDL.
 void Submit(size_t from, size_t to) {
     if (to <= from || !Sdl.renderer) return;
+    Bands_Finish(); // SDL may draw at once
     SDL_BlendMode mode = Sdl_Blend(Queue.blend);
     if (Queue.tex) SDL_SetTextureBlendMode(Queue.tex, mode);
     else SDL_SetRenderDrawBlendMode(Sdl.renderer, mode);
@@ -260,19 +265,28 @@ struct Block {
     int sx, sy, dx, dy, w, h;
 };
 
-// Whether quad `i` of the batch is one SDL's software renderer would copy at its own size, and
-// which block of it lands inside the clip rectangle (none: w or h 0). The cell and the place
-// come out exactly as SDL turns the quad into a copy and clips its blit.
-bool Plan_Blit(size_t i, int tw, int th, Block* b) {
+// Quad `i`'s corners and texel corners when it is upright, neither flipped nor empty: the quads
+// SDL's software renderer turns into blits.
+struct Upright_Quad {
+    float x0, y0, x1, y1, u0, v0, u1, v1;
+};
+bool Upright(size_t i, Upright_Quad* q) {
     const SDL_Vertex* v = Queue.verts.data() + i * 4;
     if (v[0].position.y != v[1].position.y || v[2].position.y != v[3].position.y ||
         v[0].position.x != v[3].position.x || v[1].position.x != v[2].position.x)
         return false;
-    const float x0 = v[0].position.x, y0 = v[0].position.y;
-    const float x1 = v[2].position.x, y1 = v[2].position.y;
-    const float u0 = v[0].tex_coord.x, v0 = v[0].tex_coord.y;
-    const float u1 = v[2].tex_coord.x, v1 = v[2].tex_coord.y;
-    if (!(x1 > x0 && y1 > y0 && u1 > u0 && v1 > v0)) return false;
+    *q = {v[0].position.x, v[0].position.y, v[2].position.x, v[2].position.y,
+          v[0].tex_coord.x, v[0].tex_coord.y, v[2].tex_coord.x, v[2].tex_coord.y};
+    return q->x1 > q->x0 && q->y1 > q->y0 && q->u1 > q->u0 && q->v1 > q->v0;
+}
+
+// Whether quad `i` of the batch is one SDL's software renderer would copy at its own size, and
+// which block of it lands inside the clip rectangle (none: w or h 0). The cell and the place
+// come out exactly as SDL turns the quad into a copy and clips its blit.
+bool Plan_Blit(size_t i, int tw, int th, const SDL_Rect& clip, Block* b) {
+    Upright_Quad q;
+    if (!Upright(i, &q)) return false;
+    const float x0 = q.x0, y0 = q.y0, x1 = q.x1, y1 = q.y1, u0 = q.u0, v0 = q.v0, u1 = q.u1, v1 = q.v1;
     int sx = int(u0 * tw), sy = int(v0 * th);
     int w = int(u1 * tw - sx), h = int(v1 * th - sy);
     if (int(x1 - x0) != w || int(y1 - y0) != h || w <= 0 || h <= 0) return false;
@@ -282,9 +296,6 @@ bool Plan_Blit(size_t i, int tw, int th, Block* b) {
     if (sy < 0) h += sy, dy -= sy, sy = 0;
     w = std::min(w, tw - sx);
     h = std::min(h, th - sy);
-    SDL_Rect clip = State.viewport;
-    const SDL_Rect whole = {0, 0, Sdl.back_surface->w, Sdl.back_surface->h};
-    if (!SDL_IntersectRect(&clip, &whole, &clip)) clip = {0, 0, 0, 0};
     if (clip.x - dx > 0) w -= clip.x - dx, sx += clip.x - dx, dx = clip.x;
     if (dx + w - clip.x - clip.w > 0) w -= dx + w - clip.x - clip.w;
     if (clip.y - dy > 0) h -= clip.y - dy, sy += clip.y - dy, dy = clip.y;
@@ -293,18 +304,64 @@ bool Plan_Blit(size_t i, int tw, int th, Block* b) {
     return true;
 }
 
+// Whether quad `i` is an upright picture at another size than its cell, which SDL's software
+// renderer turns into a scaled blit of the cell to the box, both taken as it takes them.
+bool Plan_Scaled(size_t i, int tw, int th, Blit_Rect* cell, Blit_Rect* to) {
+    Upright_Quad q;
+    if (!Upright(i, &q)) return false;
+    const int sx = int(q.u0 * tw), sy = int(q.v0 * th);
+    *cell = {sx, sy, int(q.u1 * tw - sx), int(q.v1 * th - sy)};
+    *to = {int(q.x0), int(q.y0), int(q.x1 - q.x0), int(q.y1 - q.y0)};
+    return cell->w > 0 && cell->h > 0 && to->w > 0 && to->h > 0;
+}
+
+void Do_Scaled(const Blit_Rect& cell, const Blit_Rect& to, int op, SDL_Color c, int tw, int th,
+               const SDL_Rect& clip, const void* texels, int pitch);
+
+// What SDL holds lands in the back buffer before the next job.
+void Land_Sdl_Drawing() {
+    if (!Sdl_Pending) return;
+    Bands_Finish();
+    SDL_RenderFlush(Sdl.renderer);
+    Sdl_Pending = false;
+}
+
+// A job for the bands, drawing into the back buffer with a texture's pixels.
+Band_Job New_Job(int op, SDL_Color c, const void* texels, int pitch) {
+    Band_Job j{};
+    SDL_Surface* bb = Sdl.back_surface;
+    j.target = static_cast<uint32_t*>(bb->pixels);
+    j.target_pitch = bb->pitch, j.target_w = bb->w, j.target_h = bb->h;
+    j.texels = static_cast<const uint32_t*>(texels);
+    j.texel_pitch = pitch;
+    j.op = op;
+    j.r = c.r, j.g = c.g, j.b = c.b, j.a = c.a;
+    return j;
+}
+
 void Do_Blit(const Block& b, int op, SDL_Color c, const void* texels, int pitch) {
     if (b.w <= 0 || b.h <= 0) return;
-    if (Sdl_Pending) { // what SDL holds lands first
-        SDL_RenderFlush(Sdl.renderer);
-        Sdl_Pending = false;
-    }
-    SDL_Surface* bb = Sdl.back_surface;
-    const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const char*>(texels) +
-                                                        size_t(b.sy) * pitch + size_t(b.sx) * 4);
-    auto* dst = reinterpret_cast<uint32_t*>(static_cast<char*>(bb->pixels) + size_t(b.dy) * bb->pitch +
-                                            size_t(b.dx) * 4);
-    Blit_Block(src, pitch, dst, bb->pitch, b.w, b.h, op, c.r, c.g, c.b, c.a);
+    Land_Sdl_Drawing();
+    Band_Job j = New_Job(op, c, texels, pitch);
+    j.kind = Band_Job::OWN_SIZE;
+    j.texels = reinterpret_cast<const uint32_t*>(static_cast<const char*>(texels) + size_t(b.sy) * pitch + size_t(b.sx) * 4);
+    j.x = b.dx, j.y = b.dy, j.w = b.w, j.h = b.h;
+    j.clip = {b.dx, b.dy, b.w, b.h};
+    j.top = b.dy, j.bottom = b.dy + b.h;
+    Bands_Add(j);
+}
+
+void Do_Scaled(const Blit_Rect& cell, const Blit_Rect& to, int op, SDL_Color c, int tw, int th,
+               const SDL_Rect& clip, const void* texels, int pitch) {
+    if (clip.w <= 0 || clip.h <= 0) return;
+    Land_Sdl_Drawing();
+    Band_Job j = New_Job(op, c, texels, pitch);
+    j.kind = Band_Job::SCALED;
+    j.cell = cell, j.to = to, j.tw = tw, j.th = th;
+    j.clip = {clip.x, clip.y, clip.w, clip.h};
+    // SDL's rounding of the clipped box may reach a row past it.
+    j.top = std::max(to.y - 1, clip.y), j.bottom = std::min(to.y + to.h + 1, clip.y + clip.h);
+    if (j.top < j.bottom) Bands_Add(j);
 }
 
 // Quad `i` turned (its corners on more than two rows or columns): the two triangles SDL's
@@ -326,28 +383,23 @@ bool Turned(size_t i) {
              two_values([](const SDL_Vertex& p) { return p.position.y; }));
 }
 
-void Do_Triangles(size_t i, int op, int tw, int th, const void* texels, int pitch) {
-    if (Sdl_Pending) {
-        SDL_RenderFlush(Sdl.renderer);
-        Sdl_Pending = false;
-    }
+// Drawn as the triangles (0, 1, 2) and (0, 2, 3), as the quad was queued.
+void Do_Triangles(size_t i, int op, int tw, int th, const SDL_Rect& clip, const void* texels, int pitch) {
+    if (clip.w <= 0 || clip.h <= 0) return;
+    Land_Sdl_Drawing();
     const SDL_Vertex* v = Queue.verts.data() + i * 4;
-    Blit_Point s[4], d[4];
+    Band_Job j = New_Job(op, v[0].color, texels, pitch);
+    j.kind = Band_Job::TURNED;
+    int top = clip.y + clip.h, bottom = clip.y;
     for (int k = 0; k < 4; ++k) {
-        s[k] = {int(v[k].tex_coord.x * tw), int(v[k].tex_coord.y * th)};
-        d[k] = {int(v[k].position.x), int(v[k].position.y)};
+        j.s[k] = {int(v[k].tex_coord.x * tw), int(v[k].tex_coord.y * th)};
+        j.d[k] = {int(v[k].position.x), int(v[k].position.y)};
+        top = std::min(top, j.d[k].y);
+        bottom = std::max(bottom, j.d[k].y + 1);
     }
-    SDL_Rect clip = State.viewport;
-    const SDL_Rect whole = {0, 0, Sdl.back_surface->w, Sdl.back_surface->h};
-    if (!SDL_IntersectRect(&clip, &whole, &clip)) return;
-    const SDL_Color c = v[0].color;
-    auto* dst = static_cast<uint32_t*>(Sdl.back_surface->pixels);
-    const Blit_Rect r = {clip.x, clip.y, clip.w, clip.h};
-    static constexpr int Triangles[2][3] = {{0, 1, 2}, {0, 2, 3}}; // as the quad was queued
-    for (const auto& t : Triangles)
-        Blit_Triangle(static_cast<const uint32_t*>(texels), pitch, s[t[0]], s[t[1]], s[t[2]], dst,
-                      Sdl.back_surface->pitch, Sdl.back_surface->w, Sdl.back_surface->h, r,
-                      d[t[0]], d[t[1]], d[t[2]], op, c.r, c.g, c.b, c.a);
+    j.clip = {clip.x, clip.y, clip.w, clip.h};
+    j.top = std::max(top, clip.y), j.bottom = std::min(bottom, clip.y + clip.h);
+    if (j.top < j.bottom) Bands_Add(j);
 }
 
 // The direct path: what SDL would copy at its own size or draw turned into the back buffer is
@@ -355,7 +407,7 @@ void Do_Triangles(size_t i, int op, int tw, int th, const void* texels, int pitc
 // counts as one call.
 void Flush_Direct() {
     Sdl.draw_calls++;
-    const size_t quads = Queue.verts.size() / 4;
+    const size_t quads = Queue.used / 4;
     const int op = Queue.tex ? Blit_Op_For(Queue.blend) : -1;
     void* texels = nullptr;
     int pitch = 0, tw = 0, th = 0;
@@ -365,14 +417,27 @@ void Flush_Direct() {
         Submit(0, quads);
         return;
     }
+    // The viewport within the target.
+    SDL_Rect clip = State.viewport;
+    const SDL_Rect whole = {0, 0, Sdl.back_surface->w, Sdl.back_surface->h};
+    if (!SDL_IntersectRect(&clip, &whole, &clip)) clip = {0, 0, 0, 0};
+    // An unfiltered picture at another size is a scaled blit of SDL's that is drawn here too; a
+    // filtered one SDL stretches first (see the stretched copies).
+    SDL_ScaleMode scale_mode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(Queue.tex, &scale_mode);
+    const bool nearest = scale_mode == SDL_ScaleModeNearest;
     size_t from = 0;
     for (size_t i = 0; i < quads; ++i) {
         Block b;
+        Blit_Rect cell, to;
         const bool turned = Turned(i);
-        if (!turned && !Plan_Blit(i, tw, th, &b)) continue;
+        const bool own_size = !turned && Plan_Blit(i, tw, th, clip, &b);
+        const bool scaled = !turned && !own_size && nearest && Plan_Scaled(i, tw, th, &cell, &to);
+        if (!turned && !own_size && !scaled) continue;
         Submit(from, i);
-        if (turned) Do_Triangles(i, op, tw, th, texels, pitch);
-        else Do_Blit(b, op, Queue.verts[i * 4].color, texels, pitch);
+        if (turned) Do_Triangles(i, op, tw, th, clip, texels, pitch);
+        else if (own_size) Do_Blit(b, op, Queue.verts[i * 4].color, texels, pitch);
+        else Do_Scaled(cell, to, op, Queue.verts[i * 4].color, tw, th, clip, texels, pitch);
         from = i + 1;
     }
     SDL_UnlockTexture(Queue.tex);
@@ -380,38 +445,44 @@ void Flush_Direct() {
 }
 } // namespace
 
+void Draw_Finish() {
+    Draw_FlushBatch();
+    Bands_Finish();
+}
+
 void Draw_FlushBatch() {
     if (!Queue.open) return;
-    if (!Queue.indices.empty() && Sdl.renderer) {
+    if (Queue.used > 0 && Sdl.renderer) {
         if (Sdl.direct) {
             Flush_Direct();
         } else {
             SDL_BlendMode mode = Sdl_Blend(Queue.blend);
             if (Queue.tex) SDL_SetTextureBlendMode(Queue.tex, mode);
             else SDL_SetRenderDrawBlendMode(Sdl.renderer, mode);
-            SDL_RenderGeometry(Sdl.renderer, Queue.tex, Queue.verts.data(), int(Queue.verts.size()),
-                               Queue.indices.data(), int(Queue.indices.size()));
+            const size_t quads = Queue.used / 4;
+            SDL_RenderGeometry(Sdl.renderer, Queue.tex, Queue.verts.data(), int(Queue.used),
+                               Quad_Indices(quads).data(), int(quads * 6));
             Sdl.draw_calls++;
         }
     }
-    Queue.verts.clear();
-    Queue.indices.clear();
+    Queue.used = 0;
     Queue.open = false;
 }
 
 void Draw_QueueQuad(SDL_Texture* tex, const Draw_Quad& q, int blend, SDL_Color c) {
     if (Queue.open && (Queue.tex != tex || Queue.blend != blend ||
-                       Queue.verts.size() >= Batch_Max_Quads * 4))
+                       Queue.used >= Batch_Max_Quads * 4))
         Draw_FlushBatch();
     Queue.open = true;
     Queue.tex = tex;
     Queue.blend = blend;
-    int base = int(Queue.verts.size());
-    const float u[4] = {q.u0, q.u1, q.u1, q.u0};
-    const float v[4] = {q.v0, q.v0, q.v1, q.v1};
-    for (int i = 0; i < 4; ++i) Queue.verts.push_back({{q.x[i], q.y[i]}, c, {u[i], v[i]}});
-    const int tri[6] = {0, 1, 2, 0, 2, 3};
-    for (int i : tri) Queue.indices.push_back(base + i);
+    if (Queue.verts.empty()) Queue.verts.resize(Batch_Max_Quads * 4);
+    SDL_Vertex* v = Queue.verts.data() + Queue.used;
+    Queue.used += 4;
+    v[0] = {{q.x[0], q.y[0]}, c, {q.u0, q.v0}};
+    v[1] = {{q.x[1], q.y[1]}, c, {q.u1, q.v0}};
+    v[2] = {{q.x[2], q.y[2]}, c, {q.u1, q.v1}};
+    v[3] = {{q.x[3], q.y[3]}, c, {q.u0, q.v1}};
 }
 
 void Draw_Transform(float x, float y, float w, float h, float hx, float hy, float sx, float sy,
@@ -425,9 +496,14 @@ void Draw_Transform(float x, float y, float w, float h, float hx, float hy, floa
         }
         return;
     }
-    // Clockwise on a screen whose y axis points down.
-    double rad = degrees * (M_PI / 180.0);
-    float c = float(std::cos(rad)), s = float(std::sin(rad));
+    // Clockwise on a screen whose y axis points down. Runs of sprites share a rotation (effects
+    // leave it for the next): the last angle's cosine and sine are kept.
+    static float last_degrees = 0, c = 1, s = 0;
+    if (degrees != last_degrees) {
+        const double rad = degrees * (M_PI / 180.0);
+        c = float(std::cos(rad)), s = float(std::sin(rad));
+        last_degrees = degrees;
+    }
     for (int i = 0; i < 4; ++i) {
         float px = lx[i] * sx, py = ly[i] * sy;
         q->x[i] = x + px * c - py * s;
@@ -440,7 +516,15 @@ int Texture_VariantFor(int blend) {
 }
 
 SDL_Color Draw_ModColor() {
-    SDL_Color c;
+    // Asked for every sprite, with the state mostly as the sprite before left it.
+    static int last_r = -1, last_g = -1, last_b = -1, last_blend = -1;
+    static float last_alpha = -1;
+    static SDL_Color last_color;
+    if (State.r == last_r && State.g == last_g && State.b == last_b && State.alpha == last_alpha &&
+        State.blend == last_blend)
+        return last_color;
+    last_r = State.r, last_g = State.g, last_b = State.b, last_alpha = State.alpha, last_blend = State.blend;
+    SDL_Color& c = last_color;
     c.r = Uint8(State.r);
     c.g = Uint8(State.g);
     c.b = Uint8(State.b);
@@ -536,7 +620,7 @@ void Draw_SetClearColor(int r, int g, int b) {
 
 void Draw_Cls() {
     if (!Can_Draw()) return;
-    Draw_FlushBatch();
+    Draw_Finish();
     SDL_SetRenderDrawBlendMode(Sdl.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(Sdl.renderer, Uint8(State.clear_r), Uint8(State.clear_g),
                            Uint8(State.clear_b), 255);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/bands.h"
 #include "platform/sdl_state.h"
 
 struct _XDisplay; // Xlib's Display, only ever passed through
@@ -121,6 +122,7 @@ bool Platform_Init() {
 void Platform_Shutdown() {
     if (!Sdl.initialised) return;
     Draw_ReleaseTextures();
+    Bands_SetWorkers(0);
     Image_ReleaseAllTextures();
     Font_ReleaseAllTextures();
     if (Sdl.back_buffer) SDL_DestroyTexture(Sdl.back_buffer);

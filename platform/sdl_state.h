@@ -68,6 +68,9 @@ double Video_NowMs(); // precise real clock for pacing
 
 // draw.cpp: sprites are queued in batches; anything that reads or changes the target flushes.
 void Draw_FlushBatch();
+// The batch flushed and every job of the bands drawn (platform/bands.h): the back buffer holds
+// everything drawn so far but SDL's own pending drawing, and may be read or drawn into by SDL.
+void Draw_Finish();
 void Draw_ReleaseTextures(); // before the renderer goes away
 void Draw_EndFrame();        // after each present: the scaled copies kept within their budget
 void Draw_ApplyTargetState(); // clip rectangle again after the render target was switched

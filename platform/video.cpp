@@ -13,6 +13,8 @@
 #include <unistd.h>
 #endif
 
+#include "platform/bands.h"
+#include "platform/blit.h"
 #include "platform/platform.h"
 #include "platform/sdl_state.h"
 
@@ -96,6 +98,7 @@ void Open_Direct() {
     SDL_SetSurfaceBlendMode(Sdl.back_surface, SDL_BLENDMODE_NONE);
     Sdl.renderer = SDL_CreateSoftwareRenderer(Sdl.back_surface);
     if (!Sdl.renderer) System_Fatal(std::string("cannot create a renderer: ") + SDL_GetError());
+    Bands_SetWorkers(Bands_DefaultWorkers());
 }
 
 void Open_Accelerated() {
@@ -184,14 +187,19 @@ void Copy_Nearest(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& box)
                                            size_t(box.y + y) * dst->pitch) + box.x;
     };
     if (box.w <= 0 || box.h <= 0) return;
-    // How many output columns each source column covers; kept while the sizes stay.
+    // The source column of each output column, and how many output columns each source column
+    // covers; kept while the sizes stay.
+    static std::vector<int32_t> columns;
     static std::vector<uint8_t> runs;
     static std::vector<uint32_t> line;
     static int runs_for_w = -1, runs_for_src_w = -1, max_run = 0;
     if (runs_for_w != box.w || runs_for_src_w != src->w) {
         std::vector<int> count(size_t(src->w), 0);
-        for (int x = 0; x < box.w; ++x)
-            ++count[size_t((int64_t(2 * x + 1) * src->w) / (2 * int64_t(box.w)))];
+        columns.resize(size_t(box.w));
+        for (int x = 0; x < box.w; ++x) {
+            columns[size_t(x)] = int32_t((int64_t(2 * x + 1) * src->w) / (2 * int64_t(box.w)));
+            ++count[size_t(columns[size_t(x)])];
+        }
         max_run = *std::max_element(count.begin(), count.end());
         runs.assign(count.begin(), count.end()); // a run fits a byte below 255-fold scaling
         if (max_run > 255) runs.clear();
@@ -239,10 +247,9 @@ void Copy_Nearest(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& box)
             continue;
         }
         if (sy != prev_row) {
-            if (by_runs) widen(row_in(sy));
-            else
-                for (int x = 0; x < box.w; ++x)
-                    line[size_t(x)] = row_in(sy)[(int64_t(2 * x + 1) * src->w) / (2 * int64_t(box.w))];
+            // Eight columns at a time where the processor gathers them; by runs otherwise.
+            if (by_runs && Blit_CurrentIsa() < BLIT_ISA_AVX2) widen(row_in(sy));
+            else Blit_PickRow(row_in(sy), src->w, columns.data(), line.data(), box.w);
             prev_row = sy;
         }
         put(out, line.data());
@@ -342,7 +349,7 @@ void Video_Open(bool windowed) {
             Sdl.minimised = Sdl.maximised = false;
         }
     }
-    Draw_FlushBatch();
+    Draw_Finish();
     Set_Mode(windowed);
     Apply_Vsync();
     Draw_SetViewport(0, 0, Logical_W, Logical_H);
@@ -381,7 +388,7 @@ long Video_Presents() { return Sdl.presents; }
 void Video_Flip() {
     if (!Sdl.renderer) return;
     Sdl.presents++;
-    Draw_FlushBatch();
+    Draw_Finish();
     Sdl.draw_calls_last_frame = Sdl.draw_calls;
     Sdl.draw_calls = 0;
     if (Sdl.direct) {
@@ -508,7 +515,7 @@ void Video_TestSetMaxTextureSize(int w, int h) {
 
 bool Video_TestPresentInto(int w, int h, uint32_t* out) {
     if (!Sdl.direct || !Sdl.back_surface || !out || w <= 0 || h <= 0) return false;
-    Draw_FlushBatch();
+    Draw_Finish();
     SDL_RenderFlush(Sdl.renderer);
     SDL_Surface* fb = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     if (!fb) return false;
@@ -524,7 +531,7 @@ bool Video_TestPresentInto(int w, int h, uint32_t* out) {
 
 bool Video_ReadPixels(int x, int y, int w, int h, uint32_t* out) {
     if (!Sdl.renderer || !out || w <= 0 || h <= 0) return false;
-    Draw_FlushBatch();
+    Draw_Finish();
     SDL_Rect r = {x, y, w, h};
     return SDL_RenderReadPixels(Sdl.renderer, &r, SDL_PIXELFORMAT_ARGB8888, out, w * 4) == 0;
 }

@@ -4,7 +4,10 @@
 #include <cstdlib>
 
 #include "platform/platform_fixture.h"
+#include "platform/bands.h"
+#include "platform/blit.h"
 #include "platform/sdl_state.h"
+#include "platform/software_renderer_fixture.h"
 
 namespace {
 // A w x h picture of one colour and alpha.
@@ -22,6 +25,16 @@ bool Near(const Rgb& a, const Rgb& b, int tol = 2) {
 void Fill_Screen(int r, int g, int b) {
     Draw_SetClearColor(r, g, b);
     Draw_Cls();
+}
+
+// A screen of one opaque colour, as Fill_Screen leaves it.
+std::vector<uint32_t> Screen_Of(int r, int g, int b) {
+    return std::vector<uint32_t>(size_t(800) * 600, 0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b));
+}
+
+// SDL's blend mode for the game's blends the direct path draws.
+SDL_BlendMode Sdl_Blend(int blend) {
+    return blend == BLEND_SOLID ? SDL_BLENDMODE_NONE : blend == BLEND_LIGHT ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 } // namespace
 
@@ -371,35 +384,14 @@ TEST_F(Display_Test, TurnedPicturesLandExactlyWhereSdlWouldDrawThem) {
         Image_Frame_Tex ft;
         ASSERT_TRUE(Image_FrameTexture(img, 0, Texture_VariantFor(c.blend), &ft));
         int tw = 0, th = 0;
-        SDL_QueryTexture(ft.tex, nullptr, nullptr, &tw, &th);
-        void* texels = nullptr;
-        int pitch = 0;
-        ASSERT_EQ(SDL_LockTexture(ft.tex, nullptr, &texels, &pitch), 0);
-        std::vector<uint32_t> copy(size_t(tw) * th);
-        for (int row = 0; row < th; ++row)
-            memcpy(&copy[size_t(row) * tw], static_cast<char*>(texels) + size_t(row) * pitch, size_t(tw) * 4);
-        SDL_UnlockTexture(ft.tex);
+        const std::vector<uint32_t> copy = Texels_Of(ft.tex, &tw, &th);
         Draw_Quad q{};
         Draw_Transform(x, y, 30, 18, Image_HandleX(img), Image_HandleY(img), c.scale, c.scale, c.degrees, &q);
         const SDL_Color m = Draw_ModColor();
         const float u[4] = {ft.u0, ft.u1, ft.u1, ft.u0}, v[4] = {ft.v0, ft.v0, ft.v1, ft.v1};
         SDL_Vertex verts[4];
         for (int k = 0; k < 4; ++k) verts[k] = {{q.x[k], q.y[k]}, m, {u[k], v[k]}};
-        const int indices[6] = {0, 1, 2, 0, 2, 3};
-        std::vector<uint32_t> sdls(size_t(800) * 600, 0xff000000u | (40u << 16) | (60u << 8) | 80u);
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(sdls.data(), 800, 600, 32, 800 * 4, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-        ASSERT_NE(r, nullptr);
-        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, tw, th);
-        SDL_UpdateTexture(t, nullptr, copy.data(), tw * 4);
-        SDL_SetTextureBlendMode(t, c.blend == BLEND_SOLID ? SDL_BLENDMODE_NONE
-                                   : c.blend == BLEND_LIGHT ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-        SDL_RenderSetClipRect(r, &view);
-        SDL_RenderGeometry(r, t, verts, 4, indices, 6);
-        SDL_RenderFlush(r);
-        SDL_DestroyTexture(t);
-        SDL_DestroyRenderer(r);
-        SDL_FreeSurface(target);
+        const std::vector<uint32_t> sdls = Sdl_Draws_Quad(copy, tw, th, Screen_Of(40, 60, 80), 800, 600, view, verts, Sdl_Blend(c.blend));
 
         int differ = 0, drawn = 0;
         for (size_t i = 0; i < ours.size(); ++i) {
@@ -430,5 +422,162 @@ TEST_F(Display_Test, StretchedCopiesStayWithinTheirBudgetWhateverSizesAreDrawn) 
             ASSERT_LE(Draw_ScaledCopyBytes(), Draw_ScaledCopyBudget()) << "after size " << i;
         }
     EXPECT_GT(most, Draw_ScaledCopyBudget() / 2) << "the copies were made and kept up to the budget";
+    Image_Free(img);
+}
+
+// The band workers draw the direct path's pictures row by row in the order they were queued; a
+// frame drawn with them is the frame drawn on one thread, bit for bit, however the drawing mixes
+// turned, scaled (filtered and not) and upright pictures, SDL's own fills, text and a picture
+// changed mid-frame, and however the bands are cut where the pictures crowd.
+TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
+    uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 24 * 20; ++i)
+        px.insert(px.end(), {uint8_t(next()), uint8_t(next()), uint8_t(next()), uint8_t(i % 5 ? next() : 0)});
+    Image* sprite = Image_Load(Register_Png("bands_sprite.png", 24, 20, px), IMAGE_FILTERED);
+    Image* changing = Solid_Image("bands_changing.png", 40, 40, 200, 80, 40, 180);
+    ASSERT_TRUE(sprite && changing);
+    Image_MidHandle(sprite);
+    auto frame = [&]() -> std::vector<uint32_t> {
+        uint32_t s = 4242;
+        auto r = [&](int n) { return s = s * 1664525u + 1013904223u, int((s >> 8) % uint32_t(n)); };
+        Reset_Draw_State();
+        Fill_Screen(30, 40, 50);
+        for (int i = 0; i < 3000; ++i) {
+            const int kind = r(10);
+            Draw_SetBlend(kind < 4 ? BLEND_LIGHT : kind < 8 ? BLEND_ALPHA : BLEND_SOLID);
+            Draw_SetAlpha(0.2f + r(80) / 100.0f);
+            Draw_SetColor(155 + r(100), 155 + r(100), 155 + r(100));
+            Draw_SetRotation(kind % 3 == 0 ? 0 : float(r(360)));
+            const float scale = kind % 2 ? 1 : 0.5f + r(150) / 100.0f;
+            Draw_SetScale(scale, scale);
+            // The first pictures crowd into a few rows, so the bands cut after them are uneven.
+            Draw_Image(sprite, float(r(840) - 20), float(i < 1000 ? 250 + r(60) : r(640) - 20));
+            if (i % 7 == 3) { // an unfiltered picture at another size
+                Draw_SetRotation(0);
+                Draw_SetScale(0.6f + r(160) / 100.0f, 0.6f + r(160) / 100.0f);
+                Draw_Image(changing, float(r(840) - 20), float(r(640) - 20));
+            }
+            if (i % 500 == 250) { // SDL draws in between, and a picture the queue still reads changes
+                Draw_SetRotation(0);
+                Draw_SetScale(1, 1);
+                Draw_SetBlend(BLEND_ALPHA);
+                Draw_Rect(float(r(700)), float(r(500)), 80, 60);
+                Pixmap_View v;
+                EXPECT_TRUE(Image_LockPixels(changing, 0, &v));
+                v.pixels[0] = uint8_t(i);
+                Image_UnlockPixels(changing, 0);
+                Draw_Image(changing, float(r(700)), float(r(500)));
+                Draw_SetViewport(100, 100 + r(200), 500, 150);
+            }
+            if (i % 500 == 499) Draw_SetViewport(0, 0, 800, 600);
+        }
+        Draw_SetBlend(BLEND_ALPHA);
+        Draw_SetRotation(0);
+        Draw_SetScale(1, 1);
+        Draw_Text("Bands", 300, 290);
+        std::vector<uint32_t> out(size_t(800) * 600);
+        EXPECT_TRUE(Video_ReadPixels(0, 0, 800, 600, out.data()));
+        return out;
+    };
+    const int workers = Bands_Workers();
+    Bands_SetWorkers(0);
+    frame(); // the stretched copies made (a size's first drawing goes to SDL)
+    const std::vector<uint32_t> one = frame();
+    for (int n : {1, 3, 5}) {
+        SCOPED_TRACE(std::to_string(n) + " workers");
+        Bands_SetWorkers(n);
+        ASSERT_EQ(Bands_Workers(), n);
+        for (int again = 0; again < 2; ++again) { // the second with the bands the first cut
+            const std::vector<uint32_t> banded = frame();
+            size_t differ = 0;
+            for (size_t i = 0; i < one.size(); ++i) differ += one[i] != banded[i];
+            EXPECT_EQ(differ, 0u);
+        }
+    }
+    Save_Frame("bands");
+    Bands_SetWorkers(workers);
+    Image_Free(sprite);
+    Image_Free(changing);
+}
+
+TEST_F(Display_Test, ScaledUnfilteredPicturesLandExactlyWhereSdlWouldDrawThem) {
+    // An unfiltered 30 x 18 picture of random colours and alphas, drawn upright at other sizes,
+    // up and down, in each blend, inside the viewport, across its edges and across the screen's
+    // (where SDL stretches into a picture of its own first); the same quad drawn by SDL's own
+    // software renderer into a copy of the screen must give the same pixels.
+    uint32_t seed = 4711;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 30 * 18; ++i)
+        px.insert(px.end(), {uint8_t(next()), uint8_t(next()), uint8_t(next()), uint8_t(i % 7 == 0 ? 255 : i % 5 == 0 ? 0 : next())});
+    Image* img = Image_Load(Register_Png("scaled_nearest.png", 30, 18, px), IMAGE_NONE);
+    ASSERT_NE(img, nullptr);
+    Image_MidHandle(img);
+    struct Case {
+        const char* what;
+        float x, y, scale_x, scale_y, alpha;
+        int blend;
+        int r, g, b;
+    };
+    const SDL_Rect view = {100, 80, 600, 440};
+    const Case cases[] = {
+        {"larger", 400.3f, 300.6f, 2.3f, 2.3f, 1, BLEND_ALPHA, 255, 255, 255},
+        {"smaller", 402.7f, 299.2f, 0.45f, 0.45f, 1, BLEND_ALPHA, 255, 255, 255},
+        {"wider, faded", 380.5f, 310.5f, 3.7f, 0.6f, 0.55f, BLEND_ALPHA, 255, 255, 255},
+        {"tinted, added", 410.1f, 290.9f, 1.6f, 2.9f, 0.8f, BLEND_LIGHT, 200, 120, 255},
+        {"copied", 390, 305, 1.9f, 1.3f, 1, BLEND_SOLID, 255, 255, 255},
+        {"copied, tinted", 390, 305, 2.4f, 0.7f, 1, BLEND_SOLID, 90, 255, 160},
+        {"across the viewport's top left", 112.4f, 85.3f, 2.1f, 1.8f, 1, BLEND_ALPHA, 255, 255, 255},
+        {"across the viewport's bottom right", 690.8f, 515.2f, 1.7f, 2.6f, 0.7f, BLEND_LIGHT, 255, 255, 255},
+        {"across the screen's left", 8.6f, 300.1f, 2.5f, 2.5f, 1, BLEND_ALPHA, 255, 255, 255},
+        {"across the screen's bottom right", 795.2f, 596.7f, 3.1f, 1.4f, 0.9f, BLEND_LIGHT, 180, 255, 200},
+        {"across the screen's top, copied", 300.5f, 3.5f, 1.3f, 2.2f, 1, BLEND_SOLID, 255, 255, 255},
+    };
+    for (const Case& c : cases) {
+        for (int isa = BLIT_ISA_SCALAR; isa <= Blit_BestIsa(); ++isa) {
+            for (bool viewport : {true, false}) {
+                SCOPED_TRACE(std::string(c.what) + (viewport ? ", in the viewport" : ", on the whole screen") +
+                             ", width " + std::to_string(isa));
+                Blit_UseIsa(isa);
+                Reset_Draw_State();
+                Fill_Screen(40, 60, 80);
+                const SDL_Rect clip = viewport ? view : SDL_Rect{0, 0, 800, 600};
+                Draw_SetViewport(clip.x, clip.y, clip.w, clip.h);
+                Draw_SetBlend(c.blend);
+                Draw_SetAlpha(c.alpha);
+                Draw_SetColor(c.r, c.g, c.b);
+                Draw_SetScale(c.scale_x, c.scale_y);
+                Draw_Image(img, c.x, c.y);
+                std::vector<uint32_t> ours(size_t(800) * 600);
+                ASSERT_TRUE(Video_ReadPixels(0, 0, 800, 600, ours.data()));
+                Blit_UseIsa(-1);
+
+                Image_Frame_Tex ft;
+                ASSERT_TRUE(Image_FrameTexture(img, 0, Texture_VariantFor(c.blend), &ft));
+                int tw = 0, th = 0;
+                const std::vector<uint32_t> copy = Texels_Of(ft.tex, &tw, &th);
+                Draw_Quad q{};
+                Draw_Transform(c.x, c.y, 30, 18, Image_HandleX(img), Image_HandleY(img), c.scale_x, c.scale_y, 0, &q);
+                const SDL_Color m = Draw_ModColor();
+                const float u[4] = {ft.u0, ft.u1, ft.u1, ft.u0}, v[4] = {ft.v0, ft.v0, ft.v1, ft.v1};
+                SDL_Vertex verts[4];
+                for (int k = 0; k < 4; ++k) verts[k] = {{q.x[k], q.y[k]}, m, {u[k], v[k]}};
+                const std::vector<uint32_t> sdls =
+                    Sdl_Draws_Quad(copy, tw, th, Screen_Of(40, 60, 80), 800, 600, clip, verts, Sdl_Blend(c.blend));
+
+                int differ = 0, drawn = 0;
+                for (size_t i = 0; i < ours.size(); ++i) {
+                    differ += (ours[i] & 0xffffff) != (sdls[i] & 0xffffff);
+                    drawn += (sdls[i] & 0xffffff) != 0x283c50u;
+                }
+                EXPECT_EQ(differ, 0) << "of " << drawn << " pixels drawn";
+                if (!viewport) {
+                    EXPECT_GT(drawn, 50);
+                }
+            }
+        }
+    }
     Image_Free(img);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/blit.h"
 #include "platform/platform_fixture.h"
 #include "support/temp_dir.h"
 
@@ -196,23 +197,28 @@ TEST_F(Display_Test, ScaledPictureTakesTheSourcePixelUnderEachCentre) {
     ASSERT_TRUE(Video_ReadPixels(0, 0, 800, 600, src.data()));
     const std::pair<int, int> sizes[] = {{1920, 1080}, {1366, 768}, {1024, 768}, {640, 480},
                                          {801, 601},   {3840, 2160}, {250, 190}};
-    for (auto [w, h] : sizes) {
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        std::vector<uint32_t> fb(size_t(w) * h);
-        ASSERT_TRUE(Video_TestPresentInto(w, h, fb.data()));
-        const double s = std::min(w / 800.0, h / 600.0);
-        const int bw = int(800 * s + 0.5), bh = int(600 * s + 0.5);
-        const int x0 = (w - bw) / 2, y0 = (h - bh) / 2;
-        int wrong = 0;
-        for (int y = 0; y < bh; ++y)
-            for (int x = 0; x < bw; ++x) {
-                const int sx = int((int64_t(2 * x + 1) * 800) / (2 * int64_t(bw)));
-                const int sy = int((int64_t(2 * y + 1) * 600) / (2 * int64_t(bh)));
-                const uint32_t want = src[size_t(sy) * 800 + sx] & 0xFFFFFFu;
-                wrong += (fb[size_t(y0 + y) * w + x0 + x] & 0xFFFFFFu) != want;
-            }
-        EXPECT_EQ(wrong, 0);
-    }
+    // At every width of the row copies the processor can run.
+    for (int isa = BLIT_ISA_SCALAR; isa <= Blit_BestIsa(); ++isa)
+        for (auto [w, h] : sizes) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", width " + std::to_string(isa));
+            Blit_UseIsa(isa);
+            std::vector<uint32_t> fb(size_t(w) * h);
+            const bool presented = Video_TestPresentInto(w, h, fb.data());
+            Blit_UseIsa(-1);
+            ASSERT_TRUE(presented);
+            const double s = std::min(w / 800.0, h / 600.0);
+            const int bw = int(800 * s + 0.5), bh = int(600 * s + 0.5);
+            const int x0 = (w - bw) / 2, y0 = (h - bh) / 2;
+            int wrong = 0;
+            for (int y = 0; y < bh; ++y)
+                for (int x = 0; x < bw; ++x) {
+                    const int sx = int((int64_t(2 * x + 1) * 800) / (2 * int64_t(bw)));
+                    const int sy = int((int64_t(2 * y + 1) * 600) / (2 * int64_t(bh)));
+                    const uint32_t want = src[size_t(sy) * 800 + sx] & 0xFFFFFFu;
+                    wrong += (fb[size_t(y0 + y) * w + x0 + x] & 0xFFFFFFu) != want;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
 }
 
 // Outside headless mode a machine without a display is refused at once, rather than running the

@@ -1,0 +1,245 @@
+#include "platform/bands.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#if defined(__unix__)
+#include <pthread.h>
+#endif
+
+namespace {
+
+void Draw_Rows(const Band_Job& j, int top, int bottom) {
+    top = std::max(top, j.top);
+    bottom = std::min(bottom, j.bottom);
+    if (top >= bottom) return;
+    if (j.kind == Band_Job::SCALED) {
+        Blit_Nearest(j.texels, j.texel_pitch, j.tw, j.th, j.cell, j.target, j.target_pitch, j.target_w, j.target_h,
+                     j.clip, j.to, j.op, j.r, j.g, j.b, j.a, top, bottom);
+        return;
+    }
+    if (j.kind == Band_Job::OWN_SIZE) {
+        const int y0 = std::max(top, j.y), y1 = std::min(bottom, j.y + j.h);
+        if (y0 >= y1) return;
+        const auto* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(j.texels) +
+                                                            size_t(y0 - j.y) * j.texel_pitch);
+        auto* dst = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(j.target) + size_t(y0) * j.target_pitch) + j.x;
+        Blit_Block(src, j.texel_pitch, dst, j.target_pitch, j.w, y1 - y0, j.op, j.r, j.g, j.b, j.a);
+        return;
+    }
+    // The clip rectangle narrowed to the rows: the triangles' pixels and texels stay the same.
+    const int clip_top = std::max(top, j.clip.y), clip_bottom = std::min(bottom, j.clip.y + j.clip.h);
+    if (clip_top >= clip_bottom) return;
+    const Blit_Rect clip = {j.clip.x, clip_top, j.clip.w, clip_bottom - clip_top};
+    static constexpr int Triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (const auto& t : Triangles)
+        Blit_Triangle(j.texels, j.texel_pitch, j.s[t[0]], j.s[t[1]], j.s[t[2]], j.target, j.target_pitch,
+                      j.target_w, j.target_h, clip, j.d[t[0]], j.d[t[1]], j.d[t[2]], j.op, j.r, j.g, j.b, j.a);
+}
+
+// The jobs in a ring, numbered from the start of the run: job n sits at n % Ring_Size. The adding
+// thread writes a slot only once every worker has passed the job that was in it.
+constexpr uint64_t Ring_Size = 8192;
+// Jobs are handed over in runs, so a worker is woken once for many of them: in busy play a frame
+// has one or two thousand. Every wake-up costs the workers a few microseconds; a worker out of
+// jobs sleeps at once (looking out for the next run a while longer cost more than it saved).
+constexpr uint64_t Hand_Over_Every = 256;
+
+// The back buffer's rows: bands are cut from these; the last band takes any rows below.
+constexpr int Band_Rows = 600;
+// The bands are cut again, at a point where every worker is idle, once this many jobs have been
+// drawn since the last cut: the effects crowd where the board is, so even bands would leave most
+// of the drawing to one worker.
+constexpr uint64_t Cut_Every = 512;
+// A job's cost on each of its rows: the pixels it spans there and a little for the row's set-up.
+constexpr int64_t Row_Cost = 16;
+
+int Job_Width(const Band_Job& j) {
+    switch (j.kind) {
+    case Band_Job::OWN_SIZE: return j.w;
+    case Band_Job::SCALED: return j.to.w;
+    case Band_Job::TURNED: break;
+    }
+    int lo = j.d[0].x, hi = j.d[0].x;
+    for (int k = 1; k < 4; ++k) lo = std::min(lo, j.d[k].x), hi = std::max(hi, j.d[k].x);
+    return std::min(hi - lo + 1, j.clip.w);
+}
+
+struct Worker {
+    std::thread thread;
+    // Its rows: changed only while every worker is idle, before the next hand-over.
+    int top = 0, bottom = 0;
+    std::atomic<uint64_t> done{0}; // jobs drawn
+};
+
+struct Pool {
+    std::vector<Band_Job> ring; // made with the first workers
+    std::vector<std::unique_ptr<Worker>> workers;
+    uint64_t added = 0;                // written by the adding thread only
+    uint64_t writable = 0;             // jobs below this number have free slots
+    std::atomic<uint64_t> handed{0};   // jobs the workers may draw
+    std::atomic<uint32_t> signal{0};   // bumped at every hand-over and at the stop: sleepers wait on it
+    std::atomic<bool> stopping{false};
+    // The cost of the jobs since the last cut, row by row, as differences from the row above.
+    int64_t cost_step[Band_Rows + 1] = {};
+    uint64_t cut_at = 0; // the job number of the last cut
+
+    void Run(Worker* w) {
+        uint64_t next = w->done.load(std::memory_order_relaxed); // the jobs before its start are drawn
+        for (;;) {
+            uint64_t until = handed.load(std::memory_order_acquire);
+            if (until == next) {
+                const uint32_t seen = signal.load(std::memory_order_acquire);
+                until = handed.load(std::memory_order_acquire);
+                if (until == next) {
+                    if (stopping.load(std::memory_order_acquire)) return;
+                    signal.wait(seen, std::memory_order_acquire);
+                    continue;
+                }
+            }
+            for (; next < until; ++next) Draw_Rows(ring[next % Ring_Size], w->top, w->bottom);
+            w->done.store(next, std::memory_order_release);
+            w->done.notify_all();
+        }
+    }
+
+    void Hand_Over() {
+        if (handed.load(std::memory_order_relaxed) == added) return;
+        handed.store(added, std::memory_order_release);
+        signal.fetch_add(1, std::memory_order_release);
+        signal.notify_all();
+    }
+
+    // Waits until every worker has drawn up to job `n`.
+    void Wait_For(uint64_t n) {
+        for (auto& w : workers)
+            for (uint64_t d = w->done.load(std::memory_order_acquire); d < n; d = w->done.load(std::memory_order_acquire))
+                w->done.wait(d, std::memory_order_acquire);
+    }
+
+    void Add(const Band_Job& job) {
+        if (workers.empty()) {
+            Draw_Rows(job, 0, job.target_h);
+            return;
+        }
+        if (added == writable) {
+            // A slot is written again once every worker has drawn its last job: half the ring is
+            // freed at a time.
+            Hand_Over();
+            Wait_For(added - Ring_Size / 2);
+            writable = added + Ring_Size / 2;
+        }
+        ring[added % Ring_Size] = job;
+        ++added;
+        const int top = std::clamp(job.top, 0, Band_Rows), bottom = std::clamp(job.bottom, 0, Band_Rows);
+        const int64_t cost = Job_Width(job) + Row_Cost;
+        cost_step[top] += cost;
+        cost_step[bottom] -= cost;
+        if (added - handed.load(std::memory_order_relaxed) >= Hand_Over_Every) Hand_Over();
+    }
+
+    void Finish() {
+        if (workers.empty()) return;
+        Hand_Over();
+        Wait_For(added);
+        if (added - cut_at >= Cut_Every) Cut();
+    }
+
+    // New bands of about equal cost for the jobs to come, as the jobs since the last cut were
+    // spread. Every worker has drawn every job: none is reading its rows.
+    void Cut() {
+        int64_t row_cost[Band_Rows], total = 0, running = 0;
+        for (int y = 0; y < Band_Rows; ++y) row_cost[y] = running += cost_step[y], total += running;
+        std::fill(std::begin(cost_step), std::end(cost_step), 0);
+        cut_at = added;
+        if (total <= 0) return;
+        const int n = int(workers.size());
+        int y = 0;
+        int64_t below = 0; // the cost of the rows above y
+        for (int k = 0; k + 1 < n; ++k) {
+            // At least one row for each band still to come.
+            while (y < Band_Rows - (n - 1 - k) && (below + row_cost[y]) * n <= total * (k + 1)) below += row_cost[y++];
+            if (y == workers[k]->top) below += row_cost[y++]; // and one for this one
+            workers[k]->bottom = y;
+            workers[k + 1]->top = y;
+        }
+    }
+
+    void Start(int n, int rows) {
+        if (ring.empty()) ring.resize(Ring_Size);
+        writable = added + Ring_Size;
+        std::fill(std::begin(cost_step), std::end(cost_step), 0);
+        cut_at = added;
+        for (int k = 0; k < n; ++k) {
+            auto w = std::make_unique<Worker>();
+            w->top = rows * k / n;
+            w->bottom = k == n - 1 ? (1 << 30) : rows * (k + 1) / n;
+            w->done.store(added, std::memory_order_relaxed);
+            workers.push_back(std::move(w));
+        }
+        handed.store(added, std::memory_order_relaxed);
+        stopping.store(false, std::memory_order_relaxed);
+        for (auto& w : workers) w->thread = std::thread([this, p = w.get()] { Run(p); });
+    }
+
+    void Stop() {
+        if (workers.empty()) return;
+        Finish();
+        stopping.store(true, std::memory_order_release);
+        signal.fetch_add(1, std::memory_order_release);
+        signal.notify_all();
+        for (auto& w : workers) w->thread.join();
+        workers.clear();
+    }
+};
+
+// A forked child has only the thread that forked (a death test): it draws on that one from then
+// on, and what the workers had not drawn yet is not drawn. The workers' records are left behind,
+// not destroyed: their threads do not exist there.
+void Forget_Workers_In_Child();
+
+// Never destroyed: at the program's exit the workers may still be asleep waiting for jobs, and
+// the process ends them.
+Pool& The_Pool() {
+    static Pool* pool = [] {
+#if defined(__unix__)
+        pthread_atfork(nullptr, nullptr, Forget_Workers_In_Child);
+#endif
+        return new Pool;
+    }();
+    return *pool;
+}
+
+void Forget_Workers_In_Child() {
+    Pool& pool = The_Pool();
+    for (auto& w : pool.workers) (void)w.release();
+    pool.workers.clear();
+}
+
+} // namespace
+
+void Bands_Add(const Band_Job& job) { The_Pool().Add(job); }
+
+void Bands_Finish() { The_Pool().Finish(); }
+
+void Bands_SetWorkers(int n) {
+    Pool& pool = The_Pool();
+    n = std::clamp(n, 0, 16);
+    if (n == int(pool.workers.size())) return;
+    pool.Stop();
+    if (n > 0) pool.Start(n, Band_Rows);
+}
+
+int Bands_Workers() { return int(The_Pool().workers.size()); }
+
+int Bands_DefaultWorkers() {
+    if (const char* v = std::getenv("SPARKVALE_DRAW_THREADS"); v && *v) return std::clamp(std::atoi(v), 0, 16);
+    // A worker for every core but the drawing thread's: with the bands cut to the drawing's cost,
+    // each more worker shortens the busiest frames, for a little more CPU in all.
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, 7);
+}

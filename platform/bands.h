@@ -1,0 +1,42 @@
+// Direct drawing shared out by rows. The back buffer is cut into horizontal bands, one for each
+// worker thread, and every picture the direct path draws itself (at its own size, or turned) is
+// added to one list that each worker runs through in order, drawing only its own rows. Each pixel
+// therefore sees the same draws in the same order as on one thread, and the picture is the same
+// to the last bit. The drawing thread goes on queueing while the workers draw; whatever reads the
+// back buffer or draws into it another way (SDL, the present, a test) first waits for them with
+// Bands_Finish, and so does whatever changes or frees a texture a job may still read.
+// Used only inside platform/.
+#pragma once
+#include <cstdint>
+
+#include "platform/blit.h"
+
+struct Band_Job {
+    uint32_t* target; // the back buffer
+    int target_pitch, target_w, target_h;
+    const uint32_t* texels;
+    int texel_pitch; // bytes
+    int op;          // Blit_Op
+    uint8_t r, g, b, a;
+    Blit_Rect clip;  // within the target
+    int top, bottom; // the rows the job can touch, [top, bottom)
+    enum Kind { OWN_SIZE, TURNED, SCALED } kind;
+    // At its own size: w x h texels from `texels` (the cell's top left) to (x, y), clipped.
+    int x, y, w, h;
+    // Turned: a quad's texel and target corners, drawn as the triangles (0, 1, 2) and (0, 2, 3).
+    Blit_Point s[4], d[4];
+    // Scaled by the nearest texel: the cell of the texels (a texture of tw x th) and the box.
+    Blit_Rect cell, to;
+    int tw, th;
+};
+
+// Adds a job; with no workers it is drawn at once.
+void Bands_Add(const Band_Job& job);
+// Returns once every job added so far is drawn.
+void Bands_Finish();
+// Worker threads: 0 draws every job on the adding thread. Finishes first. The count the game
+// starts with comes from Bands_DefaultWorkers.
+void Bands_SetWorkers(int n);
+int Bands_Workers();
+// SPARKVALE_DRAW_THREADS when set (0 draws on one thread), otherwise what pays on this machine.
+int Bands_DefaultWorkers();

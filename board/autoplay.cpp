@@ -32,7 +32,8 @@ void Fire_Launchers() {
             if (p->color != KIND_LAUNCHER || p->falling != 0 || p->swap_state != 0) continue;
             Launcher_Fire(x, y);
             Cell_RemovePiece(x, y);
-            Sound_PlayAt(SFX_EXPLOSION, 0.5f * Sound_FxVolume(), 1.0f, static_cast<float>(Mouse_X), static_cast<float>(Mouse_Y), 1);
+            Sound_PlayAt(SFX_EXPLOSION, 0.5f * Sound_FxVolume(), 1.0f, static_cast<float>(Mouse_X),
+                         static_cast<float>(Mouse_Y), 1);
             AutoPlay_Timer = 1000;
             break; // the rest of the column waits for the next pass
         }

@@ -20,7 +20,8 @@ Piece* Piece_CreateBacteria(int px, int py, int red) {
     const int kind = red == 1 ? KIND_BACTERIA_RED : KIND_BACTERIA;
     Piece* p = Piece_Create(px, py, kind, red == 1 ? Img_Bacteria_Red : Img_Bacteria, 0, 48, 48);
     p->img_count = Bacteria_Frames;
-    p->image_id = static_cast<float>(Rand(0, Bacteria_Frames - 1)); // neighbours do not wobble in step
+    p->image_id =
+        static_cast<float>(Rand(0, Bacteria_Frames - 1)); // neighbours do not wobble in step
     const int cx = (px - Table_X0) / Cell_W, cy = (py - Table_Y0) / Cell_H;
     if (Table_Inside(cx, cy)) {
         Table_cell& cell = Table[cx][cy];
@@ -50,7 +51,6 @@ void Bacteria_DrawRays(Piece* p) {
     Draw_SetLineWidth(3);
     Draw_SetAlpha(0.5f - 0.5f * p->bacteria_timer / Spread_Ms);
     Draw_SetBlend(BLEND_ALPHA);
-    for (int i = 0; i < 9; ++i)
-        Draw_Line(x0, y0, x1 + Rand(-j, j), y1 + Rand(-j, j));
+    for (int i = 0; i < 9; ++i) Draw_Line(x0, y0, x1 + Rand(-j, j), y1 + Rand(-j, j));
     Draw_SetAlpha(1);
 }

@@ -5,11 +5,11 @@
 #pragma once
 
 // ---- the level clock (reset whenever a level file is loaded) -----------------------------------
-inline int Time_Left = 0;          // ms left; may go below 0 for the step that ends the level
-inline int Time_Bought = 0;        // ms bought with lives in this level; earns no time bonus
-inline int LowTime_Threshold = 0;  // Time_Left below which buying time is offered
-inline int Bonus_Time_Start = 0;   // the bonus pool a level starts with
-inline int Score_Start_Level = 0;  // Match_Score when the level began
+inline int Time_Left = 0;         // ms left; may go below 0 for the step that ends the level
+inline int Time_Bought = 0;       // ms bought with lives in this level; earns no time bonus
+inline int LowTime_Threshold = 0; // Time_Left below which buying time is offered
+inline int Bonus_Time_Start = 0;  // the bonus pool a level starts with
+inline int Score_Start_Level = 0; // Match_Score when the level began
 
 // ms pass on the clock (the level timer's step); the time left may go below 0.
 void Clock_Run(int ms);

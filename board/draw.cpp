@@ -25,7 +25,8 @@ static void Contour_Cell_Draw(int x, int y, int px, int py) {
     const ContTile_Entry* t = ContTile_ForCell(x, y);
     if (!t) return;
     // The variant comes from the file: keep it within the pictures the set has.
-    const int v = std::clamp(std::min(Table[x][y].background, 1), 0, std::max(t->img_tile->imgs_count - 1, 0));
+    const int v = std::clamp(std::min(Table[x][y].background, 1), 0,
+                             std::max(t->img_tile->imgs_count - 1, 0));
     Image* img = Cell_ContourShade(x, y) > 0 ? t->img_tile->imgs[v] : t->img_tile->imgs_dark[v];
     Image_MidHandle(img);
     Draw_SetRotation(t->rotation);
@@ -85,7 +86,8 @@ void Table_Draw() {
                 Draw_Image(Img_Tile_2x40, px, py, c.img);
             }
             Draw_SetScale(1, 1);
-            if (c.background != 0 && Board_Shell.in_play() && Remaining_Tiles <= 10) Last_Tile_Sparks(c, x, y);
+            if (c.background != 0 && Board_Shell.in_play() && Remaining_Tiles <= 10)
+                Last_Tile_Sparks(c, x, y);
             if (Selected_Flag == 1 && Selected_Cell.x == x && Selected_Cell.y == y) {
                 Draw_SetBlend(BLEND_ALPHA);
                 Draw_SetColor(255, 255, 255);
@@ -242,8 +244,7 @@ void Piece_DrawShield(int x, int y, Image* image, float frame, float angle, floa
     Draw_SetRotation(angle);
     Draw_SetScale(scale_x, scale_y);
     Draw_SetBlend(BLEND_ALPHA);
-    Draw_Image(image, x - View_Offset_X + Cell_W / 2, y - View_Offset_Y + Cell_H / 2,
-               Trunc(frame));
+    Draw_Image(image, x - View_Offset_X + Cell_W / 2, y - View_Offset_Y + Cell_H / 2, Trunc(frame));
     Draw_SetRotation(0);
     Draw_SetScale(1, 1);
 }

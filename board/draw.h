@@ -7,7 +7,6 @@
 struct Image;
 struct Image_Entry;
 
-
 // ---- drawing state the screens set -----------------------------------------------------------
 inline float Board_Alpha = 1.0f; // the alpha of the board, its pieces and the hammer icon
 void Board_SetAlpha(float alpha);

@@ -44,7 +44,8 @@ Size Map_SizeOf(int level) {
 int Centred_X(int w) { return Trunc(Hammer_Panel_X - w / 2.0); }
 int Centred_Y(int h) { return Trunc(Hammer_Panel_Y - h / 2.0); }
 
-void Sparks_From(int level, Particle_Spawn_Fn spawn, int n, Image* particle, int frames, float scale) {
+void Sparks_From(int level, Particle_Spawn_Fn spawn, int n, Image* particle, int frames,
+                 float scale) {
     Image* src = Map_Image(level);
     const Size s = Map_SizeOf(level);
     Particles_FromImage({.image = src,
@@ -147,8 +148,8 @@ int Icon_Centre_X() { return Hammer_Icon_X + 33; }
 int Icon_Centre_Y() { return Hammer_Icon_Y + 38; }
 
 bool Pointer_On_Icon() {
-    return Mouse_X >= Hammer_Icon_X && Mouse_X <= Hammer_Icon_X + Hammer_Icon_W && Mouse_Y >= Hammer_Icon_Y &&
-           Mouse_Y <= Hammer_Icon_Y + Hammer_Icon_H;
+    return Mouse_X >= Hammer_Icon_X && Mouse_X <= Hammer_Icon_X + Hammer_Icon_W &&
+           Mouse_Y >= Hammer_Icon_Y && Mouse_Y <= Hammer_Icon_Y + Hammer_Icon_H;
 }
 
 } // namespace
@@ -197,18 +198,21 @@ void Hammer_AddMatchPoints() {
             int combo;
             float volume, rate, spark_scale, spark_share;
         };
-        static constexpr Long_Match table[3] = {
-            {4, 0.3f, 2.0f, 0.75f, 0.75f}, {8, 0.8f, 1.5f, 1.0f, 1.25f}, {16, 1.0f, 1.0f, 1.5f, 1.5f}};
+        static constexpr Long_Match table[3] = {{4, 0.3f, 2.0f, 0.75f, 0.75f},
+                                                {8, 0.8f, 1.5f, 1.0f, 1.25f},
+                                                {16, 1.0f, 1.0f, 1.5f, 1.5f}};
         const Long_Match& m = table[std::min(n, 6) - 4];
         // Matches of four or more set the multiplier after the match itself was scored.
         Combo_Multiplier = m.combo;
         Sound_PlayObjAtX(Snd_4Gem, m.volume * Sound_FxVolume(), m.rate, Mouse_X, Mouse_Y);
         const int k = std::max(Trunc(std::min(30.0, 0.4 * Fps_Inst)), 6);
-        if (!Board_Shell.plain_drawing()) Hammer_MatchGlows(m.spark_scale, Trunc(m.spark_share * k));
+        if (!Board_Shell.plain_drawing())
+            Hammer_MatchGlows(m.spark_scale, Trunc(m.spark_share * k));
     }
 
     // A call adds at most 16 points, so it crosses at most one threshold.
-    static constexpr int thresholds[3] = {Hammer_Level1_Points, Hammer_Level2_Points, Hammer_Level3_Points};
+    static constexpr int thresholds[3] = {Hammer_Level1_Points, Hammer_Level2_Points,
+                                          Hammer_Level3_Points};
     for (int level = 1; level <= 3; ++level) {
         const int t = thresholds[level - 1];
         if (old < t && t <= Hammer_Points) Reach_Level(level);
@@ -233,8 +237,12 @@ void Hammer_PickUp() {
         Hammer_Flash_Timer = 50;
         return;
     }
-    Hammer_Level = Hammer_Points >= Hammer_Level3_Points ? 3 : Hammer_Points >= Hammer_Level2_Points ? 2 : 1;
-    Img_Hammer_Cursor = Hammer_Level == 3 ? Img_Hammer3 : Hammer_Level == 2 ? Img_Hammer2 : Img_Hammer;
+    Hammer_Level = Hammer_Points >= Hammer_Level3_Points   ? 3
+                   : Hammer_Points >= Hammer_Level2_Points ? 2
+                                                           : 1;
+    Img_Hammer_Cursor = Hammer_Level == 3   ? Img_Hammer3
+                        : Hammer_Level == 2 ? Img_Hammer2
+                                            : Img_Hammer;
     Hammer_Points_Saved = Hammer_Points;
     Hammer_Points = 0;
     Hammer_In_Hand = 1;
@@ -290,6 +298,7 @@ void Hammer_StrikeStep() {
 void Hammer_DrawCursor() {
     if (Hammer_In_Hand != 1) return;
     Draw_SetScale(1, 1);
-    Draw_Image(Img_Hammer_Cursor, static_cast<float>(Mouse_X + 30), static_cast<float>(Mouse_Y + 40), 0);
+    Draw_Image(Img_Hammer_Cursor, static_cast<float>(Mouse_X + 30),
+               static_cast<float>(Mouse_Y + 40), 0);
     Draw_SetScale(1, 1);
 }

@@ -12,8 +12,8 @@ struct Piece;
 inline int Hammer_Points = 0;       // charge; 0 while the hammer is in the hand
 inline int Hammer_Points_Saved = 0; // the charge at the pick-up, given back on a cancel
 inline int Hammer_In_Hand = 0;
-inline int Hammer_Level = 1;        // level of the hammer taken last; 1 after a reset
-inline int Hammer_Disabled = 0;     // 1 on levels 1 and 2
+inline int Hammer_Level = 1;    // level of the hammer taken last; 1 after a reset
+inline int Hammer_Disabled = 0; // 1 on levels 1 and 2
 
 inline constexpr int Hammer_Level1_Points = 50;
 inline constexpr int Hammer_Level2_Points = 120;
@@ -27,10 +27,10 @@ inline int Hammer_Oval2_X = 682, Hammer_Oval2_Y = 413; // top-left of the progre
 inline int Hammer_Oval3_X = 682, Hammer_Oval3_Y = 413;
 
 // --- Panel animation ----------------------------------------------------------------------
-inline int Hammer_Blink_Cnt = 0;       // frames the icon holds still after a new hammer level
-inline float Hammer_Blink_Alpha = 0;   // icon frame position, 0 up to below 16
-inline int Hammer_Blink_Dir = 0;       // 0 rising, 1 falling
-inline float Hammer_Flash_Timer = 0;   // s the faint icon stays tinted red
+inline int Hammer_Blink_Cnt = 0;     // frames the icon holds still after a new hammer level
+inline float Hammer_Blink_Alpha = 0; // icon frame position, 0 up to below 16
+inline int Hammer_Blink_Dir = 0;     // 0 rising, 1 falling
+inline float Hammer_Flash_Timer = 0; // s the faint icon stays tinted red
 
 // --- Level-3 strike queue -----------------------------------------------------------------
 // A queued piece with the cell it lay in when the strike was made.
@@ -40,8 +40,8 @@ struct Hammer_Target {
 };
 inline constexpr int Hammer_Queue_Size = 500;
 inline Hammer_Target Hammer_Queue[Hammer_Queue_Size];
-inline int Hammer_Queue_Cnt = 0;       // while 1 or more the play frame runs Hammer_StrikeStep
-inline float Hammer_Strike_Timer = 0;  // s to the next blow; deliberately never reset
+inline int Hammer_Queue_Cnt = 0;      // while 1 or more the play frame runs Hammer_StrikeStep
+inline float Hammer_Strike_Timer = 0; // s to the next blow; deliberately never reset
 inline constexpr float Hammer_Blow_Interval = 0.05f;
 
 // --- Pictures (loaded at start-up) ----------------------------------------------------------

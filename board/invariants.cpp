@@ -40,12 +40,14 @@ std::string Board_FindInconsistency() {
                     return "cell " + Describe_Cell(x, y) + " holds off-grid " + Describe_Piece(p);
                 auto [it, fresh] = held.emplace(p, Point{x, y});
                 if (!fresh)
-                    return Describe_Piece(p) + " held by " + Describe_Cell(it->second.x, it->second.y) +
-                           " and " + Describe_Cell(x, y);
+                    return Describe_Piece(p) + " held by " +
+                           Describe_Cell(it->second.x, it->second.y) + " and " +
+                           Describe_Cell(x, y);
             }
             if (const Piece* b = c.busy; b && b != Cell_Busy_Placeholder) {
                 if (b->removed)
-                    return "cell " + Describe_Cell(x, y) + " reserved by removed " + Describe_Piece(b);
+                    return "cell " + Describe_Cell(x, y) + " reserved by removed " +
+                           Describe_Piece(b);
                 if (b->falling == 0 || b->x_cell_dest != x || b->y_cell_dest != y)
                     return "cell " + Describe_Cell(x, y) + " reserved by " + Describe_Piece(b) +
                            " which is not moving into it";

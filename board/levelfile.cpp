@@ -251,7 +251,8 @@ bool Level_Load(const std::string& path, int level) {
                 complete = false; // the rest of the board keeps its reset state
                 break;
             }
-            if (h.cell_bytesize > Cell_Bytes) Stream_Seek(s, Stream_Pos(s) + h.cell_bytesize - Cell_Bytes);
+            if (h.cell_bytesize > Cell_Bytes)
+                Stream_Seek(s, Stream_Pos(s) + h.cell_bytesize - Cell_Bytes);
             if (!has_autospawn) c.autospawn = y == 0 ? 1 : 0;
             Level_CheckCell(&c, &problems);
 
@@ -262,7 +263,8 @@ bool Level_Load(const std::string& path, int level) {
     if (!complete) problems.Add("missing cells");
     if (!problems.found.empty()) {
         std::string text = "Warning, level file " + path + " is damaged; corrected:";
-        for (size_t i = 0; i < problems.found.size(); ++i) text += (i ? ", " : " ") + problems.found[i];
+        for (size_t i = 0; i < problems.found.size(); ++i)
+            text += (i ? ", " : " ") + problems.found[i];
         System_MessageBox(text);
     }
     return true;

@@ -35,27 +35,27 @@ struct LevelDataCell {
     int autospawn = 0;
     int bomb = 0;
     int laser = 0;
-    int golden = 0;     // ignored on load, written 0
+    int golden = 0; // ignored on load, written 0
     int bg_initial = 0;
     int empty1 = 0, empty2 = 0, empty3 = 0, empty4 = 0, empty5 = 0, empty6 = 0;
 };
 static_assert(sizeof(LevelDataCell) == 64);
 
-constexpr int Color_Kinds = 16;       // weight slots, index = piece kind
+constexpr int Color_Kinds = 16; // weight slots, index = piece kind
 constexpr int Color_PickList_Max = 501;
 
 // ---- what the level file sets --------------------------------------------------------------
-inline int Time_Max = 0;         // level time, ms
-inline int Shield_Percent = 0;   // refill chances, percent
+inline int Time_Max = 0;       // level time, ms
+inline int Shield_Percent = 0; // refill chances, percent
 inline int Laser_Percent = 0;
 inline int Golden_Percent = 0;
 inline int Bomb_Percent = 0;
-inline int Antigrav_Percent = 0; // no file field sets it
+inline int Antigrav_Percent = 0;            // no file field sets it
 inline int Color_Weights[Color_Kinds] = {}; // entries per kind in the pick list; eased in place
 // ---- built from it -------------------------------------------------------------------------
 inline int Color_PickList[Color_PickList_Max] = {};
-inline int Color_PickCnt = 0;  // entries in Color_PickList
-inline int Colors_Count = 0;   // kinds with a positive weight
+inline int Color_PickCnt = 0;       // entries in Color_PickList
+inline int Colors_Count = 0;        // kinds with a positive weight
 inline std::string Level_File_Path; // what Level_LoadNumber loaded last
 
 // Reads a level file into the board as level `level` (which decides what it has, as the hammer

@@ -66,8 +66,8 @@ int Offer_To_Hint(int x1, int y1, int x2, int y2) {
 } // namespace
 
 bool Piece_IsFreeGem(const Piece* p) {
-    return p && p->color >= 1 && p->color < KIND_PEARL && p->shields_count <= 0 && p->falling == 0 &&
-           p->swap_state == 0;
+    return p && p->color >= 1 && p->color < KIND_PEARL && p->shields_count <= 0 &&
+           p->falling == 0 && p->swap_state == 0;
 }
 
 int MoveHint_ScanSwaps(int (*found)(int x1, int y1, int x2, int y2)) {
@@ -92,7 +92,8 @@ int Table_SwapMakesMatch(int x1, int y1, int x2, int y2) {
     Table_cell& b = Table[x2][y2];
     if (a.is_void || !a.piece_id || b.is_void || !b.piece_id) return 0;
     const Piece* q = b.piece_id;
-    if (q->color >= KIND_PEARL || q->shields_count > 0 || q->falling != 0 || q->swap_state != 0) return 0;
+    if (q->color >= KIND_PEARL || q->shields_count > 0 || q->falling != 0 || q->swap_state != 0)
+        return 0;
 
     std::swap(a.piece_id, b.piece_id);
     int result = 0;
@@ -172,7 +173,8 @@ void MoveHint_Update(int ref_x, int ref_y, int min_len) {
     MoveHint_Min_Len = min_len;
     MoveHint_Best_Dist = -1;
     MoveHint_ScanSwaps(Offer_To_Hint);
-    if (MoveHint_Best_Dist != -1) MoveHint_ShowArrows(MoveHint_X1, MoveHint_Y1, MoveHint_X2, MoveHint_Y2);
+    if (MoveHint_Best_Dist != -1)
+        MoveHint_ShowArrows(MoveHint_X1, MoveHint_Y1, MoveHint_X2, MoveHint_Y2);
 }
 
 void MoveHint_ConsiderSwap(int x1, int y1, int x2, int y2) {

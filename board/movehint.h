@@ -6,12 +6,12 @@
 #pragma once
 
 // --- Hint state (the tutorial reads the result of the last search) -------------------------
-inline int MoveHint_Timer = 4000;               // ms to the next search; carries across levels
+inline int MoveHint_Timer = 4000;                  // ms to the next search; carries across levels
 inline int MoveHint_Ref_X = 0, MoveHint_Ref_Y = 0; // reference point of the search, window pixels
-inline int MoveHint_Min_Len = 0;                // match length the swap test asks for
-inline int MoveHint_Best_Dist = 0;              // squared distance of the best candidate; -1 none
-inline int MoveHint_X1 = 0, MoveHint_Y1 = 0;    // best candidate: the gem that moves
-inline int MoveHint_X2 = 0, MoveHint_Y2 = 0;    // and the neighbour it swaps with
+inline int MoveHint_Min_Len = 0;                   // match length the swap test asks for
+inline int MoveHint_Best_Dist = 0;           // squared distance of the best candidate; -1 none
+inline int MoveHint_X1 = 0, MoveHint_Y1 = 0; // best candidate: the gem that moves
+inline int MoveHint_X2 = 0, MoveHint_Y2 = 0; // and the neighbour it swaps with
 
 // Complete play frames since the program started, counted by the play screen (MoveHint_CountFrame);
 // never reset.

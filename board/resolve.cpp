@@ -145,7 +145,8 @@ void Piece_Hit(int x, int y) {
         Count_Event(SFX_BACTERIA, p);
     } else if (p->color == KIND_BACTERIA) {
     } else if (p->color < KIND_PEARL) {
-        Sound_PlayDelayed(SFX_HIT, Match_Hit_Rate, 0.5f * Sound_FxVolume(), Match_Points, 0, p->x, p->y);
+        Sound_PlayDelayed(SFX_HIT, Match_Hit_Rate, 0.5f * Sound_FxVolume(), Match_Points, 0, p->x,
+                          p->y);
     }
 
     switch (p->color) {

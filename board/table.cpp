@@ -46,7 +46,6 @@ void Table_Reset() {
     Drag_Active = 0;
 }
 
-
 void Table_ResetTileCount() { Remaining_Tiles = Table_W * Table_H; }
 
 void Table_CountTiles() {

@@ -8,7 +8,8 @@ struct Piece;
 
 // Cell fields in their record order.
 struct Table_cell {
-    int background = 0;        // layers left: 0 plain, 1 golden, 2 silver over golden; void: contour variant
+    int background =
+        0; // layers left: 0 plain, 1 golden, 2 silver over golden; void: contour variant
     int bg_initial = 0;        // layers the level gave; a boulder swap match restores them
     int ContTile = 0;          // contour tile 0-8 of a void cell, -1 none
     Piece* piece_id = nullptr; // the piece resting in or moving into the cell
@@ -39,7 +40,8 @@ inline int Drag_Active = 0;   // 1 while a press on the board is being dragged
 extern Piece* const Cell_Busy_Placeholder;
 
 // ---- per-level counts ----------------------------------------------------------------------
-inline int Remaining_Tiles = 0; // W x H after loading and when play begins; the level timer recounts it
+inline int Remaining_Tiles =
+    0; // W x H after loading and when play begins; the level timer recounts it
 inline int Moves_Count = 0;
 
 // Remaining_Tiles at W x H, as a new level starts.

@@ -19,8 +19,9 @@ inline int Background_Fading = 0;    // 1 while the level-intro transition runs
 
 // ---- the level-intro transition ----------------------------------------------------------------
 inline float Transition_Hold = 0; // seconds before the reveal starts moving
-inline int Transition_FromNothing = 0; // 1: no earlier picture is held (a level from the map or a resumed match)
-inline int Transition_Mode = 0;   // 2 once the reveal rectangle is set up (the only mode used)
+inline int Transition_FromNothing =
+    0; // 1: no earlier picture is held (a level from the map or a resumed match)
+inline int Transition_Mode = 0; // 2 once the reveal rectangle is set up (the only mode used)
 
 // A rectangle whose four edges move at their own speeds (pixels per second) until they reach their
 // limits: Y1 and X1 do not go below the top and left limits, Y1 + DY and X1 + DX not past the

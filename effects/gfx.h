@@ -63,15 +63,15 @@ constexpr int Gfx_Layer_Top = 20;   // over the HUD
 
 // One effect. Every field starts at 0 or null; the creator sets what its kind needs.
 struct Gfx_Obj {
-    int name = 0;                         // the kind
-    Image* image = nullptr;               // one of the start-up images, never owned
-    float img_id = 0;                     // animation frame; Int(img_id) is drawn
-    int x = 0, y = 0;                     // draw position, truncated from xr, yr
-    float xr = 0, yr = 0; // precise position; kinds 11, 12: in space about the screen centre
-    float zr = 0;         // depth (kinds 11, 12, 20)
-    float move_speed = 0; // pixels per second; kind 15: red
-    float move_accel = 0; // per second; kinds 5, 7, 9, 10: gravity; kind 15: green
-    float move_angle = 0; // degrees, 0 right, 90 down; kind 15: blue
+    int name = 0;           // the kind
+    Image* image = nullptr; // one of the start-up images, never owned
+    float img_id = 0;       // animation frame; Int(img_id) is drawn
+    int x = 0, y = 0;       // draw position, truncated from xr, yr
+    float xr = 0, yr = 0;   // precise position; kinds 11, 12: in space about the screen centre
+    float zr = 0;           // depth (kinds 11, 12, 20)
+    float move_speed = 0;   // pixels per second; kind 15: red
+    float move_accel = 0;   // per second; kinds 5, 7, 9, 10: gravity; kind 15: green
+    float move_angle = 0;   // degrees, 0 right, 90 down; kind 15: blue
     float rotate_speed = 0;
     float rotate_accel = 0;
     float rotate_angle = 0; // drawing rotation in degrees

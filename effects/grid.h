@@ -15,16 +15,16 @@ struct Point {
 constexpr int Table_Max = 48; // the grid's size on both axes
 
 // ---- the grid and its geometry -------------------------------------------------------------
-inline int Table_W = 0, Table_H = 0;           // the level's size in cells, 1-48
+inline int Table_W = 0, Table_H = 0;               // the level's size in cells, 1-48
 inline int Board_Area_W = 675, Board_Area_H = 580; // screen area given to the board, from (0, 0)
-inline int Cell_W = 48, Cell_H = 48;           // cell size in pixels; always square
-inline int Cell_Half_W = 24, Cell_Half_H = 24; // corner to centre, truncated
-inline int Table_Pix_W = 0, Table_Pix_H = 0;   // board size in pixels
-inline int Table_X0 = 0, Table_Y0 = 0;         // board-space corner of cell (0, 0)
-inline int View_Offset_X = 0, View_Offset_Y = 0; // subtracted from board space to get the screen
-inline int View_W = 0, View_H = 0;             // max(board pixels, area) per axis
+inline int Cell_W = 48, Cell_H = 48;               // cell size in pixels; always square
+inline int Cell_Half_W = 24, Cell_Half_H = 24;     // corner to centre, truncated
+inline int Table_Pix_W = 0, Table_Pix_H = 0;       // board size in pixels
+inline int Table_X0 = 0, Table_Y0 = 0;             // board-space corner of cell (0, 0)
+inline int View_Offset_X = 0, View_Offset_Y = 0;   // subtracted from board space to get the screen
+inline int View_W = 0, View_H = 0;                 // max(board pixels, area) per axis
 inline float Board_Scale_X = 1, Board_Scale_Y = 1; // board images are drawn for 48-pixel cells
-inline int View_Scroll_Flags = 0;              // scroll requests: 1 left, 2 right, 4 up, 8 down
+inline int View_Scroll_Flags = 0;                  // scroll requests: 1 left, 2 right, 4 up, 8 down
 
 // The level's size in cells, as its file gives it.
 void Grid_SetSize(int w, int h);

@@ -63,8 +63,10 @@ void Ambient_Play(int variant, Channel ch) {
 
 // An ambience channel that no longer plays starts again from the beginning.
 void Ambient_Keep(int variant, Channel ch) {
-    if (!Audio_Playing(ch)) Ambient_Play(variant, ch);
-    else Loop_Restarted(Ambient_Sound(variant), ch);
+    if (!Audio_Playing(ch))
+        Ambient_Play(variant, ch);
+    else
+        Loop_Restarted(Ambient_Sound(variant), ch);
 }
 
 Channel& Ambient_A() { return Ambient_Channels[1]; }
@@ -269,8 +271,10 @@ void Music_Update() {
     // counted here), else now.
     const int mode = Effects_Shell.music_mode();
     if (mode == MUSIC_MENUS) {
-        if (Music_Track != 0 || !Audio_Playing(Music_Crt())) Music_SetTrack(0);
-        else if (Loop_Restarted(Track_Sound(0), Music_Crt())) Music_PlayCounts[0] += 1;
+        if (Music_Track != 0 || !Audio_Playing(Music_Crt()))
+            Music_SetTrack(0);
+        else if (Loop_Restarted(Track_Sound(0), Music_Crt()))
+            Music_PlayCounts[0] += 1;
     } else if (mode == MUSIC_LEVELS) {
         if (Music_Track == 0) Music_SetTrack(Rand(1, 3));
         if (!Audio_Playing(Music_Crt())) {

@@ -7,7 +7,6 @@
 #include "effects/host.h"
 #include "platform/values.h"
 
-
 static void Clear_Grids() {
     std::memset(RevealWave_Buffers, 0, sizeof RevealWave_Buffers);
     RevealWave_Grid = RevealWave_Buffers[0];

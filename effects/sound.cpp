@@ -37,7 +37,8 @@ float Sound_FxVolume() { return Effects_Shell.volume(VOLUME_FX); }
 void Sound_LoadAll() {
     // A second call (tests) starts over: the old sounds go, slot 20's only once.
     for (int i = 0; i < Sfx_Table_Size; ++i) {
-        if (Sfx_Table[i] && !(i == SFX_AMBIENT_2 || i == SFX_AMBIENT_3)) Audio_FreeSound(Sfx_Table[i]);
+        if (Sfx_Table[i] && !(i == SFX_AMBIENT_2 || i == SFX_AMBIENT_3))
+            Audio_FreeSound(Sfx_Table[i]);
         Sfx_Table[i] = nullptr;
     }
     Sfx_Table[SFX_HIT] = Load("incbin::.\\sounds\\ding1.wav");
@@ -83,7 +84,7 @@ void Sound_LoadAll() {
 }
 
 void Sound_LoadOwnSounds() {
-    Sound** own[] = {&Snd_Hammer1, &Snd_Hammer2, &Snd_GemMove, &Snd_ClickGem,
+    Sound** own[] = {&Snd_Hammer1, &Snd_Hammer2, &Snd_GemMove,   &Snd_ClickGem,
                      &Snd_4Gem,    &Snd_Boulder, &Snd_GetHammer, &Snd_Click};
     for (Sound** s : own)
         if (*s) Audio_FreeSound(*s), *s = nullptr;

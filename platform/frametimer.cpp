@@ -42,12 +42,17 @@ void FrameTimer_Update() {
     }
     // Re-decided on every frame of the second window; the last decision stays.
     if (Fps_Windows_Done == 1) {
-        if (Fps_Window_Avg > 40) Low_Fps_Mode = 0;
-        else if (Fps_Inst <= 30) Low_Fps_Mode = 2;
-        else Low_Fps_Mode = 1;
+        if (Fps_Window_Avg > 40)
+            Low_Fps_Mode = 0;
+        else if (Fps_Inst <= 30)
+            Low_Fps_Mode = 2;
+        else
+            Low_Fps_Mode = 1;
     }
-    if (FrameTime_Ms > 200) FrameTime_Ms = 200;
-    else if (FrameTime_Ms < 5) FrameTime_Ms = 5;
+    if (FrameTime_Ms > 200)
+        FrameTime_Ms = 200;
+    else if (FrameTime_Ms < 5)
+        FrameTime_Ms = 5;
 }
 
 void Mouse_Poll() {

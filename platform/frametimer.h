@@ -4,9 +4,9 @@
 #include <cstdint>
 
 // Frame time.
-inline float FrameTime_Ms = 0;        // the previous pass in ms, clamped to 5-200; 0 when < 1 ms
-inline float FrameTime_Sec = 0;       // the same in seconds, before the clamp
-inline int64_t FrameTime_Last_Ms = 0; // clock reading the next measurement starts from
+inline float FrameTime_Ms = 0;           // the previous pass in ms, clamped to 5-200; 0 when < 1 ms
+inline float FrameTime_Sec = 0;          // the same in seconds, before the clamp
+inline int64_t FrameTime_Last_Ms = 0;    // clock reading the next measurement starts from
 inline int FrameTimer_Pending_Reset = 1; // the first update resets instead of measuring
 
 // Frame rates.

@@ -30,8 +30,10 @@ Caption_Fit Text_FitWidth(const std::string& text, Font* font, int room) {
     bool smaller = false; // only the sizes below the text's own are tried
     for (Font* f : sizes) {
         if (Text_Width(text) <= room) break;
-        if (f == font) smaller = true;
-        else if (smaller && f) Font_Select(fit.font = f);
+        if (f == font)
+            smaller = true;
+        else if (smaller && f)
+            Font_Select(fit.font = f);
     }
     const int w = Text_Width(text);
     if (w > room && room > 0) fit.scale = float(room) / float(w);

@@ -18,11 +18,11 @@ constexpr int Slot_Fields = Highscore_Slot_Bytes / 4;
 
 // The slot's fourteen fields in file order.
 constexpr int Highscore_Slot::*Fields[Slot_Fields] = {
-    &Highscore_Slot::user_id,     &Highscore_Slot::score,     &Highscore_Slot::start_level,
-    &Highscore_Slot::end_level,   &Highscore_Slot::played_time, &Highscore_Slot::name1,
-    &Highscore_Slot::name2,       &Highscore_Slot::name3,     &Highscore_Slot::name4,
-    &Highscore_Slot::name5,       &Highscore_Slot::name6,     &Highscore_Slot::name7,
-    &Highscore_Slot::name8,       &Highscore_Slot::name9};
+    &Highscore_Slot::user_id,   &Highscore_Slot::score,       &Highscore_Slot::start_level,
+    &Highscore_Slot::end_level, &Highscore_Slot::played_time, &Highscore_Slot::name1,
+    &Highscore_Slot::name2,     &Highscore_Slot::name3,       &Highscore_Slot::name4,
+    &Highscore_Slot::name5,     &Highscore_Slot::name6,       &Highscore_Slot::name7,
+    &Highscore_Slot::name8,     &Highscore_Slot::name9};
 int* Field(Highscore_Slot& s, int i) { return &(s.*Fields[i]); }
 
 std::string Scores_Image() {
@@ -58,8 +58,10 @@ void Fitted_Name(const std::string& name, int x, int y) {
     Font* const font = Font_Selected();
     const Caption_Fit fit = Text_FitWidth(name, font, Name_Room);
     Font_Select(fit.font);
-    if (fit.scale < 1.0f) DrawText_Scaled(name, fit.scale, float(x), y + Text_Height() * 0.5f);
-    else Draw_Text(name, x, y);
+    if (fit.scale < 1.0f)
+        DrawText_Scaled(name, fit.scale, float(x), y + Text_Height() * 0.5f);
+    else
+        Draw_Text(name, x, y);
     Font_Select(font);
 }
 

@@ -38,7 +38,9 @@ int Count_Down(int ms_left) { return Trunc(ms_left - FrameTime_Ms); }
 
 // The board fades at `per_ms` and never below 0, so nothing drawn from its alpha (the banners,
 // the dialogs' closing alpha) is pushed past its range.
-void Fade_Board(float per_ms) { Board_SetAlpha(std::max(Board_Alpha - per_ms * FrameTime_Ms, 0.0f)); }
+void Fade_Board(float per_ms) {
+    Board_SetAlpha(std::max(Board_Alpha - per_ms * FrameTime_Ms, 0.0f));
+}
 
 // Table_Draw takes every cell's alpha from Board_Alpha, so the tiles are drawn at an alpha of
 // their own by setting it for the call and putting the board's back.

@@ -46,10 +46,10 @@ void InGame_CreateButtons() {
         ButtonAnim::CreateType(BUTTON_TYPE_KV, left, bottom, Txt_InGame[1], InGame_OnMainMenu, 0);
     Btn_ReplayLevel = ButtonAnim::CreateType(BUTTON_TYPE_KV, middle, bottom, Txt_InGame[2],
                                              InGame_OnReplayLevel, 0);
-    Btn_NextLevel = ButtonAnim::CreateType(BUTTON_TYPE_KV, right, bottom, Txt_InGame[3],
-                                           InGame_OnNextLevel, 0);
-    Btn_SkipLevel = ButtonAnim::CreateType(BUTTON_TYPE_KV, right, bottom, Txt_InGame[4],
-                                           InGame_OnSkipLevel, 0);
+    Btn_NextLevel =
+        ButtonAnim::CreateType(BUTTON_TYPE_KV, right, bottom, Txt_InGame[3], InGame_OnNextLevel, 0);
+    Btn_SkipLevel =
+        ButtonAnim::CreateType(BUTTON_TYPE_KV, right, bottom, Txt_InGame[4], InGame_OnSkipLevel, 0);
     Btn_ResumeGame =
         ButtonAnim::CreateType(BUTTON_TYPE_KV, right, bottom, Txt_InGame[5], InGame_OnResume, 0);
     Btn_Continue =
@@ -179,7 +179,8 @@ void Level_BeginPlay() {
 
     // The clock runs slower for a player who failed here: 0.98, then 3 % per failure, to 0.75.
     Level_SpeedFactor = 1.0f;
-    if (Easyness == 1) Level_SpeedFactor = 0.98f;
+    if (Easyness == 1)
+        Level_SpeedFactor = 0.98f;
     else if (Easyness > 1)
         Level_SpeedFactor = std::max(std::min(1.0f - 0.03f * Easyness, 0.98f), 0.75f);
 
@@ -228,7 +229,8 @@ void Level_Finish() {
             Player_LevelState[p][level] = 1;
             Player_LevelFails[p][level] = 0;
         } else {
-            Player_LevelFails[p][level] = std::min(Player_LevelFails[p][level] + 1, Level_Fails_Max);
+            Player_LevelFails[p][level] =
+                std::min(Player_LevelFails[p][level] + 1, Level_Fails_Max);
             Player_LevelState[p][level] = -1;
         }
     }
@@ -249,8 +251,10 @@ void Level_Finish() {
     // The booking goes to disk now, so a crash on the level-end screen loses neither the won
     // level nor the one it opened. A won level's match is saved only after it, as standing at the
     // level just opened: a record saved before would name a level the file still keeps locked.
-    if (Level_Result == 1) Match_SaveAll(Level_Crt, 0);
-    else Config_SaveBinary();
+    if (Level_Result == 1)
+        Match_SaveAll(Level_Crt, 0);
+    else
+        Config_SaveBinary();
 }
 
 // ---- pause -------------------------------------------------------------------------------------

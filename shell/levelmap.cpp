@@ -32,7 +32,8 @@ template <class F> void For_Each_Slot(F&& f) {
     int level = 1;
     for (int page = 0; page < LevelMap_Pages; ++page)
         for (int r = 0; r < LevelMap_Rows; ++r)
-            for (int c = 0; c < LevelMap_Cols; ++c) f(level++, LevelMap_SlotX(c), LevelMap_SlotY(r));
+            for (int c = 0; c < LevelMap_Cols; ++c)
+                f(level++, LevelMap_SlotX(c), LevelMap_SlotY(r));
 }
 
 // The state tables are indexed by level 0-210; anything outside reads as locked.
@@ -102,8 +103,7 @@ void LevelMap_CreateButtons() {
 void LevelMap_Enter() {
     Level_Crt = std::max(Level_Crt, 1);
     // The stored page comes from the progress file: keep it to the pages there are.
-    LevelMap_Page =
-        std::clamp(Player_MapPage[Player_Crt], LevelMap_PageFirst, LevelMap_PageLast);
+    LevelMap_Page = std::clamp(Player_MapPage[Player_Crt], LevelMap_PageFirst, LevelMap_PageLast);
     LevelMap_RefreshPage();
 }
 

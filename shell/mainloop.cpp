@@ -68,8 +68,10 @@ void MainLoop_DrawFpsOverlay() {
 
 void MainLoop_Pass() {
     Platform_PumpEvents();
-    if (Video_AppInactive()) Inactive_Pass();
-    else Active_Pass();
+    if (Video_AppInactive())
+        Inactive_Pass();
+    else
+        Active_Pass();
 
     Mouse_Poll();
 

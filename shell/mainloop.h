@@ -1,7 +1,8 @@
 // The main loop: one frame per pass until the quit flag is set, then the progress is saved.
 #pragma once
 
-inline int Window_Lost = 0;    // 0 normal; 1 window lost (screen 8 shown); 2 a visible window lost the focus
+inline int Window_Lost =
+    0; // 0 normal; 1 window lost (screen 8 shown); 2 a visible window lost the focus
 inline int Quit_Requested = 0; // 1 ends the loop after the current pass
 
 // One pass: the inactive branch, the mouse snapshot, the dialog, the screen frame and the present,

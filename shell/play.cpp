@@ -79,8 +79,10 @@ void Developer_Keys_Before() {
 
 void Update() {
     if (RevealWave_Active == 1) RevealWave_Step();
-    if (Hammer_Queue_Cnt > 0) Hammer_StrikeStep();
-    else Table_Update();
+    if (Hammer_Queue_Cnt > 0)
+        Hammer_StrikeStep();
+    else
+        Table_Update();
     Gfx_UpdateAll();
     Sand_Update();
     // Read after the wave's step, so the frame in which it ends already runs the clock.
@@ -128,14 +130,17 @@ void Developer_Overlays() {
     }
     if (Held(VK_F1) && Held('Y')) {
         MainLoop_DrawFpsOverlay();
-        Draw_Text("MOUSE pos=(" + std::to_string(Mouse_X) + "," + std::to_string(Mouse_Y) + ")", 400, 90);
+        Draw_Text("MOUSE pos=(" + std::to_string(Mouse_X) + "," + std::to_string(Mouse_Y) + ")",
+                  400, 90);
         Draw_Text("MemAlloced =" + std::to_string(System_MemoryBytes()), 0, 320);
         Draw_Text("Score = " + std::to_string(Match_Score) +
                       " / Starting Score = " + std::to_string(Score_Start_Level),
                   0, 560);
     } else if (Hit('L') && Held(VK_LMENU)) {
-        if (Dbg_Mode == 0) Dbg_Enter();
-        else Dbg_Leave();
+        if (Dbg_Mode == 0)
+            Dbg_Enter();
+        else
+            Dbg_Leave();
     }
 }
 
@@ -146,7 +151,8 @@ void Play_Frame() {
     Developer_Keys_Before();
     if (AutoPlay_On == 1) AutoPlay_Update();
 
-    // Esc pauses, unless a tip is shown: then the press is used up here, so it never closes the tip.
+    // Esc pauses, unless a tip is shown: then the press is used up here, so it never closes the
+    // tip.
     if (Hit(VK_ESCAPE) && TipBox_Visible == 0) {
         Screen_Crt = SCREEN_PAUSE;
         return;
@@ -154,7 +160,8 @@ void Play_Frame() {
 
     if (TipBox_Visible == 0 || TipBox_PausesBoard == 0) {
         Update();
-        if (Screen_Crt != SCREEN_PLAY) return; // won, lost or a time dialog: drawn from the next pass
+        if (Screen_Crt != SCREEN_PLAY)
+            return; // won, lost or a time dialog: drawn from the next pass
     }
 
     Draw();

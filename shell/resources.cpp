@@ -70,7 +70,9 @@ const Image_Entry Pictures[] = {
 
 std::span<const Image_Entry> Splash_Picture() { return std::span(Pictures).first(1); }
 
-Image* Load(const std::string& file, int flags) { return Image_Load("incbin::images/" + file, flags); }
+Image* Load(const std::string& file, int flags) {
+    return Image_Load("incbin::images/" + file, flags);
+}
 
 Image* Centred(Image* img) {
     Image_MidHandle(img);
@@ -101,7 +103,8 @@ Image* Resources_LoadLogoPub(const std::string& path) {
 }
 
 void Resources_LoadImages() {
-    Img_LogoPub = Resources_LoadLogoPub(Data_Dir + "/logo_pub.jpg"); // the game's folder, not the working one
+    Img_LogoPub =
+        Resources_LoadLogoPub(Data_Dir + "/logo_pub.jpg"); // the game's folder, not the working one
     // The splash's picture is loaded first of all (Resources_LoadSplash) and kept.
     if (!Img_Loading) Image_LoadTable(Splash_Picture());
     Image_LoadTable(Resources_Pictures().subspan(1));

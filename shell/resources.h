@@ -42,9 +42,9 @@ inline Image* Img_Arrow_Yellow = nullptr;    // tip arrows
 // hourglass
 inline Image* Img_Hourglass_Front = nullptr;
 inline Image* Img_Hourglass_Back = nullptr;
-inline Image* Img_Sand_Anim_Up = nullptr;    // 44 cells of 116 x 58
-inline Image* Img_Sand_Anim_Down = nullptr;  // 44 cells of 116 x 41
-inline Image* Img_Sand_Part = nullptr;       // 20 cells of 6 x 6
+inline Image* Img_Sand_Anim_Up = nullptr;   // 44 cells of 116 x 58
+inline Image* Img_Sand_Anim_Down = nullptr; // 44 cells of 116 x 41
+inline Image* Img_Sand_Part = nullptr;      // 20 cells of 6 x 6
 inline Image* Img_Halo_Hourglass_Warning = nullptr;
 // buttons
 inline Image* Img_Button_Choose_Level = nullptr; // 5 cells of 80 x 60
@@ -52,11 +52,11 @@ inline Image* Img_Button_KV_On = nullptr;        // 16 cells of 140 x 41
 inline Image* Img_Button_KV_Off = nullptr;       // 16 cells of 140 x 41
 inline Image* Img_Button_KV_Glow = nullptr;
 inline Image* Img_Button_KV_Selected = nullptr;
-inline Image* Img_Button_KV_Play_Off = nullptr;  // 16 cells of 112 x 74
-inline Image* Img_Button_KV_Play_On = nullptr;   // 16 cells of 112 x 74
+inline Image* Img_Button_KV_Play_Off = nullptr; // 16 cells of 112 x 74
+inline Image* Img_Button_KV_Play_On = nullptr;  // 16 cells of 112 x 74
 inline Image* Img_Button_KV_Play_Glow = nullptr;
-inline Image* Img_Button_Anim2_On = nullptr;     // 16 cells of 90 x 26
-inline Image* Img_Button_Anim2_Off = nullptr;    // 16 cells of 90 x 26
+inline Image* Img_Button_Anim2_On = nullptr;  // 16 cells of 90 x 26
+inline Image* Img_Button_Anim2_Off = nullptr; // 16 cells of 90 x 26
 inline Image* Img_Button_Anim2_Glow = nullptr;
 inline int Button_KV_W = 140, Button_KV_H = 41; // a type-0 button: a cell of Img_Button_KV_Off
 inline int Button_KV_Play_W = 112;              // a cell of Img_Button_KV_Play_Off
@@ -75,13 +75,13 @@ inline Image* Img_Opt_Credits = nullptr;
 inline Image* Img_Help01 = nullptr;
 inline Image* Img_Help02 = nullptr;
 inline Image* Img_Help03 = nullptr;
-inline Image* Img_GameOver = nullptr;        // centred
+inline Image* Img_GameOver = nullptr; // centred
 inline Image* Img_Bckg_Main_Menu = nullptr;
 inline Image* Img_Bckg_Main_Menu_NoCastle = nullptr;
 inline Image* Img_Bckg_Main_Menu_OnlyCastle = nullptr;
 inline Image* Img_Highscores = nullptr;
-inline Image* Img_Spark8 = nullptr;          // 32 cells of 8 x 8, centred
-inline Image* Img_Map_Hourglass = nullptr;   // dynamic: its pixels feed the particle pool
+inline Image* Img_Spark8 = nullptr;        // 32 cells of 8 x 8, centred
+inline Image* Img_Map_Hourglass = nullptr; // dynamic: its pixels feed the particle pool
 
 // ---- fonts -------------------------------------------------------------------------------------
 inline Font* Font_Main = nullptr;       // l_10646.ttf 16

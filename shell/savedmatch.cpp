@@ -134,13 +134,14 @@ void Match_Save(int level) {
     int32_t fields[Match_File_Bytes / 4];
     std::memcpy(fields, &rec, sizeof rec);
     unsigned char bytes[Match_File_Bytes];
-    for (int i = 0; i < Match_File_Bytes / 4; ++i) Bytes_PutLe32(bytes + 4 * i, uint32_t(fields[i]));
+    for (int i = 0; i < Match_File_Bytes / 4; ++i)
+        Bytes_PutLe32(bytes + 4 * i, uint32_t(fields[i]));
     // Through a temporary file: a crash mid-save leaves the previous record whole.
     if (File_WriteAtomic(Match_RecordPath(), bytes, sizeof bytes)) return;
     // The game cannot go on without its record; the player learns why before the window goes.
     const int problem = File_LastProblem();
-    System_ErrorBox("The match could not be saved " + Config_WhereAndWhy(Match_RecordPath(), problem) +
-                    "." +
+    System_ErrorBox("The match could not be saved " +
+                    Config_WhereAndWhy(Match_RecordPath(), problem) + "." +
                     (Config_FolderUnwritable(problem)
                          ? "\nA saved match cannot be offered while the folder cannot be written."
                          : "") +

@@ -164,9 +164,12 @@ void Startup_FillHostAnswers() {
     Effects_Shell.brightness = [] { return Bg_Light; };
     Effects_Shell.volume = [](int kind) {
         switch (kind) {
-        case VOLUME_MUSIC: return Player_Vol_Music[Player_Crt];
-        case VOLUME_AMBIENT: return Player_Vol_Ambient[Player_Crt];
-        default: return Player_Vol_Fx[Player_Crt];
+        case VOLUME_MUSIC:
+            return Player_Vol_Music[Player_Crt];
+        case VOLUME_AMBIENT:
+            return Player_Vol_Ambient[Player_Crt];
+        default:
+            return Player_Vol_Fx[Player_Crt];
         }
     };
     Effects_Shell.music_mode = Screen_MusicMode;
@@ -187,9 +190,12 @@ void Startup_FillHosts() {
     Board_Shell.match_scored = Tutorial_TurnTips;
     Board_Shell.tile_broken = Tutorial_WellDoneTip;
     Board_Shell.hammer_earned = [](int level) {
-        if (level == 1) Tutorial_HammerTips();
-        else if (level == 2) Tutorial_Hammer2Tip();
-        else Tutorial_Hammer3Tip();
+        if (level == 1)
+            Tutorial_HammerTips();
+        else if (level == 2)
+            Tutorial_Hammer2Tip();
+        else
+            Tutorial_Hammer3Tip();
     };
     Board_Shell.hammer_taken = Tutorial_HammerUseTip;
     Board_Shell.hammer_released = TipBox_CloseIfTip7;
@@ -205,10 +211,13 @@ int Startup_RefreshLevels() {
     const std::string claim = Refresh_Levels_Path + ".running";
     if (!File_Rename(Refresh_Levels_Path, claim)) return 0;
     if (Windowed_Mode == 1)
-        System_MessageBox("refreshing levels: updating contour tiles..\n Please backup levels now!\n"
-                          "If you want to run this again create file  '" + Refresh_Levels_Path + "'");
+        System_MessageBox(
+            "refreshing levels: updating contour tiles..\n Please backup levels now!\n"
+            "If you want to run this again create file  '" +
+            Refresh_Levels_Path + "'");
 
-    // Only the shipped levels exist, so the loop stops there, as every per-level table stops at 210.
+    // Only the shipped levels exist, so the loop stops there, as every per-level table stops at
+    // 210.
     int rewritten = 0;
     for (int level = 1; level <= Levels_Count; ++level) {
         char name[32];

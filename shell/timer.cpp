@@ -133,8 +133,10 @@ void Level_Won() {
     if (Relaxed_Mode == 0) {
         Score_Add(1000);
         bonus = (Time_Left - Time_Bought) * 20 / 1000; // bought time earns nothing
-        if (bonus > 0) Score_Add(bonus);
-        else bonus = 0;
+        if (bonus > 0)
+            Score_Add(bonus);
+        else
+            bonus = 0;
     }
     TimeBonus_Points = bonus;
     LevelDone_Score = Match_Score - Score_Start_Level;
@@ -153,7 +155,7 @@ void Level_Won() {
         return;
     }
     Match_SaveAll(Level_NextOf(Level_Crt), 0); // the match as it stands at the next level
-    Level_Crt = 2; // auto-play goes straight on without the end screen
+    Level_Crt = 2;                             // auto-play goes straight on without the end screen
     Match_Resume();
     InGame_OnStart();
 }
@@ -166,8 +168,8 @@ void LowTimeDialog_Open() {
     d.y = Screen_CY - Panel_H / 2;
     if (!d.btn_a) {
         const int y = d.y + Panel_H - Kv_H - 20;
-        d.btn_a = ButtonAnim::CreateType(BUTTON_TYPE_KV, d.x + 40, y, "Buy Time",
-                                         LowTimeDialog_OnBuy, 0);
+        d.btn_a =
+            ButtonAnim::CreateType(BUTTON_TYPE_KV, d.x + 40, y, "Buy Time", LowTimeDialog_OnBuy, 0);
         d.btn_b = ButtonAnim::CreateType(BUTTON_TYPE_KV, d.x + Panel_W - Kv_W - 40, y, "Risk it",
                                          LowTimeDialog_Close, 0);
     }

@@ -15,10 +15,10 @@
 #include "shell/screens.h"
 
 namespace {
-constexpr int HudFrame_W = 119;       // the HUD frame picture: the bubble centres on what it leaves
-constexpr int Text_Margin = 14;       // the text's inset from the bubble's corner
-constexpr int Box_Spacing = 16;       // between the bubble, its arrow and the screen's edges
-constexpr int Button_Bottom = 14;     // the button's distance from the bubble's bottom
+constexpr int HudFrame_W = 119;   // the HUD frame picture: the bubble centres on what it leaves
+constexpr int Text_Margin = 14;   // the text's inset from the bubble's corner
+constexpr int Box_Spacing = 16;   // between the bubble, its arrow and the screen's edges
+constexpr int Button_Bottom = 14; // the button's distance from the bubble's bottom
 constexpr float Arrow_Pulse_Rate = 0.5f; // degrees of the pulse per ms: one pulse every 720 ms
 
 bool Tip_InRange(int n) { return n >= 0 && n < Tips_Max; }
@@ -138,7 +138,8 @@ void TipBox_Draw() {
 
     if (TipBox_Pointing == 1) {
         // Pulses between alpha 0.5 and 1 and turns toward its target, slowing as it nears it.
-        TipBox_Arrow_Phase = std::fmod(TipBox_Arrow_Phase + Arrow_Pulse_Rate * FrameTime_Ms, 360.0f);
+        TipBox_Arrow_Phase =
+            std::fmod(TipBox_Arrow_Phase + Arrow_Pulse_Rate * FrameTime_Ms, 360.0f);
         TipBox_Arrow_Rot += (TipBox_Arrow_RotTarget - TipBox_Arrow_Rot) * FrameTime_Ms / 1000;
         Draw_SetAlpha(0.75f + 0.25f * float(Cos_Deg(TipBox_Arrow_Phase)));
         Draw_SetRotation(TipBox_Arrow_Rot);
@@ -147,7 +148,8 @@ void TipBox_Draw() {
         Draw_SetAlpha(1);
     }
 
-    if (Input_KeyHit(VK_SPACE) || Input_KeyHit(VK_RETURN) || Input_KeyHit(VK_ESCAPE)) TipBox_Close();
+    if (Input_KeyHit(VK_SPACE) || Input_KeyHit(VK_RETURN) || Input_KeyHit(VK_ESCAPE))
+        TipBox_Close();
     Board_SetAlpha(TipBox_Visible == 1 ? 0.75f : 1.0f);
 }
 

@@ -20,13 +20,13 @@ constexpr int NoTile_Streak_Tip = 10;  // swap matches off the tiles before tip 
 // What a level's first tip points at.
 enum Tip_Subject {
     SUBJECT_NONE,
-    SUBJECT_HINT,      // the gem of a swap that makes a match of the tip's length
+    SUBJECT_HINT, // the gem of a swap that makes a match of the tip's length
     SUBJECT_HOURGLASS,
     SUBJECT_HAMMER,
-    SUBJECT_CHAINED,   // a piece with a chain
+    SUBJECT_CHAINED, // a piece with a chain
     SUBJECT_PEARL,
-    SUBJECT_DOUBLE,    // a piece with two chains
-    SUBJECT_SILVER,    // the corner of a cell with a silver tile
+    SUBJECT_DOUBLE, // a piece with two chains
+    SUBJECT_SILVER, // the corner of a cell with a silver tile
     SUBJECT_BOMB,
     SUBJECT_BOULDER,
     SUBJECT_LAUNCHER,
@@ -39,12 +39,10 @@ struct Level_Tip {
 };
 
 const Level_Tip Level_Tips[] = {
-    {1, 0, 0, 0, SUBJECT_HINT},        {2, 3, 1, 1, SUBJECT_HOURGLASS},
-    {3, 5, 1, 1, SUBJECT_HAMMER},      {4, 8, 1, 1, SUBJECT_HINT, 1},
-    {5, 12, 1, 1, SUBJECT_CHAINED},    {6, 13, 1, 1, SUBJECT_PEARL},
-    {7, 15, 1, 1, SUBJECT_DOUBLE},     {8, 16, 1, 1, SUBJECT_SILVER},
-    {13, 17, 1, 1, SUBJECT_BOMB},      {16, 18, 1, 1, SUBJECT_BOULDER},
-    {20, 19, 0, 0, SUBJECT_LAUNCHER},
+    {1, 0, 0, 0, SUBJECT_HINT},      {2, 3, 1, 1, SUBJECT_HOURGLASS},  {3, 5, 1, 1, SUBJECT_HAMMER},
+    {4, 8, 1, 1, SUBJECT_HINT, 1},   {5, 12, 1, 1, SUBJECT_CHAINED},   {6, 13, 1, 1, SUBJECT_PEARL},
+    {7, 15, 1, 1, SUBJECT_DOUBLE},   {8, 16, 1, 1, SUBJECT_SILVER},    {13, 17, 1, 1, SUBJECT_BOMB},
+    {16, 18, 1, 1, SUBJECT_BOULDER}, {20, 19, 0, 0, SUBJECT_LAUNCHER},
 };
 
 int Seen(int tip) { return Tips_Seen[Player_Crt][tip]; }
@@ -67,13 +65,20 @@ bool Shows_Subject(Tip_Subject subject, int x, int y, Point* target) {
     if (!p) return false;
     *target = Point{p->x, p->y};
     switch (subject) {
-    case SUBJECT_CHAINED: return p->shields_count > 0;
-    case SUBJECT_PEARL: return p->color == KIND_PEARL;
-    case SUBJECT_DOUBLE: return p->shields_count >= 2;
-    case SUBJECT_BOMB: return p->bomb != 0;
-    case SUBJECT_BOULDER: return p->color == KIND_TAR;
-    case SUBJECT_LAUNCHER: return p->color == KIND_LAUNCHER;
-    default: return false;
+    case SUBJECT_CHAINED:
+        return p->shields_count > 0;
+    case SUBJECT_PEARL:
+        return p->color == KIND_PEARL;
+    case SUBJECT_DOUBLE:
+        return p->shields_count >= 2;
+    case SUBJECT_BOMB:
+        return p->bomb != 0;
+    case SUBJECT_BOULDER:
+        return p->color == KIND_TAR;
+    case SUBJECT_LAUNCHER:
+        return p->color == KIND_LAUNCHER;
+    default:
+        return false;
     }
 }
 
@@ -98,11 +103,20 @@ void Point_At_Hint(int length) {
 
 void Point_For(const Level_Tip& t) {
     switch (t.subject) {
-    case SUBJECT_NONE: break;
-    case SUBJECT_HINT: Point_At_Hint(Match_Min_Len + t.hint_extra); break;
-    case SUBJECT_HOURGLASS: Point_At(Hourglass_X + 8, Hourglass_Y + 40); break;
-    case SUBJECT_HAMMER: Point_At(Hammer_Icon_X, Hammer_Icon_Y + 20); break;
-    default: Point_At_Subject(t.subject); break;
+    case SUBJECT_NONE:
+        break;
+    case SUBJECT_HINT:
+        Point_At_Hint(Match_Min_Len + t.hint_extra);
+        break;
+    case SUBJECT_HOURGLASS:
+        Point_At(Hourglass_X + 8, Hourglass_Y + 40);
+        break;
+    case SUBJECT_HAMMER:
+        Point_At(Hammer_Icon_X, Hammer_Icon_Y + 20);
+        break;
+    default:
+        Point_At_Subject(t.subject);
+        break;
     }
 }
 
@@ -117,7 +131,8 @@ void Point_At_Strike() {
     for (int x = 0; x < Table_W; ++x)
         for (int y = 1; y < Table_H; ++y) {
             const Piece* p = Table[x][y].piece_id;
-            if (Table[x][y].is_void || !Strikeable(p) || Table_RemovalMakesMatch(x, y) == 0) continue;
+            if (Table[x][y].is_void || !Strikeable(p) || Table_RemovalMakesMatch(x, y) == 0)
+                continue;
             Point_At(p->x, p->y);
             return;
         }
@@ -189,7 +204,8 @@ int Tutorial_ClickAllowed() {
         // Only a gem that can make a match with one of its neighbours.
         return Table_CellCanMatch(x, y, Match_Min_Len);
     }
-    case 6: return 0; // only the hammer icon (or the right button) goes on from here
+    case 6:
+        return 0; // only the hammer icon (or the right button) goes on from here
     case 19: {
         const Piece* p = Table[x][y].piece_id;
         if (!p) return 1;
@@ -197,6 +213,7 @@ int Tutorial_ClickAllowed() {
         TipBox_Close();
         return 1;
     }
-    default: return 1;
+    default:
+        return 1;
     }
 }

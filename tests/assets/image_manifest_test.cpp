@@ -87,27 +87,35 @@ const Size* Fixed_Size(const char* file) {
 }
 
 // The gem strips, which the tile list describes (and the tilesets load from it).
-struct Gem { const char* name; int w, h, frames; };
-const Gem Gems[] = {{"Gem0", 44, 34, 40}, {"Gem1", 50, 47, 40}, {"Gem2", 40, 44, 32}, {"Gem3", 36, 42, 64},
-                    {"Gem4", 36, 38, 64}, {"Gem5", 45, 45, 40}, {"Gem6", 45, 45, 40}};
+struct Gem {
+    const char* name;
+    int w, h, frames;
+};
+const Gem Gems[] = {{"Gem0", 44, 34, 40}, {"Gem1", 50, 47, 40}, {"Gem2", 40, 44, 32},
+                    {"Gem3", 36, 42, 64}, {"Gem4", 36, 38, 64}, {"Gem5", 45, 45, 40},
+                    {"Gem6", 45, 45, 40}};
 
 // Every picture the game loads at start-up: the tables of the shell, the board and the effects,
 // and the gem strips.
 std::vector<Image_Entry> Pictures() {
     std::vector<Image_Entry> all;
-    for (std::span<const Image_Entry> table : {Resources_Pictures(), Board_Pictures(), Gfx_Pictures()})
+    for (std::span<const Image_Entry> table :
+         {Resources_Pictures(), Board_Pictures(), Gfx_Pictures()})
         all.insert(all.end(), table.begin(), table.end());
     static std::vector<std::string> gem_files;
     gem_files.clear();
     for (const Gem& g : Gems) gem_files.push_back(std::string("pieces/") + g.name + ".png");
     for (size_t i = 0; i < std::size(Gems); ++i)
-        all.push_back({nullptr, gem_files[i].c_str(), Gems[i].w, Gems[i].h, Gems[i].frames, Filtered});
+        all.push_back(
+            {nullptr, gem_files[i].c_str(), Gems[i].w, Gems[i].h, Gems[i].frames, Filtered});
     return all;
 }
 
 std::string Full(const char* name) { return std::string("incbin::images/") + name; }
 
-bool Is_Jpeg(const std::string& name) { return name.size() > 4 && name.substr(name.size() - 4) == ".jpg"; }
+bool Is_Jpeg(const std::string& name) {
+    return name.size() > 4 && name.substr(name.size() - 4) == ".jpg";
+}
 
 struct Pixels {
     int w = 0, h = 0, channels = 0;
@@ -160,7 +168,8 @@ Vec3 Lab_Of_Linear(const Vec3& rgb) {
 }
 
 double Delta_E(const Vec3& a, const Vec3& b) {
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // CIEDE2000 (kL = kC = kH = 1), after Sharma, Wu and Dalal (2005).
@@ -177,9 +186,12 @@ double Delta_E2000(const Vec3& x, const Vec3& y) {
     };
     const double h1 = hue(x[2], a1), h2 = hue(y[2], a2);
     double dh = h2 - h1;
-    if (cp1 * cp2 == 0) dh = 0;
-    else if (dh > 180) dh -= 360;
-    else if (dh < -180) dh += 360;
+    if (cp1 * cp2 == 0)
+        dh = 0;
+    else if (dh > 180)
+        dh -= 360;
+    else if (dh < -180)
+        dh += 360;
     const double dL = y[0] - x[0], dC = cp2 - cp1;
     const double dH = 2 * std::sqrt(cp1 * cp2) * std::sin(dh * deg / 2);
     const double lm = (x[0] + y[0]) / 2, cpm = (cp1 + cp2) / 2;
@@ -256,7 +268,9 @@ int Count_Holes(const Pixels& p) {
     std::vector<char> seen(size_t(p.w) * p.h, 0);
     std::deque<std::pair<int, int>> q;
     auto push = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= p.w || y >= p.h || seen[size_t(y) * p.w + x] || p.alpha(x, y) == 255) return;
+        if (x < 0 || y < 0 || x >= p.w || y >= p.h || seen[size_t(y) * p.w + x] ||
+            p.alpha(x, y) == 255)
+            return;
         seen[size_t(y) * p.w + x] = 1;
         q.emplace_back(x, y);
     };
@@ -327,9 +341,9 @@ TEST(ImageManifest, EveryPictureDecodesWithItsSizeGridAndFormat) {
 TEST(ImageManifest, EveryFixedSizeBelongsToALoadedPicture) {
     const std::vector<Image_Entry> pictures = Pictures();
     for (const Size& size : Sizes) {
-        const bool loaded = std::any_of(pictures.begin(), pictures.end(), [&](const Image_Entry& e) {
-            return std::string(e.file) == size.file;
-        });
+        const bool loaded =
+            std::any_of(pictures.begin(), pictures.end(),
+                        [&](const Image_Entry& e) { return std::string(e.file) == size.file; });
         EXPECT_TRUE(loaded) << size.file << " is in no layer's table";
     }
 }
@@ -338,7 +352,8 @@ TEST(ImageManifest, BackgroundsAreFullScreenAndFreeOfPureBlack) {
     // Loaded masked, so a pure black pixel would let the previous frame show through.
     for (char theme = 'A'; theme <= 'F'; ++theme)
         for (int v = 1; v <= 3; ++v) {
-            const std::string name = std::string("incbin::images/bckg") + theme + char('0' + v) + ".jpg";
+            const std::string name =
+                std::string("incbin::images/bckg") + theme + char('0' + v) + ".jpg";
             SCOPED_TRACE(name);
             Pixels p = Read(name);
             ASSERT_EQ(p.w, 800);
@@ -427,7 +442,11 @@ TEST(ImageManifest, ParticleMapsLineUpWithTheirPictures) {
     EXPECT_GT(agree, lit * 95 / 100);
 
     // each hammer map is centred on the panel centre like its hammer picture
-    struct H { const char* pic; const char* map; int w, h; } hammers[] = {
+    struct H {
+        const char* pic;
+        const char* map;
+        int w, h;
+    } hammers[] = {
         {"interface/hammer.png", "interface/map_hammer.png", 70, 84},
         {"interface/hammer2.png", "interface/map_hammer2.png", 64, 101},
         {"interface/hammer3.png", "interface/map_hammer3.png", 76, 108},
@@ -487,9 +506,12 @@ TEST(ImageManifest, TileListHasTheGemLinesFirstWithCrLf) {
 }
 
 TEST(ImageManifest, FontsLoadCoverLatin1AndFitTheirLayouts) {
-    struct F { const char* name; int size; } fonts[] = {
-        {"incbin::.\\fonts\\l_10646.ttf", 16}, {"incbin::.\\fonts\\libertyn.ttf", 32},
-        {"incbin::.\\fonts\\l_10646.ttf", 11}, {"incbin::.\\fonts\\squealer.ttf", 16},
+    struct F {
+        const char* name;
+        int size;
+    } fonts[] = {
+        {"incbin::.\\fonts\\l_10646.ttf", 16},  {"incbin::.\\fonts\\libertyn.ttf", 32},
+        {"incbin::.\\fonts\\l_10646.ttf", 11},  {"incbin::.\\fonts\\squealer.ttf", 16},
         {"incbin::.\\fonts\\squealer.ttf", 14}, {"incbin::.\\fonts\\squealer.ttf", 20},
     };
     std::vector<Font*> loaded;
@@ -528,18 +550,23 @@ TEST(ImageManifest, FontsLoadCoverLatin1AndFitTheirLayouts) {
 TEST(ImageManifest, EveryGemStandsOutFromEveryTileItCanSitOn) {
     // The gem's body (the mean of its opaque pixels over its cycle) against the middle 16 x 16 of
     // every frame of the empty, golden and silver tiles.
-    struct T { const char* name; int frames; } tiles[] = {{"tile_empty.png", 1}, {"tile_1x40.png", 40}, {"tile_2x40.png", 40}};
+    struct T {
+        const char* name;
+        int frames;
+    } tiles[] = {{"tile_empty.png", 1}, {"tile_1x40.png", 40}, {"tile_2x40.png", 40}};
     std::vector<Vec3> centres[3];
     for (int t = 0; t < 3; ++t)
         for (int f = 0; f < tiles[t].frames; ++f) {
             Pixels p = Read(Full(tiles[t].name), f, 48, 48, tiles[t].frames);
             ASSERT_EQ(p.w, 48);
-            centres[t].push_back(Mean_Lab(p, [](int x, int y) { return x >= 16 && x < 32 && y >= 16 && y < 32; }));
+            centres[t].push_back(
+                Mean_Lab(p, [](int x, int y) { return x >= 16 && x < 32 && y >= 16 && y < 32; }));
         }
     for (const Gem& g : Gems) {
         Vec3 sum{0, 0, 0};
         for (int f = 0; f < g.frames; ++f) {
-            Pixels p = Read(Full((std::string("pieces/") + g.name + ".png").c_str()), f, g.w, g.h, g.frames);
+            Pixels p = Read(Full((std::string("pieces/") + g.name + ".png").c_str()), f, g.w, g.h,
+                            g.frames);
             const Vec3 lab = Mean_Lab(p, [&](int x, int y) { return p.alpha(x, y) >= 250; });
             for (int k = 0; k < 3; ++k) sum[k] += lab[k] / g.frames;
         }
@@ -552,7 +579,10 @@ TEST(ImageManifest, EveryGemStandsOutFromEveryTileItCanSitOn) {
 
 TEST(ImageManifest, ColourDistanceGivesThePublishedValues) {
     // Pairs from Sharma, Wu and Dalal's test data, across the hue wrap and at low chroma.
-    struct Pair { Vec3 a, b; double de; } pairs[] = {
+    struct Pair {
+        Vec3 a, b;
+        double de;
+    } pairs[] = {
         {{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2.0425},
         {{50, 2.5, 0}, {73, 25, -18}, 27.1492},
         {{50, -0.001, 2.49}, {50, 0.0009, -2.49}, 4.8045},
@@ -571,8 +601,10 @@ TEST(ImageManifest, EveryGemStandsOutFromEveryTileAndEveryOtherGemInEveryVision)
     // 16 x 16 of every frame of the empty, golden and silver tiles. Seen as each vision sees them,
     // a gem stands CIEDE2000 20 from every tile frame in normal vision and 12 with a cone type
     // missing, and any two gems stand 10 apart with a cone type missing.
-    struct T { const char* name; int frames; } tiles[] = {
-        {"tile_empty.png", 1}, {"tile_1x40.png", 40}, {"tile_2x40.png", 40}};
+    struct T {
+        const char* name;
+        int frames;
+    } tiles[] = {{"tile_empty.png", 1}, {"tile_1x40.png", 40}, {"tile_2x40.png", 40}};
     std::vector<Vec3> centres;
     std::vector<std::string> centre_names;
     for (const T& t : tiles)
@@ -593,7 +625,8 @@ TEST(ImageManifest, EveryGemStandsOutFromEveryTileAndEveryOtherGemInEveryVision)
         const std::string strip = Full((std::string("pieces/") + g.name + ".png").c_str());
         for (int f = 0; f < g.frames; ++f) {
             Pixels p = Read(strip, f, g.w, g.h, g.frames);
-            n += Sum_Linear(p, [&](int x, int y) { return p.alpha(x, y) >= 250; }, sum);
+            n += Sum_Linear(
+                p, [&](int x, int y) { return p.alpha(x, y) >= 250; }, sum);
         }
         ASSERT_GT(n, 0) << g.name;
         for (double& v : sum) v /= n;
@@ -620,11 +653,13 @@ TEST(ImageManifest, EveryGemStandsOutFromEveryTileAndEveryOtherGemInEveryVision)
 TEST(ImageManifest, GemsAndThePearlHaveNoHolesInTheirSilhouettes) {
     for (const Gem& g : Gems)
         for (int f = 0; f < g.frames; ++f) {
-            Pixels p = Read(Full((std::string("pieces/") + g.name + ".png").c_str()), f, g.w, g.h, g.frames);
+            Pixels p = Read(Full((std::string("pieces/") + g.name + ".png").c_str()), f, g.w, g.h,
+                            g.frames);
             EXPECT_EQ(Count_Holes(p), 0) << g.name << " frame " << f;
         }
     for (int f = 0; f < 16; ++f) {
-        EXPECT_EQ(Count_Holes(Read(Full("multicolor.png"), f, 56, 56, 16)), 0) << "pearl frame " << f;
+        EXPECT_EQ(Count_Holes(Read(Full("multicolor.png"), f, 56, 56, 16)), 0)
+            << "pearl frame " << f;
     }
 }
 
@@ -632,7 +667,8 @@ TEST(ImageManifest, TheRedBacteriaHasItsOwnShape) {
     // A player who cannot tell red from green must still tell the two kinds apart: their
     // silhouettes differ in every frame.
     for (int f = 0; f < 16; ++f) {
-        Pixels plain = Read(Full("bacteria.png"), f, 48, 48, 16), red = Read(Full("bacteria_red.png"), f, 48, 48, 16);
+        Pixels plain = Read(Full("bacteria.png"), f, 48, 48, 16),
+               red = Read(Full("bacteria_red.png"), f, 48, 48, 16);
         ASSERT_EQ(plain.w, 48);
         ASSERT_EQ(red.w, 48);
         int both = 0, either = 0;

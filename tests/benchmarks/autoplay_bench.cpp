@@ -30,7 +30,8 @@ void Build_Without_Moves() {
     static constexpr int colours[2][2] = {{1, 3}, {4, 5}};
     for (int x = 0; x < W; ++x)
         for (int y = 0; y < H; ++y) {
-            Piece* p = Piece_Create(Cell_X(x), Cell_Y(y), colours[x % 2][y % 2], nullptr, 0, 48, 48);
+            Piece* p =
+                Piece_Create(Cell_X(x), Cell_Y(y), colours[x % 2][y % 2], nullptr, 0, 48, 48);
             p->speed = 0;
             Table[x][y].piece_id = p;
         }

@@ -121,9 +121,21 @@ struct Hammer_Case {
 // column's topmost cell, and a chained tile wins over a plain one unless it lies in column 0,
 // which stands for none found.
 const Hammer_Case Hammer_Cases[] = {
-    {"ChainedTileBeatsPlainTile", {"1 2 3 4", "2 3c 4 1", "3 4 1 2"}, {"0001", "0101", "0001"}, 1, 1},
-    {"RightmostColumnTopmostTile", {"1 2 3 4", "2 3 4 1", "3 4 1 2"}, {"0100", "0110", "0010"}, 2, 1},
-    {"ChainedTileInColumnZeroCountsAsNone", {"1c 2 3 4", "2 3 4 1", "3 4 1 2"}, {"1000", "0000", "0010"}, 2, 2},
+    {"ChainedTileBeatsPlainTile",
+     {"1 2 3 4", "2 3c 4 1", "3 4 1 2"},
+     {"0001", "0101", "0001"},
+     1,
+     1},
+    {"RightmostColumnTopmostTile",
+     {"1 2 3 4", "2 3 4 1", "3 4 1 2"},
+     {"0100", "0110", "0010"},
+     2,
+     1},
+    {"ChainedTileInColumnZeroCountsAsNone",
+     {"1c 2 3 4", "2 3 4 1", "3 4 1 2"},
+     {"1000", "0000", "0010"},
+     2,
+     2},
 };
 
 class AutoPlay_Hammer : public AutoPlay_Test, public ::testing::WithParamInterface<Hammer_Case> {};

@@ -24,7 +24,7 @@ TEST_F(Grid_Test, CurveEndsExactlyOnItsEndPoints) {
 }
 
 class Bezier_Test : public Grid_Test {
-protected:
+  protected:
     void SetUp() override {
         Grid_Test::SetUp();
         Table_W = 10;

@@ -45,7 +45,7 @@ bool Near(uint32_t got, uint32_t want) {
 
 // A 3 x 1 board of 57-pixel cells at (252, 261): a cleared tile, a golden tile and a hole.
 class Draw_Test : public Grid_Display_Test {
-protected:
+  protected:
     void SetUp() override {
         Grid_Display_Test::SetUp();
         Img_Tile_Empty = Solid("empty.png", 48, 48, 0x0000FFFF);
@@ -80,7 +80,8 @@ protected:
     static int CY() { return Cell_Y(0) + Cell_Half_H; }
     Piece* Gem(int x, uint32_t rgba = 0xFFFFFFFF, int size = 10) {
         Piece* p = Piece_CreateColor(Cell_X(x), Cell_Y(0), 1);
-        p->image = Solid("gem" + std::to_string(rgba) + std::to_string(size) + ".png", size, size, rgba);
+        p->image =
+            Solid("gem" + std::to_string(rgba) + std::to_string(size) + ".png", size, size, rgba);
         p->img_count = 1;
         Table[x][0].piece_id = p;
         return p;
@@ -308,7 +309,7 @@ namespace {
 
 // A corner picture whose board side (right and bottom, unrotated) is a red bar.
 class Contour_Draw_Test : public Grid_Display_Test {
-protected:
+  protected:
     void SetUp() override {
         Grid_Display_Test::SetUp();
         std::vector<uint8_t> px(48 * 48 * 4, 0);

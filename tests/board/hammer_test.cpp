@@ -75,9 +75,9 @@ TEST_P(Hammer_Points_For, MatchOfEachLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Hammer_Points_For,
-                         ::testing::Values(Points_Case{2, 0, 1}, Points_Case{3, 1, 1}, Points_Case{4, 4, 4},
-                                           Points_Case{5, 8, 8}, Points_Case{6, 16, 16},
-                                           Points_Case{11, 16, 16}));
+                         ::testing::Values(Points_Case{2, 0, 1}, Points_Case{3, 1, 1},
+                                           Points_Case{4, 4, 4}, Points_Case{5, 8, 8},
+                                           Points_Case{6, 16, 16}, Points_Case{11, 16, 16}));
 
 struct Threshold_Case {
     const char* name;
@@ -85,7 +85,8 @@ struct Threshold_Case {
     int level_reached; // 0 none
 };
 
-class Hammer_Threshold : public Hammer_Test, public ::testing::WithParamInterface<Threshold_Case> {};
+class Hammer_Threshold : public Hammer_Test,
+                         public ::testing::WithParamInterface<Threshold_Case> {};
 
 TEST_P(Hammer_Threshold, EachLevelIsAnnouncedOnceWhenCrossed) {
     const Threshold_Case& c = GetParam();
@@ -133,7 +134,8 @@ struct PickUp_Case {
     int points, level;
 };
 
-class Hammer_PickUp_Level : public Hammer_Test, public ::testing::WithParamInterface<PickUp_Case> {};
+class Hammer_PickUp_Level : public Hammer_Test,
+                            public ::testing::WithParamInterface<PickUp_Case> {};
 
 TEST_P(Hammer_PickUp_Level, LevelFollowsThePoints) {
     Build({"1 2", "3 4"}, {}, GetParam().points);
@@ -142,12 +144,15 @@ TEST_P(Hammer_PickUp_Level, LevelFollowsThePoints) {
     EXPECT_EQ(Hammer_Level, GetParam().level);
     EXPECT_EQ(Hammer_Points, 0);
     EXPECT_EQ(Tips[3], 1);
-    EXPECT_EQ(Img_Hammer_Cursor, GetParam().level == 1 ? Img_Hammer : GetParam().level == 2 ? Img_Hammer2 : Img_Hammer3);
+    EXPECT_EQ(Img_Hammer_Cursor, GetParam().level == 1   ? Img_Hammer
+                                 : GetParam().level == 2 ? Img_Hammer2
+                                                         : Img_Hammer3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Hammer_PickUp_Level,
-                         ::testing::Values(PickUp_Case{50, 1}, PickUp_Case{119, 1}, PickUp_Case{120, 2},
-                                           PickUp_Case{259, 2}, PickUp_Case{260, 3}, PickUp_Case{999, 3}));
+                         ::testing::Values(PickUp_Case{50, 1}, PickUp_Case{119, 1},
+                                           PickUp_Case{120, 2}, PickUp_Case{259, 2},
+                                           PickUp_Case{260, 3}, PickUp_Case{999, 3}));
 
 TEST_F(Hammer_Test, BelowFiftyPointsNothingIsTaken) {
     Build({"1 2", "3 4"}, {}, 49);
@@ -203,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Hammer_Icon,
                                            Icon_Case{"BottomEdge", 60, 701, 429, 10, 77, true},
                                            Icon_Case{"JustOutside", 60, 701, 429, 67, 40, false},
                                            Icon_Case{"SecondHammersBox", 150, 702, 419, 0, 0, true},
-                                           Icon_Case{"ThirdHammersBox", 300, 704, 431, 66, 77, true}),
+                                           Icon_Case{"ThirdHammersBox", 300, 704, 431, 66, 77,
+                                                     true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Hammer_Test, FirstHammerRemovesTheGemAndLeavesTheTile) {
@@ -256,12 +262,13 @@ TEST_P(Hammer_Refusal, StaysInTheHand) {
     EXPECT_EQ(Board_Picture(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Hammer_Refusal,
-                         ::testing::Values(Refusal_Case{"FirstOnAChainedGem", 60, {"1c 2"}, 0, 0, false},
-                                           Refusal_Case{"EmptyCell", 130, {". 2"}, 0, 0, false},
-                                           Refusal_Case{"VoidCell", 300, {"# 2"}, 0, 0, false},
-                                           Refusal_Case{"FallingGem", 130, {"1", ".", "2"}, 0, 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Hammer_Refusal,
+    ::testing::Values(Refusal_Case{"FirstOnAChainedGem", 60, {"1c 2"}, 0, 0, false},
+                      Refusal_Case{"EmptyCell", 130, {". 2"}, 0, 0, false},
+                      Refusal_Case{"VoidCell", 300, {"# 2"}, 0, 0, false},
+                      Refusal_Case{"FallingGem", 130, {"1", ".", "2"}, 0, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Hammer_Test, ClickOnALauncherFiresItAndTheHammerFindsTheCellEmpty) {
     Build({"1 L 2", "3 4 5"}, {}, 60);

@@ -11,7 +11,7 @@
 namespace {
 
 class Piece_Test : public Grid_Test {
-protected:
+  protected:
     void SetUp() override {
         Grid_Test::SetUp();
         Table_W = 8;
@@ -114,9 +114,9 @@ TEST_F(Piece_Test, RemovedPiecesStayValidUntilTheClearAndWalksSkipThem) {
     Pieces_ForEach([&](Piece* p) {
         seen.push_back(p->color);
         if (p == a) {
-            Piece_Remove(b);             // ahead of the walk
-            Piece_Remove(a);             // the current one
-            Piece_CreateColor(0, 0, 4);  // appended: reached by the same walk
+            Piece_Remove(b);            // ahead of the walk
+            Piece_Remove(a);            // the current one
+            Piece_CreateColor(0, 0, 4); // appended: reached by the same walk
         }
     });
     EXPECT_EQ(seen, (std::vector<int>{1, 3, 4}));

@@ -36,7 +36,8 @@ bool Settle(int max_frames = 3000) {
     for (int i = 0; i < max_frames; ++i) {
         bool busy = false;
         Pieces_ForEach([&](const Piece* p) {
-            busy = busy || p->falling || p->swap_state || p->moving_on_bezier || p->color == KIND_ROCKET;
+            busy = busy || p->falling || p->swap_state || p->moving_on_bezier ||
+                   p->color == KIND_ROCKET;
         });
         for (int x = 0; x < Table_W && !busy; ++x)
             for (int y = 0; y < Table_H && !busy; ++y) {
@@ -141,7 +142,9 @@ TEST_F(Shipped_Play, BoardWithNoMoveLeftGetsOneFromTheCheck) {
     ASSERT_GE(checks, 1) << "the board should have waited for at least one check";
     EXPECT_TRUE(Has_Move());
     // The gems changed quietly: no score and no tile, unless a replacement matched at once.
-    if (Match_Score == score) { EXPECT_EQ(Tile_Layers(), layers); }
+    if (Match_Score == score) {
+        EXPECT_EQ(Tile_Layers(), layers);
+    }
 }
 
 } // namespace

@@ -214,8 +214,8 @@ TEST_F(Background_Test, KeyOrClickRightAfterTheHoldEndsTheRevealAtOnce) {
         const char* what;
         void (*press)();
     } cases[] = {
-        {"left click", [] { Mouse_Hit = 1; }}, {"right click", [] { Mouse_Right_Hit = 1; }},
-        {"space", [] { Hit_Key(VK_SPACE); }},      {"enter", [] { Hit_Key(VK_RETURN); }},
+        {"left click", [] { Mouse_Hit = 1; }},  {"right click", [] { Mouse_Right_Hit = 1; }},
+        {"space", [] { Hit_Key(VK_SPACE); }},   {"enter", [] { Hit_Key(VK_RETURN); }},
         {"escape", [] { Hit_Key(VK_ESCAPE); }},
     };
     for (const Case& c : cases) {

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Level_Load(Fuzz_WriteFile("level.qzl", data, size), Level_Crt)) return 0;
     FUZZ_CHECK(Table_W >= 1 && Table_W <= Table_Max && Table_H >= 1 && Table_H <= Table_Max,
                "a board size outside the grid");
-    FUZZ_CHECK(Color_PickCnt >= 0 && Color_PickCnt <= Color_PickList_Max, "a pick list past its end");
+    FUZZ_CHECK(Color_PickCnt >= 0 && Color_PickCnt <= Color_PickList_Max,
+               "a pick list past its end");
     Board_CheckInvariants();
     RevealWave_Active = 0; // play begins: presses reach the board
     Mouse_Down = Mouse_Down_Prev = Mouse_Hit = Mouse_Released = 0;

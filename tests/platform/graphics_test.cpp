@@ -12,7 +12,7 @@
 
 namespace {
 class Graphics_Test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Platform_SetHeadless(true);
         ASSERT_TRUE(Platform_Init());

@@ -39,7 +39,9 @@ class AutoPlay_Game_Test : public Started_Test {
     void SetUp() override {
         Started_Test::SetUp();
         Board_Checks_On = true;
-        Board_Shell.invariant_broken = [](const std::string& what) { ADD_FAILURE() << "board invariant: " << what; };
+        Board_Shell.invariant_broken = [](const std::string& what) {
+            ADD_FAILURE() << "board invariant: " << what;
+        };
         AutoPlay_TimeCheat = AutoPlay_UseHammer = AutoPlay_UseLaunchers = 1;
         Park_Mouse();
     }
@@ -54,8 +56,10 @@ class AutoPlay_Game_Test : public Started_Test {
 
     // One pass; a tip that holds the board is closed as a player would.
     void Pass() {
-        if (TipBox_Visible) Pass_With_Keys({VK_SPACE});
-        else MainLoop_Pass();
+        if (TipBox_Visible)
+            Pass_With_Keys({VK_SPACE});
+        else
+            MainLoop_Pass();
     }
     // A click in a button's middle; the pointer leaves it afterwards.
     void Click_Button(const ButtonAnim* b) {
@@ -126,7 +130,8 @@ TEST_F(AutoPlay_Game_Test, PlaysLevelOneToAWinAndGoesOnToLevelTwo) {
         MainLoop_Pass();
         if (Screen_Crt == SCREEN_MAIN_MENU && Dialog_Active == 1) { // the first run's name
             if (Name_Edit_Text.empty()) {
-                if (i % 30 == 0) for (char c : std::string("Auto")) Input_InjectChar(c);
+                if (i % 30 == 0)
+                    for (char c : std::string("Auto")) Input_InjectChar(c);
             } else {
                 Pass_With_Keys({VK_RETURN}); // typed in one pass, confirmed in the next
             }
@@ -187,7 +192,8 @@ TEST_F(AutoPlay_Game_Test, TimeCheatWinsAtSixtyFiveSecondsAndTheNextLevelPlays) 
         end_screen |= Screen_Crt == SCREEN_LEVEL_END;
     }
     EXPECT_FALSE(end_screen);
-    ASSERT_EQ(Level_Crt, 6) << "the level comes from the saved match, not from the 2 the win sets first";
+    ASSERT_EQ(Level_Crt, 6)
+        << "the level comes from the saved match, not from the 2 the win sets first";
     EXPECT_EQ(Level_File_Path, Level_FileName(6));
     EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
     EXPECT_GE(Match_Score, score + 1000 + 64 * 20) << "the win's 1000 points and its time bonus";

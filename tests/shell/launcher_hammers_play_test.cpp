@@ -27,7 +27,9 @@ class Specials_Play_Test : public Started_Test {
     void SetUp() override {
         Started_Test::SetUp();
         Board_Checks_On = true;
-        Board_Shell.invariant_broken = [](const std::string& what) { ADD_FAILURE() << "board invariant: " << what; };
+        Board_Shell.invariant_broken = [](const std::string& what) {
+            ADD_FAILURE() << "board invariant: " << what;
+        };
         Level_Crt = 5;
         Screen_Set(SCREEN_LEVEL_INTRO);
         Screen_Set(SCREEN_PLAY);
@@ -59,8 +61,8 @@ class Specials_Play_Test : public Started_Test {
             for (int y = Table_H - 1; y >= 0; --y)
                 for (int x = 0; x < Table_W; ++x) {
                     const Piece* p = Table[x][y].piece_id;
-                    if (p && p->color < KIND_PEARL && !p->falling && !p->swap_state && !p->shields_count &&
-                        Table[x][y].background >= tiled) {
+                    if (p && p->color < KIND_PEARL && !p->falling && !p->swap_state &&
+                        !p->shields_count && Table[x][y].background >= tiled) {
                         *gx = x, *gy = y;
                         return true;
                     }

@@ -65,9 +65,9 @@ TEST_F(LevelMap_Test, LevelsFillSevenPagesRowByRowOnTheGrid) {
     struct Case {
         int level, x, y;
     };
-    const Case cases[] = {{1, 45, 43},    {2, 170, 43},   {6, 670, 43},  {7, 45, 136},
-                          {30, 670, 415}, {31, 45, 43},   {150, 670, 415}, {151, 45, 43},
-                          {210, 670, 415}};
+    const Case cases[] = {{1, 45, 43},     {2, 170, 43},   {6, 670, 43},
+                          {7, 45, 136},    {30, 670, 415}, {31, 45, 43},
+                          {150, 670, 415}, {151, 45, 43},  {210, 670, 415}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         const Button_Interface* b = Level_Button(c.level);

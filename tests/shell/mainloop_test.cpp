@@ -86,7 +86,7 @@ TEST_F(MainLoop_Test, FocusLostTableOfWindowStates) {
         bool minimised, visible;
         int lost, screen;
     } cases[] = {
-        {1, false, true, 2, SCREEN_LEVEL_MAP},  // a visible window keeps running its screen
+        {1, false, true, 2, SCREEN_LEVEL_MAP},   // a visible window keeps running its screen
         {0, false, true, 1, SCREEN_WINDOW_LOST}, // full screen always loses its window
         {1, false, false, 1, SCREEN_WINDOW_LOST},
         {1, true, true, 1, SCREEN_WINDOW_LOST},
@@ -158,7 +158,7 @@ TEST_F(MainLoop_Test, AFailedSaveAtTheEndTellsThePlayer) {
 }
 
 TEST_F(MainLoop_Test, ATapOnAButtonQuickerThanAFramePushesIt) {
-    First_Run = 0; // a returning player: the menu offers Play
+    First_Run = 0;                   // a returning player: the menu offers Play
     Input_InjectMouseMove(600, 150); // over Play
     MainLoop_Pass();
     ASSERT_EQ(Screen_Crt, SCREEN_MAIN_MENU);

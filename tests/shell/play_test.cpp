@@ -16,7 +16,7 @@
 
 namespace {
 class Play_Test : public Started_Test {
-protected:
+  protected:
     void SetUp() override {
         Started_Test::SetUp();
         Level_Crt = 1;

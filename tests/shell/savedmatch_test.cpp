@@ -215,7 +215,8 @@ TEST_F(SavedMatch_Test, ARecordWithValuesNoPlayReachesIsReadIntoRange) {
     testing::internal::CaptureStderr();
     ASSERT_TRUE(Match_Load());
     testing::internal::GetCapturedStderr();
-    for (int v : {Match_Score, Match_Lives, Hammer_Points, Score_Start_Level, Match_Played_Time, Time_Bought})
+    for (int v : {Match_Score, Match_Lives, Hammer_Points, Score_Start_Level, Match_Played_Time,
+                  Time_Bought})
         EXPECT_EQ(v, 0);
     EXPECT_EQ(Time_Left, -Day_Ms);
 }
@@ -307,7 +308,9 @@ TEST_F(SavedMatch_Test, ABoardThatCannotBeWrittenSavesTheMatchAtTheLevelsBeginni
         Level_Crt = 6;
         Screen_Set(SCREEN_LEVEL_INTRO);
         const std::string said = Stderr_Of([] { Match_SaveAll(6, 1); });
-        EXPECT_NE(said.find("The board of level 6 could not be saved in the game's folder"), std::string::npos) << said;
+        EXPECT_NE(said.find("The board of level 6 could not be saved in the game's folder"),
+                  std::string::npos)
+            << said;
         EXPECT_NE(said.find("goes on at the beginning of level 6"), std::string::npos) << said;
         EXPECT_EQ(Int_At("match_0.qzm", AT_LEVEL), 6);
         EXPECT_EQ(Int_At("match_0.qzm", AT_RUNNING), 0);
@@ -412,8 +415,9 @@ TEST_F(SavedMatch_Test, ARecordThatCannotBeWrittenSaysWhyBeforeTheGameEnds) {
     std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_all |
                                                std::filesystem::perms::others_read |
                                                std::filesystem::perms::others_exec);
-    if (geteuid() != 0) std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_write,
-                                                     std::filesystem::perm_options::remove);
+    if (geteuid() != 0)
+        std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
     As_Plain_User([&] {
         EXPECT_EXIT(Match_Save(3), testing::ExitedWithCode(255),
                     "read-only for this user(.|\n)*A saved match cannot be offered while the "

@@ -10,7 +10,7 @@
 namespace {
 // A fixture whose TearDown does its own clean-up only, as a hurried one might.
 class Forgetful_Folder : public Folder_Test {
-public:
+  public:
     void SetUp() override { Folder_Test::SetUp(); }
     void TearDown() override {}
     void TestBody() override {}

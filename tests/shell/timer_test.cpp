@@ -26,7 +26,7 @@
 
 namespace {
 class Timer_Test : public Started_Test {
-protected:
+  protected:
     void SetUp() override {
         Started_Test::SetUp();
         Player_Crt = 0;
@@ -237,8 +237,8 @@ TEST_F(Timer_Test, ClearingTheBoardWinsWithTheTimeBonus) {
     struct Case {
         int left, bought, points, bonus;
     } cases[] = {
-        {50100, 0, 2000, 1000},     // 50 s left: 1000 + 20 points a second
-        {100100, 120000, 1000, 0},  // bought time earns nothing
+        {50100, 0, 2000, 1000},    // 50 s left: 1000 + 20 points a second
+        {100100, 120000, 1000, 0}, // bought time earns nothing
         {60100, 30000, 1600, 600},
     };
     for (const Case& c : cases) {
@@ -389,9 +389,8 @@ TEST_F(Timer_Test, AWinWithTheClockAtZeroOrBarelyAboveTheBoughtTime) {
         Level_UpdateTimer();
         ASSERT_EQ(Level_Result, 1);
         EXPECT_EQ(TimeBonus_Points, c.bonus);
-        const int64_t full = c.left - 100 > 0
-                                 ? int64_t(c.bonus) * (Time_Max + c.bought) / (c.left - 100)
-                                 : 0;
+        const int64_t full =
+            c.left - 100 > 0 ? int64_t(c.bonus) * (Time_Max + c.bought) / (c.left - 100) : 0;
         EXPECT_EQ(TimeBonus_HourglassFull, full);
         EXPECT_EQ(Match_Score, 1000 + c.bonus);
         LevelDoneDialog_Open();

@@ -27,7 +27,7 @@
 
 namespace {
 class Tutorial_Play_Test : public Started_Test {
-protected:
+  protected:
     void SetUp() override {
         Started_Test::SetUp();
         First_Run = 0; // the first player has a name
@@ -43,7 +43,8 @@ protected:
     }
     static bool Settled() {
         bool busy = RevealWave_Active == 1;
-        Pieces_ForEach([&](const Piece* p) { busy = busy || p->falling || p->swap_state || p->speed; });
+        Pieces_ForEach(
+            [&](const Piece* p) { busy = busy || p->falling || p->swap_state || p->speed; });
         for (int x = 0; x < Table_W; ++x)
             for (int y = 0; y < Table_H; ++y)
                 busy = busy || Table[x][y].busy ||

@@ -260,7 +260,8 @@ bool Board_FindMatchingSwap(int* x1, int* y1, int* x2, int* y2) {
         const int x = c % Table_W, y = c / Table_W;
         for (int dir = 0; dir < 2; ++dir) {
             const int tx = dir == 0 ? x + 1 : x, ty = dir == 0 ? y : y + 1;
-            if (!Table_Inside(tx, ty) || !takes_part(Table[x][y].piece_id) || !takes_part(Table[tx][ty].piece_id))
+            if (!Table_Inside(tx, ty) || !takes_part(Table[x][y].piece_id) ||
+                !takes_part(Table[tx][ty].piece_id))
                 continue;
             // The game's test asks about the piece moving into the first cell; either may move.
             if (Board_SwapMakesMatch(x, y, tx, ty)) {

@@ -1,4 +1,5 @@
-// The board scene: a level file loaded into the board and drawn as in play, without the reveal wave.
+// The board scene: a level file loaded into the board and drawn as in play, without the reveal
+// wave.
 #include <cstdio>
 
 #include "board/conttile.h"

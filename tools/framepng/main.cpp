@@ -14,7 +14,9 @@ std::vector<Frame_Scene>& Scenes() {
 }
 
 void Usage() {
-    std::fprintf(stderr, "usage: sparkvale-framepng [--frames N] <scene> <out.png> [arguments]\n\nscenes:\n");
+    std::fprintf(
+        stderr,
+        "usage: sparkvale-framepng [--frames N] <scene> <out.png> [arguments]\n\nscenes:\n");
     for (const Frame_Scene& s : Frame_Scenes())
         std::fprintf(stderr, "  %-8s %-34s %s\n", s.name, s.usage, s.summary);
 }

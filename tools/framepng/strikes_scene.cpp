@@ -29,7 +29,8 @@
 namespace {
 
 Image* Load_Centred(const char* name, int cell_w, int cell_h, int frames, int flags) {
-    Image* img = cell_w ? Image_LoadAnim(name, cell_w, cell_h, 0, frames, flags) : Image_Load(name, flags);
+    Image* img =
+        cell_w ? Image_LoadAnim(name, cell_w, cell_h, 0, frames, flags) : Image_Load(name, flags);
     Image_MidHandle(img);
     return img;
 }
@@ -54,7 +55,8 @@ bool Draw_Specials(const Scene_Args& args, int) {
         Img_Spark1 = Load_Centred("incbin::images/spark1.png", 0, 0, 1, IMAGE_NONE);
         Img_Spark6 = Load_Centred("incbin::images/spark6.png", 20, 20, 32, IMAGE_MIPMAPPED);
         Img_Tile_Part1 = Load_Centred("incbin::images/tile_part1.png", 24, 24, 20, IMAGE_MIPMAPPED);
-        Img_Maillon = Load_Centred("incbin::images/maillon_28x20_15.png", 28, 20, 15, IMAGE_MIPMAPPED);
+        Img_Maillon =
+            Load_Centred("incbin::images/maillon_28x20_15.png", 28, 20, 15, IMAGE_MIPMAPPED);
         Pieces_Init();
         Table_Init();
         Match_InitPools();
@@ -121,8 +123,9 @@ bool Draw_Specials(const Scene_Args& args, int) {
     return true;
 }
 
-Frame_Scene_Register strikes{{"strikes", "[frames] [rockets|hammer] [level]",
-                               "a launcher's rockets or a third-hammer strike part-way, with the hammer panel",
-                               Draw_Specials}};
+Frame_Scene_Register strikes{
+    {"strikes", "[frames] [rockets|hammer] [level]",
+     "a launcher's rockets or a third-hammer strike part-way, with the hammer panel",
+     Draw_Specials}};
 
 } // namespace

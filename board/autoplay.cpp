@@ -16,13 +16,11 @@
 
 namespace {
 
-float Vol() { return Hook_Volume_Fx(); }
-
 bool Tiled(const Table_cell& c) { return c.is_void == 0 && c.background > 0; }
 
 // Fires at most one launcher per column. Every piece passed on the way becomes the cursor cell,
 // so the hammer step after it starts from the last piece of the board, not from the mouse.
-void Launcher_Pass() {
+void Fire_Launchers() {
     for (int x = 0; x < Table_W; ++x)
         for (int y = 0; y < Table_H; ++y) {
             const Table_cell& cell = Table[x][y];
@@ -34,7 +32,8 @@ void Launcher_Pass() {
             if (p->color != KIND_LAUNCHER || p->falling != 0 || p->swap_state != 0) continue;
             Launcher_Fire(x, y);
             Cell_RemovePiece(x, y);
-            Sound_PlayAt(6, 0.5f * Vol(), 1.0f, static_cast<float>(Mouse_X), static_cast<float>(Mouse_Y), 1);
+            Sound_PlayAt(SFX_EXPLOSION, 0.5f * Sound_FxVolume(), 1.0f, static_cast<float>(Mouse_X),
+                         static_cast<float>(Mouse_Y), 1);
             AutoPlay_Timer = 1000;
             break; // the rest of the column waits for the next pass
         }
@@ -42,7 +41,7 @@ void Launcher_Pass() {
 
 // The topmost cell of the rightmost column that has one; column 0 counts as none found, so a
 // chained tile there gives way to any tile.
-void Hammer_Target_Search(bool chained_only) {
+void Find_Hammer_Target(bool chained_only) {
     for (int x = 0; x < Table_W; ++x)
         for (int y = 0; y < Table_H; ++y) {
             const Table_cell& cell = Table[x][y];
@@ -55,13 +54,13 @@ void Hammer_Target_Search(bool chained_only) {
 
 // The third hammer on a tiled cell. A refused strike leaves the hammer in the hand, and taking
 // it out of the hand here does not give the points back.
-void Hammer_Use() {
+void Strike_With_Hammer() {
     AutoPlay_Timer = 10000; // overwritten below: the wait after a strike is a second
     Cursor_Cell.x = 0;
-    Hammer_Target_Search(true);
-    if (Cursor_Cell.x == 0) Hammer_Target_Search(false);
+    Find_Hammer_Target(true);
+    if (Cursor_Cell.x == 0) Find_Hammer_Target(false);
     Hammer_PickUp();
-    Mouse_Hit = 1; // stays set for the rest of the frame
+    Mouse_SetHit(); // stays set for the rest of the frame
     Cursor_In_Table = 1;
     Hammer_In_Hand = 1;
     Hammer_Update();
@@ -88,11 +87,6 @@ Point Reference_Point() {
 
 // As the developer win key does: the level timer then finds no tile and wins. Void cells' values
 // (their contour variants) go to 0 with the rest.
-void Clear_All_Tiles() {
-    for (int x = 0; x < Table_W; ++x)
-        for (int y = 0; y < Table_H; ++y) Table[x][y].background = 0;
-}
-
 int Offer_Candidate(int x1, int y1, int x2, int y2) {
     MoveHint_ConsiderSwap(x1, y1, x2, y2);
     return 0;
@@ -105,13 +99,15 @@ void AutoPlay_Update() {
     if (AutoPlay_UseLaunchers == 1 && Hammer_Points >= AutoPlay_Launcher_Points &&
         AutoPlay_Launcher_Timer <= 0) {
         AutoPlay_Launcher_Timer = 5000 + Rand(1, 5000);
-        Launcher_Pass();
+        Fire_Launchers();
     }
-    if (AutoPlay_UseHammer == 1 && Hammer_Points >= Hammer_Level3_Points) Hammer_Use();
+    if (AutoPlay_UseHammer == 1 && Hammer_Points >= Hammer_Level3_Points) Strike_With_Hammer();
     const Point ref = Reference_Point();
-    if (AutoPlay_TimeCheat == 1 && Time_Left < AutoPlay_Cheat_Ms) Clear_All_Tiles();
+    if (AutoPlay_TimeCheat == 1 && Time_Left < AutoPlay_Cheat_Ms) Table_ClearAllTiles();
     AutoPlay_Move(ref.x, ref.y, Match_Min_Len);
 }
+
+void AutoPlay_Toggle() { AutoPlay_On = AutoPlay_On == 1 ? 0 : 1; }
 
 void AutoPlay_Move(int ref_x, int ref_y, int min_len) {
     if (AutoPlay_Timer > 0) {

@@ -14,23 +14,14 @@ constexpr int Bacteria_Frames = 16;
 constexpr int Spread_Check_Ms = 1000; // a spread attempt each time this runs out
 constexpr int Spread_Ms = 5000;       // how long a spread's rays grow
 
-// Each kind has its own strip: the red one plays by other rules, so it has its own shape.
-Image* Load_Strip(const char* name) {
-    return Image_LoadAnim(name, 48, 48, 0, Bacteria_Frames, IMAGE_FILTERED);
-}
-
 } // namespace
-
-void Bacteria_LoadImages() {
-    Img_Bacteria = Load_Strip("incbin::images/bacteria.png");
-    Img_Bacteria_Red = Load_Strip("incbin::images/bacteria_red.png");
-}
 
 Piece* Piece_CreateBacteria(int px, int py, int red) {
     const int kind = red == 1 ? KIND_BACTERIA_RED : KIND_BACTERIA;
     Piece* p = Piece_Create(px, py, kind, red == 1 ? Img_Bacteria_Red : Img_Bacteria, 0, 48, 48);
     p->img_count = Bacteria_Frames;
-    p->image_id = static_cast<float>(Rand(0, Bacteria_Frames - 1)); // neighbours do not wobble in step
+    p->image_id =
+        static_cast<float>(Rand(0, Bacteria_Frames - 1)); // neighbours do not wobble in step
     const int cx = (px - Table_X0) / Cell_W, cy = (py - Table_Y0) / Cell_H;
     if (Table_Inside(cx, cy)) {
         Table_cell& cell = Table[cx][cy];
@@ -60,7 +51,6 @@ void Bacteria_DrawRays(Piece* p) {
     Draw_SetLineWidth(3);
     Draw_SetAlpha(0.5f - 0.5f * p->bacteria_timer / Spread_Ms);
     Draw_SetBlend(BLEND_ALPHA);
-    for (int i = 0; i < 9; ++i)
-        Draw_Line(x0, y0, x1 + Rand(-j, j), y1 + Rand(-j, j));
+    for (int i = 0; i < 9; ++i) Draw_Line(x0, y0, x1 + Rand(-j, j), y1 + Rand(-j, j));
     Draw_SetAlpha(1);
 }

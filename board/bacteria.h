@@ -23,5 +23,3 @@ void Bacteria_ResetState(Piece* p);
 void Bacteria_OnHit(int x, int y);
 // The spreading rays; drawn only while a spread runs, which never happens in play.
 void Bacteria_DrawRays(Piece* p);
-// Start-up: both strips from the art.
-void Bacteria_LoadImages();

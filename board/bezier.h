@@ -6,15 +6,16 @@
 struct Piece;
 
 // ---- Bezier state ---------------------------------------------------------------------------
-inline Point Bezier_Out;            // the result of the last Bezier_Eval
-inline float Bezier_Step = 0.001f;  // parameter step per sub-step of a flight
-inline Point Bezier_End;            // end of the shared path; pieces in flight point at it
-inline int Bezier_Bend = 1;         // 1 or 2: which way the shared path bends
+inline Point Bezier_Out;           // the result of the last Bezier_Eval
+inline float Bezier_Step = 0.001f; // parameter step per sub-step of a flight
+inline Point Bezier_End;           // end of the shared path; pieces in flight point at it
+inline int Bezier_Bend = 1;        // 1 or 2: which way the shared path bends
 
 void Bezier_InitPoints();
 
 // The point of the curve at t into Bezier_Out. Inline so that the effects can follow curves too.
-inline void Bezier_Eval(const Point& p0, const Point& p1, const Point& p2, const Point& p3, float t) {
+inline void Bezier_Eval(const Point& p0, const Point& p1, const Point& p2, const Point& p3,
+                        float t) {
     const float u = 1.0f - t;
     const float w0 = u * u * u, w1 = 3 * t * u * u, w2 = 3 * t * t * u, w3 = t * t * t;
     Bezier_Out.x = static_cast<int>(p0.x * w0 + p1.x * w1 + p2.x * w2 + p3.x * w3);

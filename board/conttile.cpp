@@ -12,9 +12,9 @@ void ContTile_BuildSet() {
     // The corner unrotated frames a hole with the board below and right of it; the U one with the
     // board left, below and right; each 90 degrees clockwise turns the pattern with it.
     static const Def defs[8] = {
-        {0, 0, {28, 30, 60, 62}},      {0, 270, {7, 15, 135, 143}},
+        {0, 0, {28, 30, 60, 62}},       {0, 270, {7, 15, 135, 143}},
         {0, 180, {193, 195, 225, 227}}, {0, 90, {112, 120, 240, 248}},
-        {1, 0, {124, 126, 252, 254}},  {1, 270, {31, 63, 159, 191}},
+        {1, 0, {124, 126, 252, 254}},   {1, 270, {31, 63, 159, 191}},
         {1, 180, {199, 207, 231, 239}}, {1, 90, {241, 243, 249, 251}},
     };
     for (int& m : ContTile_Masks) m = -1;

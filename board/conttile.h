@@ -1,5 +1,6 @@
-// Contour tiles: the frame pieces drawn on void cells next to the playing area (a corner, a U-shaped
-// bay or a cross-shaped hole), chosen from which of the eight neighbours belong to the board.
+// Contour tiles: the frame pieces drawn on void cells next to the playing area (a corner, a
+// U-shaped bay or a cross-shaped hole), chosen from which of the eight neighbours belong to the
+// board.
 #pragma once
 
 struct Image;
@@ -21,17 +22,21 @@ constexpr int ContTile_Used = 9; // entries 0-8 of the table: four corners, four
 
 // Neighbour bits of the mask (rows grow downwards).
 enum ContTile_Bit {
-    NB_UP = 1, NB_UP_RIGHT = 2, NB_RIGHT = 4, NB_DOWN_RIGHT = 8,
-    NB_DOWN = 16, NB_DOWN_LEFT = 32, NB_LEFT = 64, NB_UP_LEFT = 128,
+    NB_UP = 1,
+    NB_UP_RIGHT = 2,
+    NB_RIGHT = 4,
+    NB_DOWN_RIGHT = 8,
+    NB_DOWN = 16,
+    NB_DOWN_LEFT = 32,
+    NB_LEFT = 64,
+    NB_UP_LEFT = 128,
 };
 
 // ---- contour tables ---------------------------------------------------------------------
-inline ContTile_Img ContTile_Imgs[64];        // 0 corner, 1 U, 2 cross (pictures loaded at start-up)
-inline ContTile_Entry ContTile_Table[256];    // 0-8 used
-inline int ContTile_Masks[256];               // neighbour mask -> table index, -1 none
+inline ContTile_Img ContTile_Imgs[64];     // 0 corner, 1 U, 2 cross (loaded by Board_LoadImages)
+inline ContTile_Entry ContTile_Table[256]; // 0-8 used
+inline int ContTile_Masks[256];            // neighbour mask -> table index, -1 none
 
-// Start-up: the corner, U and cross picture sets with their dark twins.
-void ContTile_LoadImages();
 // Fills the nine table entries and the mask table.
 void ContTile_BuildSet();
 // Recomputes the contour of every void cell of the level.

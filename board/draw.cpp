@@ -5,6 +5,7 @@
 
 #include "board/bacteria.h"
 #include "board/conttile.h"
+#include "board/host.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "effects/gfx.h"
@@ -20,11 +21,12 @@ static int Countdown(int timer) { return Trunc(timer - FrameTime_Ms); }
 
 static bool Is_Cursor_Cell(int x, int y) { return Cursor_Cell.x == x && Cursor_Cell.y == y; }
 
-static void Draw_ContourCell(int x, int y, int px, int py) {
+static void Contour_Cell_Draw(int x, int y, int px, int py) {
     const ContTile_Entry* t = ContTile_ForCell(x, y);
     if (!t) return;
     // The variant comes from the file: keep it within the pictures the set has.
-    const int v = std::clamp(std::min(Table[x][y].background, 1), 0, std::max(t->img_tile->imgs_count - 1, 0));
+    const int v = std::clamp(std::min(Table[x][y].background, 1), 0,
+                             std::max(t->img_tile->imgs_count - 1, 0));
     Image* img = Cell_ContourShade(x, y) > 0 ? t->img_tile->imgs[v] : t->img_tile->imgs_dark[v];
     Image_MidHandle(img);
     Draw_SetRotation(t->rotation);
@@ -49,7 +51,7 @@ static void Tile_Animate(Table_cell& c, bool under_cursor, int cursor_cycles, in
     }
 }
 
-static void Cell_Sparks(Table_cell& c, int x, int y) {
+static void Last_Tile_Sparks(Table_cell& c, int x, int y) {
     c.DelayEffect = Countdown(c.DelayEffect);
     if (c.DelayEffect > 0) return;
     c.DelayEffect = Trunc(Rnd(3000, 5000));
@@ -70,7 +72,7 @@ void Table_Draw() {
             Draw_SetScale(Board_Scale_X, Board_Scale_Y);
             Draw_SetAlpha(RevealWave_Active == 1 ? RevealWave_ValueAt(x, y, 0) : Board_Alpha);
             if (c.is_void) {
-                Draw_ContourCell(x, y, px, py);
+                Contour_Cell_Draw(x, y, px, py);
                 continue;
             }
             const bool cursor = Is_Cursor_Cell(x, y);
@@ -84,7 +86,8 @@ void Table_Draw() {
                 Draw_Image(Img_Tile_2x40, px, py, c.img);
             }
             Draw_SetScale(1, 1);
-            if (c.background != 0 && Hook_Board_InPlay() == 1 && Remaining_Tiles <= 10) Cell_Sparks(c, x, y);
+            if (c.background != 0 && Board_Shell.in_play() && Remaining_Tiles <= 10)
+                Last_Tile_Sparks(c, x, y);
             if (Selected_Flag == 1 && Selected_Cell.x == x && Selected_Cell.y == y) {
                 Draw_SetBlend(BLEND_ALPHA);
                 Draw_SetColor(255, 255, 255);
@@ -94,6 +97,16 @@ void Table_Draw() {
             }
         }
     Draw_SetViewport(0, 0, Screen_W, Screen_H);
+}
+
+void Board_SetAlpha(float alpha) { Board_Alpha = alpha; }
+
+void Table_TilesFlyOff() {
+    for (int y = 0; y < Table_H && y < Table_Max; y++)
+        for (int x = 0; x < Table_W && x < Table_Max; x++)
+            if (!Table[x][y].is_void)
+                Gfx_TileFlyOff(Cell_X(x) - View_Offset_X, Cell_Y(y) - View_Offset_Y, Img_Tile_Empty,
+                               Board_Alpha);
 }
 
 // One step of a body animation; a timer already run out advances even with no time passed.
@@ -121,13 +134,13 @@ static void Piece_DrawBody(Piece* p) {
     if (p->color <= 8 && p->img_count > 1) Body_Animate(p);
     const int cx = Centre_X(p), cy = Centre_Y(p);
     float alpha = Board_Alpha;
-    if (RevealWave_Active == 1 && Hook_Board_InPlay() == 1 && !p->falling && !p->moving_on_bezier &&
+    if (RevealWave_Active == 1 && Board_Shell.in_play() && !p->falling && !p->moving_on_bezier &&
         !p->triggered) {
         const float v = RevealWave_ValueAt(p->x, p->y, 1);
         if (v != -1) alpha = v;
     }
     Draw_SetAlpha(alpha);
-    if (p->color >= 1 && p->color < 8 && Slow_Pc == 0) {
+    if (p->color >= 1 && p->color < 8 && !Board_Shell.plain_drawing()) {
         // The halo sets the board alpha, which the body keeps: haloed gems skip the reveal fade.
         p->halo_size += FrameTime_Sec * 150;
         const float s = 0.6f + 0.2f * static_cast<float>(Sin_Deg(p->halo_size));
@@ -231,8 +244,7 @@ void Piece_DrawShield(int x, int y, Image* image, float frame, float angle, floa
     Draw_SetRotation(angle);
     Draw_SetScale(scale_x, scale_y);
     Draw_SetBlend(BLEND_ALPHA);
-    Draw_Image(image, x - View_Offset_X + Cell_W / 2, y - View_Offset_Y + Cell_H / 2,
-               Trunc(frame));
+    Draw_Image(image, x - View_Offset_X + Cell_W / 2, y - View_Offset_Y + Cell_H / 2, Trunc(frame));
     Draw_SetRotation(0);
     Draw_SetScale(1, 1);
 }

@@ -2,17 +2,14 @@
 // bodies, chains, bomb, laser and golden overlays, Bezier flights). Both routines also advance the
 // animation state they own, so each runs once per drawn frame.
 #pragma once
+#include <span>
 
 struct Image;
-
-// The SLOW_PC setting, read and written by the settings file: 1 draws no halos and plainer effects.
-inline int Slow_Pc = 0;
-// 1 while the play screen is the current one: the last tiles sparkle and the reveal wave fades
-// the board only then. The shell registers its screen test at start-up.
-inline int (*Hook_Board_InPlay)() = [] { return 0; };
+struct Image_Entry;
 
 // ---- drawing state the screens set -----------------------------------------------------------
 inline float Board_Alpha = 1.0f; // the alpha of the board, its pieces and the hammer icon
+void Board_SetAlpha(float alpha);
 
 // ---- board images (loaded at start-up; tile handles top left, chain handles centred) --------
 inline Image* Img_Tile_Empty = nullptr;    // a cleared cell, 48 x 48
@@ -26,11 +23,16 @@ inline Image* Img_Pumpkin = nullptr;       // bomb overlay, 10 frames of 54 x 54
 inline Image* Img_Flower_Laser = nullptr;  // laser overlay, 10 frames of 64 x 64
 inline Image* Img_Golden = nullptr;        // golden overlay
 
-// Start-up, before the display opens: the tile, piece, overlay, halo and chain pictures.
+// Start-up, before the display opens: every picture of the board's table (Board_Pictures): tiles,
+// pieces, overlays, halos, chains, rockets, bacteria, hammers and the contour sets.
 void Board_LoadImages();
+std::span<const Image_Entry> Board_Pictures();
 
 void Table_Draw();
 void Pieces_Draw();
+// The level end: every cell of the level that is not a hole throws its tile off the board, in
+// the board's alpha (Gfx_TileFlyOff).
+void Table_TilesFlyOff();
 // One chain overlay centred on the piece box at board position (x, y); the alpha in force applies.
 void Piece_DrawShield(int x, int y, Image* image, float frame, float angle, float scale_x,
                       float scale_y, float alpha);

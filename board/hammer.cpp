@@ -3,6 +3,7 @@
 #include "board/autoplay.h"
 #include "board/draw.h"
 #include "board/hammerpanel.h"
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/levelfile.h"
 #include "board/match.h"
@@ -22,8 +23,6 @@
 #include <algorithm>
 
 namespace {
-
-float Vol() { return Hook_Volume_Fx(); }
 
 // The spark-source pictures' sizes, used while a picture is missing so the icon box stays put.
 struct Size {
@@ -45,7 +44,8 @@ Size Map_SizeOf(int level) {
 int Centred_X(int w) { return Trunc(Hammer_Panel_X - w / 2.0); }
 int Centred_Y(int h) { return Trunc(Hammer_Panel_Y - h / 2.0); }
 
-void Sparks_From(int level, Particle_Spawn_Fn spawn, int n, Image* particle, int frames, float scale) {
+void Sparks_From(int level, Particle_Spawn_Fn spawn, int n, Image* particle, int frames,
+                 float scale) {
     Image* src = Map_Image(level);
     const Size s = Map_SizeOf(level);
     Particles_FromImage({.image = src,
@@ -61,29 +61,27 @@ void Sparks_From(int level, Particle_Spawn_Fn spawn, int n, Image* particle, int
                          .anim_period = 30});
 }
 
-void Level_Reached(int level) {
+void Reach_Level(int level) {
     Hammer_Blink_Cnt = 20;
     switch (level) {
     case 1:
         Sparks_From(1, HammerFx_SpawnBurst, 4, Img_Spark1, 0, 0.05f);
-        Sound_PlayObjAtX(Snd_GetHammer, Vol(), 1.0f, Mouse_X, Mouse_Y);
-        Hook_Tutorial_HammerTips();
+        Sound_PlayObjAtX(Snd_GetHammer, Sound_FxVolume(), 1.0f, Mouse_X, Mouse_Y);
         if (AutoPlay_On == 1) AutoPlay_Timer = 5000;
         break;
     case 2:
         Sparks_From(2, HammerFx_SpawnDrift, 8, Img_Spark6, 32, 1.0f);
         Sparks_From(2, HammerFx_SpawnBurst, 4, Img_Spark1, 0, 0.1f);
-        Sound_PlayObjAtX(Snd_GetHammer, Vol(), 0.9f, Mouse_X, Mouse_Y);
-        Hook_Tutorial_Hammer2Tip();
+        Sound_PlayObjAtX(Snd_GetHammer, Sound_FxVolume(), 0.9f, Mouse_X, Mouse_Y);
         if (AutoPlay_On == 1) AutoPlay_Timer = 7000;
         break;
     default:
         Sparks_From(3, HammerFx_SpawnDrift, 4, Img_Spark6, 32, 1.0f);
         Sparks_From(3, HammerFx_SpawnBurst, 2, Img_Spark1, 0, 0.4f);
-        Sound_PlayObjAtX(Snd_GetHammer, Vol(), 0.75f, Mouse_X, Mouse_Y);
-        Hook_Tutorial_Hammer3Tip();
+        Sound_PlayObjAtX(Snd_GetHammer, Sound_FxVolume(), 0.75f, Mouse_X, Mouse_Y);
         break;
     }
+    Board_Shell.hammer_earned(level);
 }
 
 void Refuse() { Sound_PlayRefusal(); }
@@ -123,13 +121,13 @@ void Strike(int x, int y) {
         Piece_Remove(p);
         Table[x][y].piece_id = nullptr;
         Gfx_Debris(cx, cy, 0.07f);
-        Sound_PlayObjAtX(Snd_Hammer1, Vol(), 1.0f, Mouse_X, Mouse_Y);
+        Sound_PlayObjAtX(Snd_Hammer1, Sound_FxVolume(), 1.0f, Mouse_X, Mouse_Y);
         Hammer_Drop(0);
         Selected_Flag = 0;
         break;
     case 2:
         Piece_Blast(p, x, y);
-        Sound_PlayObjAtX(Snd_Hammer2, Vol(), 1.0f, Mouse_X, Mouse_Y);
+        Sound_PlayObjAtX(Snd_Hammer2, Sound_FxVolume(), 1.0f, Mouse_X, Mouse_Y);
         Strip_Tile(x, y);
         Selected_Flag = 0;
         Hammer_Drop(0);
@@ -137,7 +135,7 @@ void Strike(int x, int y) {
         break;
     default:
         Queue_Kind(p->color);
-        Sound_PlayObjAtX(Snd_Hammer2, Vol(), 1.0f, Mouse_X, Mouse_Y);
+        Sound_PlayObjAtX(Snd_Hammer2, Sound_FxVolume(), 1.0f, Mouse_X, Mouse_Y);
         Selected_Flag = 0;
         Hammer_Drop(0);
         Gfx_Debris(cx, cy, 0.5f);
@@ -145,45 +143,40 @@ void Strike(int x, int y) {
     }
 }
 
-bool Mouse_Over_Icon() {
-    return Mouse_X >= Hammer_Icon_X && Mouse_X <= Hammer_Icon_X + Hammer_Icon_W && Mouse_Y >= Hammer_Icon_Y &&
-           Mouse_Y <= Hammer_Icon_Y + Hammer_Icon_H;
+// Where the match glows fly.
+int Icon_Centre_X() { return Hammer_Icon_X + 33; }
+int Icon_Centre_Y() { return Hammer_Icon_Y + 38; }
+
+bool Pointer_On_Icon() {
+    return Mouse_X >= Hammer_Icon_X && Mouse_X <= Hammer_Icon_X + Hammer_Icon_W &&
+           Mouse_Y >= Hammer_Icon_Y && Mouse_Y <= Hammer_Icon_Y + Hammer_Icon_H;
 }
 
 } // namespace
 
-void Hammer_LoadImages() {
-    auto strip = [](const char* file, int w, int h, int count, int flags) {
-        return Image_LoadAnim(std::string("incbin::images/interface/") + file, w, h, 0, count, flags);
-    };
-    auto centred = [&](const char* file, int w, int h) {
-        Image* img = strip(file, w, h, 16, IMAGE_DEFAULT);
-        Image_MidHandle(img);
-        return img;
-    };
-    Img_Hammer = centred("hammer.png", 70, 84);
-    Img_Hammer2 = centred("hammer2.png", 64, 101);
-    Img_Hammer3 = centred("hammer3.png", 76, 108);
-    Img_Ovale_Hammer2 = strip("ovale_hammer2.png", 103, 115, 16, IMAGE_DEFAULT);
-    Img_Ovale_Hammer3 = strip("ovale_hammer3.png", 103, 115, 16, IMAGE_DEFAULT);
-    // Read pixel by pixel by the particle pool.
-    Img_Map_Hammer = Image_Load("incbin::images/interface/map_hammer.png", IMAGE_DYNAMIC);
-    Img_Map_Hammer2 = Image_Load("incbin::images/interface/map_hammer2.png", IMAGE_DYNAMIC);
-    Img_Map_Hammer3 = Image_Load("incbin::images/interface/map_hammer3.png", IMAGE_DYNAMIC);
-    Img_Hammer_Cursor = Img_Hammer;
-}
-
-void Hammer_Reset() {
+void Hammer_Reset(int level) {
     Hammer_Points = 0;
     Hammer_In_Hand = 0;
     Hammer_Panel_X = 734, Hammer_Panel_Y = 471;
     Hammer_Icon_X = 705, Hammer_Icon_Y = 436;
+    Gfx_SetGlowTarget(Icon_Centre_X(), Icon_Centre_Y());
     Hammer_Oval2_X = Hammer_Oval3_X = 682;
     Hammer_Oval2_Y = Hammer_Oval3_Y = 413;
     Hammer_Level = 1;
     Img_Hammer_Cursor = Img_Hammer;
-    Hammer_Disabled = Level_Crt < 3 ? 1 : 0;
+    Hammer_Disabled = level < 3 ? 1 : 0;
     Hammer_Blink_Cnt = 0;
+}
+
+void Hammer_SetPoints(int points) { Hammer_Points = points; }
+
+void Hammer_AddTestPoints() {
+    const int combo = Combo_Multiplier;
+    Match_Count = 5;
+    Combo_Multiplier = 2;
+    for (int i = 0; i < 8; ++i) Hammer_AddMatchPoints();
+    Match_Count = 0;
+    Combo_Multiplier = combo;
 }
 
 int Hammer_PointsFor(int n) {
@@ -205,28 +198,38 @@ void Hammer_AddMatchPoints() {
             int combo;
             float volume, rate, spark_scale, spark_share;
         };
-        static constexpr Long_Match table[3] = {
-            {4, 0.3f, 2.0f, 0.75f, 0.75f}, {8, 0.8f, 1.5f, 1.0f, 1.25f}, {16, 1.0f, 1.0f, 1.5f, 1.5f}};
+        static constexpr Long_Match table[3] = {{4, 0.3f, 2.0f, 0.75f, 0.75f},
+                                                {8, 0.8f, 1.5f, 1.0f, 1.25f},
+                                                {16, 1.0f, 1.0f, 1.5f, 1.5f}};
         const Long_Match& m = table[std::min(n, 6) - 4];
         // Matches of four or more set the multiplier after the match itself was scored.
         Combo_Multiplier = m.combo;
-        Sound_PlayObjAtX(Snd_4Gem, m.volume * Vol(), m.rate, Mouse_X, Mouse_Y);
+        Sound_PlayObjAtX(Snd_4Gem, m.volume * Sound_FxVolume(), m.rate, Mouse_X, Mouse_Y);
         const int k = std::max(Trunc(std::min(30.0, 0.4 * Fps_Inst)), 6);
-        if (Slow_Pc != 1) Gfx_MatchSparks(m.spark_scale, Trunc(m.spark_share * k));
+        if (!Board_Shell.plain_drawing())
+            Hammer_MatchGlows(m.spark_scale, Trunc(m.spark_share * k));
     }
 
     // A call adds at most 16 points, so it crosses at most one threshold.
-    static constexpr int thresholds[3] = {Hammer_Level1_Points, Hammer_Level2_Points, Hammer_Level3_Points};
+    static constexpr int thresholds[3] = {Hammer_Level1_Points, Hammer_Level2_Points,
+                                          Hammer_Level3_Points};
     for (int level = 1; level <= 3; ++level) {
         const int t = thresholds[level - 1];
-        if (old < t && t <= Hammer_Points) Level_Reached(level);
+        if (old < t && t <= Hammer_Points) Reach_Level(level);
     }
+}
+
+void Hammer_MatchGlows(float scale, int count) {
+    if (Match_Count <= 0) return;
+    Gfx_MatchSparksFrom(scale, count, Match_List, std::min(Match_Count, Match_Pool_Size),
+                        Match_Color, Icon_Centre_X(), Icon_Centre_Y());
 }
 
 void Hammer_UpdateIconBox() {
     const Size s = Map_SizeOf(Hammer_Level);
     Hammer_Icon_X = Centred_X(s.w);
     Hammer_Icon_Y = Centred_Y(s.h);
+    Gfx_SetGlowTarget(Icon_Centre_X(), Icon_Centre_Y());
 }
 
 void Hammer_PickUp() {
@@ -234,19 +237,23 @@ void Hammer_PickUp() {
         Hammer_Flash_Timer = 50;
         return;
     }
-    Hammer_Level = Hammer_Points >= Hammer_Level3_Points ? 3 : Hammer_Points >= Hammer_Level2_Points ? 2 : 1;
-    Img_Hammer_Cursor = Hammer_Level == 3 ? Img_Hammer3 : Hammer_Level == 2 ? Img_Hammer2 : Img_Hammer;
+    Hammer_Level = Hammer_Points >= Hammer_Level3_Points   ? 3
+                   : Hammer_Points >= Hammer_Level2_Points ? 2
+                                                           : 1;
+    Img_Hammer_Cursor = Hammer_Level == 3   ? Img_Hammer3
+                        : Hammer_Level == 2 ? Img_Hammer2
+                                            : Img_Hammer;
     Hammer_Points_Saved = Hammer_Points;
     Hammer_Points = 0;
     Hammer_In_Hand = 1;
-    Hook_Tutorial_HammerUseTip();
+    Board_Shell.hammer_taken();
     Selected_Cell = Point{-1, -1};
 }
 
 void Hammer_Drop(int restore) {
     Hammer_In_Hand = 0;
     if (restore == 1) Hammer_Points = Hammer_Points_Saved; // points earned while holding are lost
-    Hook_TipBox_CloseIfTip7();
+    Board_Shell.hammer_released();
 }
 
 void Hammer_Update() {
@@ -268,7 +275,7 @@ void Hammer_Update() {
         return;
     }
     Hammer_UpdateIconBox();
-    if (Mouse_Hit == 1 && Mouse_Over_Icon()) Hammer_PickUp();
+    if (Mouse_Hit == 1 && Pointer_On_Icon()) Hammer_PickUp();
 }
 
 void Hammer_StrikeStep() {
@@ -291,6 +298,7 @@ void Hammer_StrikeStep() {
 void Hammer_DrawCursor() {
     if (Hammer_In_Hand != 1) return;
     Draw_SetScale(1, 1);
-    Draw_Image(Img_Hammer_Cursor, static_cast<float>(Mouse_X + 30), static_cast<float>(Mouse_Y + 40), 0);
+    Draw_Image(Img_Hammer_Cursor, static_cast<float>(Mouse_X + 30),
+               static_cast<float>(Mouse_Y + 40), 0);
     Draw_SetScale(1, 1);
 }

@@ -12,8 +12,8 @@ struct Piece;
 inline int Hammer_Points = 0;       // charge; 0 while the hammer is in the hand
 inline int Hammer_Points_Saved = 0; // the charge at the pick-up, given back on a cancel
 inline int Hammer_In_Hand = 0;
-inline int Hammer_Level = 1;        // level of the hammer taken last; 1 after a reset
-inline int Hammer_Disabled = 0;     // 1 on levels 1 and 2
+inline int Hammer_Level = 1;    // level of the hammer taken last; 1 after a reset
+inline int Hammer_Disabled = 0; // 1 on levels 1 and 2
 
 inline constexpr int Hammer_Level1_Points = 50;
 inline constexpr int Hammer_Level2_Points = 120;
@@ -27,10 +27,10 @@ inline int Hammer_Oval2_X = 682, Hammer_Oval2_Y = 413; // top-left of the progre
 inline int Hammer_Oval3_X = 682, Hammer_Oval3_Y = 413;
 
 // --- Panel animation ----------------------------------------------------------------------
-inline int Hammer_Blink_Cnt = 0;       // frames the icon holds still after a new hammer level
-inline float Hammer_Blink_Alpha = 0;   // icon frame position, 0 up to below 16
-inline int Hammer_Blink_Dir = 0;       // 0 rising, 1 falling
-inline float Hammer_Flash_Timer = 0;   // s the faint icon stays tinted red
+inline int Hammer_Blink_Cnt = 0;     // frames the icon holds still after a new hammer level
+inline float Hammer_Blink_Alpha = 0; // icon frame position, 0 up to below 16
+inline int Hammer_Blink_Dir = 0;     // 0 rising, 1 falling
+inline float Hammer_Flash_Timer = 0; // s the faint icon stays tinted red
 
 // --- Level-3 strike queue -----------------------------------------------------------------
 // A queued piece with the cell it lay in when the strike was made.
@@ -40,8 +40,8 @@ struct Hammer_Target {
 };
 inline constexpr int Hammer_Queue_Size = 500;
 inline Hammer_Target Hammer_Queue[Hammer_Queue_Size];
-inline int Hammer_Queue_Cnt = 0;       // while 1 or more the play frame runs Hammer_StrikeStep
-inline float Hammer_Strike_Timer = 0;  // s to the next blow; deliberately never reset
+inline int Hammer_Queue_Cnt = 0;      // while 1 or more the play frame runs Hammer_StrikeStep
+inline float Hammer_Strike_Timer = 0; // s to the next blow; deliberately never reset
 inline constexpr float Hammer_Blow_Interval = 0.05f;
 
 // --- Pictures (loaded at start-up) ----------------------------------------------------------
@@ -55,15 +55,12 @@ inline Image* Img_Map_Hammer2 = nullptr;   // 64 x 104
 inline Image* Img_Map_Hammer3 = nullptr;   // 60 x 79
 inline Image* Img_Hammer_Cursor = nullptr; // the hammer drawn at the mouse
 
-// --- Hooks the shell sets at start-up (the tutorial lives above the board) -------------------
-inline void (*Hook_Tutorial_HammerTips)() = [] {};   // the first hammer is earned
-inline void (*Hook_Tutorial_Hammer2Tip)() = [] {};   // the second
-inline void (*Hook_Tutorial_Hammer3Tip)() = [] {};   // the third
-inline void (*Hook_Tutorial_HammerUseTip)() = [] {}; // a hammer is taken into the hand
-inline void (*Hook_TipBox_CloseIfTip7)() = [] {};    // it is put back or used
-
-// Per level, from the level set-up.
-void Hammer_Reset();
+// Per level, from the set-up of level `level` (1 and 2 have no hammer).
+void Hammer_Reset(int level);
+// The charge as a saved match leaves it, or 0 once a level is won.
+void Hammer_SetPoints(int points);
+// Developer: eight rounds of the points of a match of five at combo 2.
+void Hammer_AddTestPoints();
 // After a scored match with the match in Match_Count: points, combo, sounds, sparks, tips.
 void Hammer_AddMatchPoints();
 // Hammer input, once per board frame after the board's own click handling.
@@ -74,9 +71,9 @@ void Hammer_PickUp();
 // restore 1 gives the points back.
 void Hammer_Drop(int restore);
 void Hammer_DrawCursor();
+// Glows from every cell of the current match (Match_List) to the hammer icon, count + 1 per cell.
+void Hammer_MatchGlows(float scale, int count);
 // Points a match of n cells adds to the charge.
 int Hammer_PointsFor(int n);
 // Top-left of the clickable icon box for the hammer of Hammer_Level.
 void Hammer_UpdateIconBox();
-// Start-up: the hammer, ring and spark-source pictures.
-void Hammer_LoadImages();

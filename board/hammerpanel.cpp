@@ -30,7 +30,7 @@ float Normalised(float a) {
     return a;
 }
 
-void Draw_Icon(Image* img) {
+void Icon_Draw(Image* img) {
     Draw_SetAlpha(Board_Alpha);
     Draw_Image(img, static_cast<float>(Hammer_Panel_X), static_cast<float>(Hammer_Panel_Y),
                Trunc(Hammer_Blink_Alpha));
@@ -44,7 +44,8 @@ void Move(Particle* p, float s) {
 }
 
 bool Off_Screen(const Particle* p) {
-    return p->x < -p->img_dx || p->x > Screen_W + p->img_dx || p->y < -p->img_dy || p->y > Screen_H + p->img_dy;
+    return p->x < -p->img_dx || p->x > Screen_W + p->img_dx || p->y < -p->img_dy ||
+           p->y > Screen_H + p->img_dy;
 }
 
 } // namespace
@@ -54,26 +55,28 @@ void HammerPanel_Draw() {
     const int points = Hammer_Points;
     if (points < Hammer_Level1_Points) {
         Draw_SetAlpha(Board_Alpha);
-        HammerPanel_DrawCharge(Img_Hammer, Hammer_Panel_X, Hammer_Panel_Y, points, Hammer_Level1_Points);
+        HammerPanel_DrawCharge(Img_Hammer, Hammer_Panel_X, Hammer_Panel_Y, points,
+                               Hammer_Level1_Points);
     } else if (points < Hammer_Level2_Points) {
-        HammerPanel_DrawOval(Img_Ovale_Hammer2, Hammer_Oval2_X, Hammer_Oval2_Y, Hammer_Level1_Points,
-                             Hammer_Level2_Points);
+        HammerPanel_DrawOval(Img_Ovale_Hammer2, Hammer_Oval2_X, Hammer_Oval2_Y,
+                             Hammer_Level1_Points, Hammer_Level2_Points);
         HammerPanel_Blink(20);
-        Draw_Icon(Img_Hammer);
+        Icon_Draw(Img_Hammer);
     } else if (points < Hammer_Level3_Points) {
-        HammerPanel_DrawOval(Img_Ovale_Hammer3, Hammer_Oval3_X, Hammer_Oval3_Y, Hammer_Level2_Points,
-                             Hammer_Level3_Points);
+        HammerPanel_DrawOval(Img_Ovale_Hammer3, Hammer_Oval3_X, Hammer_Oval3_Y,
+                             Hammer_Level2_Points, Hammer_Level3_Points);
         HammerPanel_Blink(17);
-        Draw_Icon(Img_Hammer2);
+        Icon_Draw(Img_Hammer2);
     } else {
         HammerPanel_Blink(15);
-        Draw_Icon(Img_Hammer3);
+        Icon_Draw(Img_Hammer3);
     }
     Draw_SetAlpha(Board_Alpha);
 }
 
 void HammerPanel_DrawOval(Image* img, int x, int y, int lo, int hi) {
-    const float f = static_cast<float>(Hammer_Points - lo) / static_cast<float>(hi - lo) * Icon_Frames;
+    const float f =
+        static_cast<float>(Hammer_Points - lo) / static_cast<float>(hi - lo) * Icon_Frames;
     const int n = Trunc(f);
     const float a = Trunc((f - n) * 10) * 0.1f;
     // Not dimmed with the board: the ring stays readable under a tip.
@@ -116,7 +119,8 @@ void HammerPanel_DrawCharge(Image* img, int x, int y, int value, int max) {
     const int h = max > 0 ? Trunc(77.0 * value / max) : 0;
     const int line = Hammer_Icon_Y + Hammer_Icon_H - h;
     Draw_SetViewport(Hammer_Icon_X, line, Hammer_Icon_W, Hammer_Icon_H);
-    const float x0 = static_cast<float>(Hammer_Icon_X), x1 = static_cast<float>(Hammer_Icon_X + Hammer_Icon_W);
+    const float x0 = static_cast<float>(Hammer_Icon_X),
+                x1 = static_cast<float>(Hammer_Icon_X + Hammer_Icon_W);
     Draw_SetAlpha(Board_Alpha * 0.5f);
     Draw_SetColor(255, 255, 0);
     Draw_SetLineWidth(1);
@@ -152,7 +156,8 @@ Particle* HammerFx_SpawnBurst(int px, int py) {
     p->alpha = 0;
     p->alpha_inc_speed = static_cast<float>(Rnd(15, 20));
     // Away from a point on the picture's right edge, so the burst opens toward the board.
-    const double a = std::atan2(py - 0.7 * Particles_Src_H, static_cast<double>(px - Particles_Src_W));
+    const double a =
+        std::atan2(py - 0.7 * Particles_Src_H, static_cast<double>(px - Particles_Src_W));
     p->angle = Normalised(static_cast<float>(a * 180.0 / 3.14159265358979));
     p->speed = static_cast<float>(Rand(2, 170));
     p->accel = static_cast<float>(Rand(10, 20));
@@ -205,7 +210,8 @@ void HammerFx_UpdateParticle(Particle* p) {
         p->scale = std::max(0.1f, p->scale - 0.3f * s);
         if (p->alpha <= 0 || Off_Screen(p)) p->state = Particle_Finished;
         break;
-    default: break;
+    default:
+        break;
     }
     Particle_Draw(p);
 }

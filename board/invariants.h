@@ -10,10 +10,8 @@ inline bool Board_Checks_On = false;
 inline bool Board_Checks_On = true;
 #endif
 
-// Called with a description of the first broken rule; the default prints it and aborts.
-inline void (*Hook_Board_InvariantFailed)(const std::string& what) = nullptr;
-
 // Empty when the board is consistent, else what is wrong.
 std::string Board_FindInconsistency();
-// Board_FindInconsistency, failing loudly when it finds something.
+// Board_FindInconsistency, telling the host what it found (Board_Host::invariant_broken, which
+// by default prints it and aborts).
 void Board_CheckInvariants();

@@ -29,9 +29,23 @@ std::string Level_FileName(int level) {
     return "incbin::levels/level_" + std::string(pad) + std::to_string(level) + ".qzl";
 }
 
-void Level_LoadCurrent() {
-    Level_File_Path = Level_FileName(Level_Crt);
-    Level_Load(Level_File_Path);
+void Level_LoadNumber(int level) {
+    Level_File_Path = Level_FileName(level);
+    Level_Load(Level_File_Path, level);
+}
+
+namespace {
+int Ease_Percent(int percent, int fails) {
+    if (percent <= 0) return percent;
+    const double eased = percent - percent * static_cast<double>(0.15f) * fails;
+    return static_cast<int>(std::max(eased, 1.0));
+}
+} // namespace
+
+void Level_Ease(int fails) {
+    Easyness = fails;
+    Golden_Percent = Ease_Percent(Golden_Percent, Easyness);
+    Shield_Percent = Ease_Percent(Shield_Percent, Easyness);
 }
 
 void Level_BuildColorPickList() {
@@ -146,7 +160,7 @@ static void Level_CheckCell(LevelDataCell* c, Level_Problems* problems) {
 }
 
 // One cell of the board as its record says; a piece of the record's kind takes the cell.
-static void Cell_FromRecord(int x, int y, const LevelDataCell& c) {
+static void Record_ToCell(int x, int y, const LevelDataCell& c) {
     Table_cell& cell = Table[x][y];
     cell.is_void = c.is_void;
     cell.background = c.background;
@@ -184,7 +198,7 @@ static LevelDataCell Record_FromCell(int x, int y) {
     return c;
 }
 
-bool Level_Load(const std::string& path) {
+bool Level_Load(const std::string& path, int level) {
     Stream* s = Stream_Open(Le_Prefix + path, STREAM_READ);
     if (!s) System_Fatal("cant open file level file " + Le_Prefix + path);
 
@@ -198,8 +212,7 @@ bool Level_Load(const std::string& path) {
     }
     Level_Problems problems;
     Level_CheckHeader(&h, &problems);
-    Table_W = h.table_dx;
-    Table_H = h.table_dy;
+    Grid_SetSize(h.table_dx, h.table_dy);
     Time_Max = h.time;
     Shield_Percent = h.ShieldPercent;
     Golden_Percent = h.GoldenPercent;
@@ -212,7 +225,7 @@ bool Level_Load(const std::string& path) {
     Level_CheckWeights(&problems);
 
     Level_BuildColorPickList();
-    Table_PrepareLevel();
+    Table_PrepareLevel(level);
 
     LevelDataCell rec;
     int read_bytes = Cell_Bytes;
@@ -238,18 +251,20 @@ bool Level_Load(const std::string& path) {
                 complete = false; // the rest of the board keeps its reset state
                 break;
             }
-            if (h.cell_bytesize > Cell_Bytes) Stream_Seek(s, Stream_Pos(s) + h.cell_bytesize - Cell_Bytes);
+            if (h.cell_bytesize > Cell_Bytes)
+                Stream_Seek(s, Stream_Pos(s) + h.cell_bytesize - Cell_Bytes);
             if (!has_autospawn) c.autospawn = y == 0 ? 1 : 0;
             Level_CheckCell(&c, &problems);
 
-            Cell_FromRecord(x, y, c);
+            Record_ToCell(x, y, c);
         }
     Stream_Close(s);
 
     if (!complete) problems.Add("missing cells");
     if (!problems.found.empty()) {
         std::string text = "Warning, level file " + path + " is damaged; corrected:";
-        for (size_t i = 0; i < problems.found.size(); ++i) text += (i ? ", " : " ") + problems.found[i];
+        for (size_t i = 0; i < problems.found.size(); ++i)
+            text += (i ? ", " : " ") + problems.found[i];
         System_MessageBox(text);
     }
     return true;

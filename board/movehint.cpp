@@ -25,7 +25,7 @@ int Random_Gem_Color() {
     return Color_Last = Rand(1, KIND_PEARL - 1); // a pick list without a single gem colour
 }
 
-bool Board_Settled() {
+bool All_At_Rest() {
     bool settled = true;
     Pieces_ForEach([&](const Piece* p) {
         if (p->falling != 0 || p->swap_state != 0 || p->entering_table != 0) settled = false;
@@ -66,8 +66,8 @@ int Offer_To_Hint(int x1, int y1, int x2, int y2) {
 } // namespace
 
 bool Piece_IsFreeGem(const Piece* p) {
-    return p && p->color >= 1 && p->color < KIND_PEARL && p->shields_count <= 0 && p->falling == 0 &&
-           p->swap_state == 0;
+    return p && p->color >= 1 && p->color < KIND_PEARL && p->shields_count <= 0 &&
+           p->falling == 0 && p->swap_state == 0;
 }
 
 int MoveHint_ScanSwaps(int (*found)(int x1, int y1, int x2, int y2)) {
@@ -92,7 +92,8 @@ int Table_SwapMakesMatch(int x1, int y1, int x2, int y2) {
     Table_cell& b = Table[x2][y2];
     if (a.is_void || !a.piece_id || b.is_void || !b.piece_id) return 0;
     const Piece* q = b.piece_id;
-    if (q->color >= KIND_PEARL || q->shields_count > 0 || q->falling != 0 || q->swap_state != 0) return 0;
+    if (q->color >= KIND_PEARL || q->shields_count > 0 || q->falling != 0 || q->swap_state != 0)
+        return 0;
 
     std::swap(a.piece_id, b.piece_id);
     int result = 0;
@@ -109,16 +110,56 @@ int Table_SwapMakesMatch(int x1, int y1, int x2, int y2) {
 
 int Swap_ValidResult(int, int, int, int) { return 1; }
 
+int Table_CellCanMatch(int x, int y, int min_len) {
+    MoveHint_Min_Len = min_len;
+    const int dx[] = {-1, 1, 0, 0}, dy[] = {0, 0, -1, 1};
+    for (int i = 0; i < 4; ++i)
+        if (Table_SwapMakesMatch(x, y, x + dx[i], y + dy[i]) == 1) return 1;
+    return 0;
+}
+
+int Table_RemovalMakesMatch(int x, int y) {
+    Piece* column[Table_Max];
+    int n = 0;
+    for (int yy = y - 1; yy >= 0 && n < Table_Max; --yy) {
+        const Table_cell& above = Table[x][yy];
+        if (above.is_void || !above.piece_id || above.piece_id->shields_count > 0) break;
+        column[n++] = above.piece_id;
+    }
+    if (n == 0) return 0;
+
+    Piece* const struck = Table[x][y].piece_id;
+    for (int i = 0; i < n; ++i) Table[x][y - i].piece_id = column[i];
+    const int top = y - n;
+    Table[x][top].piece_id = nullptr;
+    bool found = false;
+    for (int row = y; row > top && !found; --row) {
+        Match_FindAt(x, row, 0, 1);
+        found = Match_Count >= Match_Min_Len;
+    }
+    Table[x][y].piece_id = struck;
+    for (int i = 0; i < n; ++i) Table[x][y - 1 - i].piece_id = column[i];
+    return found ? 1 : 0;
+}
+
 void Table_CheckNoMoves() {
     if (Frames_Cnt % NoMoves_Check_Frames != 0 || RevealWave_Active == 1) return;
     if (Match_Count >= Match_Min_Len) return; // the last search found a match: it resolves first
-    if (!Board_Settled()) return;
+    if (!All_At_Rest()) return;
     MoveHint_Min_Len = Match_Min_Len;
     if (MoveHint_ScanSwaps(Stop_At_First) == 1) return;
     Replace_One_Gem();
 }
 
 int MoveHint_Delay() { return 8000 - std::min(Easyness * 1000, 4000); }
+
+void MoveHint_SearchNow(int ref_x, int ref_y, int min_len) {
+    MoveHint_Timer = 0;
+    MoveHint_Best_Dist = -1; // stays so when auto-play keeps the hint from searching
+    MoveHint_Update(ref_x, ref_y, min_len);
+}
+
+void MoveHint_CountFrame() { ++Frames_Cnt; }
 
 void MoveHint_Update(int ref_x, int ref_y, int min_len) {
     if (AutoPlay_On == 1) return;
@@ -132,7 +173,8 @@ void MoveHint_Update(int ref_x, int ref_y, int min_len) {
     MoveHint_Min_Len = min_len;
     MoveHint_Best_Dist = -1;
     MoveHint_ScanSwaps(Offer_To_Hint);
-    if (MoveHint_Best_Dist != -1) MoveHint_ShowArrows(MoveHint_X1, MoveHint_Y1, MoveHint_X2, MoveHint_Y2);
+    if (MoveHint_Best_Dist != -1)
+        MoveHint_ShowArrows(MoveHint_X1, MoveHint_Y1, MoveHint_X2, MoveHint_Y2);
 }
 
 void MoveHint_ConsiderSwap(int x1, int y1, int x2, int y2) {

@@ -11,8 +11,8 @@
 
 namespace {
 
-int Cell_Of_X(const Piece* p) { return (p->x - Table_X0) / Cell_W; }
-int Cell_Of_Y(const Piece* p) { return (p->y - Table_Y0) / Cell_H; }
+int Column_Of_X(const Piece* p) { return (p->x - Table_X0) / Cell_W; }
+int Row_Of_Y(const Piece* p) { return (p->y - Table_Y0) / Cell_H; }
 
 void Place_At(Piece* p, int x, int y) {
     p->x = x;
@@ -46,7 +46,7 @@ void Piece_Landed(Piece* p, int vertical) {
 }
 
 int Piece_CanMove(const Piece* p) {
-    const int cx = Cell_Of_X(p), cy = Cell_Of_Y(p);
+    const int cx = Column_Of_X(p), cy = Row_Of_Y(p);
     if (p->x < Table_X0 || p->y < Table_Y0 || !Table_Inside(cx, cy)) return Move_Outside;
     if (Piece_IsHeld(p)) return Move_Held;
     if (cy == Table_H - 1) return Move_Last_Row;
@@ -54,7 +54,7 @@ int Piece_CanMove(const Piece* p) {
 }
 
 int Cell_BelowState(const Piece* p) {
-    const Table_cell& below = Table[Cell_Of_X(p)][Cell_Of_Y(p) + 1];
+    const Table_cell& below = Table[Column_Of_X(p)][Row_Of_Y(p) + 1];
     if (below.is_void) return 0;
     if (below.busy) return -1;
     if (below.piece_id && below.piece_id->falling == 0) return -2;
@@ -90,7 +90,7 @@ void Piece_TryStartFall(Piece* p) {
         return;
     }
     // The speed stays: a rested piece starts from 0, a new one from its creation speed.
-    const int cx = Cell_Of_X(p), cy = Cell_Of_Y(p);
+    const int cx = Column_Of_X(p), cy = Row_Of_Y(p);
     Start_Move(p, 1, cx, cy, cx, cy + 1, p->x);
 }
 
@@ -121,7 +121,7 @@ void Piece_FallStep(Piece* p) {
             p->falling = 0;
         }
         // Arrival hands the piece to its destination and frees the reservation.
-        if (Cell_Of_X(p) == p->x_cell_dest && Cell_Of_Y(p) == p->y_cell_dest &&
+        if (Column_Of_X(p) == p->x_cell_dest && Row_Of_Y(p) == p->y_cell_dest &&
             Table_Inside(p->x_cell_dest, p->y_cell_dest)) {
             Table_cell& src = Table[p->x_cell_src][p->y_cell_src];
             Table_cell& dest = Table[p->x_cell_dest][p->y_cell_dest];
@@ -135,7 +135,7 @@ void Piece_FallStep(Piece* p) {
 
 void Piece_TrySlide(Piece* p) {
     if (p->falling != 0 || Piece_CanMove(p) != 1) return;
-    const int cx = Cell_Of_X(p), cy = Cell_Of_Y(p);
+    const int cx = Column_Of_X(p), cy = Row_Of_Y(p);
     const Piece* below = Table[cx][cy + 1].piece_id;
     if (below && below->falling != 0) return; // waits for the column to move on
     int tx;
@@ -239,7 +239,7 @@ void Piece_EnterStep(Piece* p) {
     p->yr += p->speed * FrameTime_Sec;
     p->y = static_cast<int>(p->yr);
     if (p->y < Table_Y0) return;
-    const int cx = Cell_Of_X(p);
+    const int cx = Column_Of_X(p);
     Place_At(p, p->x, Table_Y0);
     p->entering_table = 0;
     if (!Table_Inside(cx, 0)) return;

@@ -113,15 +113,24 @@ Piece* Piece_CreateLauncher(int x, int y) {
 
 Piece* Piece_CreateKind(int x, int y, int k) {
     switch (k) {
-    case KIND_BACTERIA_RED: return Piece_CreateBacteria(x, y, 1);
-    case KIND_BACTERIA: return Piece_CreateBacteria(x, y, 0);
-    case KIND_PEARL: return Piece_CreateMulticolor(x, y);
-    case KIND_TAR: return Piece_CreateTar(x, y);
-    case KIND_LAUNCHER: return Piece_CreateLauncher(x, y);
-    case KIND_ITEM1: return Piece_CreateItem(x, y, k, Img_New1);
-    case KIND_ITEM2: return Piece_CreateItem(x, y, k, Img_New2);
-    case KIND_ITEM3: return Piece_CreateItem(x, y, k, Img_New3);
-    default: return Piece_CreateColor(x, y, k);
+    case KIND_BACTERIA_RED:
+        return Piece_CreateBacteria(x, y, 1);
+    case KIND_BACTERIA:
+        return Piece_CreateBacteria(x, y, 0);
+    case KIND_PEARL:
+        return Piece_CreateMulticolor(x, y);
+    case KIND_TAR:
+        return Piece_CreateTar(x, y);
+    case KIND_LAUNCHER:
+        return Piece_CreateLauncher(x, y);
+    case KIND_ITEM1:
+        return Piece_CreateItem(x, y, k, Img_New1);
+    case KIND_ITEM2:
+        return Piece_CreateItem(x, y, k, Img_New2);
+    case KIND_ITEM3:
+        return Piece_CreateItem(x, y, k, Img_New3);
+    default:
+        return Piece_CreateColor(x, y, k);
     }
 }
 

@@ -12,45 +12,46 @@ struct Image;
 
 // Piece kinds (`color`) beyond the seven gem colours.
 enum Piece_Kind {
-    KIND_PEARL = 8,      // matches with every colour
-    KIND_LAUNCHER = 9,   // fires a rocket each way along its row when clicked
-    KIND_ITEM1 = 10,     // click items
+    KIND_PEARL = 8,    // matches with every colour
+    KIND_LAUNCHER = 9, // fires a rocket each way along its row when clicked
+    KIND_ITEM1 = 10,   // click items
     KIND_ITEM2 = 11,
     KIND_BACTERIA_RED = 12,
     KIND_BACTERIA = 13,
     KIND_ITEM3 = 14,
-    KIND_TAR = 15,       // boulder
-    KIND_ROCKET = 40,    // fired by a launcher; lives only in the list, never in a cell
+    KIND_TAR = 15,    // boulder
+    KIND_ROCKET = 40, // fired by a launcher; lives only in the list, never in a cell
 };
 
 struct Piece {
     int unique_id = 0;
-    int x = 0, y = 0;          // board-space corner of the cell-sized box the piece is drawn in
-    int color = 0;             // kind: 1-7 gem colours, or a Piece_Kind
-    float xr = 0, yr = 0;      // the same position with fractions; movement integrates these
-    float speed = 0;           // fall speed, px/s
+    int x = 0, y = 0;     // board-space corner of the cell-sized box the piece is drawn in
+    int color = 0;        // kind: 1-7 gem colours, or a Piece_Kind
+    float xr = 0, yr = 0; // the same position with fractions; movement integrates these
+    float speed = 0;      // fall speed, px/s
     float speed_max = 0;
-    float accel_grav = 0;      // px/s^2
+    float accel_grav = 0;                 // px/s^2
     int x_cell_src = 0, y_cell_src = 0;   // the cell it comes from or rests in
     int x_cell_dest = 0, y_cell_dest = 0; // the cell a fall, slide or swap takes it to
-    Image* image = nullptr;    // body animation strip
-    float image_id = 0;        // current body frame
-    int image_dx = 0, image_dy = 0; // body size, for the stretched Bezier flight drawing
-    int anim_timer = 0;        // ms to the next body frame
-    int anim_period = 0;       // ms per body frame
-    int img_count = 0;         // body frames
-    float halo_size = 0;       // halo pulse phase, degrees
-    int triggered = 0;         // 1 once hit and its special action fired
-    int falling = 0;           // 0 resting, 1 down, 2 sliding down-left, 3 sliding down-right
-    int fall_y = 0, fall_x = 0;    // corner of the destination cell of a fall or slide
+    Image* image = nullptr;               // body animation strip
+    float image_id = 0;                   // current body frame
+    int image_dx = 0, image_dy = 0;       // body size, for the stretched Bezier flight drawing
+    int anim_timer = 0;                   // ms to the next body frame
+    int anim_period = 0;                  // ms per body frame
+    int img_count = 0;                    // body frames
+    float halo_size = 0;                  // halo pulse phase, degrees
+    int triggered = 0;                    // 1 once hit and its special action fired
+    int falling = 0;            // 0 resting, 1 down, 2 sliding down-left, 3 sliding down-right
+    int fall_y = 0, fall_x = 0; // corner of the destination cell of a fall or slide
     int entering_table = 0;
-    int shields_count = 0;     // chains: 0, 1 or 2
+    int shields_count = 0; // chains: 0, 1 or 2
     float shield1_angle = 0;
     float shield2_angle = 0;
-    float shield_img = 0;      // chain overlay frame, 0 to below 32
-    int antigrav = 0;          // once landed it stays where it is
+    float shield_img = 0; // chain overlay frame, 0 to below 32
+    int antigrav = 0;     // once landed it stays where it is
     float antigrav_angle = 0;
-    int antigrav_first_hit = 0; // landings owed before a chained or antigravity piece is held (bits 1, 2)
+    int antigrav_first_hit =
+        0; // landings owed before a chained or antigravity piece is held (bits 1, 2)
     int gstar = 0;
     int bacteria_timer = 0, bacteria_spawn_dir = 0, bacteria_state = 0, bacteria_infected_cnt = 0;
     // Bezier flight. bz_pt3 points at the piece's own end point until a flight makes it share
@@ -59,7 +60,7 @@ struct Piece {
     Point* bz_pt3 = &bz_pt3_own;
     float bz_t = 0;
     int moving_on_bezier = 0;
-    int Rotation = 0;          // body rotation, degrees
+    int Rotation = 0; // body rotation, degrees
     int swap_state = 0;
     Piece* swap_pair = nullptr;
     float swap_dist = 0;
@@ -69,10 +70,10 @@ struct Piece {
     int bomb = 0, bomb_img_id = 0, bomb_anim_timer = 0;
     int laser = 0, laser_img_id = 0, laser_anim_timer = 0;
     int golden = 0, golden_img_id = 0, golden_anim_timer = 0;
-    int stop_moving = 0;       // bits: 1 blocked below, 2 blocked for diagonal slides
+    int stop_moving = 0; // bits: 1 blocked below, 2 blocked for diagonal slides
 
     // Bookkeeping of the list, not game state.
-    int removed = 0;           // 1 once Piece_Remove has unlinked it
+    int removed = 0; // 1 once Piece_Remove has unlinked it
     TList<Piece>::Link* link = nullptr;
 
     Piece() = default;
@@ -81,13 +82,13 @@ struct Piece {
 };
 
 // ---- the pieces and their creation defaults ------------------------------------------------
-inline TList<Piece> Pieces_List;     // live pieces in creation order; drawing walks it
-inline int Piece_Next_Id = 1;        // never reset
+inline TList<Piece> Pieces_List; // live pieces in creation order; drawing walks it
+inline int Piece_Next_Id = 1;    // never reset
 inline float Piece_Speed_Init = 1000.0f;
 inline float Piece_Accel = 1500.0f;
 inline float Piece_Speed_Max_Cur = 1000.0f; // cap given to new pieces
 inline int Column_Entry[Table_Max] = {};    // per column, pieces entering from above
-inline int Color_Last = 0;           // previous Color_Random result, shared with the reshuffle
+inline int Color_Last = 0; // previous Color_Random result, shared with the reshuffle
 inline int Colors_Count_Default = 3;
 
 // ---- special piece images (loaded at start-up) ---------------------------------------------
@@ -96,7 +97,7 @@ inline Image* Img_Launcher = nullptr;   // 20 cells of 48 x 48
 inline Image* Img_New1 = nullptr;       // click items
 inline Image* Img_New2 = nullptr;
 inline Image* Img_New3 = nullptr;
-inline Image* Img_Tar = nullptr;        // boulder, 64 cells of 32 x 32
+inline Image* Img_Tar = nullptr; // boulder, 64 cells of 32 x 32
 
 void Pieces_Init();
 // Removes every piece and reclaims the memory of all pieces of the level, removed ones included.

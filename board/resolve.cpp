@@ -4,6 +4,7 @@
 #include "board/bezier.h"
 #include "board/clock.h"
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/launcher.h"
 #include "board/levelfile.h"
 #include "board/match.h"
@@ -19,17 +20,12 @@
 
 namespace {
 
-float Vol() { return Hook_Volume_Fx(); }
-
 // Screen position of a cell's centre, where effects and blast sounds start.
-int Cell_SX(int x) { return Table_X0 + x * Cell_W - View_Offset_X + Cell_Half_W; }
-int Cell_SY(int y) { return Table_Y0 + y * Cell_H - View_Offset_Y + Cell_Half_H; }
+int Centre_Screen_X(int x) { return Table_X0 + x * Cell_W - View_Offset_X + Cell_Half_W; }
+int Centre_Screen_Y(int y) { return Table_Y0 + y * Cell_H - View_Offset_Y + Cell_Half_H; }
 
-void Accum_Count(int slot, const Piece* p) {
-    Sound_Accum[slot].start += 1;
-    Sound_Accum[slot].X = p->x;
-    Sound_Accum[slot].Y = p->y;
-}
+// The events of a match that sound once for the whole match, counted where the piece lies.
+void Count_Event(int slot, const Piece* p) { Sound_CountEvent(slot, p->x, p->y); }
 
 // The rate of the next hit sound falls with every piece hit in a row.
 void Next_Hit_Rate(const Piece* p) {
@@ -88,7 +84,7 @@ void Piece_ReleaseCells(Piece* p) {
 void Matches_Process() {
     Match_BonusTime();
     if (Match_Count < Match_Min_Len) return;
-    Hook_Tutorial_TurnTips();
+    Board_Shell.match_scored();
 
     if (Match_Has_Tar == 1 && Match_By_Swap == 0)
         Score_Add(500); // a boulder that fell into a match
@@ -102,7 +98,7 @@ void Matches_Process() {
     Match_Points = 0;
     Match_Hits = 0;
     Bezier_SetupGroupPath();
-    for (int i = 0; i < Sfx_Table_Size; ++i) Sound_Accum[i].start = 0;
+    Sound_ClearEvents();
 
     const int n = Match_Count;
     for (int i = 0; i < n; ++i) Piece_Hit(Match_List[i].x, Match_List[i].y);
@@ -112,11 +108,8 @@ void Matches_Process() {
         float volume;
     };
     static constexpr Accum_Sound sounds[] = {
-        {Accum_Chain, 0.5f}, {Accum_Bomb, 0.3f}, {Accum_Red_Bacteria, 0.5f}, {Accum_Laser, 0.5f}};
-    for (const Accum_Sound& s : sounds) {
-        const auto& a = Sound_Accum[s.slot];
-        if (a.start != 0) Sound_PlayAt(s.slot, s.volume * Vol(), 1.0f, a.X, a.Y, 0);
-    }
+        {SFX_CHAIN, 0.5f}, {SFX_EXPLOSION, 0.3f}, {SFX_BACTERIA, 0.5f}, {SFX_LASER, 0.5f}};
+    for (const Accum_Sound& s : sounds) Sound_PlayEvents(s.slot, s.volume * Sound_FxVolume());
 }
 
 void Piece_Hit(int x, int y) {
@@ -127,7 +120,7 @@ void Piece_Hit(int x, int y) {
 
     if (p->shields_count > 0) {
         p->shields_count -= 1;
-        Accum_Count(Accum_Chain, p);
+        Count_Event(SFX_CHAIN, p);
         Gfx_ChainLinks(p->x + Cell_Half_W, p->y + Cell_Half_H);
         Match_Points += 62;
         return;
@@ -140,19 +133,20 @@ void Piece_Hit(int x, int y) {
         Cell_Explode(x, y + 1);
         Cell_Explode(x, y - 1);
         Gfx_Debris(p->x, p->y, cell.background > 0 ? 0.1f : 0.0f);
-        Accum_Count(Accum_Bomb, p);
+        Count_Event(SFX_EXPLOSION, p);
     } else if (p->laser == 1) {
         Laser_Fire(x, y);
         Gfx_LineFlash(p->x, p->y);
-        Accum_Count(Accum_Laser, p);
+        Count_Event(SFX_LASER, p);
     } else if (p->golden == 1) {
         // Never below the current time: bought time may already stand above the maximum.
         Time_Left = std::max(Time_Left, std::min(Time_Left + 10000, Time_Max));
     } else if (p->color == KIND_BACTERIA_RED) {
-        Accum_Count(Accum_Red_Bacteria, p);
+        Count_Event(SFX_BACTERIA, p);
     } else if (p->color == KIND_BACTERIA) {
     } else if (p->color < KIND_PEARL) {
-        Sound_PlayDelayed(0, Match_Hit_Rate, 0.5f * Vol(), Match_Points, 0, p->x, p->y);
+        Sound_PlayDelayed(SFX_HIT, Match_Hit_Rate, 0.5f * Sound_FxVolume(), Match_Points, 0, p->x,
+                          p->y);
     }
 
     switch (p->color) {
@@ -189,10 +183,10 @@ void Piece_Blast(Piece* p, int x, int y) {
     if (!p || !Table_Inside(x, y)) return;
     if (p->shields_count > 0) {
         p->shields_count = 0;
-        Accum_Count(Accum_Chain, p);
+        Count_Event(SFX_CHAIN, p);
         Gfx_ChainLinks(p->x + Cell_Half_W, p->y + Cell_Half_H);
     }
-    const int sx = Cell_SX(x), sy = Cell_SY(y);
+    const int sx = Centre_Screen_X(x), sy = Centre_Screen_Y(y);
     Gfx_Glitter(sx, sy);
 
     Table_cell& cell = Table[x][y];
@@ -200,7 +194,7 @@ void Piece_Blast(Piece* p, int x, int y) {
     Piece_ReleaseCells(p);
     Cell_Reserve(x, y, Reserve_Blast_Ms);
 
-    Sound_PlayDelayed(0, Match_Hit_Rate, 0.5f * Vol(), Match_Points, 0, sx, sy);
+    Sound_PlayDelayed(SFX_HIT, Match_Hit_Rate, 0.5f * Sound_FxVolume(), Match_Points, 0, sx, sy);
     Next_Hit_Rate(p);
     Match_Points += 8;
     Piece_Remove(p);
@@ -228,7 +222,7 @@ void Cell_RemovePiece(int x, int y) {
     if (!Is_Bacteria(p)) {
         if (Match_Has_Tar == 1 && Match_By_Swap == 1) {
             cell.background = cell.bg_initial; // a swapped boulder match restores the tile
-            Sound_PlayObjAtX(Snd_Boulder, Vol(), 0.5f, Mouse_X, Mouse_Y);
+            Sound_PlayObjAtX(Snd_Boulder, Sound_FxVolume(), 0.5f, Mouse_X, Mouse_Y);
             Gfx_SmokeBurst(p->x, p->y, 0.1f);
         } else if (Match_Has_Laser == 0) {
             Cell_RemoveBackground(x, y); // a match that holds a laser breaks no tiles
@@ -241,10 +235,10 @@ void Cell_RemoveBackground(int x, int y) {
     if (!Table_Inside(x, y)) return;
     Table_cell& cell = Table[x][y];
     if (cell.is_void) return; // a void cell's background is its contour variant, not a tile
-    const int sx = Cell_SX(x), sy = Cell_SY(y);
+    const int sx = Centre_Screen_X(x), sy = Centre_Screen_Y(y);
     if (cell.background > 0) {
-        Hook_Tutorial_WellDoneTip();
-        Sound_PlayAt(27, Vol(), 1.0f, Cell_X(x), Cell_Y(y), 0);
+        Board_Shell.tile_broken();
+        Sound_PlayAt(SFX_GLASS, Sound_FxVolume(), 1.0f, Cell_X(x), Cell_Y(y), 0);
         Gfx_Explosion(sx, sy);
         cell.background -= 1;
         if (cell.background == 0) cell.Cycle_Cnt = 1; // one more cycle of the now plain tile

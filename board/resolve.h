@@ -13,20 +13,10 @@ inline int Match_Points = 0;     // ms of delay for the next hit sound
 inline int Match_Hits = 0;       // pieces removed since the last resolved match
 inline float Match_Hit_Rate = 0; // playback rate of the next hit sound; 0 plays at its own rate
 
-// Sound accumulator slots counted by the resolution; each sounds once per match.
-inline constexpr int Accum_Chain = 2;
-inline constexpr int Accum_Bomb = 6;
-inline constexpr int Accum_Red_Bacteria = 8;
-inline constexpr int Accum_Laser = 18;
-
 // Ms an emptied cell stays reserved: after a swap, and in a cascade or outside a match.
 inline constexpr int Reserve_After_Swap_Ms = 120;
 inline constexpr int Reserve_Cascade_Ms = 30;
 inline constexpr int Reserve_Blast_Ms = 120;
-
-// --- Hooks the shell sets at start-up (the tutorial lives above the board) -------------------
-inline void (*Hook_Tutorial_TurnTips)() = [] {};    // after every scored match
-inline void (*Hook_Tutorial_WellDoneTip)() = [] {}; // when a tile layer breaks
 
 // Resolves the current match when Match_Count >= Match_Min_Len; the bonus-time step runs always.
 void Matches_Process();

@@ -15,6 +15,21 @@ void Score_Add(int points) {
     if (Match_Score / Score_Life_Step > before) Match_Lives += 1; // one life per call at most
 }
 
+void Score_NewMatch() {
+    Match_Score = 0;
+    Match_Lives = 3;
+    Match_Played_Time = 0;
+}
+
+void Score_Restore(int score, int lives, int played_ms, int level_start) {
+    Match_Score = score;
+    Match_Lives = lives;
+    Match_Played_Time = played_ms;
+    Score_Start_Level = level_start;
+}
+
+void Score_LoseLife() { Match_Lives -= 1; }
+
 int Combo_Apply(int points) {
     Combo_Timer = Combo_Window_Ms;
     return points * Combo_Multiplier;

@@ -23,6 +23,13 @@ inline int Match_Bonus_Ms = 0;  // bonus of the last resolved match
 inline int Bonus_Time_Pool = 0; // saved up in this level; spent when the hourglass runs out
 
 void Score_Add(int points);
+// A new match: no points, three lives, no time played.
+void Score_NewMatch();
+// What a saved match (or a developer key) brings back: the score, the lives, the ms played and
+// the score the level began with.
+void Score_Restore(int score, int lives, int played_ms, int level_start);
+// A life lost to the clock, or spent on more time.
+void Score_LoseLife();
 void Score_AddCombo(int points);
 int Combo_Apply(int points);
 void Combo_Update();

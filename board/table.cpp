@@ -5,6 +5,7 @@
 #include "board/clock.h"
 #include "board/conttile.h"
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/score.h"
@@ -45,43 +46,22 @@ void Table_Reset() {
     Drag_Active = 0;
 }
 
-void Table_ComputeCellSize() {
-    // Integer division throughout; the clamp keeps common boards between 38 and 57 pixel cells.
-    const int w = std::clamp(Table_W, 1, Table_Max);
-    const int h = std::clamp(Table_H, 1, Table_Max);
-    if (w * Board_Area_H > h * Board_Area_W) {
-        Cell_W = Board_Area_W / w;
-        if (w <= 19) Cell_W = std::clamp(Cell_W, 38, 57);
-        Cell_H = Cell_W;
-    } else {
-        Cell_H = Board_Area_H / h;
-        if (h <= 12) Cell_H = std::clamp(Cell_H, 38, 57);
-        Cell_W = Cell_H;
-    }
-    Cell_Half_W = static_cast<int>(Cell_W * 0.5);
-    Cell_Half_H = static_cast<int>(Cell_H * 0.5);
+void Table_ResetTileCount() { Remaining_Tiles = Table_W * Table_H; }
+
+void Table_CountTiles() {
+    int n = 0;
+    for (int x = 0; x < Table_W; ++x)
+        for (int y = 0; y < Table_H; ++y)
+            if (Table[x][y].background > 0 && Table[x][y].is_void == 0) n += 1;
+    Remaining_Tiles = n;
 }
 
-// One axis of the origin: centred in the area, or overhanging it by half the excess each side.
-static void Origin_Axis(int cells, int cell, int area, int* pix, int* view, int* origin, int* offset) {
-    *pix = cells * cell;
-    if (*pix > area) {
-        *view = *pix;
-        *origin = 0;
-        *offset = (*pix - area) / 2;
-    } else {
-        *view = area;
-        *origin = (area - *pix) / 2;
-        *offset = 0;
-    }
+void Table_ClearAllTiles() {
+    for (int x = 0; x < Table_W; ++x)
+        for (int y = 0; y < Table_H; ++y) Table[x][y].background = 0;
 }
 
-void Table_ComputeOrigin() {
-    Origin_Axis(Table_W, Cell_W, Board_Area_W, &Table_Pix_W, &View_W, &Table_X0, &View_Offset_X);
-    Origin_Axis(Table_H, Cell_H, Board_Area_H, &Table_Pix_H, &View_H, &Table_Y0, &View_Offset_Y);
-}
-
-void View_ResetScroll() { View_Scroll_Flags = 0; }
+void Table_Deselect() { Selected_Flag = 0; }
 
 void Cell_SetVoid(int x, int y, int flag) {
     if (x < 0 || y < 0 || x >= Table_Max || y >= Table_Max) return;
@@ -92,44 +72,27 @@ void Cell_SetVoid(int x, int y, int flag) {
 }
 
 // The per-level reset, in this order: later steps rely on earlier ones (the clock on the
-// geometry's Time_Max, the piece clear on the cell reset).
-void Table_PrepareLevel() {
+// geometry's Time_Max, the piece clear on the cell reset). The host hears of the level before the
+// reveal wave starts, as the random numbers they draw come in that order.
+void Table_PrepareLevel(int level) {
     Hammer_Queue_Cnt = 0;
-    // The screen's height, or the standard one before the display opens (the level tools).
-    Board_Area_W = 675;
-    Board_Area_H = (Screen_H > 0 ? Screen_H : 600) - 20;
     Bonus_Time_Start = 0;
-    Warn30_Done = 0;
-    LowTime_Offer_Done = 0;
-    Warn90_Done = 0;
     Time_Bought = 0;
-    Hammer_Reset();
-    Hook_HUD_CreateMenuButton();
+    Hammer_Reset(level);
     Particles_Clear();
     Combo_Reset();
-    Hourglass_Flash_Active = 0;
-    Table_ComputeCellSize();
+    Grid_Place();
     Time_Left = Time_Max;
     Bonus_Time_Pool = Bonus_Time_Start;
     Score_Start_Level = Match_Score;
-    Table_ComputeOrigin();
-    Board_Scale_X = Cell_W / 48.0f;
-    Board_Scale_Y = Cell_H / 48.0f;
     Table_Reset();
     Pieces_Clear();
     Gfx_ClearAll();
-    Hook_Sand_Init();
-    RevealWave_Reset();
-    Fps_Window_Frames = 0;
-    Fps_Window_Ms = 0;
-    Fps_Windows_Done = 0;
-    Remaining_Tiles = Table_W * Table_H;
+    FrameTimer_ResetWindows();
+    Table_ResetTileCount();
     Moves_Count = 0;
-    Hook_TipBox_PlaceTop();
-    Mouse_Moved = 0;
-    Mouse_Down_Prev = 0;
-    Mouse_Down = 0;
-    Mouse_Hit = 0;
-    Mouse_Released = 0;
+    Mouse_ClearLeft();
     LowTime_Threshold = Time_Max >= 70000 ? 60000 : Trunc(Time_Max * 0.5);
+    Board_Shell.level_prepared();
+    RevealWave_Reset();
 }

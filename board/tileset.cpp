@@ -72,7 +72,8 @@ Tile* Tileset_TileForColor(int c) {
         if (tile < 0 || tile >= Tileset_Max_Tiles) tile = 0;
         return &Tilesets[set].tiles[tile];
     }
-    Tileset& set = Tilesets[Tileset_Selected >= 0 && Tileset_Selected < Tilesets_Max ? Tileset_Selected : 0];
+    Tileset& set =
+        Tilesets[Tileset_Selected >= 0 && Tileset_Selected < Tilesets_Max ? Tileset_Selected : 0];
     int k = c - 1;
     const int n = set.tiles_count > 0 ? set.tiles_count : 1;
     // Higher colours wrap round the tileset; a colour below 1 (only a damaged file) gets tile 0.

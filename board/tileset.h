@@ -25,9 +25,9 @@ struct Tileset {
 // ---- tilesets ---------------------------------------------------------------------------
 inline Tileset Tilesets[Tilesets_Max];
 inline int Tilesets_Count = 0;
-inline int Tileset_Selected = 0; // whose tiles the gem colours use; -1 would be the random mix
+inline int Tileset_Selected = 0;    // whose tiles the gem colours use; -1 would be the random mix
 inline int Tileset_Mix[16][2] = {}; // per colour (tileset, tile) of the random mix
-inline Tileset Shadow_Tileset;   // never loaded: gems have no shadow
+inline Tileset Shadow_Tileset;      // never loaded: gems have no shadow
 
 inline const char* const Tiles_List_Name = "incbin::images/pieces/tiles.txt";
 

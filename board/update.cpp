@@ -1,6 +1,7 @@
 #include "board/update.h"
 
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/launcher.h"
 #include "board/levelfile.h"
@@ -19,11 +20,9 @@
 
 namespace {
 
-float Vol() { return Hook_Volume_Fx(); }
-
 bool Same_Cell(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }
 
-Piece* Piece_At(const Point& c) {
+Piece* Occupant(const Point& c) {
     return Table_Inside(c.x, c.y) ? Table[c.x][c.y].piece_id : nullptr;
 }
 
@@ -60,18 +59,18 @@ void Table_UpdateCursor() {
 }
 
 void Table_SelectCursorCell() {
-    const Piece* p = Piece_At(Cursor_Cell);
+    const Piece* p = Occupant(Cursor_Cell);
     if (!p || p->shields_count != 0) return; // an earlier selection stays
     Selected_Cell = Cursor_Cell;
     Selected_Flag = 1;
-    Sound_PlayObjAtX(Snd_ClickGem, Vol(), 1.0f, Mouse_X, Mouse_Y);
+    Sound_PlayObjAtX(Snd_ClickGem, Sound_FxVolume(), 1.0f, Mouse_X, Mouse_Y);
 }
 
 int Table_TrySwap() {
     if (std::abs(Selected_Cell.x - Cursor_Cell.x) + std::abs(Selected_Cell.y - Cursor_Cell.y) != 1)
         return 0;
-    Piece* a = Piece_At(Selected_Cell);
-    Piece* b = Piece_At(Cursor_Cell);
+    Piece* a = Occupant(Selected_Cell);
+    Piece* b = Occupant(Cursor_Cell);
     if (!a || !b) return 0;
     // A new piece keeps its creation speed until it first comes to rest, so it cannot swap yet.
     if (!Can_Swap(a) || !Can_Swap(b)) return 0;
@@ -93,7 +92,7 @@ int Table_TrySwap() {
     a->y_cell_src = Selected_Cell.y;
     a->x_cell_dest = Cursor_Cell.x;
     a->y_cell_dest = Cursor_Cell.y;
-    Sound_PlayObjAtX(Snd_GemMove, Vol(), 1.0f, Mouse_X, Mouse_Y);
+    Sound_PlayObjAtX(Snd_GemMove, Sound_FxVolume(), 1.0f, Mouse_X, Mouse_Y);
     a->speed = Swap_Start_Speed;
     b->speed = Swap_Start_Speed;
     return 1;
@@ -106,16 +105,16 @@ void Table_HandleClick() {
         return;
     }
     if (Mouse_Hit == 1) {
-        if (Hook_Tutorial_ClickAllowed() == 0) return;
+        if (!Board_Shell.click_allowed()) return;
         const int cx = Cursor_Cell.x, cy = Cursor_Cell.y;
-        if (Piece* p = Piece_At(Cursor_Cell)) {
+        if (Piece* p = Occupant(Cursor_Cell)) {
             if (p->color == KIND_LAUNCHER) {
                 // A launcher that falls or swaps ignores the press: firing it mid-swap would
                 // strand its partner halfway between two cells.
                 if (p->falling == 0 && p->swap_state == 0) {
                     Launcher_Fire(cx, cy);
                     Cell_RemovePiece(cx, cy);
-                    Sound_PlayAt(6, 0.5f * Vol(), 1.0f, Mouse_X, Mouse_Y, 1);
+                    Sound_PlayAt(SFX_EXPLOSION, 0.5f * Sound_FxVolume(), 1.0f, Mouse_X, Mouse_Y, 1);
                 }
                 return;
             }

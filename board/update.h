@@ -8,9 +8,6 @@ inline int Cursor_In_Table = 0; // 1 while the mouse is over the board
 inline constexpr int Autospawn_Delay_Ms = 100; // a spawn cell refills after being free this long
 inline constexpr float Swap_Start_Speed = 200.0f;
 
-// The tutorial's click filter, asked on every press over the board; 0 swallows the press.
-inline int (*Hook_Tutorial_ClickAllowed)() = [] { return 1; };
-
 // One board frame: no-move check, hint, refill, cursor, cascades, combo, clicks, hammer, movement.
 void Table_Update();
 void Table_UpdateCursor();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effects/gfx.h"
+#include "effects/host.h"
 #include "effects/music.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
@@ -36,9 +37,7 @@ bool Skip_Pressed() {
     int hits = Input_KeyHit(VK_ESCAPE);
     hits += Input_KeyHit(VK_RETURN);
     hits += Input_KeyHit(VK_SPACE);
-    hits += Mouse_Hit + Mouse_Right_Hit;
-    Mouse_Hit = 0;
-    Mouse_Right_Hit = 0;
+    hits += Mouse_TakeHits();
     return hits > 0;
 }
 
@@ -56,9 +55,9 @@ void Background_Load(int index) {
     Background_Images[index] = Image_Load(Background_File(index), IMAGE_DEFAULT);
 }
 
-void Background_Pick() {
+void Background_Pick(int level, int new_started) {
     Background_PrevIndex = Background_Index;
-    const int level = Hook_Background_Level();
+    Transition_FromNothing = new_started == 1 ? 1 : 0;
     if (level >= 1 && level <= Background_Count) {
         Background_Index = level - 1;
     } else {
@@ -68,7 +67,7 @@ void Background_Pick() {
         while (pick == Background_PrevIndex);
         Background_Index = pick;
     }
-    if (Level_NewStarted == 1) { // from the map or a resumed match: nothing to fade from
+    if (Transition_FromNothing == 1) {
         Background_PrevIndex = Background_Index;
         Background_Fading = 1;
     }
@@ -90,7 +89,7 @@ void Background_Draw(float alpha, int index) {
     int r, g, b;
     Draw_GetColor(&r, &g, &b);
     const int c =
-        Trunc(255 * Bg_Light); // the colour multiplies the picture: 1.0 leaves it as it is
+        Trunc(255 * Effects_Shell.brightness()); // the colour multiplies the picture: 1.0 leaves it
     Draw_SetColor(c, c, c);
     Draw_SetRotation(0);
     if (Screen_W != Native_Screen_W)
@@ -103,7 +102,7 @@ void Background_Draw(float alpha, int index) {
 void Background_Transition() {
     Transition_Hold -= FrameTime_Sec;
     if (Transition_Hold > 0) {
-        if (Level_NewStarted != 1) Background_Draw(1.0f, Background_PrevIndex);
+        if (Transition_FromNothing != 1) Background_Draw(1.0f, Background_PrevIndex);
         return;
     }
     if (Transition_Mode != 2) return;
@@ -208,6 +207,13 @@ void Bckg_CreateLayersA(float a, float b, float c, float d, int n) {
     for (int id = 1; id <= 4; ++id)
         Bckg_Create(nullptr, 0, 0, id == 1 ? a : b, Layer_Alpha_Max, Layer_Alpha_Min, step_in,
                     step_out, 0, 0, id);
+}
+
+void Bckg_EndCycle() { Bckg_FadeActive = 0; }
+
+void Background_Init() {
+    Background_Alpha[1] = 1.0f;
+    Background_Alpha[2] = 1.0f;
 }
 
 void Bckg_ResetCycle() {

@@ -6,16 +6,6 @@
 
 struct Image;
 
-// ---- what the shell tells the backgrounds -------------------------------------------------------
-// The BG_LIGHT setting, read and written by the settings file: the pictures' brightness, 0-1.
-inline float Bg_Light = 1.0f;
-// 1 when the level was started from the map or a resumed match (no earlier picture to fade from);
-// the shell's level flow sets it.
-inline int Level_NewStarted = 0;
-// The level being played (Level_Crt), which chooses the picture; the shell registers its reader
-// at start-up.
-inline int (*Hook_Background_Level)() = [] { return 1; };
-
 // ---- background pictures -----------------------------------------------------------------------
 inline constexpr int Background_Count = 18; // pictures 0-17; the other entries stay empty
 inline Image* Background_Images[50] = {};   // each loaded on first use and kept for the run
@@ -29,7 +19,9 @@ inline int Background_Fading = 0;    // 1 while the level-intro transition runs
 
 // ---- the level-intro transition ----------------------------------------------------------------
 inline float Transition_Hold = 0; // seconds before the reveal starts moving
-inline int Transition_Mode = 0;   // 2 once the reveal rectangle is set up (the only mode used)
+inline int Transition_FromNothing =
+    0; // 1: no earlier picture is held (a level from the map or a resumed match)
+inline int Transition_Mode = 0; // 2 once the reveal rectangle is set up (the only mode used)
 
 // A rectangle whose four edges move at their own speeds (pixels per second) until they reach their
 // limits: Y1 and X1 do not go below the top and left limits, Y1 + DY and X1 + DX not past the
@@ -64,9 +56,12 @@ inline int Bckg_FadeActive = 0;
 // The embedded name of picture `index`; an index outside 0-17 names the first picture.
 const char* Background_File(int index);
 void Background_Load(int index); // masked and filtered, into Background_Images[index]
-// Entering the level intro: the level's picture, the picture it replaces, their alphas, the hold.
-void Background_Pick();
-// Picture `index` over the whole screen at `alpha`, tinted by the brightness setting; loads it
+// Entering the level intro of `level`: its picture, the picture it replaces, their alphas, the
+// hold. new_started 1: the level was started from the map or a resumed match, so there is no
+// earlier picture to fade from.
+void Background_Pick(int level, int new_started);
+// Picture `index` over the whole screen at `alpha`, tinted by the player's brightness setting
+// (Effects_Host::brightness); loads it
 // first if needed. Leaves alpha, blend 3 and rotation 0 set; restores the colour.
 void Background_Draw(float alpha, int index);
 // Each level-intro frame while Background_Fading is 1, after the screen has been cleared.
@@ -83,3 +78,7 @@ Bckg_Obj* Bckg_Create(Image* image, float x, float y, float alpha_start, float f
 // Start-up: four layers, ids 1 to 4, the first starting at alpha a and the others at b.
 void Bckg_CreateLayersA(float a, float b, float c, float d, int n);
 void Bckg_ResetCycle(); // entering the level intro
+void Bckg_EndCycle();   // play begins
+// Start-up: pictures 1 and 2 at full alpha, so ambience channel A plays at full volume until a
+// transition fades picture 1.
+void Background_Init();

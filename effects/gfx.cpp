@@ -46,7 +46,8 @@ Gfx_Obj* Take_Storage() {
     Gfx_Obj* obj = Free_Objects.back();
     Free_Objects.pop_back();
     if (Free_Objects.size() >= Fetch_Ahead) {
-        const char* ahead = reinterpret_cast<const char*>(Free_Objects[Free_Objects.size() - Fetch_Ahead]);
+        const char* ahead =
+            reinterpret_cast<const char*>(Free_Objects[Free_Objects.size() - Fetch_Ahead]);
         for (size_t at = 0; at < sizeof(Gfx_Obj); at += 64) __builtin_prefetch(ahead + at, 1);
         __builtin_prefetch(ahead + sizeof(Gfx_Obj) - 1, 1);
     }

@@ -6,10 +6,13 @@
 // Drawing state (colour, rotation) is deliberately not restored between objects: each kind sets
 // only what it needs, so an object is drawn in the colour and rotation the one before it left.
 #pragma once
-#include "board/table.h" // Point, and the cell geometry the board effects are placed by
+#include <span>
+
+#include "effects/grid.h" // Point, and the cell geometry the board effects are placed by
 #include "platform/list.h"
 
 struct Image;
+struct Image_Entry;
 
 // Kinds (the `name` field).
 enum Gfx_Kind {
@@ -60,15 +63,15 @@ constexpr int Gfx_Layer_Top = 20;   // over the HUD
 
 // One effect. Every field starts at 0 or null; the creator sets what its kind needs.
 struct Gfx_Obj {
-    int name = 0;                         // the kind
-    Image* image = nullptr;               // one of the start-up images, never owned
-    float img_id = 0;                     // animation frame; Int(img_id) is drawn
-    int x = 0, y = 0;                     // draw position, truncated from xr, yr
-    float xr = 0, yr = 0; // precise position; kinds 11, 12: in space about the screen centre
-    float zr = 0;         // depth (kinds 11, 12, 20)
-    float move_speed = 0; // pixels per second; kind 15: red
-    float move_accel = 0; // per second; kinds 5, 7, 9, 10: gravity; kind 15: green
-    float move_angle = 0; // degrees, 0 right, 90 down; kind 15: blue
+    int name = 0;           // the kind
+    Image* image = nullptr; // one of the start-up images, never owned
+    float img_id = 0;       // animation frame; Int(img_id) is drawn
+    int x = 0, y = 0;       // draw position, truncated from xr, yr
+    float xr = 0, yr = 0;   // precise position; kinds 11, 12: in space about the screen centre
+    float zr = 0;           // depth (kinds 11, 12, 20)
+    float move_speed = 0;   // pixels per second; kind 15: red
+    float move_accel = 0;   // per second; kinds 5, 7, 9, 10: gravity; kind 15: green
+    float move_angle = 0;   // degrees, 0 right, 90 down; kind 15: blue
     float rotate_speed = 0;
     float rotate_accel = 0;
     float rotate_angle = 0; // drawing rotation in degrees
@@ -111,7 +114,10 @@ inline Image* Img_Spark9 = nullptr;     // "images/spark9.png": 32 frames of 16 
 inline Image* Img_Tile_Part1 = nullptr; // "images/tile_part1.png": 20 frames of 24 x 24, shard
 inline Image* Img_Maillon = nullptr;    // "images/maillon_28x20_15.png": 15 frames, chain link
 inline Image* Img_YouWin = nullptr;     // "images/interface/youwin.png": win banner
-// Img_Tile_Empty (top-left handle) and Img_Chain1 belong to the board: board/draw.h.
+// The table of these pictures (effects/images.cpp), and its loading at start-up, before the
+// display opens.
+std::span<const Image_Entry> Gfx_Pictures();
+void Gfx_LoadImages();
 
 // ---- the list and the frame --------------------------------------------------------------------
 // Start-up: an empty list, and the handles of the spark pictures centred.
@@ -169,9 +175,12 @@ void Gfx_SparkRow(int x, int y, int width, int step_min, int step_max);
 // Glitter from a blasted cell; (x, y) is the cell centre on the screen.
 void Gfx_Glitter(int x, int y);
 void Gfx_AddKind18(int x, int y, float angle, float speed, float accel);
-// Glows from every cell of the current match to the hammer icon, count + 1 per cell.
-void Gfx_MatchSparks(float scale, int count);
-// The same from given cells, colour and target (Gfx_MatchSparks reads them from the board).
+// Where the match glows fade out as they near it: the hammer icon's centre, which the board keeps
+// here whenever the icon's box is placed.
+inline int Gfx_Glow_Target_X = 738, Gfx_Glow_Target_Y = 474;
+void Gfx_SetGlowTarget(int x, int y);
+// Glows from each of the given cells to the target (x, y) on the screen, count + 1 per cell, in
+// the colour of gem `color` (the hammer's match glows: Hammer_MatchGlows, board/hammer.h).
 void Gfx_MatchSparksFrom(float scale, int count, const Point* cells, int cell_count, int color,
                          int target_x, int target_y);
 // Chain links from a broken chain; (x, y) is the piece centre in board space.
@@ -191,9 +200,18 @@ void Gfx_DrawKind20(Gfx_Obj* obj);
 
 // ---- level-end effects
 // ----------------------------------------------------------------------------
-void Gfx_BoardTilesFlyOff();
+// One of the board's tiles flying off from its screen corner (px, py), drawn with `image` from
+// alpha `alpha`; nothing when the corner lies outside the viewport. The board throws them all
+// (Table_TilesFlyOff, board/draw.h).
+void Gfx_TileFlyOff(int px, int py, Image* image, float alpha);
 void Gfx_WinBannerSwarm();
-void Gfx_Spiral3D();
+// A celebration gem: its animation strip and frame count.
+struct Gfx_Gem {
+    Image* image = nullptr;
+    int frames = 0;
+};
+// The tumbling gems, each one of the three given at random.
+void Gfx_Spiral3D(const Gfx_Gem (&gems)[3]);
 void Gfx_StarBurst3D();
 // A ring of fragments thrown out from the screen point (x, y).
 void Gfx_DebrisSpin(float x, float y, float amount);

@@ -4,11 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/draw.h"
-#include "board/tileset.h"
 #include "effects/gfx.h"
 #include "effects/gfx_kinds.h"
-#include "effects/levelend.h"
 #include "effects/particles.h"
 #include "platform/draw.h"
 #include "platform/frametimer.h"
@@ -22,39 +19,33 @@
 static bool Near_Eye(const Gfx_Obj* obj) { return !(obj->zr > 1); }
 
 // Kept to a range an int holds whatever the position, so the conversion is always defined.
-static int Screen_Coord(double v) { return int(std::clamp(v, -1.0e6, 1.0e6)); }
+static int Clamped_Coord(double v) { return int(std::clamp(v, -1.0e6, 1.0e6)); }
 
 static void Project(Gfx_Obj* obj) {
     if (Near_Eye(obj)) return;
-    obj->x = Screen_Coord(Screen_CX + obj->xr / obj->zr * 500.0);
-    obj->y = Screen_Coord(Screen_CY + obj->yr / obj->zr * 500.0);
+    obj->x = Clamped_Coord(Screen_CX + obj->xr / obj->zr * 500.0);
+    obj->y = Clamped_Coord(Screen_CY + obj->yr / obj->zr * 500.0);
 }
 
 // ---- kind 14: board tiles flying off ------------------------------------------------------------
 
-void Gfx_BoardTilesFlyOff() {
-    for (int y = 0; y < Table_H && y < Table_Max; y++)
-        for (int x = 0; x < Table_W && x < Table_Max; x++) {
-            if (Table[x][y].is_void) continue;
-            const int px = Table_X0 + x * Cell_W - View_Offset_X;
-            const int py = Table_Y0 + y * Cell_H - View_Offset_Y;
-            if (!Active_ViewPort.Inside(float(px), float(py))) continue;
-            Gfx_Obj* obj = Gfx_New(GFX_TILE_FLY);
-            obj->image = Img_Tile_Empty; // top-left handle: scaled about its corner
-            obj->alpha = Board_Alpha;
-            obj->xr = float(px);
-            obj->yr = float(py);
-            obj->x = px;
-            obj->y = py;
-            obj->z_order = Gfx_Layer_Back;
-            obj->delay_start = Rand(1, 3000);
-            // Nearly straight up, leaning away from the screen's middle.
-            obj->move_angle = float(ATan2_Deg(-2000, px - Screen_CX));
-            obj->move_speed = float(std::abs(py - 500) + std::abs(px - Screen_CX)) * 0.05f;
-            obj->move_accel = 300;
-            obj->zoom_x = Board_Scale_X;
-            obj->zoom_y = Board_Scale_Y;
-        }
+void Gfx_TileFlyOff(int px, int py, Image* image, float alpha) {
+    if (!Active_ViewPort.Inside(float(px), float(py))) return;
+    Gfx_Obj* obj = Gfx_New(GFX_TILE_FLY);
+    obj->image = image; // top-left handle: scaled about its corner
+    obj->alpha = alpha;
+    obj->xr = float(px);
+    obj->yr = float(py);
+    obj->x = px;
+    obj->y = py;
+    obj->z_order = Gfx_Layer_Back;
+    obj->delay_start = Rand(1, 3000);
+    // Nearly straight up, leaning away from the screen's middle.
+    obj->move_angle = float(ATan2_Deg(-2000, px - Screen_CX));
+    obj->move_speed = float(std::abs(py - 500) + std::abs(px - Screen_CX)) * 0.05f;
+    obj->move_accel = 300;
+    obj->zoom_x = Board_Scale_X;
+    obj->zoom_y = Board_Scale_Y;
 }
 
 void Gfx_UpdateKind14(Gfx_Obj* obj) {
@@ -212,7 +203,7 @@ void Gfx_DrawKind11(Gfx_Obj* obj) {
     if (obj->alpha <= 0) Gfx_Remove(obj);
 }
 
-void Gfx_Spiral3D() {
+void Gfx_Spiral3D(const Gfx_Gem (&gems)[3]) {
     int n = 0;
     // clang-format off
     switch (Low_Fps_Mode) {
@@ -222,18 +213,15 @@ void Gfx_Spiral3D() {
     default: n = 0; break;
     }
     // clang-format on
-    const int set = std::clamp(Win_Tileset_Id, 0, Tilesets_Max - 1);
     for (int i = 0; i <= n; i++) {
         const int delay = int(Rnd(0, 1000));
         const int x = int(Rnd(-100, 100)), y = int(Rnd(-100, 100)), z = int(Rnd(0, 100) + 100);
-        const int pick =
-            std::clamp(Win_Tiles[std::clamp(int(Rnd(0, 3)), 0, 2)], 0, Tileset_Max_Tiles - 1);
-        const Tile& tile = Tilesets[set].tiles[pick];
+        const Gfx_Gem& gem = gems[std::clamp(int(Rnd(0, 3)), 0, 2)];
         const double a = Rnd(0, 359), b = Rnd(0, 359);
         const float sx = float(Cos_Deg(a) * Cos_Deg(b) * 0.01);
         const float sy = float(Cos_Deg(a) * Sin_Deg(b) * 0.01);
         const float sz = float(Sin_Deg(a) * 0.05);
-        Gfx_Add3DAnim(tile.image, tile.img_count, Rand(10, 20), GFX_SPIRAL_3D, x, y, z, sx, sy, sz,
+        Gfx_Add3DAnim(gem.image, gem.frames, Rand(10, 20), GFX_SPIRAL_3D, x, y, z, sx, sy, sz,
                       delay, 0);
     }
 }

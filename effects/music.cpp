@@ -23,8 +23,8 @@ const char* const Music_Files[Music_Track_Count] = {
     "incbin::.\\sounds\\qz04.ogg",
 };
 
-float Ambient_Volume() { return Hook_Volume_Ambient(); }
-float Music_Volume() { return Hook_Volume_Music(); }
+float Ambient_Volume() { return Effects_Shell.volume(VOLUME_AMBIENT); }
+float Music_Volume() { return Effects_Shell.volume(VOLUME_MUSIC); }
 
 // The ambience reads the background alphas by its variant; variants outside the table count as 0.
 float Variant_Alpha(int variant) {
@@ -63,8 +63,10 @@ void Ambient_Play(int variant, Channel ch) {
 
 // An ambience channel that no longer plays starts again from the beginning.
 void Ambient_Keep(int variant, Channel ch) {
-    if (!Audio_Playing(ch)) Ambient_Play(variant, ch);
-    else Loop_Restarted(Ambient_Sound(variant), ch);
+    if (!Audio_Playing(ch))
+        Ambient_Play(variant, ch);
+    else
+        Loop_Restarted(Ambient_Sound(variant), ch);
 }
 
 Channel& Ambient_A() { return Ambient_Channels[1]; }
@@ -89,8 +91,8 @@ Sound* Load_Track(int track) {
     return snd;
 }
 
-void Draw_Loading_Text(float cx, float cy) {
-    Font_Select(Hook_Music_Font());
+void Loading_Text_Draw(float cx, float cy) {
+    Font_Select(Effects_Shell.font());
     Draw_Text(Txt_Loading, Trunc(cx - Text_Width(Txt_Loading) * 0.5),
               Trunc(cy - Text_Height() * 0.5));
 }
@@ -113,6 +115,15 @@ void Ambient_Start() {
         Audio_SetVolume(Ambient_A(), Ambient_Volume());
         Audio_SetVolume(Ambient_B(), Ambient_Volume());
     }
+}
+
+void Ambient_Reset() { Ambient_State = AMBIENT_STOPPED; }
+
+void Ambient_FadeOut() { Ambient_State = AMBIENT_FADING_OUT; }
+
+void Ambient_FadeOutFromFull() {
+    Ambient_Fade = 1.0f;
+    Ambient_State = AMBIENT_FADING_OUT;
 }
 
 void Ambient_StartMenu() {
@@ -190,9 +201,9 @@ int Music_LoadTrack(int track, int mode) {
             Draw_Rect(0, 0, float(Screen_W), float(Screen_H));
             Draw_SetColor(255, 255, 255);
             Draw_SetBlend(BLEND_ALPHA);
-            Draw_Loading_Text(float(Screen_CX), float(Screen_CY));
+            Loading_Text_Draw(float(Screen_CX), float(Screen_CY));
         } else {
-            Draw_Loading_Text(float(Screen_CX), float(Screen_H - 30));
+            Loading_Text_Draw(float(Screen_CX), float(Screen_H - 30));
         }
         Draw_SetColor(255, 255, 255);
         if (Video_IsOpen()) Video_Flip();
@@ -229,6 +240,24 @@ void Music_SetTrack(int track) {
     if (played != -1) Music_Track = played;
 }
 
+void Music_SetCurrent(int track) { Music_Track = track; }
+
+void Music_StartAndCheck() {
+    Sound_Disabled = 0;
+    Music_SetTrack(0);
+    // Without a menu track there is nothing to hear the channel by, so nothing to conclude.
+    if (!Music_Sounds[0]) return;
+    if (!Audio_Playing(Music_Crt())) {
+        Sound_Report("  Problem finding sound channel ! ");
+        Music_SetTrack(0);
+        System_Delay(500);
+    }
+    if (!Audio_Playing(Music_Crt())) {
+        Sound_Disabled = 1;
+        Sound_Report("  NO channel at start ! ");
+    }
+}
+
 void Music_NextTrack() {
     const int next = Music_Track >= 3 ? 1 : Music_Track + 1;
     const int played = Music_PlayTrack(next);
@@ -240,10 +269,12 @@ void Music_Update() {
 
     // A track that ended starts again: in the same sample when its restart was queued (it is
     // counted here), else now.
-    const int mode = Hook_Music_Mode();
+    const int mode = Effects_Shell.music_mode();
     if (mode == MUSIC_MENUS) {
-        if (Music_Track != 0 || !Audio_Playing(Music_Crt())) Music_SetTrack(0);
-        else if (Loop_Restarted(Track_Sound(0), Music_Crt())) Music_PlayCounts[0] += 1;
+        if (Music_Track != 0 || !Audio_Playing(Music_Crt()))
+            Music_SetTrack(0);
+        else if (Loop_Restarted(Track_Sound(0), Music_Crt()))
+            Music_PlayCounts[0] += 1;
     } else if (mode == MUSIC_LEVELS) {
         if (Music_Track == 0) Music_SetTrack(Rand(1, 3));
         if (!Audio_Playing(Music_Crt())) {

@@ -4,23 +4,8 @@
 #pragma once
 #include <string>
 
+#include "effects/host.h" // the screen's Music_Mode, the player's volumes, the caption's font
 #include "platform/audio.h"
-
-struct Font;
-
-// ---- what the shell tells the music and the ambience --------------------------------------------
-// Which music the screen being run calls for; menus and levels each have theirs.
-enum Music_Mode {
-    MUSIC_KEEP = 0,   // neither (the window-lost screen): the current track plays on
-    MUSIC_MENUS = 1,  // the main menu, the level map, the players and the options screens
-    MUSIC_LEVELS = 2, // the level intro, play, pause and the level end
-};
-// The shell registers these readers at start-up: its current screen's music, the current player's
-// music and ambient volumes (0-1), and the font of the "Loading" caption.
-inline int (*Hook_Music_Mode)() = [] { return int(MUSIC_KEEP); };
-inline float (*Hook_Volume_Music)() = [] { return 1.0f; };
-inline float (*Hook_Volume_Ambient)() = [] { return 1.0f; };
-inline Font* (*Hook_Music_Font)() = []() -> Font* { return nullptr; };
 
 // ---- ambience ----------------------------------------------------------------------------------
 // A loop (effect slots 20-22, one sound) on channel A, and in principle channel B, that fades in
@@ -46,6 +31,12 @@ void Ambient_PlayA();
 void Ambient_PlayB();
 // Play of a level begins: fade in from stopped, or restart the loop when already playing.
 void Ambient_Start();
+// Entering the level intro: the ambience counts as stopped, so play fades it in afresh.
+void Ambient_Reset();
+// The level's end: the ambience fades out from where its fade stands...
+void Ambient_FadeOut();
+// ...and on the way back to the main menu from full volume.
+void Ambient_FadeOutFromFull();
 // The options screen: channel A plays steadily at the ambient volume so it can be judged.
 void Ambient_StartMenu();
 void Ambient_KeepMenu(); // each options frame while the application is active
@@ -80,6 +71,11 @@ int Music_LoadTrack(int track, int mode);
 // loaded); -1 and nothing else when the music volume is 0 or sound is disabled.
 int Music_PlayTrack(int track);
 void Music_SetTrack(int track);
+// Makes `track` the current one without playing it.
+void Music_SetCurrent(int track);
+// Start-up, for a player who hears music: the menu track starts; when no music channel can be
+// heard even at a second try, every sound operation is switched off (Sound_Disabled).
+void Music_StartAndCheck();
 void Music_NextTrack(); // "Next Level": 1 -> 2 -> 3 -> 1
 // Each main-loop pass while active: the screen's track, restarts, fade-in and fade-out.
 void Music_Update();

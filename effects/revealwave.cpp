@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "board/table.h"
+#include "effects/grid.h"
+#include "effects/host.h"
 #include "platform/values.h"
-
-void RevealWave_NoHook() {}
 
 static void Clear_Grids() {
     std::memset(RevealWave_Buffers, 0, sizeof RevealWave_Buffers);
@@ -83,7 +82,7 @@ void RevealWave_Step() {
 
     if (complete) {
         RevealWave_Active = 0;
-        RevealWave_Done_Hook();
+        Effects_Shell.board_revealed();
     }
 }
 

@@ -1,6 +1,7 @@
 // The board reveal wave: a new board fades in cell by cell, like ink soaking through paper. Each
 // cell holds a value 0 to 1 (its opacity), grown every frame by a diffusion step from seed
-// points. While the wave runs the board takes no clicks and the level timer stands still.
+// points. While the wave runs the board takes no clicks and the level timer stands still; when it
+// completes, the host hears of it (Effects_Host::board_revealed).
 #pragma once
 
 // Grid entry [gx][gy] belongs to board cell (gx - 1, gy - 1); row and column 0, and everything
@@ -14,11 +15,6 @@ inline float (*RevealWave_Next)[RevealWave_Size] = RevealWave_Buffers[1]; // the
 inline int RevealWave_Active = 0; // 1 from the reset until every cell has reached 1
 inline int RevealWave_Mode = 0;   // 0 middle, 1 four corners, 2 and 3 two opposite corners
 inline int RevealWave_Steps = 0;  // steps since the reset
-
-// Runs once when the wave completes (the shell offers the level's first tips); does nothing by
-// default.
-void RevealWave_NoHook();
-inline void (*RevealWave_Done_Hook)() = RevealWave_NoHook;
 
 // Start-up: both grids 0.
 void RevealWave_Create();

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/hammer.h" // Hammer_Icon_X, Hammer_Icon_Y: data only
-#include "board/match.h"
 #include "effects/gfx.h"
 #include "effects/gfx_kinds.h"
 #include "platform/draw.h"
@@ -234,14 +232,9 @@ static Glow_Colour Glow_Base(int match_color) {
     }
 }
 
-// The hammer icon's centre, where the glows fly.
-static int Glow_Target_X() { return Hammer_Icon_X + 33; }
-static int Glow_Target_Y() { return Hammer_Icon_Y + 38; }
-
-void Gfx_MatchSparks(float scale, int count) {
-    if (Match_Count <= 0) return;
-    Gfx_MatchSparksFrom(scale, count, Match_List, std::min(Match_Count, Match_Pool_Size),
-                        Match_Color, Glow_Target_X(), Glow_Target_Y());
+void Gfx_SetGlowTarget(int x, int y) {
+    Gfx_Glow_Target_X = x;
+    Gfx_Glow_Target_Y = y;
 }
 
 void Gfx_MatchSparksFrom(float scale, int count, const Point* cells, int cell_count, int color,
@@ -323,7 +316,7 @@ void Gfx_UpdateKind19(Gfx_Obj* obj) {
         Gfx_Remove(obj);
         return;
     }
-    const int tx = Glow_Target_X(), ty = Glow_Target_Y();
+    const int tx = Gfx_Glow_Target_X, ty = Gfx_Glow_Target_Y;
     obj->alpha = std::min(float(std::abs(tx - obj->x) + std::abs(ty - obj->y)) * 0.0005f, 1.0f);
 }
 

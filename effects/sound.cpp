@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "board/table.h"
+#include "effects/grid.h"
+#include "effects/host.h"
 #include "effects/music.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
@@ -27,14 +28,17 @@ float Pan_Of(float x) {
     return x * 2.0f / w - 1.0f;
 }
 
-bool Effects_Muted() { return Sound_Disabled == 1 || Hook_Volume_Fx() == 0.0f; }
+bool Effects_Muted() { return Sound_Disabled == 1 || Sound_FxVolume() == 0.0f; }
 
 } // namespace
+
+float Sound_FxVolume() { return Effects_Shell.volume(VOLUME_FX); }
 
 void Sound_LoadAll() {
     // A second call (tests) starts over: the old sounds go, slot 20's only once.
     for (int i = 0; i < Sfx_Table_Size; ++i) {
-        if (Sfx_Table[i] && !(i == SFX_AMBIENT_2 || i == SFX_AMBIENT_3)) Audio_FreeSound(Sfx_Table[i]);
+        if (Sfx_Table[i] && !(i == SFX_AMBIENT_2 || i == SFX_AMBIENT_3))
+            Audio_FreeSound(Sfx_Table[i]);
         Sfx_Table[i] = nullptr;
     }
     Sfx_Table[SFX_HIT] = Load("incbin::.\\sounds\\ding1.wav");
@@ -80,7 +84,7 @@ void Sound_LoadAll() {
 }
 
 void Sound_LoadOwnSounds() {
-    Sound** own[] = {&Snd_Hammer1, &Snd_Hammer2, &Snd_GemMove, &Snd_ClickGem,
+    Sound** own[] = {&Snd_Hammer1, &Snd_Hammer2, &Snd_GemMove,   &Snd_ClickGem,
                      &Snd_4Gem,    &Snd_Boulder, &Snd_GetHammer, &Snd_Click};
     for (Sound** s : own)
         if (*s) Audio_FreeSound(*s), *s = nullptr;
@@ -103,11 +107,28 @@ void Sound_Play(int index, float pan, float volume, float rate, float depth) {
     Sound_PlayOnFreeChannel(snd, volume, rate, pan, depth);
 }
 
-void Sound_PlayRefusal() { Sound_Play(SFX_ERROR, 0, Hook_Volume_Fx(), 1.0f, 0); }
+void Sound_PlayRefusal() { Sound_Play(SFX_ERROR, 0, Sound_FxVolume(), 1.0f, 0); }
 
 void Sound_PlayAt(int index, float volume, float rate, float x, float /*y*/, int on_screen) {
     float sx = on_screen == 0 ? x - float(View_Offset_X) : x;
     Sound_Play(index, Pan_Of(sx), volume, rate, 0);
+}
+
+void Sound_ClearEvents() {
+    for (ManyPiecesOneSound& a : Sound_Accum) a.start = 0;
+}
+
+void Sound_CountEvent(int slot, int x, int y) {
+    if (slot < 0 || slot >= Sfx_Table_Size) return;
+    Sound_Accum[slot].start += 1;
+    Sound_Accum[slot].X = x;
+    Sound_Accum[slot].Y = y;
+}
+
+void Sound_PlayEvents(int slot, float volume) {
+    if (slot < 0 || slot >= Sfx_Table_Size) return;
+    const ManyPiecesOneSound& a = Sound_Accum[slot];
+    if (a.start != 0) Sound_PlayAt(slot, volume, 1.0f, float(a.X), float(a.Y), 0);
 }
 
 void Sound_PlayObjAtX(Sound* sound, float volume, float rate, float x, float /*y*/) {

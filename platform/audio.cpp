@@ -1,5 +1,6 @@
 #include "platform/audio.h"
 
+#include "platform/bytes.h"
 #include "platform/embed.h"
 #include "platform/files.h"
 #include "platform/mixer.h"
@@ -46,7 +47,9 @@ size_t Mem_Read(void* ptr, size_t size, size_t count, void* src) {
 
 int Mem_Seek(void* src, ogg_int64_t offset, int whence) {
     Mem_Reader* r = static_cast<Mem_Reader*>(src);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? ogg_int64_t(r->pos) : ogg_int64_t(r->size);
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? ogg_int64_t(r->pos)
+                                            : ogg_int64_t(r->size);
     const ogg_int64_t to = base + offset;
     if (to < 0 || to > ogg_int64_t(r->size)) return -1;
     r->pos = size_t(to);
@@ -140,7 +143,8 @@ bool Decode_Ogg(const unsigned char* data, size_t size, Sound* out) {
         out->frames = int(total);
         return true;
     }
-    if (total > 0 && total <= Max_Sound_Frames) out->samples.reserve(size_t(total + 1) * out->channels);
+    if (total > 0 && total <= Max_Sound_Frames)
+        out->samples.reserve(size_t(total + 1) * out->channels);
 
     int section = 0;
     int64_t frames = 0;
@@ -162,27 +166,26 @@ bool Decode_Ogg(const unsigned char* data, size_t size, Sound* out) {
     return frames > 0;
 }
 
-uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-
 // PCM WAV: RIFF chunks, "fmt " then "data"; 8-bit unsigned or 16-bit signed, mono or stereo.
 bool Decode_Wav(const unsigned char* data, size_t size, Sound* out) {
-    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+        return false;
     int channels = 0, rate = 0, bits = 0;
     const unsigned char* pcm = nullptr;
     size_t pcm_size = 0;
     size_t at = 12;
     while (at + 8 <= size) {
         const unsigned char* chunk = data + at;
-        const size_t len = Le32(chunk + 4);
-        const size_t avail = std::min(len, size - at - 8); // a truncated last chunk keeps what is there
+        const size_t len = Bytes_Le32(chunk + 4);
+        const size_t avail =
+            std::min(len, size - at - 8); // a truncated last chunk keeps what is there
         if (std::memcmp(chunk, "fmt ", 4) == 0 && avail >= 16) {
-            uint16_t tag = Le16(chunk + 8);
-            channels = Le16(chunk + 10);
-            rate = int(Le32(chunk + 12));
-            bits = Le16(chunk + 22);
+            uint16_t tag = Bytes_Le16(chunk + 8);
+            channels = Bytes_Le16(chunk + 10);
+            rate = int(Bytes_Le32(chunk + 12));
+            bits = Bytes_Le16(chunk + 22);
             // WAVE_FORMAT_EXTENSIBLE carries the real format tag in its sub-format GUID.
-            if (tag == 0xFFFE && avail >= 26) tag = Le16(chunk + 32);
+            if (tag == 0xFFFE && avail >= 26) tag = Bytes_Le16(chunk + 32);
             if (tag != 1) return false;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             pcm = chunk + 8;
@@ -192,7 +195,8 @@ bool Decode_Wav(const unsigned char* data, size_t size, Sound* out) {
         at += 8 + len + (len & 1);
         if (at < 8 + len) break; // length wrapped around
     }
-    if (!pcm || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate < 1000 || rate > 384000)
+    if (!pcm || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate < 1000 ||
+        rate > 384000)
         return false;
     const size_t frame_bytes = size_t(channels) * (bits / 8);
     const int64_t frames = std::min<int64_t>(int64_t(pcm_size / frame_bytes), Max_Sound_Frames);
@@ -201,15 +205,18 @@ bool Decode_Wav(const unsigned char* data, size_t size, Sound* out) {
     out->frames = int(frames);
     out->samples.resize(size_t(frames) * channels);
     for (size_t i = 0; i < out->samples.size(); ++i)
-        out->samples[i] = bits == 8 ? int16_t((int(pcm[i]) - 128) << 8) : int16_t(Le16(pcm + 2 * i));
+        out->samples[i] =
+            bits == 8 ? int16_t((int(pcm[i]) - 128) << 8) : int16_t(Bytes_Le16(pcm + 2 * i));
     return frames > 0;
 }
 
 Sound* Decode_Sound(const unsigned char* data, size_t size) {
     Sound* snd = new Sound;
     bool ok = false;
-    if (data && size >= 4 && std::memcmp(data, "OggS", 4) == 0) ok = Decode_Ogg(data, size, snd);
-    else if (data && size >= 4 && std::memcmp(data, "RIFF", 4) == 0) ok = Decode_Wav(data, size, snd);
+    if (data && size >= 4 && std::memcmp(data, "OggS", 4) == 0)
+        ok = Decode_Ogg(data, size, snd);
+    else if (data && size >= 4 && std::memcmp(data, "RIFF", 4) == 0)
+        ok = Decode_Wav(data, size, snd);
     if (!ok) *snd = Sound{}; // the empty sound: never plays
     Add_Guard_Frame(snd);
     return snd;
@@ -283,7 +290,8 @@ Audio_LostHook Lost_Hook = nullptr;
 // there is none, every voice ends, so the game's pool sees its channels finish, the mix goes on
 // silent and the game is told once, so it stops asking for sound.
 void Check_Device_Lost() {
-    if (Out.mode != MODE_DEVICE || SDL_GetAudioDeviceStatus(Out.device) != SDL_AUDIO_STOPPED) return;
+    if (Out.mode != MODE_DEVICE || SDL_GetAudioDeviceStatus(Out.device) != SDL_AUDIO_STOPPED)
+        return;
     SDL_CloseAudioDevice(Out.device);
     Out.device = 0;
     if (Open_Device()) {
@@ -333,8 +341,7 @@ void Capture_Write(const float* samples, int frames) {
     std::vector<unsigned char> bytes(size_t(frames) * 4);
     for (int i = 0; i < 2 * frames; ++i) {
         const int16_t v = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-        bytes[2 * i] = uint8_t(v & 0xFF);
-        bytes[2 * i + 1] = uint8_t((v >> 8) & 0xFF);
+        Bytes_PutLe16(&bytes[2 * i], uint16_t(v));
     }
     Stream_Write(Out.capture, bytes.data(), bytes.size());
     Out.capture_frames += frames;
@@ -431,7 +438,8 @@ void Audio_CaptureStop() {
 // --- sounds ------------------------------------------------------------------------------------
 
 Sound* Audio_LoadSound(const std::string& name) {
-    if (const Embedded_File* f = Embed_Find(Path_Translate(name))) return Decode_Sound(f->data, f->size);
+    if (const Embedded_File* f = Embed_Find(Path_Translate(name)))
+        return Decode_Sound(f->data, f->size);
     std::string bytes;
     if (!File_ReadText(name, &bytes)) {
         std::fprintf(stderr, "sound not found: %s\n", name.c_str());
@@ -446,7 +454,8 @@ Sound* Audio_LoadSound(const std::string& name) {
 
 Sound* Audio_SoundFromPcm(const int16_t* samples, int frames, int channels, int rate) {
     Sound* snd = new Sound;
-    if (samples && frames > 0 && (channels == 1 || channels == 2) && rate >= 1000 && rate <= 384000) {
+    if (samples && frames > 0 && (channels == 1 || channels == 2) && rate >= 1000 &&
+        rate <= 384000) {
         snd->channels = channels;
         snd->rate = rate;
         snd->frames = frames;
@@ -481,8 +490,8 @@ std::vector<int16_t> Audio_SoundPcm(const Sound* snd) {
     pcm.resize(whole);
     size_t have = 0;
     while (have < whole) {
-        const int got = snd->codec->read(dec, pcm.data() + have,
-                                         int(std::min<size_t>((whole - have) / snd->channels, 65536)));
+        const int got = snd->codec->read(
+            dec, pcm.data() + have, int(std::min<size_t>((whole - have) / snd->channels, 65536)));
         if (got <= 0) break;
         have += size_t(got) * snd->channels;
     }
@@ -517,16 +526,20 @@ void Audio_PlaySound(Sound* snd, Channel ch) {
     Sound_Decoder* dec = Open_Decoder(snd);
     Audio_Lock lock;
     int idx;
-    if (Find(ch, &idx)) Mixer_Start(Mix, idx, snd, false, dec);
-    else if (dec) snd->codec->close(dec);
+    if (Find(ch, &idx))
+        Mixer_Start(Mix, idx, snd, false, dec);
+    else if (dec)
+        snd->codec->close(dec);
 }
 
 void Audio_QueueSound(Channel ch, Sound* snd) {
     Sound_Decoder* dec = Open_Decoder(snd);
     Audio_Lock lock;
     int idx;
-    if (Find(ch, &idx)) Mixer_Queue(Mix, idx, snd, dec);
-    else if (dec) snd->codec->close(dec);
+    if (Find(ch, &idx))
+        Mixer_Queue(Mix, idx, snd, dec);
+    else if (dec)
+        snd->codec->close(dec);
 }
 
 int Audio_TakeRestarts(Channel ch) {

@@ -72,8 +72,8 @@ using Audio_LostHook = void (*)();
 void Audio_SetDeviceLostHook(Audio_LostHook hook);
 // Tests: the device closes under the running mix, as when it is unplugged.
 void Audio_TestCloseDevice();
-bool Audio_Headless();   // the mixer advances only through Audio_Render / Audio_AdvanceMs
-int Audio_OutputRate();  // samples per second of the mix
+bool Audio_Headless();  // the mixer advances only through Audio_Render / Audio_AdvanceMs
+int Audio_OutputRate(); // samples per second of the mix
 // Offline render without a device (tests, headless capture): mixes `frames` stereo frames of
 // interleaved float samples into out and advances every voice.
 void Audio_Render(float* out, int frames);

@@ -18,27 +18,31 @@ void Draw_Rows(const Band_Job& j, int top, int bottom) {
     bottom = std::min(bottom, j.bottom);
     if (top >= bottom) return;
     if (j.kind == Band_Job::SCALED) {
-        Blit_Nearest(j.texels, j.texel_pitch, j.tw, j.th, j.cell, j.target, j.target_pitch, j.target_w, j.target_h,
-                     j.clip, j.to, j.op, j.r, j.g, j.b, j.a, top, bottom);
+        Blit_Nearest(j.texels, j.texel_pitch, j.tw, j.th, j.cell, j.target, j.target_pitch,
+                     j.target_w, j.target_h, j.clip, j.to, j.op, j.r, j.g, j.b, j.a, top, bottom);
         return;
     }
     if (j.kind == Band_Job::OWN_SIZE) {
         const int y0 = std::max(top, j.y), y1 = std::min(bottom, j.y + j.h);
         if (y0 >= y1) return;
-        const auto* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(j.texels) +
-                                                            size_t(y0 - j.y) * j.texel_pitch);
-        auto* dst = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(j.target) + size_t(y0) * j.target_pitch) + j.x;
+        const auto* src = reinterpret_cast<const uint32_t*>(
+            reinterpret_cast<const char*>(j.texels) + size_t(y0 - j.y) * j.texel_pitch);
+        auto* dst = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(j.target) +
+                                                size_t(y0) * j.target_pitch) +
+                    j.x;
         Blit_Block(src, j.texel_pitch, dst, j.target_pitch, j.w, y1 - y0, j.op, j.r, j.g, j.b, j.a);
         return;
     }
     // The clip rectangle narrowed to the rows: the triangles' pixels and texels stay the same.
-    const int clip_top = std::max(top, j.clip.y), clip_bottom = std::min(bottom, j.clip.y + j.clip.h);
+    const int clip_top = std::max(top, j.clip.y),
+              clip_bottom = std::min(bottom, j.clip.y + j.clip.h);
     if (clip_top >= clip_bottom) return;
     const Blit_Rect clip = {j.clip.x, clip_top, j.clip.w, clip_bottom - clip_top};
     static constexpr int Triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
     for (const auto& t : Triangles)
-        Blit_Triangle(j.texels, j.texel_pitch, j.s[t[0]], j.s[t[1]], j.s[t[2]], j.target, j.target_pitch,
-                      j.target_w, j.target_h, clip, j.d[t[0]], j.d[t[1]], j.d[t[2]], j.op, j.r, j.g, j.b, j.a);
+        Blit_Triangle(j.texels, j.texel_pitch, j.s[t[0]], j.s[t[1]], j.s[t[2]], j.target,
+                      j.target_pitch, j.target_w, j.target_h, clip, j.d[t[0]], j.d[t[1]], j.d[t[2]],
+                      j.op, j.r, j.g, j.b, j.a);
 }
 
 // The jobs in a ring, numbered from the start of the run: job n sits at n % Ring_Size. The adding
@@ -60,9 +64,12 @@ constexpr int64_t Row_Cost = 16;
 
 int Job_Width(const Band_Job& j) {
     switch (j.kind) {
-    case Band_Job::OWN_SIZE: return j.w;
-    case Band_Job::SCALED: return j.to.w;
-    case Band_Job::TURNED: break;
+    case Band_Job::OWN_SIZE:
+        return j.w;
+    case Band_Job::SCALED:
+        return j.to.w;
+    case Band_Job::TURNED:
+        break;
     }
     int lo = j.d[0].x, hi = j.d[0].x;
     for (int k = 1; k < 4; ++k) lo = std::min(lo, j.d[k].x), hi = std::max(hi, j.d[k].x);
@@ -79,17 +86,19 @@ struct Worker {
 struct Pool {
     std::vector<Band_Job> ring; // made with the first workers
     std::vector<std::unique_ptr<Worker>> workers;
-    uint64_t added = 0;                // written by the adding thread only
-    uint64_t writable = 0;             // jobs below this number have free slots
-    std::atomic<uint64_t> handed{0};   // jobs the workers may draw
-    std::atomic<uint32_t> signal{0};   // bumped at every hand-over and at the stop: sleepers wait on it
+    uint64_t added = 0;              // written by the adding thread only
+    uint64_t writable = 0;           // jobs below this number have free slots
+    std::atomic<uint64_t> handed{0}; // jobs the workers may draw
+    std::atomic<uint32_t> signal{
+        0}; // bumped at every hand-over and at the stop: sleepers wait on it
     std::atomic<bool> stopping{false};
     // The cost of the jobs since the last cut, row by row, as differences from the row above.
     int64_t cost_step[Band_Rows + 1] = {};
     uint64_t cut_at = 0; // the job number of the last cut
 
     void Run(Worker* w) {
-        uint64_t next = w->done.load(std::memory_order_relaxed); // the jobs before its start are drawn
+        uint64_t next =
+            w->done.load(std::memory_order_relaxed); // the jobs before its start are drawn
         for (;;) {
             uint64_t until = handed.load(std::memory_order_acquire);
             if (until == next) {
@@ -117,7 +126,8 @@ struct Pool {
     // Waits until every worker has drawn up to job `n`.
     void Wait_For(uint64_t n) {
         for (auto& w : workers)
-            for (uint64_t d = w->done.load(std::memory_order_acquire); d < n; d = w->done.load(std::memory_order_acquire))
+            for (uint64_t d = w->done.load(std::memory_order_acquire); d < n;
+                 d = w->done.load(std::memory_order_acquire))
                 w->done.wait(d, std::memory_order_acquire);
     }
 
@@ -135,7 +145,8 @@ struct Pool {
         }
         ring[added % Ring_Size] = job;
         ++added;
-        const int top = std::clamp(job.top, 0, Band_Rows), bottom = std::clamp(job.bottom, 0, Band_Rows);
+        const int top = std::clamp(job.top, 0, Band_Rows),
+                  bottom = std::clamp(job.bottom, 0, Band_Rows);
         const int64_t cost = Job_Width(job) + Row_Cost;
         cost_step[top] += cost;
         cost_step[bottom] -= cost;
@@ -162,7 +173,8 @@ struct Pool {
         int64_t below = 0; // the cost of the rows above y
         for (int k = 0; k + 1 < n; ++k) {
             // At least one row for each band still to come.
-            while (y < Band_Rows - (n - 1 - k) && (below + row_cost[y]) * n <= total * (k + 1)) below += row_cost[y++];
+            while (y < Band_Rows - (n - 1 - k) && (below + row_cost[y]) * n <= total * (k + 1))
+                below += row_cost[y++];
             if (y == workers[k]->top) below += row_cost[y++]; // and one for this one
             workers[k]->bottom = y;
             workers[k + 1]->top = y;
@@ -237,7 +249,8 @@ void Bands_SetWorkers(int n) {
 int Bands_Workers() { return int(The_Pool().workers.size()); }
 
 int Bands_DefaultWorkers() {
-    if (const char* v = std::getenv("SPARKVALE_DRAW_THREADS"); v && *v) return std::clamp(std::atoi(v), 0, 16);
+    if (const char* v = std::getenv("SPARKVALE_DRAW_THREADS"); v && *v)
+        return std::clamp(std::atoi(v), 0, 16);
     // A worker for every core but the drawing thread's: with the bands cut to the drawing's cost,
     // each more worker shortens the busiest frames, for a little more CPU in all.
     const int cores = int(std::thread::hardware_concurrency());

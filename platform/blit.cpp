@@ -82,7 +82,9 @@ inline uint32_t Modulated(uint32_t s, uint32_t d, int op, const Mod& m) {
 
 #if defined(__SSE2__)
 // x / 255 for every 16-bit x is (x * 0x8081) >> 23.
-inline __m128i Div255x8(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7); }
+inline __m128i Div255x8(__m128i x) {
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
+}
 
 // Each 16-bit lane set to the alpha lane of its pixel.
 inline __m128i Alpha_Lanes(__m128i px) {
@@ -131,9 +133,11 @@ inline __m128i Modulated4(__m128i s, __m128i d, int op, __m128i mod) {
         const __m128i d16 = half ? _mm_unpackhi_epi8(d, zero) : _mm_unpacklo_epi8(d, zero);
         if (op == BLIT_ADD) {
             const __m128i sum = _mm_add_epi16(s16, d16); // saturated by the pack
-            out[half] = _mm_or_si128(_mm_andnot_si128(Alpha_Lane_Mask, sum), _mm_and_si128(Alpha_Lane_Mask, d16));
+            out[half] = _mm_or_si128(_mm_andnot_si128(Alpha_Lane_Mask, sum),
+                                     _mm_and_si128(Alpha_Lane_Mask, d16));
         } else {
-            out[half] = _mm_add_epi16(s16, Div255x8(_mm_mullo_epi16(_mm_sub_epi16(All_255, a), d16)));
+            out[half] =
+                _mm_add_epi16(s16, Div255x8(_mm_mullo_epi16(_mm_sub_epi16(All_255, a), d16)));
         }
     }
     return _mm_packus_epi16(out[0], out[1]);
@@ -152,7 +156,9 @@ BLIT_AVX2 inline __m256i Texels_At(const int* texels, __m256i index) {
     const __m128i lo = _mm256_castsi256_si128(index), hi = _mm256_extracti128_si256(index, 1);
     const uint64_t a = uint64_t(_mm_cvtsi128_si64(lo)), b = uint64_t(_mm_extract_epi64(lo, 1));
     const uint64_t c = uint64_t(_mm_cvtsi128_si64(hi)), d = uint64_t(_mm_extract_epi64(hi, 1));
-    auto at = [texels](uint64_t pair, int high) { return texels[int32_t(uint32_t(pair >> (high * 32)))]; };
+    auto at = [texels](uint64_t pair, int high) {
+        return texels[int32_t(uint32_t(pair >> (high * 32)))];
+    };
     __m128i x = _mm_cvtsi32_si128(at(a, 0));
     x = _mm_insert_epi32(x, at(a, 1), 1);
     x = _mm_insert_epi32(x, at(b, 0), 2);
@@ -171,21 +177,25 @@ BLIT_AVX2 inline __m256i Div255x16(__m256i x) {
 }
 
 BLIT_AVX2 inline __m256i Alpha_Lanes8(__m256i px) {
-    const __m256i alpha_words = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
-                                                 6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i alpha_words =
+        _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
+                         6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
     return _mm256_shuffle_epi8(px, alpha_words);
 }
 
 BLIT_AVX2 inline __m256i Plain_Blend8(__m256i s, __m256i d) {
     const __m256i zero = _mm256_setzero_si256(), all_255 = _mm256_set1_epi16(255);
-    const __m256i alpha_255 = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const __m256i alpha_255 =
+        _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
     __m256i out[2];
     for (int half = 0; half < 2; ++half) {
         const __m256i s16 = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
         const __m256i d16 = half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
         const __m256i a = Alpha_Lanes8(s16);
-        const __m256i sp = _mm256_srli_epi16(_mm256_mullo_epi16(s16, _mm256_or_si256(a, alpha_255)), 8);
-        const __m256i dp = _mm256_srli_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(all_255, a)), 8);
+        const __m256i sp =
+            _mm256_srli_epi16(_mm256_mullo_epi16(s16, _mm256_or_si256(a, alpha_255)), 8);
+        const __m256i dp =
+            _mm256_srli_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(all_255, a)), 8);
         out[half] = _mm256_add_epi16(sp, dp);
     }
     const __m256i blended = _mm256_packus_epi16(out[0], out[1]);
@@ -194,13 +204,15 @@ BLIT_AVX2 inline __m256i Plain_Blend8(__m256i s, __m256i d) {
     const __m256i opaque = _mm256_cmpeq_epi32(alpha, amask);
     const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
     const __m256i keep = _mm256_or_si256(opaque, clear);
-    return _mm256_or_si256(_mm256_andnot_si256(keep, blended),
-                           _mm256_or_si256(_mm256_and_si256(opaque, s), _mm256_and_si256(clear, d)));
+    return _mm256_or_si256(
+        _mm256_andnot_si256(keep, blended),
+        _mm256_or_si256(_mm256_and_si256(opaque, s), _mm256_and_si256(clear, d)));
 }
 
 BLIT_AVX2 inline __m256i Modulated8(__m256i s, __m256i d, int op, __m256i mod) {
     const __m256i zero = _mm256_setzero_si256(), all_255 = _mm256_set1_epi16(255);
-    const __m256i alpha_255 = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const __m256i alpha_255 =
+        _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
     const __m256i alpha_mask = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
     __m256i out[2];
     for (int half = 0; half < 2; ++half) {
@@ -215,9 +227,11 @@ BLIT_AVX2 inline __m256i Modulated8(__m256i s, __m256i d, int op, __m256i mod) {
         const __m256i d16 = half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
         if (op == BLIT_ADD) {
             const __m256i sum = _mm256_add_epi16(s16, d16);
-            out[half] = _mm256_or_si256(_mm256_andnot_si256(alpha_mask, sum), _mm256_and_si256(alpha_mask, d16));
+            out[half] = _mm256_or_si256(_mm256_andnot_si256(alpha_mask, sum),
+                                        _mm256_and_si256(alpha_mask, d16));
         } else {
-            out[half] = _mm256_add_epi16(s16, Div255x16(_mm256_mullo_epi16(_mm256_sub_epi16(all_255, a), d16)));
+            out[half] = _mm256_add_epi16(
+                s16, Div255x16(_mm256_mullo_epi16(_mm256_sub_epi16(all_255, a), d16)));
         }
     }
     return _mm256_packus_epi16(out[0], out[1]);
@@ -229,13 +243,15 @@ BLIT_AVX2 inline __m256i Mod_Lanes8(const Mod& m) {
 #endif
 
 // One row of a block from pixel x on, four and then one at a time.
-inline void Block_Row_From(const uint32_t* s, uint32_t* d, int x, int w, int op, bool plain, const Mod& m) {
+inline void Block_Row_From(const uint32_t* s, uint32_t* d, int x, int w, int op, bool plain,
+                           const Mod& m) {
 #if defined(__SSE2__)
     const __m128i mod = Mod_Lanes4(m);
     for (; x + 4 <= w; x += 4) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), plain ? Plain_Blend4(sv, dv) : Modulated4(sv, dv, op, mod));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                         plain ? Plain_Blend4(sv, dv) : Modulated4(sv, dv, op, mod));
     }
 #endif
     for (; x < w; ++x) d[x] = plain ? Plain_Blend(s[x], d[x]) : Modulated(s[x], d[x], op, m);
@@ -244,27 +260,35 @@ inline void Block_Row_From(const uint32_t* s, uint32_t* d, int x, int w, int op,
 #if defined(BLIT_HAS_AVX2)
 // Eight pixels at a time, the row's last few masked. Clear pixels leave the target as it is
 // (but for a copy), and opaque ones of a plain blend replace it: neither reads the target.
-BLIT_AVX2 void Block_Row_Avx2(const uint32_t* s, uint32_t* d, int w, int op, bool plain, const Mod& m) {
+BLIT_AVX2 void Block_Row_Avx2(const uint32_t* s, uint32_t* d, int w, int op, bool plain,
+                              const Mod& m) {
     const __m256i mod = Mod_Lanes8(m);
     const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i all = _mm256_set1_epi32(-1);
     for (int x = 0; x < w; x += 8) {
         const bool whole = x + 8 <= w;
-        const __m256i live = whole ? all : _mm256_cmpgt_epi32(_mm256_set1_epi32(w - x), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+        const __m256i live = whole ? all
+                                   : _mm256_cmpgt_epi32(_mm256_set1_epi32(w - x),
+                                                        _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
         int* at = reinterpret_cast<int*>(d + x);
         const __m256i sv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x))
                                  : _mm256_maskload_epi32(reinterpret_cast<const int*>(s + x), live);
         if (op != BLIT_COPY && _mm256_testz_si256(sv, amask)) continue;
         __m256i out;
-        if (plain && _mm256_testc_si256(_mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(sv, amask), amask),
-                                                        _mm256_xor_si256(live, all)), all)) {
+        if (plain && _mm256_testc_si256(
+                         _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(sv, amask), amask),
+                                         _mm256_xor_si256(live, all)),
+                         all)) {
             out = sv;
         } else {
-            const __m256i dv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)) : _mm256_maskload_epi32(at, live);
+            const __m256i dv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at))
+                                     : _mm256_maskload_epi32(at, live);
             out = plain ? Plain_Blend8(sv, dv) : Modulated8(sv, dv, op, mod);
         }
-        if (whole) _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), out);
-        else _mm256_maskstore_epi32(at, live, out);
+        if (whole)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), out);
+        else
+            _mm256_maskstore_epi32(at, live, out);
     }
 }
 #endif
@@ -273,21 +297,25 @@ BLIT_AVX2 void Block_Row_Avx2(const uint32_t* s, uint32_t* d, int w, int op, boo
 
 int Blit_BestIsa() { return Isa_Best; }
 int Blit_CurrentIsa() { return Isa_In_Use.load(std::memory_order_relaxed); }
-void Blit_UseIsa(int isa) { Isa_In_Use.store(isa < 0 ? Isa_Best : std::min(isa, Isa_Best), std::memory_order_relaxed); }
+void Blit_UseIsa(int isa) {
+    Isa_In_Use.store(isa < 0 ? Isa_Best : std::min(isa, Isa_Best), std::memory_order_relaxed);
+}
 
 #if defined(BLIT_HAS_AVX2)
 namespace {
 // Eight columns that lie within eight pixels of the first (a row made wider) are one load and a
 // permutation; others are loaded one by one.
-BLIT_AVX2 int Pick_Row_Avx2(const uint32_t* in, int in_n, const int32_t* column, uint32_t* out, int n) {
+BLIT_AVX2 int Pick_Row_Avx2(const uint32_t* in, int in_n, const int32_t* column, uint32_t* out,
+                            int n) {
     int k = 0;
     for (; k + 8 <= n; k += 8) {
         const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + k));
         const int first = column[k];
         __m256i px;
         if (column[k + 7] - first < 8 && column[k + 7] >= first && first + 8 <= in_n)
-            px = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + first)),
-                                             _mm256_sub_epi32(at, _mm256_set1_epi32(first)));
+            px = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + first)),
+                _mm256_sub_epi32(at, _mm256_set1_epi32(first)));
         else
             px = Texels_At(reinterpret_cast<const int*>(in), at);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), px);
@@ -314,8 +342,10 @@ void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch
     const Mod m{uint32_t(r), uint32_t(g), uint32_t(b), uint32_t(a)};
     const int isa = Blit_CurrentIsa();
     for (int y = 0; y < h; ++y) {
-        const uint32_t* s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(src) + size_t(y) * src_pitch);
-        uint32_t* d = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dst) + size_t(y) * dst_pitch);
+        const uint32_t* s = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(src) +
+                                                              size_t(y) * src_pitch);
+        uint32_t* d =
+            reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dst) + size_t(y) * dst_pitch);
 #if defined(__SSE2__)
         // The next row is asked for while this one is drawn: the rows lie a target's width apart,
         // too far for the processor to guess.
@@ -328,17 +358,21 @@ void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch
 #endif
         if (op == BLIT_COPY && !modulated) std::memcpy(d, s, size_t(w) * 4);
 #if defined(BLIT_HAS_AVX2)
-        else if (isa == BLIT_ISA_AVX2) Block_Row_Avx2(s, d, w, op, plain, m);
+        else if (isa == BLIT_ISA_AVX2)
+            Block_Row_Avx2(s, d, w, op, plain, m);
 #endif
 #if defined(__SSE2__)
-        else if (isa != BLIT_ISA_SCALAR) Block_Row_From(s, d, 0, w, op, plain, m);
+        else if (isa != BLIT_ISA_SCALAR)
+            Block_Row_From(s, d, 0, w, op, plain, m);
 #endif
         else
-            for (int x = 0; x < w; ++x) d[x] = plain ? Plain_Blend(s[x], d[x]) : Modulated(s[x], d[x], op, m);
+            for (int x = 0; x < w; ++x)
+                d[x] = plain ? Plain_Blend(s[x], d[x]) : Modulated(s[x], d[x], op, m);
     }
 }
 
-// --- pictures at another size, by the nearest texel ------------------------------------------------
+// --- pictures at another size, by the nearest texel
+// ------------------------------------------------
 
 namespace {
 // One row of a scaled blit: out[k] takes the texel under 16.16 position pos + k * step of `in`,
@@ -364,12 +398,17 @@ int Sampled_Sse2(const Sampled_Row& r, uint32_t* out, int n) {
     int k = 0;
     for (; k + 4 <= n; k += 4) {
         const uint32_t p = r.pos + uint32_t(k) * r.step;
-        const __m128i t = _mm_set_epi32(int(r.in[(p + 3 * r.step) >> 16]), int(r.in[(p + 2 * r.step) >> 16]),
-                                        int(r.in[(p + r.step) >> 16]), int(r.in[p >> 16]));
-        if (!r.copy && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(t, amask), _mm_setzero_si128())) == 0xFFFF) continue;
+        const __m128i t =
+            _mm_set_epi32(int(r.in[(p + 3 * r.step) >> 16]), int(r.in[(p + 2 * r.step) >> 16]),
+                          int(r.in[(p + r.step) >> 16]), int(r.in[p >> 16]));
+        if (!r.copy && _mm_movemask_epi8(
+                           _mm_cmpeq_epi32(_mm_and_si128(t, amask), _mm_setzero_si128())) == 0xFFFF)
+            continue;
         __m128i* at = reinterpret_cast<__m128i*>(out + k);
         const __m128i d = r.copy ? t : _mm_loadu_si128(at);
-        _mm_storeu_si128(at, r.copy ? t : r.plain ? Plain_Blend4(t, d) : Modulated4(t, d, r.op, mod));
+        _mm_storeu_si128(at, r.copy    ? t
+                             : r.plain ? Plain_Blend4(t, d)
+                                       : Modulated4(t, d, r.op, mod));
     }
     return k;
 }
@@ -380,7 +419,8 @@ BLIT_AVX2 int Sampled_Avx2(const Sampled_Row& r, uint32_t* out, int n) {
     const __m256i mod = Mod_Lanes8(r.m), amask = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i step8 = _mm256_set1_epi32(int(8 * r.step));
     __m256i pos = _mm256_add_epi32(_mm256_set1_epi32(int(r.pos)),
-                                   _mm256_mullo_epi32(_mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0), _mm256_set1_epi32(int(r.step))));
+                                   _mm256_mullo_epi32(_mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0),
+                                                      _mm256_set1_epi32(int(r.step))));
     int k = 0;
     for (; k + 8 <= n; k += 8, pos = _mm256_add_epi32(pos, step8)) {
         const __m256i t = Texels_At(reinterpret_cast<const int*>(r.in), _mm256_srli_epi32(pos, 16));
@@ -404,7 +444,9 @@ void Sampled(const Sampled_Row& r, uint32_t* out, int n) {
     if (isa == BLIT_ISA_AVX2) k = Sampled_Avx2(r, out, n);
 #endif
 #if defined(__SSE2__)
-    if (isa != BLIT_ISA_SCALAR) k += Sampled_Sse2({r.in, r.pos + uint32_t(k) * r.step, r.step, r.op, r.copy, r.plain, r.m}, out + k, n - k);
+    if (isa != BLIT_ISA_SCALAR)
+        k += Sampled_Sse2({r.in, r.pos + uint32_t(k) * r.step, r.step, r.op, r.copy, r.plain, r.m},
+                          out + k, n - k);
 #endif
     (void)isa;
     Sampled_Scalar(r, out, n, k);
@@ -413,7 +455,8 @@ void Sampled(const Sampled_Row& r, uint32_t* out, int n) {
 // SDL's clipping of a scaled blit (SDL_UpperBlitScaled): the source rectangle to its surface and
 // the destination to the clip rectangle, each cut carried to the other in doubles by the scale,
 // then both rounded to whole pixels. False when nothing is left.
-bool Clip_Scaled(int tw, int th, Blit_Rect cell, Blit_Rect clip, Blit_Rect to, Blit_Rect* src, Blit_Rect* dst) {
+bool Clip_Scaled(int tw, int th, Blit_Rect cell, Blit_Rect clip, Blit_Rect to, Blit_Rect* src,
+                 Blit_Rect* dst) {
     const double scale_w = double(to.w) / cell.w, scale_h = double(to.h) / cell.h;
     double dx0 = to.x, dy0 = to.y, dx1 = dx0 + to.w, dy1 = dy0 + to.h;
     double sx0 = cell.x, sy0 = cell.y, sx1 = sx0 + cell.w, sy1 = sy0 + cell.h;
@@ -465,16 +508,29 @@ void Blit_Nearest(const uint32_t* texels, int texel_pitch, int tw, int th, Blit_
     const int sample_x0 = x0 - box.x; // the box's columns left of the drawn ones
     y0 = std::max(y0, top), y1 = std::min(y1, bottom);
     if (x1 <= x0 || y1 <= y0) return;
-    const uint32_t step_x = (uint32_t(src.w) << 16) / uint32_t(box.w), step_y = (uint32_t(src.h) << 16) / uint32_t(box.h);
-    Sampled_Row row{nullptr, step_x / 2 + uint32_t(sample_x0) * step_x, step_x, op, op == BLIT_COPY && !modulated, plain, m};
+    const uint32_t step_x = (uint32_t(src.w) << 16) / uint32_t(box.w),
+                   step_y = (uint32_t(src.h) << 16) / uint32_t(box.h);
+    Sampled_Row row{nullptr,
+                    step_x / 2 + uint32_t(sample_x0) * step_x,
+                    step_x,
+                    op,
+                    op == BLIT_COPY && !modulated,
+                    plain,
+                    m};
     for (int y = y0; y < y1; ++y) {
         const uint32_t line = (step_y / 2 + uint32_t(y - box.y) * step_y) >> 16;
-        row.in = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(texels) + size_t(src.y + line) * texel_pitch) + src.x;
-        Sampled(row, reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dst) + size_t(y) * dst_pitch) + x0, x1 - x0);
+        row.in = reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(texels) +
+                                                   size_t(src.y + line) * texel_pitch) +
+                 src.x;
+        Sampled(row,
+                reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dst) + size_t(y) * dst_pitch) +
+                    x0,
+                x1 - x0);
     }
 }
 
-// --- triangles ------------------------------------------------------------------------------------
+// --- triangles
+// ------------------------------------------------------------------------------------
 // SDL_SW_BlitTriangle's arithmetic: points in fixed point with one fraction bit (pixel centres
 // fall on odd values), barycentric weights stepped per pixel, a bias of -1 on edges that are not
 // top or left, and texel = (w0 * (s0 - s2) + w1 * (s1 - s2) + s2 * area) / area.
@@ -543,13 +599,15 @@ struct Tri {
     Mod m;
     int64_t area;
     int64_t e[3], e_right[3], e_down[3];
-    int64_t n_x, n_y;                     // texel numerators: texel = n / area
+    int64_t n_x, n_y; // texel numerators: texel = n / area
     int64_t n_x_right, n_y_right, n_x_down, n_y_down;
     // The corners of the texels the triangle reaches, for the 32-bit lanes' index.
     int64_t s_min_x, s_min_y, s_max_x, s_max_y;
 
     uint32_t* Row(int y) const {
-        return reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dst) + size_t(y0 + y) * dst_pitch) + x0;
+        return reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(dst) +
+                                           size_t(y0 + y) * dst_pitch) +
+               x0;
     }
 };
 
@@ -615,7 +673,8 @@ void Split(int64_t n, int64_t area, int64_t pitch, bool is_y, int32_t* r, int32_
 
 // The fixed-point numbers, where they are exact and fit (see Lanes).
 bool Fixed_Fit(const Tri& t, int count, Lanes* l) {
-    if (t.s_min_x < 0 || t.s_min_y < 0 || t.s_max_x >= 32768 || t.s_max_y >= 32768 || t.texel_pitch >= 32768)
+    if (t.s_min_x < 0 || t.s_min_y < 0 || t.s_max_x >= 32768 || t.s_max_y >= 32768 ||
+        t.texel_pitch >= 32768)
         return false;
     // (s_max + 1) * 2^k below 2^30: the texels inside fit 31 bits, the bias on top of them.
     const int k = 30 - std::bit_width(uint64_t(std::max(t.s_max_x, t.s_max_y)) + 1);
@@ -630,8 +689,10 @@ bool Fixed_Fit(const Tri& t, int count, Lanes* l) {
     l->fx = int32_t(uint32_t(fixed(t.n_x) + bias)), l->fy = int32_t(uint32_t(fixed(t.n_y) + bias));
     const int64_t right_x = fixed(t.n_x_right), right_y = fixed(t.n_y_right);
     l->fx_right = int32_t(uint32_t(right_x)), l->fy_right = int32_t(uint32_t(right_y));
-    l->fx_step = int32_t(uint32_t(right_x * count)), l->fy_step = int32_t(uint32_t(right_y * count));
-    l->fx_down = int32_t(uint32_t(fixed(t.n_x_down))), l->fy_down = int32_t(uint32_t(fixed(t.n_y_down)));
+    l->fx_step = int32_t(uint32_t(right_x * count)),
+    l->fy_step = int32_t(uint32_t(right_y * count));
+    l->fx_down = int32_t(uint32_t(fixed(t.n_x_down))),
+    l->fy_down = int32_t(uint32_t(fixed(t.n_y_down)));
     l->weights = int32_t(1 | uint32_t(t.texel_pitch) << 16);
     return true;
 }
@@ -644,7 +705,8 @@ bool Lanes_Fit(const Tri& t, int count, Lanes* l) {
     constexpr int64_t Limit = int64_t(1) << 28;
     const int64_t span_x = int64_t((t.width + count - 1) / count) * count;
     for (int i = 0; i < 3; ++i) {
-        const int64_t far = (t.e[i] < 0 ? -t.e[i] : t.e[i]) + span_x * (t.e_right[i] < 0 ? -t.e_right[i] : t.e_right[i]) +
+        const int64_t far = (t.e[i] < 0 ? -t.e[i] : t.e[i]) +
+                            span_x * (t.e_right[i] < 0 ? -t.e_right[i] : t.e_right[i]) +
                             t.height * (t.e_down[i] < 0 ? -t.e_down[i] : t.e_down[i]);
         if (far >= Limit) return false;
         l->e[i] = int32_t(t.e[i]);
@@ -655,7 +717,8 @@ bool Lanes_Fit(const Tri& t, int count, Lanes* l) {
     if (Fixed_Fit(t, count, l)) return true;
     l->fixed = false;
     const int64_t s_far = std::max({-t.s_min_x, -t.s_min_y, t.s_max_x, t.s_max_y});
-    if (t.area >= Limit || t.texel_pitch >= Limit || (s_far + 1) * (t.texel_pitch + 1) >= Limit) return false;
+    if (t.area >= Limit || t.texel_pitch >= Limit || (s_far + 1) * (t.texel_pitch + 1) >= Limit)
+        return false;
     int32_t ix, iy;
     Split(t.n_x, t.area, t.texel_pitch, false, &l->rx, &ix);
     Split(t.n_y, t.area, t.texel_pitch, true, &l->ry, &iy);
@@ -679,21 +742,25 @@ bool Lanes_Fit(const Tri& t, int count, Lanes* l) {
 // are read and written.
 #if defined(__SSE2__)
 inline __m128i Lane_Along4(int32_t start, int32_t right) {
-    return _mm_set_epi32(int32_t(uint32_t(start) + 3 * uint32_t(right)), int32_t(uint32_t(start) + 2 * uint32_t(right)),
+    return _mm_set_epi32(int32_t(uint32_t(start) + 3 * uint32_t(right)),
+                         int32_t(uint32_t(start) + 2 * uint32_t(right)),
                          int32_t(uint32_t(start) + uint32_t(right)), start);
 }
 
 struct Edges4 {
     __m128i e0, e1, e2;
     explicit Edges4(const Lanes& l)
-        : e0(Lane_Along4(l.e[0], l.e_right[0])), e1(Lane_Along4(l.e[1], l.e_right[1])), e2(Lane_Along4(l.e[2], l.e_right[2])) {}
+        : e0(Lane_Along4(l.e[0], l.e_right[0])), e1(Lane_Along4(l.e[1], l.e_right[1])),
+          e2(Lane_Along4(l.e[2], l.e_right[2])) {}
     void Move(const int32_t* e) {
         e0 = _mm_add_epi32(e0, _mm_set1_epi32(e[0]));
         e1 = _mm_add_epi32(e1, _mm_set1_epi32(e[1]));
         e2 = _mm_add_epi32(e2, _mm_set1_epi32(e[2]));
     }
     // Inside: all three weights >= 0, so no sign bit in any.
-    __m128i Inside() const { return _mm_cmpgt_epi32(_mm_or_si128(_mm_or_si128(e0, e1), e2), _mm_set1_epi32(-1)); }
+    __m128i Inside() const {
+        return _mm_cmpgt_epi32(_mm_or_si128(_mm_or_si128(e0, e1), e2), _mm_set1_epi32(-1));
+    }
 };
 
 // The exact texel numbers: the remainders that reach the area carry into the index, a texel
@@ -705,8 +772,10 @@ struct Exact_Texels4 {
         uint32_t lane_rx = uint32_t(l.rx), lane_ry = uint32_t(l.ry), at = uint32_t(l.index);
         for (int j = 0; j < 4; ++j) {
             r[0][j] = int32_t(lane_rx), r[1][j] = int32_t(lane_ry), index_j[j] = int32_t(at);
-            lane_rx += uint32_t(l.rx_right), lane_ry += uint32_t(l.ry_right), at += uint32_t(l.index_right);
-            const uint32_t carry_x = lane_rx >= uint32_t(l.area), carry_y = lane_ry >= uint32_t(l.area);
+            lane_rx += uint32_t(l.rx_right), lane_ry += uint32_t(l.ry_right),
+                at += uint32_t(l.index_right);
+            const uint32_t carry_x = lane_rx >= uint32_t(l.area),
+                           carry_y = lane_ry >= uint32_t(l.area);
             lane_rx -= carry_x * uint32_t(l.area), lane_ry -= carry_y * uint32_t(l.area);
             at += carry_x + carry_y * uint32_t(l.pitch);
         }
@@ -731,14 +800,16 @@ struct Exact_Texels4 {
 // multiply-add of their 16-bit halves.
 struct Fixed_Texels4 {
     __m128i fx, fy;
-    explicit Fixed_Texels4(const Lanes& l) : fx(Lane_Along4(l.fx, l.fx_right)), fy(Lane_Along4(l.fy, l.fy_right)) {}
+    explicit Fixed_Texels4(const Lanes& l)
+        : fx(Lane_Along4(l.fx, l.fx_right)), fy(Lane_Along4(l.fy, l.fy_right)) {}
     void Move(const Lanes& l, bool down) {
         fx = _mm_add_epi32(fx, _mm_set1_epi32(down ? l.fx_down : l.fx_step));
         fy = _mm_add_epi32(fy, _mm_set1_epi32(down ? l.fy_down : l.fy_step));
     }
     __m128i Index(const Lanes& l) const {
         const __m128i k = _mm_cvtsi32_si128(l.k);
-        const __m128i xy = _mm_or_si128(_mm_srl_epi32(fx, k), _mm_slli_epi32(_mm_srl_epi32(fy, k), 16));
+        const __m128i xy =
+            _mm_or_si128(_mm_srl_epi32(fx, k), _mm_slli_epi32(_mm_srl_epi32(fy, k), 16));
         return _mm_madd_epi16(xy, _mm_set1_epi32(l.weights));
     }
 };
@@ -757,7 +828,8 @@ template <int Op, class Texels> void Draw_Sse2(const Tri& t, const Lanes& l) {
         Texels texels = texels_start;
         for (int c = 0; c * 4 < t.width; ++c) {
             const __m128i inside = edges.Inside();
-            const int bits = _mm_movemask_ps(_mm_castsi128_ps(inside)) & (c < whole ? 15 : (1 << (t.width - c * 4)) - 1);
+            const int bits = _mm_movemask_ps(_mm_castsi128_ps(inside)) &
+                             (c < whole ? 15 : (1 << (t.width - c * 4)) - 1);
             if (bits != 0) {
                 alignas(16) int32_t index[4];
                 alignas(16) uint32_t tex[4] = {0, 0, 0, 0};
@@ -766,12 +838,16 @@ template <int Op, class Texels> void Draw_Sse2(const Tri& t, const Lanes& l) {
                     if (bits >> j & 1) tex[j] = t.texels[index[j]];
                 const __m128i tv = _mm_load_si128(reinterpret_cast<const __m128i*>(tex));
                 // Clear texels leave the target as it is, unless they are copied.
-                const bool seen = Op == BLIT_COPY || _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(tv, amask), _mm_setzero_si128())) != 0xFFFF;
+                const bool seen = Op == BLIT_COPY ||
+                                  _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(tv, amask),
+                                                                    _mm_setzero_si128())) != 0xFFFF;
                 uint32_t* at = row + c * 4;
                 if (seen && c < whole) {
                     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
                     const __m128i out = Modulated4(tv, d, Op, mod);
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_or_si128(_mm_and_si128(inside, out), _mm_andnot_si128(inside, d)));
+                    _mm_storeu_si128(
+                        reinterpret_cast<__m128i*>(at),
+                        _mm_or_si128(_mm_and_si128(inside, out), _mm_andnot_si128(inside, d)));
                 } else if (seen) {
                     for (int j = 0; j < 4; ++j)
                         if (bits >> j & 1) at[j] = Modulated(tex[j], at[j], Op, t.m);
@@ -788,21 +864,24 @@ template <int Op, class Texels> void Draw_Sse2(const Tri& t, const Lanes& l) {
 
 #if defined(BLIT_HAS_AVX2)
 BLIT_AVX2 inline __m256i Lane_Along8(int32_t start, int32_t right) {
-    return _mm256_add_epi32(_mm256_set1_epi32(start),
-                            _mm256_mullo_epi32(_mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0), _mm256_set1_epi32(right)));
+    return _mm256_add_epi32(
+        _mm256_set1_epi32(start),
+        _mm256_mullo_epi32(_mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0), _mm256_set1_epi32(right)));
 }
 
 struct Edges8 {
     __m256i e0, e1, e2;
     BLIT_AVX2 explicit Edges8(const Lanes& l)
-        : e0(Lane_Along8(l.e[0], l.e_right[0])), e1(Lane_Along8(l.e[1], l.e_right[1])), e2(Lane_Along8(l.e[2], l.e_right[2])) {}
+        : e0(Lane_Along8(l.e[0], l.e_right[0])), e1(Lane_Along8(l.e[1], l.e_right[1])),
+          e2(Lane_Along8(l.e[2], l.e_right[2])) {}
     BLIT_AVX2 void Move(const int32_t* e) {
         e0 = _mm256_add_epi32(e0, _mm256_set1_epi32(e[0]));
         e1 = _mm256_add_epi32(e1, _mm256_set1_epi32(e[1]));
         e2 = _mm256_add_epi32(e2, _mm256_set1_epi32(e[2]));
     }
     BLIT_AVX2 __m256i Inside() const {
-        return _mm256_cmpgt_epi32(_mm256_or_si256(_mm256_or_si256(e0, e1), e2), _mm256_set1_epi32(-1));
+        return _mm256_cmpgt_epi32(_mm256_or_si256(_mm256_or_si256(e0, e1), e2),
+                                  _mm256_set1_epi32(-1));
     }
 };
 
@@ -814,39 +893,46 @@ struct Exact_Texels8 {
         ry = Lane_Along8(l.ry, l.ry_right);
         __m256i carry_x = _mm256_setzero_si256(), carry_y = _mm256_setzero_si256();
         for (int k = 4; k >= 1; k /= 2) {
-            const __m256i part = _mm256_set1_epi32(k * l.area), part_less_1 = _mm256_set1_epi32(k * l.area - 1);
-            const __m256i cx = _mm256_cmpgt_epi32(rx, part_less_1), cy = _mm256_cmpgt_epi32(ry, part_less_1);
+            const __m256i part = _mm256_set1_epi32(k * l.area),
+                          part_less_1 = _mm256_set1_epi32(k * l.area - 1);
+            const __m256i cx = _mm256_cmpgt_epi32(rx, part_less_1),
+                          cy = _mm256_cmpgt_epi32(ry, part_less_1);
             rx = _mm256_sub_epi32(rx, _mm256_and_si256(cx, part));
             ry = _mm256_sub_epi32(ry, _mm256_and_si256(cy, part));
             carry_x = _mm256_add_epi32(carry_x, _mm256_and_si256(cx, _mm256_set1_epi32(k)));
             carry_y = _mm256_add_epi32(carry_y, _mm256_and_si256(cy, _mm256_set1_epi32(k)));
         }
-        index = _mm256_add_epi32(Lane_Along8(l.index, l.index_right),
-                                 _mm256_add_epi32(carry_x, _mm256_mullo_epi32(carry_y, _mm256_set1_epi32(l.pitch))));
+        index = _mm256_add_epi32(
+            Lane_Along8(l.index, l.index_right),
+            _mm256_add_epi32(carry_x, _mm256_mullo_epi32(carry_y, _mm256_set1_epi32(l.pitch))));
     }
     BLIT_AVX2 void Move(const Lanes& l, bool down) {
         const __m256i area = _mm256_set1_epi32(l.area), area_less_1 = _mm256_set1_epi32(l.area - 1);
         rx = _mm256_add_epi32(rx, _mm256_set1_epi32(down ? l.rx_down : l.rx_step));
         ry = _mm256_add_epi32(ry, _mm256_set1_epi32(down ? l.ry_down : l.ry_step));
-        const __m256i cx = _mm256_cmpgt_epi32(rx, area_less_1), cy = _mm256_cmpgt_epi32(ry, area_less_1);
+        const __m256i cx = _mm256_cmpgt_epi32(rx, area_less_1),
+                      cy = _mm256_cmpgt_epi32(ry, area_less_1);
         rx = _mm256_sub_epi32(rx, _mm256_and_si256(cx, area));
         ry = _mm256_sub_epi32(ry, _mm256_and_si256(cy, area));
         index = _mm256_add_epi32(index, _mm256_set1_epi32(down ? l.index_down : l.index_step));
-        index = _mm256_add_epi32(_mm256_sub_epi32(index, cx), _mm256_and_si256(cy, _mm256_set1_epi32(l.pitch)));
+        index = _mm256_add_epi32(_mm256_sub_epi32(index, cx),
+                                 _mm256_and_si256(cy, _mm256_set1_epi32(l.pitch)));
     }
     BLIT_AVX2 __m256i Index(const Lanes&) const { return index; }
 };
 
 struct Fixed_Texels8 {
     __m256i fx, fy;
-    BLIT_AVX2 explicit Fixed_Texels8(const Lanes& l) : fx(Lane_Along8(l.fx, l.fx_right)), fy(Lane_Along8(l.fy, l.fy_right)) {}
+    BLIT_AVX2 explicit Fixed_Texels8(const Lanes& l)
+        : fx(Lane_Along8(l.fx, l.fx_right)), fy(Lane_Along8(l.fy, l.fy_right)) {}
     BLIT_AVX2 void Move(const Lanes& l, bool down) {
         fx = _mm256_add_epi32(fx, _mm256_set1_epi32(down ? l.fx_down : l.fx_step));
         fy = _mm256_add_epi32(fy, _mm256_set1_epi32(down ? l.fy_down : l.fy_step));
     }
     BLIT_AVX2 __m256i Index(const Lanes& l) const {
         const __m128i k = _mm_cvtsi32_si128(l.k);
-        const __m256i xy = _mm256_or_si256(_mm256_srl_epi32(fx, k), _mm256_slli_epi32(_mm256_srl_epi32(fy, k), 16));
+        const __m256i xy = _mm256_or_si256(_mm256_srl_epi32(fx, k),
+                                           _mm256_slli_epi32(_mm256_srl_epi32(fy, k), 16));
         return _mm256_madd_epi16(xy, _mm256_set1_epi32(l.weights));
     }
 };
@@ -860,11 +946,13 @@ template <int Op, class Texels> BLIT_AVX2 void Draw_Avx2(const Tri& t, const Lan
     Texels texels_start(l);
     // The box's last columns: lanes past its right edge are never inside.
     const int last = (t.width - 1) / 8;
-    const __m256i last_lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(t.width - last * 8), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    const __m256i last_lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(t.width - last * 8),
+                                                  _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
     const int* texels = reinterpret_cast<const int*>(t.texels);
     // The box's rows are asked for at once: the target is far larger than the cache, so each row
     // would otherwise wait for memory in turn.
-    for (int y = 0; y < t.height; ++y) _mm_prefetch(reinterpret_cast<const char*>(t.Row(y)), _MM_HINT_T0);
+    for (int y = 0; y < t.height; ++y)
+        _mm_prefetch(reinterpret_cast<const char*>(t.Row(y)), _MM_HINT_T0);
     for (int y = 0; y < t.height; ++y) {
         int* row = reinterpret_cast<int*>(t.Row(y));
         Edges8 edges = edges_start;
@@ -873,7 +961,8 @@ template <int Op, class Texels> BLIT_AVX2 void Draw_Avx2(const Tri& t, const Lan
             __m256i inside = edges.Inside();
             if (c == last) inside = _mm256_and_si256(inside, last_lanes);
             if (!_mm256_testz_si256(inside, inside)) {
-                const __m256i tex = _mm256_and_si256(Texels_At(texels, _mm256_and_si256(lanes.Index(l), inside)), inside);
+                const __m256i tex = _mm256_and_si256(
+                    Texels_At(texels, _mm256_and_si256(lanes.Index(l), inside)), inside);
                 // Clear texels leave the target as it is, unless they are copied.
                 if (Op == BLIT_COPY || !_mm256_testz_si256(tex, amask)) {
                     int* at = row + c * 8;
@@ -901,15 +990,23 @@ void Draw(const Tri& t) {
     const int isa = Blit_CurrentIsa();
 #if defined(BLIT_HAS_AVX2)
     if (isa == BLIT_ISA_AVX2 && Lanes_Fit(t, 8, &l)) {
-        if (l.fixed) Draw_Wide(t, l, Draw_Avx2<BLIT_COPY, Fixed_Texels8>, Draw_Avx2<BLIT_BLEND, Fixed_Texels8>, Draw_Avx2<BLIT_ADD, Fixed_Texels8>);
-        else Draw_Wide(t, l, Draw_Avx2<BLIT_COPY, Exact_Texels8>, Draw_Avx2<BLIT_BLEND, Exact_Texels8>, Draw_Avx2<BLIT_ADD, Exact_Texels8>);
+        if (l.fixed)
+            Draw_Wide(t, l, Draw_Avx2<BLIT_COPY, Fixed_Texels8>,
+                      Draw_Avx2<BLIT_BLEND, Fixed_Texels8>, Draw_Avx2<BLIT_ADD, Fixed_Texels8>);
+        else
+            Draw_Wide(t, l, Draw_Avx2<BLIT_COPY, Exact_Texels8>,
+                      Draw_Avx2<BLIT_BLEND, Exact_Texels8>, Draw_Avx2<BLIT_ADD, Exact_Texels8>);
         return;
     }
 #endif
 #if defined(__SSE2__)
     if (isa != BLIT_ISA_SCALAR && Lanes_Fit(t, 4, &l)) {
-        if (l.fixed) Draw_Wide(t, l, Draw_Sse2<BLIT_COPY, Fixed_Texels4>, Draw_Sse2<BLIT_BLEND, Fixed_Texels4>, Draw_Sse2<BLIT_ADD, Fixed_Texels4>);
-        else Draw_Wide(t, l, Draw_Sse2<BLIT_COPY, Exact_Texels4>, Draw_Sse2<BLIT_BLEND, Exact_Texels4>, Draw_Sse2<BLIT_ADD, Exact_Texels4>);
+        if (l.fixed)
+            Draw_Wide(t, l, Draw_Sse2<BLIT_COPY, Fixed_Texels4>,
+                      Draw_Sse2<BLIT_BLEND, Fixed_Texels4>, Draw_Sse2<BLIT_ADD, Fixed_Texels4>);
+        else
+            Draw_Wide(t, l, Draw_Sse2<BLIT_COPY, Exact_Texels4>,
+                      Draw_Sse2<BLIT_BLEND, Exact_Texels4>, Draw_Sse2<BLIT_ADD, Exact_Texels4>);
         return;
     }
 #endif
@@ -924,7 +1021,8 @@ void Blit_Triangle(const uint32_t* texels, int texel_pitch, Blit_Point s0, Blit_
                    int g, int b, int a) {
     // A clear modulation leaves the target as it is, but for a copy.
     if (a == 0 && op != BLIT_COPY) return;
-    d0.x <<= Fp_Bits, d0.y <<= Fp_Bits, d1.x <<= Fp_Bits, d1.y <<= Fp_Bits, d2.x <<= Fp_Bits, d2.y <<= Fp_Bits;
+    d0.x <<= Fp_Bits, d0.y <<= Fp_Bits, d1.x <<= Fp_Bits, d1.y <<= Fp_Bits, d2.x <<= Fp_Bits,
+        d2.y <<= Fp_Bits;
     int64_t area = Cross(d0, d1, d2.x, d2.y);
     if (area == 0) return;
 

@@ -108,7 +108,10 @@ const Glyph_Art Art[] = {
 };
 
 // Accented Latin-1 letters (0xC0-0xFF) are drawn as their plain letters.
-const char Plain_Letters[] = "AAAAAAACEEEEIIII" "DNOOOOO*OUUUUYPs" "aaaaaaaceeeeiiii" "dnooooo/ouuuuypy";
+const char Plain_Letters[] = "AAAAAAACEEEEIIII"
+                             "DNOOOOO*OUUUUYPs"
+                             "aaaaaaaceeeeiiii"
+                             "dnooooo/ouuuuypy";
 
 struct Table {
     unsigned char rows[256][Builtin_Font_Rows] = {};

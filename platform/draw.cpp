@@ -45,12 +45,16 @@ int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 SDL_BlendMode Sdl_Blend(int mode) {
     switch (mode) {
-    case BLEND_SOLID: return SDL_BLENDMODE_NONE;
-    case BLEND_LIGHT: return SDL_BLENDMODE_ADD;
+    case BLEND_SOLID:
+        return SDL_BLENDMODE_NONE;
+    case BLEND_LIGHT:
+        return SDL_BLENDMODE_ADD;
     // dst * src + dst * (1 - src alpha): with the source premultiplied by its alpha this
     // multiplies where the source is opaque and leaves the target alone where it is clear.
-    case BLEND_SHADE: return SDL_BLENDMODE_MUL;
-    default: return SDL_BLENDMODE_BLEND; // alpha, and mask (drawn from a thresholded texture)
+    case BLEND_SHADE:
+        return SDL_BLENDMODE_MUL;
+    default:
+        return SDL_BLENDMODE_BLEND; // alpha, and mask (drawn from a thresholded texture)
     }
 }
 
@@ -104,7 +108,7 @@ struct Scaled_Copy {
     uint64_t used = 0; // the present it was last drawn in
 };
 constexpr size_t Scaled_Budget = size_t(24) << 20; // bytes of copies kept
-constexpr size_t Scaled_Seen_Max = 8192;          // sizes remembered as seen once
+constexpr size_t Scaled_Seen_Max = 8192;           // sizes remembered as seen once
 
 std::unordered_map<Scaled_Key, Scaled_Copy, Scaled_Key_Hash> Scaled_Copies;
 std::unordered_set<Scaled_Key, Scaled_Key_Hash> Scaled_Seen;
@@ -142,8 +146,10 @@ SDL_Texture* Make_Copy(const Scaled_Key& k) {
     SDL_QueryTexture(k.tex, nullptr, nullptr, &tw, &th);
     bool ok = SDL_LockTexture(k.tex, nullptr, &from, &from_pitch) == 0;
     if (ok && SDL_LockTexture(copy, nullptr, &to, &to_pitch) == 0) {
-        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(from, tw, th, 32, from_pitch, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(to, k.dw, k.dh, 32, to_pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(from, tw, th, 32, from_pitch,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(to, k.dw, k.dh, 32, to_pitch,
+                                                              SDL_PIXELFORMAT_ARGB8888);
         const SDL_Rect cell = {k.sx, k.sy, k.sw, k.sh};
         ok = src && dst && SDL_SoftStretchLinear(src, &cell, dst, nullptr) == 0;
         SDL_FreeSurface(src);
@@ -202,7 +208,9 @@ void Use_Scaled_Copy(Image_Frame_Tex* ft, Draw_Quad* q) {
 
 void Draw_NoteSdlDrawing() { Sdl_Pending = true; }
 
-int Draw_TextureAccess() { return Sdl.direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC; }
+int Draw_TextureAccess() {
+    return Sdl.direct ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+}
 
 void Draw_ForgetTexture(SDL_Texture* tex) {
     Draw_Finish(); // a queued quad or a job may still read it or a copy of it
@@ -237,14 +245,15 @@ const std::vector<int>& Quad_Indices(size_t quads) {
     return indices;
 }
 
-
 // Quads [from, to) of the batch to SDL.
 void Submit(size_t from, size_t to) {
     if (to <= from || !Sdl.renderer) return;
     Bands_Finish(); // SDL may draw at once
     SDL_BlendMode mode = Sdl_Blend(Queue.blend);
-    if (Queue.tex) SDL_SetTextureBlendMode(Queue.tex, mode);
-    else SDL_SetRenderDrawBlendMode(Sdl.renderer, mode);
+    if (Queue.tex)
+        SDL_SetTextureBlendMode(Queue.tex, mode);
+    else
+        SDL_SetRenderDrawBlendMode(Sdl.renderer, mode);
     SDL_RenderGeometry(Sdl.renderer, Queue.tex, Queue.verts.data() + from * 4, int((to - from) * 4),
                        Quad_Indices(to - from).data(), int((to - from) * 6));
     Sdl_Pending = true;
@@ -252,11 +261,15 @@ void Submit(size_t from, size_t to) {
 
 int Blit_Op_For(int blend) {
     switch (blend) {
-    case BLEND_SOLID: return BLIT_COPY;
+    case BLEND_SOLID:
+        return BLIT_COPY;
     case BLEND_ALPHA:
-    case BLEND_MASK: return BLIT_BLEND;
-    case BLEND_LIGHT: return BLIT_ADD;
-    default: return -1; // the multiplying blend stays with SDL
+    case BLEND_MASK:
+        return BLIT_BLEND;
+    case BLEND_LIGHT:
+        return BLIT_ADD;
+    default:
+        return -1; // the multiplying blend stays with SDL
     }
 }
 
@@ -275,7 +288,7 @@ bool Upright(size_t i, Upright_Quad* q) {
     if (v[0].position.y != v[1].position.y || v[2].position.y != v[3].position.y ||
         v[0].position.x != v[3].position.x || v[1].position.x != v[2].position.x)
         return false;
-    *q = {v[0].position.x, v[0].position.y, v[2].position.x, v[2].position.y,
+    *q = {v[0].position.x,  v[0].position.y,  v[2].position.x,  v[2].position.y,
           v[0].tex_coord.x, v[0].tex_coord.y, v[2].tex_coord.x, v[2].tex_coord.y};
     return q->x1 > q->x0 && q->y1 > q->y0 && q->u1 > q->u0 && q->v1 > q->v0;
 }
@@ -286,7 +299,8 @@ bool Upright(size_t i, Upright_Quad* q) {
 bool Plan_Blit(size_t i, int tw, int th, const SDL_Rect& clip, Block* b) {
     Upright_Quad q;
     if (!Upright(i, &q)) return false;
-    const float x0 = q.x0, y0 = q.y0, x1 = q.x1, y1 = q.y1, u0 = q.u0, v0 = q.v0, u1 = q.u1, v1 = q.v1;
+    const float x0 = q.x0, y0 = q.y0, x1 = q.x1, y1 = q.y1, u0 = q.u0, v0 = q.v0, u1 = q.u1,
+                v1 = q.v1;
     int sx = int(u0 * tw), sy = int(v0 * th);
     int w = int(u1 * tw - sx), h = int(v1 * th - sy);
     if (int(x1 - x0) != w || int(y1 - y0) != h || w <= 0 || h <= 0) return false;
@@ -344,7 +358,8 @@ void Do_Blit(const Block& b, int op, SDL_Color c, const void* texels, int pitch)
     Land_Sdl_Drawing();
     Band_Job j = New_Job(op, c, texels, pitch);
     j.kind = Band_Job::OWN_SIZE;
-    j.texels = reinterpret_cast<const uint32_t*>(static_cast<const char*>(texels) + size_t(b.sy) * pitch + size_t(b.sx) * 4);
+    j.texels = reinterpret_cast<const uint32_t*>(static_cast<const char*>(texels) +
+                                                 size_t(b.sy) * pitch + size_t(b.sx) * 4);
     j.x = b.dx, j.y = b.dy, j.w = b.w, j.h = b.h;
     j.clip = {b.dx, b.dy, b.w, b.h};
     j.top = b.dy, j.bottom = b.dy + b.h;
@@ -384,7 +399,8 @@ bool Turned(size_t i) {
 }
 
 // Drawn as the triangles (0, 1, 2) and (0, 2, 3), as the quad was queued.
-void Do_Triangles(size_t i, int op, int tw, int th, const SDL_Rect& clip, const void* texels, int pitch) {
+void Do_Triangles(size_t i, int op, int tw, int th, const SDL_Rect& clip, const void* texels,
+                  int pitch) {
     if (clip.w <= 0 || clip.h <= 0) return;
     Land_Sdl_Drawing();
     const SDL_Vertex* v = Queue.verts.data() + i * 4;
@@ -435,9 +451,12 @@ void Flush_Direct() {
         const bool scaled = !turned && !own_size && nearest && Plan_Scaled(i, tw, th, &cell, &to);
         if (!turned && !own_size && !scaled) continue;
         Submit(from, i);
-        if (turned) Do_Triangles(i, op, tw, th, clip, texels, pitch);
-        else if (own_size) Do_Blit(b, op, Queue.verts[i * 4].color, texels, pitch);
-        else Do_Scaled(cell, to, op, Queue.verts[i * 4].color, tw, th, clip, texels, pitch);
+        if (turned)
+            Do_Triangles(i, op, tw, th, clip, texels, pitch);
+        else if (own_size)
+            Do_Blit(b, op, Queue.verts[i * 4].color, texels, pitch);
+        else
+            Do_Scaled(cell, to, op, Queue.verts[i * 4].color, tw, th, clip, texels, pitch);
         from = i + 1;
     }
     SDL_UnlockTexture(Queue.tex);
@@ -457,8 +476,10 @@ void Draw_FlushBatch() {
             Flush_Direct();
         } else {
             SDL_BlendMode mode = Sdl_Blend(Queue.blend);
-            if (Queue.tex) SDL_SetTextureBlendMode(Queue.tex, mode);
-            else SDL_SetRenderDrawBlendMode(Sdl.renderer, mode);
+            if (Queue.tex)
+                SDL_SetTextureBlendMode(Queue.tex, mode);
+            else
+                SDL_SetRenderDrawBlendMode(Sdl.renderer, mode);
             const size_t quads = Queue.used / 4;
             SDL_RenderGeometry(Sdl.renderer, Queue.tex, Queue.verts.data(), int(Queue.used),
                                Quad_Indices(quads).data(), int(quads * 6));
@@ -470,8 +491,8 @@ void Draw_FlushBatch() {
 }
 
 void Draw_QueueQuad(SDL_Texture* tex, const Draw_Quad& q, int blend, SDL_Color c) {
-    if (Queue.open && (Queue.tex != tex || Queue.blend != blend ||
-                       Queue.used >= Batch_Max_Quads * 4))
+    if (Queue.open &&
+        (Queue.tex != tex || Queue.blend != blend || Queue.used >= Batch_Max_Quads * 4))
         Draw_FlushBatch();
     Queue.open = true;
     Queue.tex = tex;
@@ -523,7 +544,8 @@ SDL_Color Draw_ModColor() {
     if (State.r == last_r && State.g == last_g && State.b == last_b && State.alpha == last_alpha &&
         State.blend == last_blend)
         return last_color;
-    last_r = State.r, last_g = State.g, last_b = State.b, last_alpha = State.alpha, last_blend = State.blend;
+    last_r = State.r, last_g = State.g, last_b = State.b, last_alpha = State.alpha,
+    last_blend = State.blend;
     SDL_Color& c = last_color;
     c.r = Uint8(State.r);
     c.g = Uint8(State.g);
@@ -658,10 +680,14 @@ void Draw_Line(float x1, float y1, float x2, float y2) {
     float nx = -uy * hw, ny = ux * hw;
     float ex = ux * 0.5f, ey = uy * 0.5f;
     Draw_Quad q{};
-    q.x[0] = cx1 - ex + nx; q.y[0] = cy1 - ey + ny;
-    q.x[1] = cx2 + ex + nx; q.y[1] = cy2 + ey + ny;
-    q.x[2] = cx2 + ex - nx; q.y[2] = cy2 + ey - ny;
-    q.x[3] = cx1 - ex - nx; q.y[3] = cy1 - ey - ny;
+    q.x[0] = cx1 - ex + nx;
+    q.y[0] = cy1 - ey + ny;
+    q.x[1] = cx2 + ex + nx;
+    q.y[1] = cy2 + ey + ny;
+    q.x[2] = cx2 + ex - nx;
+    q.y[2] = cy2 + ey - ny;
+    q.x[3] = cx1 - ex - nx;
+    q.y[3] = cy1 - ey - ny;
     Queue_Shape(q, blend);
 }
 
@@ -691,7 +717,10 @@ void Draw_Image(const Image* img, float x, float y, int frame) {
     Draw_Quad q{};
     Draw_Transform(x, y, float(Image_Width(img)), float(Image_Height(img)), Image_HandleX(img),
                    Image_HandleY(img), State.scale_x, State.scale_y, State.rotation, &q);
-    q.u0 = ft.u0; q.v0 = ft.v0; q.u1 = ft.u1; q.v1 = ft.v1;
+    q.u0 = ft.u0;
+    q.v0 = ft.v0;
+    q.u1 = ft.u1;
+    q.v1 = ft.v1;
     if (State.rotation == 0) Use_Scaled_Copy(&ft, &q);
     const SDL_Color c = Draw_ModColor();
     Draw_QueueQuad(ft.tex, q, Blend_For(ft, blend, c), c);
@@ -705,7 +734,10 @@ void Draw_ImageRect(const Image* img, float x, float y, float w, float h, int fr
     if (!Image_FrameTexture(img, frame, Texture_VariantFor(blend), &ft)) return;
     Draw_Quad q{};
     Draw_Transform(x, y, w, h, 0, 0, 1, 1, 0, &q);
-    q.u0 = ft.u0; q.v0 = ft.v0; q.u1 = ft.u1; q.v1 = ft.v1;
+    q.u0 = ft.u0;
+    q.v0 = ft.v0;
+    q.u1 = ft.u1;
+    q.v1 = ft.v1;
     Use_Scaled_Copy(&ft, &q);
     const SDL_Color c = Draw_ModColor();
     Draw_QueueQuad(ft.tex, q, Blend_For(ft, blend, c), c);

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/bytes.h"
 #include "platform/embed.h"
 
 #include <SDL.h>
@@ -27,11 +28,14 @@ constexpr std::string_view Temp_Marker = ".tmp-";
 constexpr size_t Temp_Random = 6;
 
 std::string_view Strip_Endian(std::string_view path) {
-    if (path.substr(0, Endian_Prefix.size()) == Endian_Prefix) path.remove_prefix(Endian_Prefix.size());
+    if (path.substr(0, Endian_Prefix.size()) == Endian_Prefix)
+        path.remove_prefix(Endian_Prefix.size());
     return path;
 }
 
-bool Is_Embedded(std::string_view path) { return path.substr(0, Embed_Prefix.size()) == Embed_Prefix; }
+bool Is_Embedded(std::string_view path) {
+    return path.substr(0, Embed_Prefix.size()) == Embed_Prefix;
+}
 
 const Embedded_File* Find_Embedded(const std::string& path) {
     std::string_view p = Strip_Endian(path);
@@ -51,17 +55,29 @@ bool Failed(int err) {
     switch (err) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: Last_Problem = FILE_PROBLEM_DISK_FULL; break;
-    case EROFS: Last_Problem = FILE_PROBLEM_READ_ONLY; break;
+    case EFBIG:
+        Last_Problem = FILE_PROBLEM_DISK_FULL;
+        break;
+    case EROFS:
+        Last_Problem = FILE_PROBLEM_READ_ONLY;
+        break;
     case EACCES:
-    case EPERM: Last_Problem = FILE_PROBLEM_NO_PERMISSION; break;
+    case EPERM:
+        Last_Problem = FILE_PROBLEM_NO_PERMISSION;
+        break;
     case ENOENT:
-    case ENOTDIR: Last_Problem = FILE_PROBLEM_MISSING; break;
+    case ENOTDIR:
+        Last_Problem = FILE_PROBLEM_MISSING;
+        break;
     case EISDIR:
     case ENXIO:
     case ENODEV:
-    case ELOOP: Last_Problem = FILE_PROBLEM_NOT_A_FILE; break;
-    default: Last_Problem = FILE_PROBLEM_OTHER; break;
+    case ELOOP:
+        Last_Problem = FILE_PROBLEM_NOT_A_FILE;
+        break;
+    default:
+        Last_Problem = FILE_PROBLEM_OTHER;
+        break;
     }
     return false;
 }
@@ -132,7 +148,9 @@ int Open_Temp_Beside(const std::string& disk, std::string* temp) {
 // back the old file, or no file at all.
 void Sync_Folder_Of(const std::string& disk) {
     const size_t slash = disk.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : disk.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : disk.substr(0, slash);
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd); // some file systems cannot sync a folder; the file itself is already on disk
@@ -142,8 +160,10 @@ void Sync_Folder_Of(const std::string& disk) {
 // Makes the temporary file the target, or removes it when anything went wrong before.
 bool Commit_Temp(const std::string& temp, const std::string& disk, bool ok) {
     if (ok && std::rename(temp.c_str(), disk.c_str()) != 0) ok = Failed(errno);
-    if (!ok) unlink(temp.c_str());
-    else Sync_Folder_Of(disk);
+    if (!ok)
+        unlink(temp.c_str());
+    else
+        Sync_Folder_Of(disk);
     return ok;
 }
 
@@ -328,14 +348,12 @@ void Stream_WriteByte(Stream* s, int b) {
 int32_t Stream_ReadInt(Stream* s) {
     unsigned char b[4];
     if (Stream_Read(s, b, 4) != 4) return 0;
-    const uint32_t u = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-    return static_cast<int32_t>(u);
+    return static_cast<int32_t>(Bytes_Le32(b));
 }
 
 void Stream_WriteInt(Stream* s, int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    const unsigned char b[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
-                                static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 24)};
+    unsigned char b[4];
+    Bytes_PutLe32(b, static_cast<uint32_t>(v));
     Stream_Write(s, b, 4);
 }
 
@@ -394,9 +412,12 @@ bool File_WriteAtomic(const std::string& path, const void* data, size_t size) {
     while (ok && left > 0) {
         const ssize_t n = write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = Failed(errno);
-        else if (n == 0) ok = Failed(ENOSPC);
-        else p += n, left -= static_cast<size_t>(n);
+        if (n < 0)
+            ok = Failed(errno);
+        else if (n == 0)
+            ok = Failed(ENOSPC);
+        else
+            p += n, left -= static_cast<size_t>(n);
     }
     if (ok && fsync(fd) != 0) ok = Failed(errno);
     if (close(fd) != 0 && ok) ok = Failed(errno);
@@ -463,12 +484,18 @@ int File_LastProblem() { return Last_Problem; }
 
 std::string File_ProblemText(int problem) {
     switch (problem) {
-    case FILE_PROBLEM_DISK_FULL: return "the disk is full";
-    case FILE_PROBLEM_READ_ONLY: return "the disk is read-only";
-    case FILE_PROBLEM_NO_PERMISSION: return "the folder or the file is read-only for this user";
-    case FILE_PROBLEM_MISSING: return "the folder does not exist";
-    case FILE_PROBLEM_NOT_A_FILE: return "a folder or a special file stands in its place";
-    default: return "the system refused to write there";
+    case FILE_PROBLEM_DISK_FULL:
+        return "the disk is full";
+    case FILE_PROBLEM_READ_ONLY:
+        return "the disk is read-only";
+    case FILE_PROBLEM_NO_PERMISSION:
+        return "the folder or the file is read-only for this user";
+    case FILE_PROBLEM_MISSING:
+        return "the folder does not exist";
+    case FILE_PROBLEM_NOT_A_FILE:
+        return "a folder or a special file stands in its place";
+    default:
+        return "the system refused to write there";
     }
 }
 
@@ -532,14 +559,17 @@ int Dir_RemoveStaleTemps(const std::string& folder, const std::vector<std::strin
     while (const dirent* e = readdir(d)) {
         const std::string_view name = e->d_name;
         const size_t at = name.rfind(Temp_Marker);
-        if (at == std::string_view::npos || name.size() != at + Temp_Marker.size() + Temp_Random) continue;
+        if (at == std::string_view::npos || name.size() != at + Temp_Marker.size() + Temp_Random)
+            continue;
         const std::string base(name.substr(0, at));
         bool ours = false;
-        for (const std::string& pattern : names) ours = ours || fnmatch(pattern.c_str(), base.c_str(), 0) == 0;
+        for (const std::string& pattern : names)
+            ours = ours || fnmatch(pattern.c_str(), base.c_str(), 0) == 0;
         const std::string path = disk + "/" + std::string(name);
         struct stat st;
         // Only plain files left long enough ago that no write of a running game can own them.
-        if (!ours || lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || now - st.st_mtime < min_age_s)
+        if (!ours || lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            now - st.st_mtime < min_age_s)
             continue;
         if (unlink(path.c_str()) == 0) ++removed;
     }

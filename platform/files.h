@@ -45,7 +45,7 @@ bool File_ReadHead(const std::string& path, size_t max_bytes, std::string* out);
 bool File_WriteAtomic(const std::string& path, const void* data, size_t size);
 bool File_WriteText(const std::string& path, const std::string& text);
 
-long File_Size(const std::string& path); // -1 when missing or a folder
+long File_Size(const std::string& path);   // -1 when missing or a folder
 bool File_Exists(const std::string& path); // anything but a folder is there
 bool File_IsSymlink(const std::string& path);
 bool File_Create(const std::string& path); // empty file, truncating an old one
@@ -59,7 +59,8 @@ enum File_Problem {
     FILE_PROBLEM_OTHER,
     FILE_PROBLEM_DISK_FULL,     // no space or quota left, or the file is too large for the system
     FILE_PROBLEM_READ_ONLY,     // the disk itself is read-only
-    FILE_PROBLEM_NO_PERMISSION, // this user may not write there (a read-only or foreign folder or file)
+    FILE_PROBLEM_NO_PERMISSION, // this user may not write there (a read-only or foreign folder or
+                                // file)
     FILE_PROBLEM_MISSING,       // the folder does not exist, or the file where one must exist
     FILE_PROBLEM_NOT_A_FILE,    // a folder, pipe, device or socket is in the file's place
 };

@@ -89,7 +89,8 @@ void Build_Atlas(Font* f, std::vector<Pending_Bitmap>& bitmaps) {
         g.w = b.w;
         g.h = b.h;
         for (int y = 0; y < b.h; ++y)
-            std::copy_n(&b.alpha[size_t(y) * b.w], b.w, &f->coverage[size_t(g.y + y) * f->atlas_w + g.x]);
+            std::copy_n(&b.alpha[size_t(y) * b.w], b.w,
+                        &f->coverage[size_t(g.y + y) * f->atlas_w + g.x]);
     }
 }
 

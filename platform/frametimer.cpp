@@ -14,6 +14,12 @@ void FrameTimer_Reset() {
     Fps_Window_Ms = 0;
 }
 
+void FrameTimer_ResetWindows() {
+    Fps_Window_Frames = 0;
+    Fps_Window_Ms = 0;
+    Fps_Windows_Done = 0;
+}
+
 void FrameTimer_Update() {
     if (FrameTimer_Pending_Reset == 1) {
         FrameTimer_Reset();
@@ -36,12 +42,17 @@ void FrameTimer_Update() {
     }
     // Re-decided on every frame of the second window; the last decision stays.
     if (Fps_Windows_Done == 1) {
-        if (Fps_Window_Avg > 40) Low_Fps_Mode = 0;
-        else if (Fps_Inst <= 30) Low_Fps_Mode = 2;
-        else Low_Fps_Mode = 1;
+        if (Fps_Window_Avg > 40)
+            Low_Fps_Mode = 0;
+        else if (Fps_Inst <= 30)
+            Low_Fps_Mode = 2;
+        else
+            Low_Fps_Mode = 1;
     }
-    if (FrameTime_Ms > 200) FrameTime_Ms = 200;
-    else if (FrameTime_Ms < 5) FrameTime_Ms = 5;
+    if (FrameTime_Ms > 200)
+        FrameTime_Ms = 200;
+    else if (FrameTime_Ms < 5)
+        FrameTime_Ms = 5;
 }
 
 void Mouse_Poll() {
@@ -60,4 +71,32 @@ void Mouse_Poll() {
     Mouse_Right_Released = (Mouse_Right_Down == 0 && Mouse_Right_Down_Prev == 1) ? 1 : 0;
     Mouse_DX = Mouse_X - Mouse_X_Prev;
     Mouse_DY = Mouse_Y - Mouse_Y_Prev;
+}
+
+void Mouse_ClearLeft() {
+    Mouse_Moved = 0;
+    Mouse_Down_Prev = 0;
+    Mouse_Down = 0;
+    Mouse_Hit = 0;
+    Mouse_Released = 0;
+}
+
+void Mouse_ClearFresh() {
+    Mouse_Moved = 0;
+    Mouse_Down_Prev = 0;
+    Mouse_Hit = 0;
+}
+
+void Mouse_ClearHeld() {
+    Mouse_Down = 0;
+    Mouse_Down_Prev = 0;
+}
+
+void Mouse_SetHit() { Mouse_Hit = 1; }
+
+int Mouse_TakeHits() {
+    const int hits = Mouse_Hit + Mouse_Right_Hit;
+    Mouse_Hit = 0;
+    Mouse_Right_Hit = 0;
+    return hits;
 }

@@ -2,11 +2,11 @@
 
 #include "platform/platform.h"
 
-void Graphics_Open() {
+void Graphics_Open(int windowed) {
     Screen_W = 800;
     Screen_H = 600;
     Screen_Hz = 60;
-    Screen_Depth = Windowed_Mode == 1 ? 0 : 32;
+    Screen_Depth = windowed == 1 ? 0 : 32;
     Video_Open(Screen_Depth == 0);
     Window_Handle = Video_WindowHandle();
     // Both boxes in both modes: maximising the window is how the player asks for full screen.

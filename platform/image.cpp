@@ -118,8 +118,8 @@ bool Decode_File(const std::string& name, int* w, int* h, int* ch, std::vector<u
 
 // The picture's cells as decoded: the whole picture, or `count` cells of cell_w x cell_h from
 // cell `first` on, counted row by row.
-bool Decode_Cells(const std::string& name, bool strip, int cell_w, int cell_h, int first,
-                  int count, int* pic_w, int* pic_h, int* ch,
+bool Decode_Cells(const std::string& name, bool strip, int cell_w, int cell_h, int first, int count,
+                  int* pic_w, int* pic_h, int* ch,
                   std::vector<std::vector<unsigned char>>* frames) {
     std::vector<unsigned char> pic;
     if (!Decode_File(name, pic_w, pic_h, ch, &pic)) return false;
@@ -256,12 +256,14 @@ bool Upload(Image* img, int variant) {
             tex = SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_ARGB8888, Draw_TextureAccess(),
                                     p.w, p.h);
             if (!tex) return false;
-            SDL_SetTextureScaleMode(tex, Filtered(img) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            SDL_SetTextureScaleMode(tex,
+                                    Filtered(img) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         }
         Draw_ForgetTexture(tex);
         Fill_Page(img, int(i), variant, &px);
-        p.opaque[variant] = std::all_of(px.begin(), px.end(), [](uint32_t t) { return (t >> 24) == 255; });
+        p.opaque[variant] =
+            std::all_of(px.begin(), px.end(), [](uint32_t t) { return (t >> 24) == 255; });
         // Premultiplied texels are black where transparent, which is what multiplying needs.
         if (Filtered(img) && variant != TEX_PREMULTIPLIED) Bleed_Edges(&px, p.w, p.h);
         SDL_UpdateTexture(tex, nullptr, px.data(), p.w * 4);
@@ -284,7 +286,8 @@ void Destroy_Textures(Image* img) {
 }
 } // namespace
 
-// --- shared with the rest of the platform ----------------------------------------------------------
+// --- shared with the rest of the platform
+// ----------------------------------------------------------
 
 bool Platform_ReadFile(const std::string& name, std::vector<unsigned char>* out) {
     out->clear();
@@ -305,7 +308,8 @@ bool Platform_ReadFile(const std::string& name, std::vector<unsigned char>* out)
 bool Image_DecodePNG(const unsigned char* data, size_t size, int* w, int* h, int* channels,
                      std::vector<unsigned char>* pixels) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Png_Error, Png_Warning);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Png_Error, Png_Warning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -420,7 +424,8 @@ void Image_ReleaseAllTextures() {
 // --- the interface ----------------------------------------------------------------------------
 
 namespace {
-bool Decode_File(const std::string& name, int* w, int* h, int* ch, std::vector<unsigned char>* pic) {
+bool Decode_File(const std::string& name, int* w, int* h, int* ch,
+                 std::vector<unsigned char>* pic) {
     std::vector<unsigned char> file;
     if (!Platform_ReadFile(name, &file)) return false;
     if (Image_DecodePNG(file.data(), file.size(), w, h, ch, pic)) return true;
@@ -428,8 +433,8 @@ bool Decode_File(const std::string& name, int* w, int* h, int* ch, std::vector<u
     return Image_DecodeJPEG(file.data(), file.size(), w, h, pic);
 }
 
-Image* New_Image(const std::string& name, bool strip, int cell_w, int cell_h, int first,
-                 int count, int flags) {
+Image* New_Image(const std::string& name, bool strip, int cell_w, int cell_h, int first, int count,
+                 int flags) {
     int w = 0, h = 0, ch = 3;
     std::vector<std::vector<unsigned char>> frames;
     if (!Decode_Cells(name, strip, cell_w, cell_h, first, count, &w, &h, &ch, &frames))
@@ -452,7 +457,8 @@ Image* New_Image(const std::string& name, bool strip, int cell_w, int cell_h, in
     Live_Images().insert(img);
     // With the display open, the texture is made now and the decoded copy goes at once: the
     // pictures loaded during the splash screens never all sit in memory twice.
-    if (Sdl.renderer && !img->keep_pixels && Upload(img, TEX_NORMAL)) img->stale[TEX_NORMAL] = false;
+    if (Sdl.renderer && !img->keep_pixels && Upload(img, TEX_NORMAL))
+        img->stale[TEX_NORMAL] = false;
     return img;
 }
 } // namespace
@@ -510,6 +516,16 @@ void Image_MidHandle(Image* img) {
     img->handle_y = img->height * 0.5f;
 }
 
+void Image_LoadTable(std::span<const Image_Entry> table) {
+    for (const Image_Entry& e : table) {
+        const std::string name = std::string("incbin::images/") + e.file;
+        Image* img = e.cell_w > 0 ? Image_LoadAnim(name, e.cell_w, e.cell_h, 0, e.frames, e.flags)
+                                  : Image_Load(name, e.flags);
+        if (e.centred) Image_MidHandle(img);
+        *e.slot = img;
+    }
+}
+
 float Image_HandleX(const Image* img) { return img ? img->handle_x : 0; }
 float Image_HandleY(const Image* img) { return img ? img->handle_y : 0; }
 
@@ -543,7 +559,8 @@ bool Image_WritePNG(const std::string& path, int width, int height, const unsign
     if (width <= 0 || height <= 0 || !pixels || (channels != 3 && channels != 4)) return false;
     FILE* fp = std::fopen(path.c_str(), "wb");
     if (!fp) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Png_Error, Png_Warning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Png_Error, Png_Warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
@@ -557,8 +574,9 @@ bool Image_WritePNG(const std::string& path, int width, int height, const unsign
         return false;
     }
     png_init_io(png, fp);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
         png_write_row(png, const_cast<png_bytep>(pixels + size_t(y) * pitch));

@@ -3,6 +3,7 @@
 // into equal cells counted row by row. Null images are valid everywhere and draw nothing.
 #pragma once
 #include <cstddef>
+#include <span>
 #include <string>
 
 struct Image;
@@ -32,6 +33,20 @@ void Image_Free(Image* img);
 int Image_Width(const Image* img);  // of one cell; 0 for null
 int Image_Height(const Image* img); // of one cell; 0 for null
 int Image_Frames(const Image* img); // 0 for null
+
+// One picture of a layer's start-up table: the slot it is loaded into, its embedded name after
+// "incbin::images/", its cells (cell_w 0: the whole picture is one frame), its load options and
+// whether its handle goes to the centre of a cell. Each layer keeps one table of its pictures,
+// read by its loader and by the manifest test.
+struct Image_Entry {
+    Image** slot = nullptr;
+    const char* file = nullptr;
+    int cell_w = 0, cell_h = 0, frames = 1;
+    int flags = IMAGE_DEFAULT;
+    bool centred = false;
+};
+// Loads every entry of a table into its slot, in the table's order.
+void Image_LoadTable(std::span<const Image_Entry> table);
 
 void Image_SetHandle(Image* img, float x, float y);
 void Image_MidHandle(Image* img); // handle at the centre of a cell

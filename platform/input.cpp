@@ -34,10 +34,17 @@ std::vector<Injected> Script;
 
 int Generic_Of(int vk) {
     switch (vk) {
-    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
-    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
-    case VK_LMENU: case VK_RMENU: return VK_MENU;
-    default: return 0;
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+        return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+        return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU:
+        return VK_MENU;
+    default:
+        return 0;
     }
 }
 
@@ -47,47 +54,89 @@ int Vk_From_Keycode(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (k - SDLK_KP_1);
     switch (k) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_PAUSE: return VK_PAUSE;
-    case SDLK_CAPSLOCK: return VK_CAPITAL;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_KP_0: return VK_NUMPAD0;
-    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDLK_KP_PLUS: return VK_ADD;
-    case SDLK_KP_MINUS: return VK_SUBTRACT;
-    case SDLK_KP_PERIOD: return VK_DECIMAL;
-    case SDLK_KP_DIVIDE: return VK_DIVIDE;
-    case SDLK_LSHIFT: return VK_LSHIFT;
-    case SDLK_RSHIFT: return VK_RSHIFT;
-    case SDLK_LCTRL: return VK_LCONTROL;
-    case SDLK_RCTRL: return VK_RCONTROL;
-    case SDLK_LALT: return VK_LMENU;
-    case SDLK_RALT: return VK_RMENU;
-    case SDLK_SEMICOLON: return VK_OEM_1;
-    case SDLK_EQUALS: return VK_OEM_PLUS;
-    case SDLK_COMMA: return VK_OEM_COMMA;
-    case SDLK_MINUS: return VK_OEM_MINUS;
-    case SDLK_PERIOD: return VK_OEM_PERIOD;
-    case SDLK_SLASH: return VK_OEM_2;
-    case SDLK_BACKQUOTE: return VK_OEM_3;
-    case SDLK_LEFTBRACKET: return VK_OEM_4;
-    case SDLK_BACKSLASH: return VK_OEM_5;
-    case SDLK_RIGHTBRACKET: return VK_OEM_6;
-    case SDLK_QUOTE: return VK_OEM_7;
-    default: return 0;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_PAUSE:
+        return VK_PAUSE;
+    case SDLK_CAPSLOCK:
+        return VK_CAPITAL;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_KP_0:
+        return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY:
+        return VK_MULTIPLY;
+    case SDLK_KP_PLUS:
+        return VK_ADD;
+    case SDLK_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDLK_KP_PERIOD:
+        return VK_DECIMAL;
+    case SDLK_KP_DIVIDE:
+        return VK_DIVIDE;
+    case SDLK_LSHIFT:
+        return VK_LSHIFT;
+    case SDLK_RSHIFT:
+        return VK_RSHIFT;
+    case SDLK_LCTRL:
+        return VK_LCONTROL;
+    case SDLK_RCTRL:
+        return VK_RCONTROL;
+    case SDLK_LALT:
+        return VK_LMENU;
+    case SDLK_RALT:
+        return VK_RMENU;
+    case SDLK_SEMICOLON:
+        return VK_OEM_1;
+    case SDLK_EQUALS:
+        return VK_OEM_PLUS;
+    case SDLK_COMMA:
+        return VK_OEM_COMMA;
+    case SDLK_MINUS:
+        return VK_OEM_MINUS;
+    case SDLK_PERIOD:
+        return VK_OEM_PERIOD;
+    case SDLK_SLASH:
+        return VK_OEM_2;
+    case SDLK_BACKQUOTE:
+        return VK_OEM_3;
+    case SDLK_LEFTBRACKET:
+        return VK_OEM_4;
+    case SDLK_BACKSLASH:
+        return VK_OEM_5;
+    case SDLK_RIGHTBRACKET:
+        return VK_OEM_6;
+    case SDLK_QUOTE:
+        return VK_OEM_7;
+    default:
+        return 0;
     }
 }
 
@@ -108,35 +157,52 @@ void Key_Event(int vk, bool down, bool repeat) {
     In.key_down[vk] = down;
 }
 
-int Button_From_Sdl(Uint8 b) {
+int Which_Button(Uint8 b) {
     switch (b) {
-    case SDL_BUTTON_LEFT: return MOUSE_LEFT;
-    case SDL_BUTTON_RIGHT: return MOUSE_RIGHT;
-    case SDL_BUTTON_MIDDLE: return MOUSE_MIDDLE;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        return MOUSE_LEFT;
+    case SDL_BUTTON_RIGHT:
+        return MOUSE_RIGHT;
+    case SDL_BUTTON_MIDDLE:
+        return MOUSE_MIDDLE;
+    default:
+        return 0;
     }
 }
 
-void Button_Event(int button, bool down) {
+void On_Mouse_Button(int button, bool down) {
     if (button < 1 || button > 3) return;
     if (down) In.mouse_hits[button]++, In.pump_presses[button]++;
     In.mouse_down[button] = down;
 }
 
 // Decodes UTF-8 typed text; characters outside Latin-1 cannot be typed into the game.
-void Text_Event(const char* s) {
+void On_Typed_Text(const char* s) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
     while (*p) {
         int c = *p, extra = 0;
-        if (c < 0x80) extra = 0;
-        else if ((c & 0xE0) == 0xC0) { c &= 0x1F; extra = 1; }
-        else if ((c & 0xF0) == 0xE0) { c &= 0x0F; extra = 2; }
-        else if ((c & 0xF8) == 0xF0) { c &= 0x07; extra = 3; }
-        else { ++p; continue; }
+        if (c < 0x80)
+            extra = 0;
+        else if ((c & 0xE0) == 0xC0) {
+            c &= 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            c &= 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            c &= 0x07;
+            extra = 3;
+        } else {
+            ++p;
+            continue;
+        }
         ++p;
         bool ok = true;
         for (int i = 0; i < extra; ++i, ++p) {
-            if ((*p & 0xC0) != 0x80) { ok = false; break; }
+            if ((*p & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             c = (c << 6) | (*p & 0x3F);
         }
         if (ok && c >= 32 && c != 127 && c <= 255) Queue_Char(c);
@@ -155,7 +221,7 @@ void Input_HandleEvent(const SDL_Event& e) {
         break;
     case SDL_TEXTINPUT:
         if (!Own_Window(e.text.windowID)) return;
-        Text_Event(e.text.text);
+        On_Typed_Text(e.text.text);
         break;
     case SDL_MOUSEMOTION:
         if (!Own_Window(e.motion.windowID)) return;
@@ -165,19 +231,29 @@ void Input_HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
         if (!Own_Window(e.button.windowID)) return;
         Video_WindowToLogical(e.button.x, e.button.y, &In.mouse_x, &In.mouse_y);
-        Button_Event(Button_From_Sdl(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+        On_Mouse_Button(Which_Button(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void Input_ApplyInjected() {
     for (const Injected& i : Script) {
         switch (i.kind) {
-        case INJ_MOVE: In.mouse_x = i.a; In.mouse_y = i.b; break;
-        case INJ_BUTTON: Button_Event(i.a, i.b != 0); break;
-        case INJ_KEY: Key_Event(i.a, i.b != 0, false); break;
-        case INJ_CHAR: Queue_Char(i.a); break;
+        case INJ_MOVE:
+            In.mouse_x = i.a;
+            In.mouse_y = i.b;
+            break;
+        case INJ_BUTTON:
+            On_Mouse_Button(i.a, i.b != 0);
+            break;
+        case INJ_KEY:
+            Key_Event(i.a, i.b != 0, false);
+            break;
+        case INJ_CHAR:
+            Queue_Char(i.a);
+            break;
         }
     }
     Script.clear();
@@ -208,11 +284,14 @@ int Input_KeyHit(int vk) {
 bool Input_KeyDown(int vk) {
     if (vk <= 0 || vk >= VK_COUNT) return false;
     switch (vk) {
-    case VK_SHIFT: return In.key_down[VK_SHIFT] || In.key_down[VK_LSHIFT] || In.key_down[VK_RSHIFT];
+    case VK_SHIFT:
+        return In.key_down[VK_SHIFT] || In.key_down[VK_LSHIFT] || In.key_down[VK_RSHIFT];
     case VK_CONTROL:
         return In.key_down[VK_CONTROL] || In.key_down[VK_LCONTROL] || In.key_down[VK_RCONTROL];
-    case VK_MENU: return In.key_down[VK_MENU] || In.key_down[VK_LMENU] || In.key_down[VK_RMENU];
-    default: return In.key_down[vk];
+    case VK_MENU:
+        return In.key_down[VK_MENU] || In.key_down[VK_LMENU] || In.key_down[VK_RMENU];
+    default:
+        return In.key_down[vk];
     }
 }
 
@@ -254,6 +333,8 @@ void Input_ShowPointer(bool show) {
 }
 
 void Input_InjectMouseMove(int x, int y) { Script.push_back({INJ_MOVE, x, y}); }
-void Input_InjectMouseButton(int button, bool down) { Script.push_back({INJ_BUTTON, button, down}); }
+void Input_InjectMouseButton(int button, bool down) {
+    Script.push_back({INJ_BUTTON, button, down});
+}
 void Input_InjectKey(int vk, bool down) { Script.push_back({INJ_KEY, vk, down}); }
 void Input_InjectChar(int latin1) { Script.push_back({INJ_CHAR, latin1, 0}); }

@@ -9,8 +9,10 @@ constexpr int Mask = Limiter::Ring - 1;
 constexpr int Box_Mask = Limiter_Lookahead_Frames - 1;
 static_assert((Limiter::Ring & Mask) == 0, "the ring is a power of two");
 static_assert((Limiter_Lookahead_Frames & Box_Mask) == 0, "the look-ahead is a power of two");
-static_assert(Limiter_Latency_Frames + Limiter_Detector_Reach < Limiter::Ring, "the ring holds the delay");
-static_assert(Limiter_Lookahead_Frames + Limiter_Hold_Frames < Limiter::Min_Ring, "the minimum's ring holds its window");
+static_assert(Limiter_Latency_Frames + Limiter_Detector_Reach < Limiter::Ring,
+              "the ring holds the delay");
+static_assert(Limiter_Lookahead_Frames + Limiter_Hold_Frames < Limiter::Min_Ring,
+              "the minimum's ring holds its window");
 
 // The detector's interpolators: the signal a quarter, a half and three quarters of the way to
 // the next frame, each from sixteen frames (seven before, the frame, eight after): a sinc under
@@ -40,7 +42,8 @@ Phases Make_Phases() {
         for (int k = 0; k < Taps; ++k) {
             const double t = double(First_Tap + k) - frac;
             const double edge = t / (Taps / 2 + 0.5);
-            const double window = Bessel_I0(Kaiser_Beta * std::sqrt(std::max(0.0, 1 - edge * edge)));
+            const double window =
+                Bessel_I0(Kaiser_Beta * std::sqrt(std::max(0.0, 1 - edge * edge)));
             h[size_t(k)] = std::sin(Pi * t) / (Pi * t) * window;
             sum += h[size_t(k)];
         }
@@ -120,7 +123,8 @@ void Limiter_Process(Limiter& lim, float* stereo, int frames, int rate) {
         // output Limiter_Lookahead_Frames later, by when the ramp towards it has run its course.
         const uint64_t j = n - Limiter_Detector_Reach;
         const float wanted = Window_Min(lim, j, Gain_For(Peak_At(lim.in, j)));
-        // (from a little above silence, so a gain that fell to 0 for a peak beyond measure climbs too)
+        // (from a little above silence, so a gain that fell to 0 for a peak beyond measure climbs
+        // too)
         lim.released = std::min(wanted, std::min(1.0f, std::max(lim.released, 1e-6f) * rise));
         const float gain = Smoothed(lim, j);
         const float* out = lim.in + 2 * ((n - Limiter_Latency_Frames) & Mask);

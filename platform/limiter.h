@@ -14,8 +14,8 @@ inline constexpr int Limiter_Detector_Reach = 8;    // frames the detector reads
 inline constexpr int Limiter_Latency_Frames = Limiter_Lookahead_Frames - 1 + Limiter_Detector_Reach;
 // After a peak the gain holds this long before it climbs back: dense loud sound (a roar, noise)
 // is held at one gain rather than one that wavers from peak to peak.
-inline constexpr int Limiter_Hold_Frames = 192;     // about 4.4 ms at 44.1 kHz
-inline constexpr float Limiter_Release_Ms = 80.0f;  // then the gain climbs back 8.7 dB in this time
+inline constexpr int Limiter_Hold_Frames = 192;    // about 4.4 ms at 44.1 kHz
+inline constexpr float Limiter_Release_Ms = 80.0f; // then the gain climbs back 8.7 dB in this time
 
 // Zero-initialised, a limiter is at rest: silence in its delay line, gain 1.
 struct Limiter {

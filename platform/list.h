@@ -121,6 +121,6 @@ template <class T> class TList {
     size_t count_ = 0;
     int walking_ = 0;
     std::vector<Link*> graveyard_;
-    std::vector<Link*> spare_;                   // free links of the pool
+    std::vector<Link*> spare_;                    // free links of the pool
     std::vector<std::unique_ptr<Link[]>> blocks_; // the pool's storage
 };

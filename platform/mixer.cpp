@@ -50,8 +50,10 @@ void Refill(Stream_Window& w, uint64_t idx, int channels) {
     while (!w.ended && w.count < Stream_Window_Frames) {
         int16_t* at = w.pcm.data() + size_t(w.count) * channels;
         const int got = w.sound->codec->read(w.decoder, at, Stream_Window_Frames - w.count);
-        if (got <= 0) w.ended = true;
-        else w.count += got;
+        if (got <= 0)
+            w.ended = true;
+        else
+            w.count += got;
     }
     if (w.ended) std::fill_n(w.pcm.data() + size_t(w.count) * channels, channels, int16_t(0));
 }
@@ -75,8 +77,10 @@ int Mix_Part(Voice& v, const int16_t* src, int channels, uint64_t first, uint64_
             dr = (v.target_r - v.gain_r) / float(v.ramp_left);
         }
         float* o = out + 2 * done;
-        if (channels == 1) Mix_Span<1>(src, pos, step, n, o, v.gain_l, v.gain_r, dl, dr);
-        else Mix_Span<2>(src, pos, step, n, o, v.gain_l, v.gain_r, dl, dr);
+        if (channels == 1)
+            Mix_Span<1>(src, pos, step, n, o, v.gain_l, v.gain_r, dl, dr);
+        else
+            Mix_Span<2>(src, pos, step, n, o, v.gain_l, v.gain_r, dl, dr);
         if (v.ramp_left > 0) {
             v.ramp_left -= n;
             if (v.ramp_left == 0) v.gain_l = v.target_l, v.gain_r = v.target_r;
@@ -110,8 +114,9 @@ int Mix_Sound(Mixer& m, Voice& v, float* out, int frames, uint64_t& over) {
                 if (w.ended) end = v.pos; // the stream held fewer frames than it announced
                 break;
             }
-            const int made = Mix_Part(v, w.pcm.data(), s.channels, w.first,
-                                      std::min(end, readable << 32), step, out + 2 * done, frames - done);
+            const int made =
+                Mix_Part(v, w.pcm.data(), s.channels, w.first, std::min(end, readable << 32), step,
+                         out + 2 * done, frames - done);
             if (made == 0) { // cannot happen while the window holds the position; never spin
                 end = v.pos;
                 break;
@@ -233,7 +238,7 @@ void Hand_Off_Tail(Mixer& m, int idx) {
         const uint32_t gen = spare.generation;
         spare = v;
         spare.generation = gen;
-        v.stream = nullptr; // a streamed sound's decoder goes with the fading content
+        v.stream = nullptr;   // a streamed sound's decoder goes with the fading content
         spare.next = nullptr; // what was queued stays with the voice (and is dropped by the start)
         spare.next_stream = nullptr;
         spare.in_use = false; // no handle names it: it only fades
@@ -320,7 +325,6 @@ void Mixer_DetachSound(Mixer& m, const Sound* snd) {
         if (v.next == snd) Drop_Queue(v);
     }
 }
-
 
 void Mixer_FinishAll(Mixer& m) {
     for (Voice& v : m.voices) v.finished = true, v.tail = false, Drop_Queue(v);

@@ -23,7 +23,7 @@ struct Sound_Codec {
 // ones (the music tracks, the ambience loop) stay compressed and are decoded as they play.
 struct Sound {
     std::vector<int16_t> samples; // decoded sounds only
-    int channels = 1; // 1 or 2
+    int channels = 1;             // 1 or 2
     int rate = 44100;
     int frames = 0; // without the guard frame; 0 is the empty sound
     // Streamed sounds: the codec and the compressed bytes (embedded, or kept in `owned`).
@@ -46,9 +46,9 @@ struct Stream_Window {
 inline constexpr int Stream_Window_Frames = 4096; // about 93 ms at 44.1 kHz
 
 // Mix constants.
-inline constexpr int Mixer_Voice_Count = 256;   // 64 pool + music + ambience, with room to spare
-inline constexpr float Mixer_Ramp_Ms = 5.0f;    // gain changes glide over this long
-inline constexpr float Mixer_Max_Rate = 8.0f;   // highest playback rate multiple
+inline constexpr int Mixer_Voice_Count = 256; // 64 pool + music + ambience, with room to spare
+inline constexpr float Mixer_Ramp_Ms = 5.0f;  // gain changes glide over this long
+inline constexpr float Mixer_Max_Rate = 8.0f; // highest playback rate multiple
 // The master gain (about -0.6 dB): a lone effect at its peak cap (-1 dBFS), played at full
 // effects volume, stays under the limiter's ceiling; what stacks above it, the limiter holds.
 inline constexpr float Mixer_Headroom = 0.93f;
@@ -64,7 +64,7 @@ struct Voice {
     uint32_t generation = 1;
     bool in_use = false;
     const Sound* snd = nullptr;
-    uint64_t pos = 0;     // in source frames, 32.32 fixed point (exact end-of-sound tests)
+    uint64_t pos = 0; // in source frames, 32.32 fixed point (exact end-of-sound tests)
     bool paused = false;
     bool finished = true; // reached the end (or has no sound)
     bool started = false; // has made at least one sample since it was (re)started
@@ -109,9 +109,9 @@ void Mixer_UpdateGains(Mixer& m, int idx); // after a volume or pan change: ramp
 // streamed sound comes with a decoder at its start, opened by the caller, owned from then on.
 void Mixer_Queue(Mixer& m, int idx, const Sound* snd, Sound_Decoder* dec = nullptr);
 void Mixer_SetPaused(Mixer& m, int idx, bool paused);
-bool Mixer_Audible(const Voice& v);   // sound attached, not paused, not at its end
+bool Mixer_Audible(const Voice& v);                 // sound attached, not paused, not at its end
 void Mixer_DetachSound(Mixer& m, const Sound* snd); // before the sound is freed
-void Mixer_FinishAll(Mixer& m);       // the device went away: nothing can play on
+void Mixer_FinishAll(Mixer& m);                     // the device went away: nothing can play on
 
 // Mixes `frames` stereo frames into out (interleaved float, overwritten) and advances every voice:
 // the voices' sum, the headroom gain, the limiter (which delays it by Mixer_Latency_Frames), then

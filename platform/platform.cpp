@@ -103,8 +103,10 @@ bool Platform_Init() {
     // Without a desktop SDL falls back to a video driver that draws nowhere: the game would run
     // unseen for ever. Only headless runs (tests, tools) may use one.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!Sdl.headless && (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        Refuse_Display(std::string("only the \"") + (driver ? driver : "none") + "\" video driver is available");
+    if (!Sdl.headless &&
+        (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        Refuse_Display(std::string("only the \"") + (driver ? driver : "none") +
+                       "\" video driver is available");
         SDL_Quit();
         return false;
     }

@@ -29,10 +29,10 @@ struct Sdl_State {
     int real_max_texture_w = 4096, real_max_texture_h = 4096;
     bool fullscreen = false;
     bool vsync = false;
-    bool pacing = true;        // sleep to 60 frames per second on present
-    double next_frame_ms = 0;  // pacing deadline on the performance clock
+    bool pacing = true;       // sleep to 60 frames per second on present
+    double next_frame_ms = 0; // pacing deadline on the performance clock
     double last_present_ms = 0;
-    int quick_presents = 0;    // presents in a row that vsync did not hold back
+    int quick_presents = 0; // presents in a row that vsync did not hold back
     // The direct present: the window framebuffer last drawn into, and whether all of it (bars
     // included) must be painted and sent again.
     SDL_Surface* present_surface = nullptr;
@@ -71,8 +71,8 @@ void Draw_FlushBatch();
 // The batch flushed and every job of the bands drawn (platform/bands.h): the back buffer holds
 // everything drawn so far but SDL's own pending drawing, and may be read or drawn into by SDL.
 void Draw_Finish();
-void Draw_ReleaseTextures(); // before the renderer goes away
-void Draw_EndFrame();        // after each present: the scaled copies kept within their budget
+void Draw_ReleaseTextures();  // before the renderer goes away
+void Draw_EndFrame();         // after each present: the scaled copies kept within their budget
 void Draw_ApplyTargetState(); // clip rectangle again after the render target was switched
 // A texture is about to be destroyed or refilled: scaled copies made from it are dropped.
 void Draw_ForgetTexture(SDL_Texture* tex);

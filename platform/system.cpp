@@ -46,7 +46,8 @@ void System_MessageBox(const std::string& text) {
 void System_ErrorBox(const std::string& text) {
     To_Stderr(text);
     // The box may find a display of its own even when SDL could not start.
-    if (Can_Show_Box()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), text.c_str(), Sdl.window);
+    if (Can_Show_Box())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), text.c_str(), Sdl.window);
 }
 
 std::string System_Date() {

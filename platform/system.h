@@ -19,7 +19,7 @@ std::string System_Date(); // today as "%d %b %Y", e.g. "15 Dec 2026"
 // Milliseconds since start. Headless: a virtual clock that advances one frame per Video_Flip
 // and by the full amount of every System_Delay.
 uint64_t System_Millisecs();
-void System_Delay(int ms); // negative or zero: returns at once
+void System_Delay(int ms);          // negative or zero: returns at once
 void System_SetFrameStepMs(int ms); // virtual clock step per present (headless), default 16
 
 [[noreturn]] void System_Exit(int code);

@@ -137,18 +137,24 @@ int Text_ToInt(const std::string& s) {
     bool negative = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
     int base = 10;
-    if (i < s.size() && s[i] == '$') base = 16, ++i;
-    else if (i < s.size() && s[i] == '%') base = 2, ++i;
+    if (i < s.size() && s[i] == '$')
+        base = 16, ++i;
+    else if (i < s.size() && s[i] == '%')
+        base = 2, ++i;
 
     // Accumulate in 64 bits and saturate, so a runaway number in a file cannot overflow.
     int64_t value = 0;
     for (; i < s.size(); ++i) {
         const int c = static_cast<unsigned char>(s[i]);
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else break;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
         if (digit >= base) break;
         value = std::min<int64_t>(value * base + digit, int64_t(1) << 32);
     }

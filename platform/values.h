@@ -7,9 +7,9 @@
 // One random generator, seeded once from the clock by the game and fixed by tests.
 void Rand_Seed(uint32_t seed);
 uint32_t Rand_GetSeed();
-int Rand(int a, int b);          // whole number between the bounds, both included, either order
-double Rnd(double a, double b);  // real from the smaller bound up to the larger, excluded
-double Rnd01();                  // Rnd(0, 1)
+int Rand(int a, int b);         // whole number between the bounds, both included, either order
+double Rnd(double a, double b); // real from the smaller bound up to the larger, excluded
+double Rnd01();                 // Rnd(0, 1)
 
 // The generator's state words, for Rand_Burst.
 struct Rand_Words {
@@ -53,7 +53,8 @@ class Rand_Burst {
     int Rand(int a, int b) {
         if (a > b) std::swap(a, b);
         const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a) + 1;
-        if (span == uint64_t(1) << 32) return static_cast<int>(static_cast<int64_t>(a) + Rand_Step(w_));
+        if (span == uint64_t(1) << 32)
+            return static_cast<int>(static_cast<int64_t>(a) + Rand_Step(w_));
         // Constant bounds fold the limit and the remainder into a multiply.
         const uint64_t limit = (uint64_t(1) << 32) - ((uint64_t(1) << 32) % span);
         uint64_t r;

@@ -39,7 +39,8 @@ SDL_Rect Letterbox(int ow, int oh) {
     return {(ow - w) / 2, (oh - h) / 2, w, h};
 }
 
-// --- choosing the renderer ------------------------------------------------------------------------
+// --- choosing the renderer
+// ------------------------------------------------------------------------
 
 // A hardware OpenGL driver needs a device node; without one Mesa can only offer its software
 // rasteriser, so the accelerated renderer is not even tried (trying costs a tenth of a second
@@ -64,7 +65,8 @@ bool Gpu_Device_Present() {
 // to be a software rasteriser, which draws slower than SDL's own software renderer and keeps a
 // thread per core busy.
 SDL_Renderer* Gpu_Renderer(SDL_Window* w) {
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* r =
+        SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!r) return nullptr;
     SDL_RendererInfo info{};
     bool soft = SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED);
@@ -93,8 +95,10 @@ bool Choose_Direct_Path() {
 
 void Open_Direct() {
     Sdl.direct = true;
-    Sdl.back_surface = SDL_CreateRGBSurfaceWithFormat(0, Logical_W, Logical_H, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!Sdl.back_surface) System_Fatal(std::string("cannot create the back buffer: ") + SDL_GetError());
+    Sdl.back_surface =
+        SDL_CreateRGBSurfaceWithFormat(0, Logical_W, Logical_H, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!Sdl.back_surface)
+        System_Fatal(std::string("cannot create the back buffer: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(Sdl.back_surface, SDL_BLENDMODE_NONE);
     Sdl.renderer = SDL_CreateSoftwareRenderer(Sdl.back_surface);
     if (!Sdl.renderer) System_Fatal(std::string("cannot create a renderer: ") + SDL_GetError());
@@ -104,14 +108,16 @@ void Open_Direct() {
 void Open_Accelerated() {
     Sdl.direct = false;
     if (!Sdl.renderer)
-        Sdl.renderer = SDL_CreateRenderer(Sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        Sdl.renderer = SDL_CreateRenderer(Sdl.window, -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!Sdl.renderer) {
         Open_Direct();
         return;
     }
     Sdl.back_buffer = SDL_CreateTexture(Sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_TARGET, Logical_W, Logical_H);
-    if (!Sdl.back_buffer) System_Fatal(std::string("cannot create the back buffer: ") + SDL_GetError());
+    if (!Sdl.back_buffer)
+        System_Fatal(std::string("cannot create the back buffer: ") + SDL_GetError());
     SDL_SetTextureBlendMode(Sdl.back_buffer, SDL_BLENDMODE_NONE);
     // Smooth when full screen stretches the picture; a window shows it pixel for pixel.
     SDL_SetTextureScaleMode(Sdl.back_buffer, SDL_ScaleModeLinear);
@@ -128,7 +134,8 @@ void Apply_Vsync() {
     if (Sdl.fullscreen && !Sdl.headless) {
         SDL_DisplayMode m;
         int d = SDL_GetWindowDisplayIndex(Sdl.window);
-        if (SDL_GetCurrentDisplayMode(d < 0 ? 0 : d, &m) == 0 && (m.refresh_rate == 60 || m.refresh_rate == 59))
+        if (SDL_GetCurrentDisplayMode(d < 0 ? 0 : d, &m) == 0 &&
+            (m.refresh_rate == 60 || m.refresh_rate == 59))
             want = true;
     }
     if (SDL_RenderSetVSync(Sdl.renderer, want ? 1 : 0) == 0) Sdl.vsync = want;
@@ -166,7 +173,8 @@ void Set_Mode(bool windowed) {
     Sdl.present_full = true;
 }
 
-// --- the direct present ------------------------------------------------------------------------------
+// --- the direct present
+// ------------------------------------------------------------------------------
 
 bool Same_Layout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
     return a->BytesPerPixel == 4 && b->BytesPerPixel == 4 && a->Rmask == b->Rmask &&
@@ -184,7 +192,8 @@ void Copy_Nearest(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& box)
     };
     auto row_out = [&](int y) {
         return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
-                                           size_t(box.y + y) * dst->pitch) + box.x;
+                                           size_t(box.y + y) * dst->pitch) +
+               box.x;
     };
     if (box.w <= 0 || box.h <= 0) return;
     // The source column of each output column, and how many output columns each source column
@@ -248,8 +257,10 @@ void Copy_Nearest(const SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& box)
         }
         if (sy != prev_row) {
             // Eight columns at a time where the processor gathers them; by runs otherwise.
-            if (by_runs && Blit_CurrentIsa() < BLIT_ISA_AVX2) widen(row_in(sy));
-            else Blit_PickRow(row_in(sy), src->w, columns.data(), line.data(), box.w);
+            if (by_runs && Blit_CurrentIsa() < BLIT_ISA_AVX2)
+                widen(row_in(sy));
+            else
+                Blit_PickRow(row_in(sy), src->w, columns.data(), line.data(), box.w);
             prev_row = sy;
         }
         put(out, line.data());
@@ -286,8 +297,10 @@ void Present_Direct() {
     Sdl.present_h = ws->h;
     Sdl.present_full = false;
     Present_Into(ws, box, full);
-    if (full) SDL_UpdateWindowSurface(Sdl.window);
-    else SDL_UpdateWindowSurfaceRects(Sdl.window, &box, 1);
+    if (full)
+        SDL_UpdateWindowSurface(Sdl.window);
+    else
+        SDL_UpdateWindowSurfaceRects(Sdl.window, &box, 1);
 }
 
 void Present_Accelerated() {
@@ -328,8 +341,10 @@ void Video_Open(bool windowed) {
         Sdl.window = SDL_CreateWindow(Window_Title.c_str(), SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, Logical_W, Logical_H, flags);
         if (!Sdl.window) System_Fatal(std::string("cannot open the window: ") + SDL_GetError());
-        if (Choose_Direct_Path()) Open_Direct();
-        else Open_Accelerated();
+        if (Choose_Direct_Path())
+            Open_Direct();
+        else
+            Open_Accelerated();
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(Sdl.renderer, &info) == 0) {
             // The software renderer reports no limit.
@@ -392,7 +407,7 @@ void Video_Flip() {
     Sdl.draw_calls_last_frame = Sdl.draw_calls;
     Sdl.draw_calls = 0;
     if (Sdl.direct) {
-        SDL_RenderFlush(Sdl.renderer); // everything queued is in the back buffer now
+        SDL_RenderFlush(Sdl.renderer);       // everything queued is in the back buffer now
         if (!Sdl.headless) Present_Direct(); // headless: nobody looks, tests read the buffer
     } else {
         Present_Accelerated();
@@ -434,7 +449,8 @@ void Video_RefreshWindowState() {
     if (!Sdl.window || Sdl.headless) return;
     Uint32 f = SDL_GetWindowFlags(Sdl.window);
     Sdl.minimised = (f & SDL_WINDOW_MINIMIZED) != 0;
-    Sdl.maximised = (f & SDL_WINDOW_MAXIMIZED) && !(f & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP));
+    Sdl.maximised = (f & SDL_WINDOW_MAXIMIZED) &&
+                    !(f & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP));
     Sdl.visible = (f & SDL_WINDOW_SHOWN) && !(f & SDL_WINDOW_HIDDEN);
     Sdl.focused = (f & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
@@ -453,14 +469,21 @@ void Video_HandleEvent(const SDL_Event& e) {
     if (e.type != SDL_WINDOWEVENT || !Sdl.window) return;
     if (e.window.windowID != SDL_GetWindowID(Sdl.window)) return;
     switch (e.window.event) {
-    case SDL_WINDOWEVENT_CLOSE: Sdl.close_requested = true; break;
+    case SDL_WINDOWEVENT_CLOSE:
+        Sdl.close_requested = true;
+        break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         Sdl.focused = false;
         Input_ReleaseHeld();
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: Sdl.focused = true; break;
-    case SDL_WINDOWEVENT_EXPOSED: Sdl.present_full = true; break; // the bars may be gone
-    default: break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Sdl.focused = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        Sdl.present_full = true;
+        break; // the bars may be gone
+    default:
+        break;
     }
 }
 
@@ -522,7 +545,8 @@ bool Video_TestPresentInto(int w, int h, uint32_t* out) {
     Present_Into(fb, Letterbox(w, h), true);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            uint32_t p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(fb->pixels) + size_t(y) * fb->pitch)[x];
+            uint32_t p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(fb->pixels) +
+                                                           size_t(y) * fb->pitch)[x];
             out[size_t(y) * w + x] = 0xFF000000u | (p & 0xFFFFFFu);
         }
     SDL_FreeSurface(fb);

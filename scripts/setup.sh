@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-linuxlibertine
   xvfb xauth
   clang libclang-rt-dev
+  clang-format
 )
 # Fonts embedded in the game (see cmake/fonts.cmake) come from these packages too.
 if [ -f "$(dirname "$0")/font-packages.txt" ]; then

@@ -30,8 +30,10 @@ Caption_Fit Text_FitWidth(const std::string& text, Font* font, int room) {
     bool smaller = false; // only the sizes below the text's own are tried
     for (Font* f : sizes) {
         if (Text_Width(text) <= room) break;
-        if (f == font) smaller = true;
-        else if (smaller && f) Font_Select(fit.font = f);
+        if (f == font)
+            smaller = true;
+        else if (smaller && f)
+            Font_Select(fit.font = f);
     }
     const int w = Text_Width(text);
     if (w > room && room > 0) fit.scale = float(room) / float(w);
@@ -120,8 +122,7 @@ void ButtonAnim::Update() {
     if (Mouse_Hit > 0) state |= BUTTON_PRESSED;
     if (Mouse_Released > 0 && (state & BUTTON_PRESSED)) {
         // Pushed: code later in this frame must not see the button still held.
-        Mouse_Down = 0;
-        Mouse_Down_Prev = 0;
+        Mouse_ClearHeld();
         if (Push_Fn) {
             Push_Fn();
             Sound_PlayObjAtX(Snd_Click, Player_Vol_Fx[Player_Crt], Click_Rate_Push, Mouse_X);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/bytes.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 
@@ -14,7 +15,8 @@ namespace {
 // file we cannot make sense of is copied aside before it is ever replaced.
 std::string Aside_Name(const std::string& path) {
     std::string aside = path + ".damaged";
-    for (int n = 2; File_Exists(aside) && n <= 9; ++n) aside = path + ".damaged" + std::to_string(n);
+    for (int n = 2; File_Exists(aside) && n <= 9; ++n)
+        aside = path + ".damaged" + std::to_string(n);
     return aside;
 }
 
@@ -57,17 +59,6 @@ int Read_Int(const std::string& text, const char* key, int fallback) {
     return v.empty() ? fallback : Text_ToInt(v);
 }
 
-void Put_Le32(unsigned char* at, uint32_t v) {
-    at[0] = uint8_t(v);
-    at[1] = uint8_t(v >> 8);
-    at[2] = uint8_t(v >> 16);
-    at[3] = uint8_t(v >> 24);
-}
-
-uint32_t Get_Le32(const unsigned char* at) {
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
-}
-
 int Clamp_Int(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 float Clamp_Volume(float v, float fallback) {
@@ -79,7 +70,8 @@ float Clamp_Volume(float v, float fallback) {
 // out-of-range ones are damage, not progress.
 void Clamp_Progress() {
     const int page_last = (Levels_Shipped - 1) / 30;
-    for (int l = 0; l < Levels_Max; ++l) Level_TotalTime[l] = Clamp_Int(Level_TotalTime[l], 0, Progress_Count_Max);
+    for (int l = 0; l < Levels_Max; ++l)
+        Level_TotalTime[l] = Clamp_Int(Level_TotalTime[l], 0, Progress_Count_Max);
     for (int p = 0; p < Players_Max; ++p) {
         if (Player_MapPage[p] < 0 || Player_MapPage[p] > page_last) Player_MapPage[p] = 0;
         if (Player_MapBonusPage[p] != 0) Player_MapBonusPage[p] = 0;
@@ -255,8 +247,8 @@ int Config_AddCapped(int value, int64_t amount) {
 }
 
 void Config_BuildSectionTable() {
-    static const int sizes[Config_SectionCount] = {40,   40,   8440, 40, 8440, 8440, 8440, 8440, 8440,
-                                                  844,  40,   40,   40, 40,   2040, 8440, 40,   4};
+    static const int sizes[Config_SectionCount] = {40,  40, 8440, 40, 8440, 8440, 8440, 8440, 8440,
+                                                   844, 40, 40,   40, 40,   2040, 8440, 40,   4};
     int offset = 0;
     for (int i = 0; i < Config_SectionCount; ++i) {
         Config_Sections[i][0] = offset;
@@ -267,24 +259,42 @@ void Config_BuildSectionTable() {
 
 void* Config_SectionData(int i) {
     switch (i) {
-    case 0: return Player_MapPage;
-    case 1: return Player_MapBonusPage;
-    case 2: return Player_MapSlots;
-    case 3: return Player_LevelCrt;
-    case 4: return Player_LevelSkipped;
-    case 5: return Player_LevelState;
-    case 6: return Player_LevelPlays; // rows 0-9 are its first 8440 bytes
-    case 7: return Player_BestTime;
-    case 8: return Player_BestScore;
-    case 9: return Level_TotalTime;
-    case 10: return Player_SkipsLeft; // entries 0-9
-    case 11: return Player_Vol_Fx;
-    case 12: return Player_Vol_Music;
-    case 13: return Player_Vol_Ambient;
-    case 14: return Tips_Seen;
-    case 15: return Player_LevelFails;
-    case 16: return Player_SkipsLeft; // again: read last, so this copy counts
-    default: return nullptr;          // 17: reserved, zeros
+    case 0:
+        return Player_MapPage;
+    case 1:
+        return Player_MapBonusPage;
+    case 2:
+        return Player_MapSlots;
+    case 3:
+        return Player_LevelCrt;
+    case 4:
+        return Player_LevelSkipped;
+    case 5:
+        return Player_LevelState;
+    case 6:
+        return Player_LevelPlays; // rows 0-9 are its first 8440 bytes
+    case 7:
+        return Player_BestTime;
+    case 8:
+        return Player_BestScore;
+    case 9:
+        return Level_TotalTime;
+    case 10:
+        return Player_SkipsLeft; // entries 0-9
+    case 11:
+        return Player_Vol_Fx;
+    case 12:
+        return Player_Vol_Music;
+    case 13:
+        return Player_Vol_Ambient;
+    case 14:
+        return Tips_Seen;
+    case 15:
+        return Player_LevelFails;
+    case 16:
+        return Player_SkipsLeft; // again: read last, so this copy counts
+    default:
+        return nullptr; // 17: reserved, zeros
     }
 }
 
@@ -295,19 +305,20 @@ void Config_ReadSection(const std::string& image, int i, void* data) {
     const long avail = std::min<long>(Config_Sections[i][1], long(image.size()) - offset);
     const auto* src = reinterpret_cast<const unsigned char*>(image.data()) + offset;
     auto* dst = static_cast<uint32_t*>(data);
-    for (long e = 0; e < avail / 4; ++e) dst[e] = Get_Le32(src + e * 4);
+    for (long e = 0; e < avail / 4; ++e) dst[e] = Bytes_Le32(src + e * 4);
 }
 
 void Config_WriteSection(std::string* image, int i, const void* data) {
     auto* dst = reinterpret_cast<unsigned char*>(image->data()) + Config_Sections[i][0];
     const int count = Config_Sections[i][1] / 4;
     const auto* src = static_cast<const uint32_t*>(data);
-    for (int e = 0; e < count; ++e) Put_Le32(dst + e * 4, data ? src[e] : 0);
+    for (int e = 0; e < count; ++e) Bytes_PutLe32(dst + e * 4, data ? src[e] : 0);
 }
 
 std::string Config_BinaryImage() {
     std::string image(Config_BinSize, '\0');
-    for (int i = 0; i < Config_SectionCount; ++i) Config_WriteSection(&image, i, Config_SectionData(i));
+    for (int i = 0; i < Config_SectionCount; ++i)
+        Config_WriteSection(&image, i, Config_SectionData(i));
     return image;
 }
 
@@ -347,12 +358,14 @@ void Config_LoadBinary() {
         const std::string aside = Config_BinWritable == 1 ? Keep_Aside(Config_BinPath, image) : "";
         Config_DefaultProgress();
         if (Config_BinWritable == 1)
-            System_MessageBox("The progress file " + Base_Name(Config_BinPath) + " was incomplete (" +
-                              std::to_string(image.size()) + " of " + std::to_string(Config_BinSize) +
-                              " bytes).\nWhat it held has been kept" +
-                              (aside.empty() ? std::string(".") : "; a copy is in " + Base_Name(aside) + "."));
+            System_MessageBox(
+                "The progress file " + Base_Name(Config_BinPath) + " was incomplete (" +
+                std::to_string(image.size()) + " of " + std::to_string(Config_BinSize) +
+                " bytes).\nWhat it held has been kept" +
+                (aside.empty() ? std::string(".") : "; a copy is in " + Base_Name(aside) + "."));
     }
-    for (int i = 0; i < Config_SectionCount; ++i) Config_ReadSection(image, i, Config_SectionData(i));
+    for (int i = 0; i < Config_SectionCount; ++i)
+        Config_ReadSection(image, i, Config_SectionData(i));
     Clamp_Progress();
     Take_Default_Volumes();
     if (replace) Config_SaveBinary();
@@ -369,8 +382,10 @@ bool Config_WriteBinary() {
     // Bytes past the sections belong to someone else (a newer version): keep them, up to the cap.
     const long size = File_Size(Config_BinPath);
     std::string old;
-    if (size > Config_BinMaxBytes) File_Rename(Config_BinPath, Aside_Name(Config_BinPath));
-    else if (size > Config_BinSize && File_ReadHead(Config_BinPath, size_t(Config_BinMaxBytes), &old))
+    if (size > Config_BinMaxBytes)
+        File_Rename(Config_BinPath, Aside_Name(Config_BinPath));
+    else if (size > Config_BinSize &&
+             File_ReadHead(Config_BinPath, size_t(Config_BinMaxBytes), &old))
         image.append(old, std::min(old.size(), size_t(Config_BinSize)), std::string::npos);
     if (!File_WriteAtomic(Config_BinPath, image.data(), image.size())) {
         Config_SaveProblem = File_LastProblem();
@@ -385,11 +400,12 @@ bool Config_SaveBinary() {
     if (Config_BinWritable == 0) return false;
     const bool saved = Config_WriteBinary();
     if (!saved && Config_SaveFailing == 0)
-        System_ErrorBox("Your progress could not be saved " +
-                        Config_WhereAndWhy(Config_BinPath, Config_SaveProblem) +
-                        ".\nYou can play on, but what you win is not kept while saving fails, and no "
-                        "match is saved to be resumed later.\nThe files keep what they held at the "
-                        "last save.");
+        System_ErrorBox(
+            "Your progress could not be saved " +
+            Config_WhereAndWhy(Config_BinPath, Config_SaveProblem) +
+            ".\nYou can play on, but what you win is not kept while saving fails, and no "
+            "match is saved to be resumed later.\nThe files keep what they held at the "
+            "last save.");
     Config_SaveFailing = saved ? 0 : 1;
     return saved;
 }

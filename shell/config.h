@@ -10,11 +10,11 @@
 #include "effects/background.h"
 
 inline constexpr int Levels_Shipped = 150; // the levels embedded in the game
-inline constexpr int Players_Max = 10;  // player slots 0-9
-inline constexpr int Levels_Max = 211;  // per-level tables: index = level number, 0 unused
-inline constexpr int Tips_Max = 51;     // tip numbers 0-50
+inline constexpr int Players_Max = 10;     // player slots 0-9
+inline constexpr int Levels_Max = 211;     // per-level tables: index = level number, 0 unused
+inline constexpr int Tips_Max = 51;        // tip numbers 0-50
 inline constexpr int Config_SectionCount = 18;
-inline constexpr int Config_BinSize = 62288; // the progress file's length
+inline constexpr int Config_BinSize = 62288;        // the progress file's length
 inline constexpr int Config_TextMaxBytes = 1 << 20; // a larger settings file is not ours
 // A progress file may carry a newer version's bytes after the sections; one larger than this is
 // damage and is never read whole.
@@ -39,37 +39,39 @@ inline constexpr int Config_StaleTempAgeS = 60;
 
 // ---- the text settings -------------------------------------------------------------------------
 inline std::string Player_Names[Players_Max]; // "Anonymous" when the file has none
-inline constexpr int Player_Name_Len = 9; // characters of a typed name, and of a highscore's
+inline constexpr int Player_Name_Len = 9;     // characters of a typed name, and of a highscore's
 // A name read from the file keeps at most this many characters: the longest the game writes
 // itself ("New Player"), so a huge value cannot slow every frame that draws the names.
 inline constexpr int Player_Name_Stored_Max = 10;
-inline int Player_Crt = 0;      // current player, 0-9
-inline int Levels_Count = 150;  // levels shipped; start-up fixes it at 150 whatever the file says
-inline int Users_Count = 10;    // read (held to 1-10) and kept, used nowhere
-// Slow_Pc (SLOW_PC) lives with the board drawing that reads it: board/draw.h; Bg_Light
-// (BG_LIGHT) with the backgrounds: effects/background.h.
-// Windowed_Mode (WINDOWED_MODE) lives with the display: platform/graphics.h.
+inline int Player_Crt = 0;     // current player, 0-9
+inline int Levels_Count = 150; // levels shipped; start-up fixes it at 150 whatever the file says
+inline int Users_Count = 10;   // read (held to 1-10) and kept, used nowhere
+// The display and drawing settings; the lower layers are handed them (Graphics_Open) or ask for
+// them (Board_Host::plain_drawing, Effects_Host::brightness).
+inline int Windowed_Mode = 1; // WINDOWED_MODE: 1 windowed, 0 full screen
+inline int Slow_Pc = 0;       // SLOW_PC: 1 draws no halos and plainer effects
+inline float Bg_Light = 1.0f; // BG_LIGHT: the background pictures' brightness, 0-1
 
 // ---- the progress file's tables (all ten players) ----------------------------------------------
 inline int Player_MapPage[Players_Max] = {};      // level-map page of the normal levels, 0-4
 inline int Player_MapBonusPage[Players_Max] = {}; // level-map page of the bonus levels; stays 0
-inline int Player_MapSlots[Players_Max][Levels_Max] = {}; // level-map slot states
-inline int Player_LevelCrt[Players_Max] = {};     // the level each player is at
-inline int Player_LevelSkipped[Players_Max][Levels_Max] = {}; // 1 = skipped; never set
-inline int Player_LevelState[Players_Max][Levels_Max] = {};   // 0 locked, -1 open, 1 completed
+inline int Player_MapSlots[Players_Max][Levels_Max] = {};       // level-map slot states
+inline int Player_LevelCrt[Players_Max] = {};                   // the level each player is at
+inline int Player_LevelSkipped[Players_Max][Levels_Max] = {};   // 1 = skipped; never set
+inline int Player_LevelState[Players_Max][Levels_Max] = {};     // 0 locked, -1 open, 1 completed
 inline int Player_LevelPlays[Players_Max + 1][Levels_Max] = {}; // times started; row 10 not stored
-inline int Player_BestTime[Players_Max][Levels_Max] = {};  // best winning time in ms, 0 = none
-inline int Player_BestScore[Players_Max][Levels_Max] = {}; // stays 0
-inline int Level_TotalTime[Levels_Max] = {};               // ms played per level, all players
-inline int Player_SkipsLeft[Players_Max + 1] = {};         // level skips left; entry 10 not stored
-inline constexpr int Player_Skips_Start = 5;               // every player's skips at the start
+inline int Player_BestTime[Players_Max][Levels_Max] = {};       // best winning time in ms, 0 = none
+inline int Player_BestScore[Players_Max][Levels_Max] = {};      // stays 0
+inline int Level_TotalTime[Levels_Max] = {};                    // ms played per level, all players
+inline int Player_SkipsLeft[Players_Max + 1] = {}; // level skips left; entry 10 not stored
+inline constexpr int Player_Skips_Start = 5;       // every player's skips at the start
 // Volumes 0-1. Full until the files are read, so code run before start-up (tests) is audible.
 inline float Player_Vol_Fx[Players_Max] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 inline float Player_Vol_Music[Players_Max] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 inline float Player_Vol_Ambient[Players_Max] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-inline int Tips_Seen[Players_Max][Tips_Max] = {};          // 1 = tip already shown
+inline int Tips_Seen[Players_Max][Tips_Max] = {};           // 1 = tip already shown
 inline int Player_LevelFails[Players_Max][Levels_Max] = {}; // failures since the last win
-inline constexpr int Level_Fails_Max = 999; // a larger count in the file is damage
+inline constexpr int Level_Fails_Max = 999;                 // a larger count in the file is damage
 // Plays, milliseconds and scores only grow, and a file can hold no more than this: additions stop
 // here rather than wrap to a negative count, and a negative value in the file reads as 0.
 inline constexpr int Progress_Count_Max = 0x7fffffff;
@@ -95,7 +97,8 @@ std::string Config_CleanName(const std::string& value);
 // The value of `key` in `text`: from after "KEY=" at the start of a line to the line's end;
 // empty when the key is absent.
 std::string Config_GetValue(const std::string& text, const std::string& key);
-// Replaces (or appends) one setting and rewrites the file at once. False when it could not be saved.
+// Replaces (or appends) one setting and rewrites the file at once. False when it could not be
+// saved.
 bool Config_SetValue(const std::string& key, const std::string& value);
 // The first-start text: ten "New Player" names and the default settings (339 bytes).
 std::string Config_DefaultText();

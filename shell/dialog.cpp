@@ -29,9 +29,7 @@ void Dialog_Update() {
     Input_MouseHit(MOUSE_LEFT);
     Input_MouseHit(MOUSE_RIGHT);
     Input_MouseHit(MOUSE_MIDDLE);
-    Mouse_Moved = 0;
-    Mouse_Down_Prev = 0;
-    Mouse_Hit = 0;
+    Mouse_ClearFresh();
 }
 
 void Dialog_Draw() {

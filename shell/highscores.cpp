@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/bytes.h"
 #include "platform/frametimer.h"
 #include "platform/platform.h"
 #include "shell/button.h"
@@ -17,21 +18,19 @@ constexpr int Slot_Fields = Highscore_Slot_Bytes / 4;
 
 // The slot's fourteen fields in file order.
 constexpr int Highscore_Slot::*Fields[Slot_Fields] = {
-    &Highscore_Slot::user_id,     &Highscore_Slot::score,     &Highscore_Slot::start_level,
-    &Highscore_Slot::end_level,   &Highscore_Slot::played_time, &Highscore_Slot::name1,
-    &Highscore_Slot::name2,       &Highscore_Slot::name3,     &Highscore_Slot::name4,
-    &Highscore_Slot::name5,       &Highscore_Slot::name6,     &Highscore_Slot::name7,
-    &Highscore_Slot::name8,       &Highscore_Slot::name9};
+    &Highscore_Slot::user_id,   &Highscore_Slot::score,       &Highscore_Slot::start_level,
+    &Highscore_Slot::end_level, &Highscore_Slot::played_time, &Highscore_Slot::name1,
+    &Highscore_Slot::name2,     &Highscore_Slot::name3,       &Highscore_Slot::name4,
+    &Highscore_Slot::name5,     &Highscore_Slot::name6,       &Highscore_Slot::name7,
+    &Highscore_Slot::name8,     &Highscore_Slot::name9};
 int* Field(Highscore_Slot& s, int i) { return &(s.*Fields[i]); }
 
-std::string File_Image() {
+std::string Scores_Image() {
     std::string image(Highscores_FileBytes, '\0');
     auto* out = reinterpret_cast<unsigned char*>(image.data());
     for (Highscore_Slot& s : Highscores)
         for (int f = 0; f < Slot_Fields; ++f, out += 4) {
-            const uint32_t v = uint32_t(*Field(s, f));
-            out[0] = uint8_t(v), out[1] = uint8_t(v >> 8), out[2] = uint8_t(v >> 16),
-            out[3] = uint8_t(v >> 24);
+            Bytes_PutLe32(out, uint32_t(*Field(s, f)));
         }
     return image;
 }
@@ -41,9 +40,7 @@ void Read_Image(const std::string& bytes) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t fields = std::min<size_t>(bytes.size(), Highscores_FileBytes) / 4;
     for (size_t i = 0; i < fields; ++i, in += 4)
-        *Field(Highscores[i / Slot_Fields], int(i % Slot_Fields)) =
-            int(uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 |
-                uint32_t(in[3]) << 24);
+        *Field(Highscores[i / Slot_Fields], int(i % Slot_Fields)) = int(Bytes_Le32(in));
 }
 
 // ---- the dialog's layout, from the panel's top left --------------------------------------------
@@ -57,16 +54,18 @@ constexpr int Name_Room = Col_Score - Col_User - 6; // a name keeps clear of the
 
 // A name wider than its column steps the font down, then shrinks about the row's middle, so that
 // it never runs into the score.
-void Draw_Name(const std::string& name, int x, int y) {
+void Fitted_Name(const std::string& name, int x, int y) {
     Font* const font = Font_Selected();
     const Caption_Fit fit = Text_FitWidth(name, font, Name_Room);
     Font_Select(fit.font);
-    if (fit.scale < 1.0f) DrawText_Scaled(name, fit.scale, float(x), y + Text_Height() * 0.5f);
-    else Draw_Text(name, x, y);
+    if (fit.scale < 1.0f)
+        DrawText_Scaled(name, fit.scale, float(x), y + Text_Height() * 0.5f);
+    else
+        Draw_Text(name, x, y);
     Font_Select(font);
 }
 
-void Draw_Row(int i) {
+void Row_Draw(int i) {
     const Highscore_Slot& s = Highscores[i];
     if (s.user_id == -1) return; // an empty slot keeps its row
     const int x = HighscoresDialog_X, y = HighscoresDialog_Y + Rows_Dy + Row_H * i;
@@ -79,7 +78,7 @@ void Draw_Row(int i) {
     } else {
         Draw_SetColor(0, 255, 255);
     }
-    Draw_Name(Highscore_NameOf(s), x + Col_User, y);
+    Fitted_Name(Highscore_NameOf(s), x + Col_User, y);
     Draw_Text(std::to_string(s.score), x + Col_Score, y);
     Draw_Text(Time_FormatHMS(s.played_time), x + Col_Time, y);
     Draw_Text(std::to_string(s.start_level), x + Col_First, y);
@@ -149,7 +148,7 @@ bool Highscores_Save() {
         std::fprintf(stderr, "Error saving highscores: cant open/create file!\n");
         return false;
     }
-    std::string image = File_Image();
+    std::string image = Scores_Image();
     // The file is written over, never cut: bytes past the table stay where they are.
     std::string old;
     if (File_Size(Highscores_Path) > Highscores_FileBytes && File_ReadText(Highscores_Path, &old))
@@ -235,7 +234,7 @@ void HighscoresDialog_Draw() {
 
     // The rows in the headers' size: smaller, the script face closes up and reads poorly.
     Font_Select(Font_Squealer16);
-    for (int i = 0; i < Highscores_Count; ++i) Draw_Row(i);
+    for (int i = 0; i < Highscores_Count; ++i) Row_Draw(i);
 
     Draw_SetColor(255, 255, 255);
     HighscoresDialog_Buttons.ForEach([](ButtonAnim* b) { b->Draw(); });

@@ -26,7 +26,7 @@ constexpr float Sand_Fall_Play = 40; // the grains' fall speed limit in the glas
 constexpr float Sand_Fall_End = 160; // ...and once the level has ended
 
 // A number with its shadow: dark, then the light face one pixel up and right.
-void Draw_Value(int value, int x, int y, int pass) {
+void Value_Draw(int value, int x, int y, int pass) {
     Draw_Text(std::to_string(value), x + pass, y - pass);
 }
 } // namespace
@@ -37,6 +37,12 @@ void HUD_CreateMenuButton() {
     if (!Btn_HudMenu)
         Btn_HudMenu =
             ButtonAnim::CreateType(BUTTON_TYPE_SMALL, 689, 542, Txt_InGame[1], HUD_OnMenu, 0);
+}
+
+void HUD_PrepareLevel() {
+    HUD_CreateMenuButton();
+    Sand_Init();
+    Hourglass_Flash_Active = 0;
 }
 
 void HUD_OnMenu() { Screen_Crt = SCREEN_PAUSE; } // at once, without a screen switch's key flush
@@ -63,9 +69,9 @@ void HUD_Draw() {
             Draw_SetColor(16, 16, 16);
         else
             Draw_SetColor(118, 183, 215);
-        Draw_Value(Level_Crt, 755, 275, pass);
-        Draw_Value(Match_Lives, 755, 318, pass);
-        Draw_Value(Match_Score, 714, 387, pass);
+        Value_Draw(Level_Crt, 755, 275, pass);
+        Value_Draw(Match_Lives, 755, 318, pass);
+        Value_Draw(Match_Score, 714, 387, pass);
     }
     if (Btn_HudMenu) Btn_HudMenu->UpdateDraw();
 }

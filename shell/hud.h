@@ -22,20 +22,22 @@ struct SandPart {
 };
 
 // ---- state -------------------------------------------------------------------------------------
-inline ButtonAnim* Btn_HudMenu = nullptr;    // created on the first level set-up
+inline ButtonAnim* Btn_HudMenu = nullptr;        // created on the first level set-up
 inline int Hourglass_X = 678, Hourglass_Y = 128; // top left of the hourglass as last drawn
-// Hourglass_Flash_Active, reset with the level clock, lives with it in board/clock.h.
-inline float Hourglass_Flash_Time = 0;       // ms since the flash started
-inline int Hourglass_Flash_End = 0;          // flash length in ms
-inline float Hourglass_Flash_Step = 0;       // degrees of the pulse per ms
-inline TList<SandPart> Sand_List;            // owns its grains
+inline int Hourglass_Flash_Active = 0; // 1 while the warning flash runs; off for every level
+inline float Hourglass_Flash_Time = 0; // ms since the flash started
+inline int Hourglass_Flash_End = 0;    // flash length in ms
+inline float Hourglass_Flash_Step = 0; // degrees of the pulse per ms
+inline TList<SandPart> Sand_List;      // owns its grains
 // In play a glass holds about 130 grains at once. While a tip holds the board nothing moves them
 // and every frame adds two at the neck, where they pile on one spot: past this many more would
 // change nothing on the screen and only cost memory and drawing.
 inline constexpr size_t Sand_Max = 400;
 
 // ---- routines ----------------------------------------------------------------------------------
-// Level set-up, through the board's Hook_HUD_CreateMenuButton and Hook_Sand_Init.
+// Level set-up, when the board has prepared a level (Board_Host::level_prepared): the menu
+// button, no sand, no flash.
+void HUD_PrepareLevel();
 void HUD_CreateMenuButton();
 void Sand_Init();
 // The button's push: pause at once, without a screen switch.

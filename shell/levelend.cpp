@@ -38,23 +38,25 @@ int Count_Down(int ms_left) { return Trunc(ms_left - FrameTime_Ms); }
 
 // The board fades at `per_ms` and never below 0, so nothing drawn from its alpha (the banners,
 // the dialogs' closing alpha) is pushed past its range.
-void Fade_Board(float per_ms) { Board_Alpha = std::max(Board_Alpha - per_ms * FrameTime_Ms, 0.0f); }
+void Fade_Board(float per_ms) {
+    Board_SetAlpha(std::max(Board_Alpha - per_ms * FrameTime_Ms, 0.0f));
+}
 
 // Table_Draw takes every cell's alpha from Board_Alpha, so the tiles are drawn at an alpha of
 // their own by setting it for the call and putting the board's back.
-void Draw_Tiles(float alpha) {
+void Tiles_At(float alpha) {
     const float board = Board_Alpha;
-    Board_Alpha = alpha;
+    Board_SetAlpha(alpha);
     Table_Draw();
-    Board_Alpha = board;
+    Board_SetAlpha(board);
 }
 
-void Draw_Pieces() {
+void Faded_Pieces() {
     Draw_SetAlpha(Board_Alpha);
     Pieces_Draw();
 }
 
-void Draw_Banner(Image* img, int y, float scale, float alpha) {
+void Banner_Draw(Image* img, int y, float scale, float alpha) {
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetRotation(0);
     Draw_SetScale(scale, scale);
@@ -91,7 +93,7 @@ void Won_Dialog() {
 
 // At the end of the first second the empty tiles fly off to the jingle.
 void Tiles_Fly_Off(bool last) {
-    Gfx_BoardTilesFlyOff();
+    Table_TilesFlyOff();
     Sound_Play(SFX_WIN, 0, Player_Vol_Fx[Player_Crt], 1.0f, 0);
     Win_Tileset_Id = 0;
     for (int& tile : Win_Tiles) tile = Rand(1, Tilesets[0].tiles_count) - 1;
@@ -99,6 +101,17 @@ void Tiles_Fly_Off(bool last) {
         Gfx_WinBannerSwarm();
         Gfx_WinBannerSwarm();
     }
+}
+
+// The tumbling gems, from the tiles picked when the board's tiles flew off.
+void Throw_Gems() {
+    const Tileset& set = Tilesets[std::clamp(Win_Tileset_Id, 0, Tilesets_Max - 1)];
+    Gfx_Gem gems[3];
+    for (int i = 0; i < 3; ++i) {
+        const Tile& tile = set.tiles[std::clamp(Win_Tiles[i], 0, Tileset_Max_Tiles - 1)];
+        gems[i] = {tile.image, tile.img_count};
+    }
+    Gfx_Spiral3D(gems);
 }
 
 void Fireworks(bool last) {
@@ -111,7 +124,7 @@ void Fireworks(bool last) {
         Gfx_DebrisSpin(float(Rand(1, Screen_W)), float(Rand(1, Screen_H)), 0.12f);
     } else {
         LevelEnd_Fx_Timer = Trunc(Rnd(200, 600));
-        Gfx_Spiral3D();
+        Throw_Gems();
     }
 }
 
@@ -129,14 +142,14 @@ void Won_Frame() {
         Gfx_DrawLayerBack();
         if (Board_Alpha > 0) {
             Fade_Board(0.0002f);
-            Draw_Tiles(Board_Alpha * 0.75f);
-            Draw_Pieces();
+            Tiles_At(Board_Alpha * 0.75f);
+            Faded_Pieces();
         }
         if (!last) {
             LevelEnd_YouWin_Angle =
                 Trunc(std::min(LevelEnd_YouWin_Angle + 0.1 * FrameTime_Ms, 360.0));
             const float scale = float(std::max(Cos_Deg(LevelEnd_YouWin_Angle), 0.0));
-            Draw_Banner(Img_YouWin, Banner_Y, scale, 0.35f - std::min(Board_Alpha, 0.35f));
+            Banner_Draw(Img_YouWin, Banner_Y, scale, 0.35f - std::min(Board_Alpha, 0.35f));
         }
         return;
     }
@@ -144,15 +157,15 @@ void Won_Frame() {
     Gfx_DrawLayerBack();
     if (Board_Alpha > 0) {
         Fade_Board(0.0003f);
-        Draw_Tiles(Board_Alpha * 0.5f);
-        Draw_Pieces();
+        Tiles_At(Board_Alpha * 0.5f);
+        Faded_Pieces();
     }
     Fireworks(last);
     if (!last) {
         LevelEnd_YouWin_Angle =
             Trunc(LevelEnd_YouWin_Angle + std::fmod(0.25 * FrameTime_Ms, 360.0));
         const float scale = float(0.75 + 0.25 * Cos_Deg(LevelEnd_YouWin_Angle));
-        Draw_Banner(Img_YouWin, Banner_Y, scale, 1 - Board_Alpha);
+        Banner_Draw(Img_YouWin, Banner_Y, scale, 1 - Board_Alpha);
     }
 }
 
@@ -173,19 +186,19 @@ void Lost_Frame() {
     if (LevelEnd_Lose_Timer > 0) {
         // The pieces fade out on the whole board, still moving.
         Pieces_UpdateMovement();
-        Draw_Tiles(1);
+        Tiles_At(1);
         if (Board_Alpha > 0) {
             Fade_Board(0.0005f);
-            Draw_Pieces();
+            Faded_Pieces();
         }
     } else if (Board_Alpha > 0) {
         Fade_Board(0.0004f);
-        Draw_Tiles(Board_Alpha);
-        Draw_Pieces();
+        Tiles_At(Board_Alpha);
+        Faded_Pieces();
     }
     if (TipBox_Visible == 0) {
         const float a = 1 - Board_Alpha;
-        Draw_Banner(Img_GameOver, GameOver_Y, Banner_Start_Scale - (Banner_Start_Scale - 1) * a, a);
+        Banner_Draw(Img_GameOver, GameOver_Y, Banner_Start_Scale - (Banner_Start_Scale - 1) * a, a);
     }
 }
 

@@ -8,14 +8,14 @@
 #pragma once
 #include <string>
 
-#include "effects/levelend.h"
-
 // ---- state kept across level ends --------------------------------------------------------------
 inline int LevelEnd_Fx_Timer = 0; // ms to the next firework; never reset by a level
 inline float FinalText_Alpha = 0; // the closing box fades in once a run, then stays opaque
 inline std::string Final_Text = "Congratulations! You completed all levels !";
 
-// Win_Tileset_Id and Win_Tiles, the celebration gems picked here, live with the level-end
-// effects that throw them: effects/levelend.h.
+// The celebration gems of the tumbling fireworks: a tileset and three of its tiles, picked when
+// the tiles fly off.
+inline int Win_Tileset_Id = 0;
+inline int Win_Tiles[3] = {0, 1, 2};
 
 void LevelEnd_Frame();

@@ -27,7 +27,7 @@ namespace {
 // The per-level tables are indexed by level number; a number outside them books nothing.
 bool Level_InTables(int level) { return level >= 1 && level < Levels_Max; }
 
-void Draw_Reset(float alpha) {
+void Reset_Drawing(float alpha) {
     Draw_SetAlpha(alpha);
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetScale(1, 1);
@@ -46,10 +46,10 @@ void InGame_CreateButtons() {
         ButtonAnim::CreateType(BUTTON_TYPE_KV, left, bottom, Txt_InGame[1], InGame_OnMainMenu, 0);
     Btn_ReplayLevel = ButtonAnim::CreateType(BUTTON_TYPE_KV, middle, bottom, Txt_InGame[2],
                                              InGame_OnReplayLevel, 0);
-    Btn_NextLevel = ButtonAnim::CreateType(BUTTON_TYPE_KV, right, bottom, Txt_InGame[3],
-                                           InGame_OnNextLevel, 0);
-    Btn_SkipLevel = ButtonAnim::CreateType(BUTTON_TYPE_KV, right, bottom, Txt_InGame[4],
-                                           InGame_OnSkipLevel, 0);
+    Btn_NextLevel =
+        ButtonAnim::CreateType(BUTTON_TYPE_KV, right, bottom, Txt_InGame[3], InGame_OnNextLevel, 0);
+    Btn_SkipLevel =
+        ButtonAnim::CreateType(BUTTON_TYPE_KV, right, bottom, Txt_InGame[4], InGame_OnSkipLevel, 0);
     Btn_ResumeGame =
         ButtonAnim::CreateType(BUTTON_TYPE_KV, right, bottom, Txt_InGame[5], InGame_OnResume, 0);
     Btn_Continue =
@@ -59,7 +59,7 @@ void InGame_CreateButtons() {
 void InGame_OnStart() {
     Screen_Set(SCREEN_PLAY);
     Level_Result = 0;
-    Bckg_FadeActive = 0;
+    Bckg_EndCycle();
 }
 
 void InGame_OnMainMenu() {
@@ -87,7 +87,7 @@ void InGame_OnNextLevel() {
 }
 
 void InGame_OnResume() {
-    Board_Alpha = 1.0f;
+    Board_SetAlpha(1.0f);
     Screen_Crt = SCREEN_PLAY; // straight back: no key flush, no fresh start of play
 }
 
@@ -100,15 +100,17 @@ void InGame_OnSkipLevel() {
     Screen_Set(SCREEN_LEVEL_INTRO);
 }
 
+void Level_LoadCurrent() { Level_LoadNumber(Level_Crt); }
+
 // ---- level intro -------------------------------------------------------------------------------
 void LevelIntro_Enter() {
-    Board_Alpha = 0;
+    Board_SetAlpha(0);
     LevelIntro_Alpha = 0;
     LevelIntro_TextAlpha = 0;
-    Background_Pick();
+    Background_Pick(Level_Crt, Level_NewStarted);
     Bckg_ResetCycle();
     Rectangles_StartReveal();
-    Ambient_State = AMBIENT_STOPPED;
+    Ambient_Reset();
     Input_FlushKeys();
 }
 
@@ -116,8 +118,7 @@ void LevelIntro_Frame() {
     Draw_Cls();
     // While the pictures cross over nothing else is drawn and no key is read.
     if (Background_Fading == 1) {
-        View_W = Screen_W;
-        View_H = Screen_H;
+        View_CoverScreen();
         Background_Transition();
         Gfx_UpdateAll();
         Gfx_DrawLayerBack();
@@ -132,7 +133,7 @@ void LevelIntro_Frame() {
 
     // The board stays all but hidden behind the intro.
     LevelIntro_Alpha = std::min(LevelIntro_Alpha + 0.05f * FrameTime_Sec, 0.05f);
-    Board_Alpha = LevelIntro_Alpha;
+    Board_SetAlpha(LevelIntro_Alpha);
     Draw_SetAlpha(0);
     Table_Draw();
     Draw_SetAlpha(LevelIntro_Alpha);
@@ -140,7 +141,7 @@ void LevelIntro_Frame() {
     Pieces_Draw();
 
     Font_Select(Font_Main);
-    Draw_Reset(LevelIntro_TextAlpha);
+    Reset_Drawing(LevelIntro_TextAlpha);
     Btn_Start->Update();
     Btn_Start->Draw();
 
@@ -172,28 +173,18 @@ void LevelIntro_Frame() {
 }
 
 // ---- start of play -----------------------------------------------------------------------------
-namespace {
-// Each failure takes about 15 % of the level's chance, never below 1; a chance of 0 stays 0.
-int Level_EasePercent(int percent, int fails) {
-    if (percent <= 0) return percent;
-    const double eased = percent - percent * static_cast<double>(0.15f) * fails;
-    return static_cast<int>(std::max(eased, 1.0));
-}
-} // namespace
-
 void Level_BeginPlay() {
     const int p = Player_Crt, level = Level_Crt;
-    Easyness = Level_InTables(level) ? Player_LevelFails[p][level] : 0;
-    Golden_Percent = Level_EasePercent(Golden_Percent, Easyness);
-    Shield_Percent = Level_EasePercent(Shield_Percent, Easyness);
+    Level_Ease(Level_InTables(level) ? Player_LevelFails[p][level] : 0);
 
     // The clock runs slower for a player who failed here: 0.98, then 3 % per failure, to 0.75.
     Level_SpeedFactor = 1.0f;
-    if (Easyness == 1) Level_SpeedFactor = 0.98f;
+    if (Easyness == 1)
+        Level_SpeedFactor = 0.98f;
     else if (Easyness > 1)
         Level_SpeedFactor = std::max(std::min(1.0f - 0.03f * Easyness, 0.98f), 0.75f);
 
-    Remaining_Tiles = Table_W * Table_H;
+    Table_ResetTileCount();
     Level_NewStarted = 0;
     if (Level_InTables(level)) {
         Player_LevelPlays[p][level] = Config_AddCapped(Player_LevelPlays[p][level], 1);
@@ -202,7 +193,7 @@ void Level_BeginPlay() {
     }
     Level_StartMs = static_cast<int64_t>(System_Millisecs());
     Level_Score = 0;
-    Board_Alpha = 1.0f;
+    Board_SetAlpha(1.0f);
     Ambient_Start();
 }
 
@@ -223,7 +214,7 @@ void Level_Advance() {
 
 void Level_Finish() {
     const int p = Player_Crt, level = Level_Crt;
-    Ambient_State = AMBIENT_FADING_OUT;
+    Ambient_FadeOut();
     // Wall time since the last start of play: pauses and time-out restarts count too.
     Level_PlayMs = static_cast<int>(static_cast<int64_t>(System_Millisecs()) - Level_StartMs);
     Highscore_Done = 0;
@@ -238,7 +229,8 @@ void Level_Finish() {
             Player_LevelState[p][level] = 1;
             Player_LevelFails[p][level] = 0;
         } else {
-            Player_LevelFails[p][level] = std::min(Player_LevelFails[p][level] + 1, Level_Fails_Max);
+            Player_LevelFails[p][level] =
+                std::min(Player_LevelFails[p][level] + 1, Level_Fails_Max);
             Player_LevelState[p][level] = -1;
         }
     }
@@ -255,12 +247,14 @@ void Level_Finish() {
     LevelEnd_Win_Timer = 1000;
     LevelEnd_Lose_Timer = 3000;
     LevelEnd_YouWin_Angle = 180;
-    Selected_Flag = 0;
+    Table_Deselect();
     // The booking goes to disk now, so a crash on the level-end screen loses neither the won
     // level nor the one it opened. A won level's match is saved only after it, as standing at the
     // level just opened: a record saved before would name a level the file still keeps locked.
-    if (Level_Result == 1) Match_SaveAll(Level_Crt, 0);
-    else Config_SaveBinary();
+    if (Level_Result == 1)
+        Match_SaveAll(Level_Crt, 0);
+    else
+        Config_SaveBinary();
 }
 
 // ---- pause -------------------------------------------------------------------------------------
@@ -271,7 +265,7 @@ void Pause_Frame() {
     Draw_Cls();
     Background_Draw(1.0f, Background_Index);
     // The board stands still, half faded; no effects, HUD or tip.
-    Board_Alpha = 0.5f;
+    Board_SetAlpha(0.5f);
     Draw_SetAlpha(0.5f);
     Table_Draw();
     Pieces_Draw();

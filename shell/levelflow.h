@@ -11,11 +11,13 @@
 struct ButtonAnim;
 
 // ---- the level being played --------------------------------------------------------------------
-// Level_Crt (the current level) and Easyness (its easing) live with the level files: board/levelfile.h.
+inline int Level_Crt = 1; // the current level, counted from 1; its easing: Easyness (board)
+// The current level from its embedded file (Level_LoadNumber).
+void Level_LoadCurrent();
 inline int Level_LastPlayed = 0; // the level just finished, before the advance
 inline int Level_Result = 0;     // 0 while playing, 1 won, 2 lost
-// Level_NewStarted, 1 when the level was started from the map or a resumed match, lives with the
-// backgrounds that read it: effects/background.h.
+inline int Level_NewStarted =
+    0; // 1 when started from the map or a resumed match: no picture to fade from
 
 // ---- easing and bookkeeping, set when play begins ----------------------------------------------
 inline float Level_SpeedFactor = 1.0f; // how fast the level clock runs: below 1 after failures
@@ -44,13 +46,13 @@ inline ButtonAnim* Btn_ResumeGame = nullptr;  // pause
 inline ButtonAnim* Btn_Continue = nullptr;    // tip box; placed by it
 
 void InGame_CreateButtons();
-void InGame_OnStart();      // also Space or Enter on the intro, and auto-play
-void InGame_OnMainMenu();   // saves a match worth keeping first
+void InGame_OnStart();    // also Space or Enter on the intro, and auto-play
+void InGame_OnMainMenu(); // saves a match worth keeping first
 void InGame_OnReplayLevel();
 void InGame_OnNextLevel();
-void InGame_OnResume();     // back to play by a direct write
-void InGame_OnContinue();   // closes the tip
-void InGame_OnSkipLevel();  // nothing shows its button: no level is ever skipped
+void InGame_OnResume();    // back to play by a direct write
+void InGame_OnContinue();  // closes the tip
+void InGame_OnSkipLevel(); // nothing shows its button: no level is ever skipped
 
 // The screens' routines (LevelIntro_Enter, LevelIntro_Frame, Level_BeginPlay, Level_Finish,
 // Pause_Frame) are declared with the screen table in shell/screens.h.

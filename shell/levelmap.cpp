@@ -32,21 +32,22 @@ template <class F> void For_Each_Slot(F&& f) {
     int level = 1;
     for (int page = 0; page < LevelMap_Pages; ++page)
         for (int r = 0; r < LevelMap_Rows; ++r)
-            for (int c = 0; c < LevelMap_Cols; ++c) f(level++, LevelMap_SlotX(c), LevelMap_SlotY(r));
+            for (int c = 0; c < LevelMap_Cols; ++c)
+                f(level++, LevelMap_SlotX(c), LevelMap_SlotY(r));
 }
 
 // The state tables are indexed by level 0-210; anything outside reads as locked.
-bool Level_Open(int level) {
+bool Slot_Open(int level) {
     return level > 0 && level < Levels_Max && Player_LevelState[Player_Crt][level] != 0;
 }
 
 // The frame of a level button after CheckMe: hovering shows frame 1, a locked level frame 2
 // always; away from the mouse the current-level frame beats the skipped frame, both beat locked.
-int Level_Frame(const Button_Interface* b) {
+int Slot_Frame(const Button_Interface* b) {
     const int p = Player_Crt;
     const int level = b->Button_Id;
     int frame = b->image_id;
-    if (!Level_Open(level)) frame = LEVELMAP_FRAME_LOCKED;
+    if (!Slot_Open(level)) frame = LEVELMAP_FRAME_LOCKED;
     if (b->Button_State == BUTTON_IDLE) {
         if (Player_LevelSkipped[p][level] > 0) frame = LEVELMAP_FRAME_SKIPPED;
         if (Player_LevelCrt[p] == level) frame = LEVELMAP_FRAME_CURRENT;
@@ -102,8 +103,7 @@ void LevelMap_CreateButtons() {
 void LevelMap_Enter() {
     Level_Crt = std::max(Level_Crt, 1);
     // The stored page comes from the progress file: keep it to the pages there are.
-    LevelMap_Page =
-        std::clamp(Player_MapPage[Player_Crt], LevelMap_PageFirst, LevelMap_PageLast);
+    LevelMap_Page = std::clamp(Player_MapPage[Player_Crt], LevelMap_PageFirst, LevelMap_PageLast);
     LevelMap_RefreshPage();
 }
 
@@ -166,9 +166,9 @@ void LevelMap_DrawLevelButtons() {
         const int level = b->Button_Id;
         if (!On_Page(level)) return;
         b->CheckMe();
-        b->image_id = Level_Frame(b);
+        b->image_id = Slot_Frame(b);
         Draw_Image(b->image, b->x, b->y, b->image_id);
-        const bool open = Level_Open(level);
+        const bool open = Slot_Open(level);
         if (b->Button_State == BUTTON_OVER && !open) {
             tooltip = true;
             tip_x = Mouse_X;
@@ -226,7 +226,7 @@ void LevelMap_RefreshPage() {
     for (int i = 1; i <= LevelMap_PerPage; ++i) {
         const int l = LevelMap_PerPage * LevelMap_Page + i;
         int slot = 0;
-        if (l < Levels_Max && Level_Exists[l] != 0) slot = Level_Open(l) ? 2 : 1;
+        if (l < Levels_Max && Level_Exists[l] != 0) slot = Slot_Open(l) ? 2 : 1;
         Player_MapSlots[p][i] = slot;
     }
 }

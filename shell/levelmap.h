@@ -10,7 +10,7 @@ struct Button_Interface;
 // ---- geometry ----------------------------------------------------------------------------------
 inline constexpr int LevelMap_Cols = 6, LevelMap_Rows = 5;
 inline constexpr int LevelMap_PerPage = LevelMap_Cols * LevelMap_Rows; // 30 levels a page
-inline constexpr int LevelMap_Pages = 7;        // pages of buttons built: levels 1-210
+inline constexpr int LevelMap_Pages = 7; // pages of buttons built: levels 1-210
 inline constexpr int LevelMap_Slot_W = 80, LevelMap_Slot_H = 60; // a cell of the level button
 inline constexpr int LevelMap_PageFirst = 0;
 // LevelMap_PageLast is fixed at start-up from the level count (shell/startup.h).

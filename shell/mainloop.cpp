@@ -36,7 +36,7 @@ void Active_Pass() {
         Window_Lost = 0;
         if (Windowed_Mode == 1) {
             System_Delay(50);
-            Graphics_Open();
+            Graphics_Open(Windowed_Mode);
         }
         Screen_Crt = Screen_Saved;
     }
@@ -44,7 +44,7 @@ void Active_Pass() {
         Window_Lost = 0;
         if (Windowed_Mode == 1) {
             System_Delay(50);
-            Graphics_Open();
+            Graphics_Open(Windowed_Mode);
         }
     }
     if (Window_Lost == 0) {
@@ -68,8 +68,10 @@ void MainLoop_DrawFpsOverlay() {
 
 void MainLoop_Pass() {
     Platform_PumpEvents();
-    if (Video_AppInactive()) Inactive_Pass();
-    else Active_Pass();
+    if (Video_AppInactive())
+        Inactive_Pass();
+    else
+        Active_Pass();
 
     Mouse_Poll();
 
@@ -86,7 +88,7 @@ void MainLoop_Pass() {
     if (Video_Maximised()) {
         Options_Windowed = 0;
         Windowed_Mode = 0;
-        Graphics_Open();
+        Graphics_Open(Windowed_Mode);
         Config_SetValue("WINDOWED_MODE", std::to_string(Windowed_Mode));
     }
 

@@ -39,10 +39,7 @@ void Start_Play(int relaxed) {
         Match_Load(); // also loads the mode the match was saved in...
         // A relaxed match's clock runs on below zero to no effect: played timed now, the level's
         // clock is marked spent, and the resume starts it afresh instead of timing out at once.
-        if (Relaxed_Mode == 1 && relaxed == 0) {
-            Time_Left = 0;
-            Time_Bought = 0;
-        }
+        if (Relaxed_Mode == 1 && relaxed == 0) Clock_Set(0, 0);
         Relaxed_Mode = relaxed; // ...but the button chosen now decides
         Match_Save(Level_Crt);
         MatchDialog_Open();
@@ -57,7 +54,7 @@ void Start_Play(int relaxed) {
     Screen_Set(SCREEN_LEVEL_MAP);
 }
 
-void Draw_DevOverlay() {
+void Dev_Overlay_Draw() {
     Draw_SetScale(1, 1);
     Draw_SetBlend(BLEND_SOLID);
     Draw_SetColor(255, 255, 255);
@@ -82,8 +79,7 @@ void MainMenu_CreateButtons() {
 
 void MainMenu_Enter() {
     Input_ShowPointer(true);
-    Ambient_Fade = 1.0f; // the level ambience fades out
-    Ambient_State = AMBIENT_FADING_OUT;
+    Ambient_FadeOutFromFull(); // the level ambience fades out
     MainMenu_Title_X = Screen_W - 420;
     MainMenu_Title_Y = 4;
     if (Btn_Players) Btn_Players->caption = Txt_MainMenu[9] + Player_Names[Player_Crt];
@@ -132,7 +128,7 @@ void MainMenu_Frame() {
     }
 
     Font_Select(nullptr);
-    if (Input_KeyDown(VK_F1) && Input_KeyDown('1')) Draw_DevOverlay();
+    if (Input_KeyDown(VK_F1) && Input_KeyDown('1')) Dev_Overlay_Draw();
     if (TipBox_Visible == 1) TipBox_Draw();
     // Esc does nothing here but close a tip. Its hits are dropped at the end of each frame, so a
     // dialog opened from the menu (the quit question, say) does not find an old one and close as

@@ -46,6 +46,36 @@ void Stage_Begin() {
 
 void Count_Down(int& timer) { timer = Trunc(timer - FrameTime_Ms); }
 
+// A part of the intro begins: sparks from one in n of the lit pixels of its map, the map's top
+// left at (x0, y0) and its pixels `spacing` apart on the screen, then the part assembles.
+void Start_Part(Image* map, Particle_Spawn_Fn spawn, Particle_Update_Fn update, int n, int x0,
+                int y0, float spacing, int assemble_stage) {
+    Stage_Begin();
+    Particles_FromImage({.image = map,
+                         .spawn_fn = spawn,
+                         .update_fn = update,
+                         .n = n,
+                         .x0 = x0,
+                         .y0 = y0,
+                         .spacing = spacing,
+                         .particle_image = Img_Spark6b,
+                         .frames = 32,
+                         .scale = 1.0f,
+                         .anim_period = 5});
+    MenuIntro_Stage = assemble_stage;
+}
+
+// The sparks fly until every one has landed; then the part's picture fades in.
+void Assemble_Part(int fade_stage) {
+    Stage_Begin();
+    MenuIntro_Done = 1;
+    Particles_UpdateDraw();
+    if (MenuIntro_Done == 1) {
+        MenuIntro_Stage = fade_stage;
+        MenuIntro_Fade = 0;
+    }
+}
+
 // Whole degrees 0 to 359 pointing from (x, y) to (tx, ty).
 int Angle_To(float x, float y, float tx, float ty) {
     int a = Trunc(std::atan2(ty - y, tx - x) * 180.0 / M_PI);
@@ -93,30 +123,11 @@ void MenuIntro_Update() {
 // ---- the castle (first visit only) -------------------------------------------------------------
 
 void MenuIntro_CastleStart() {
-    Stage_Begin();
-    Particles_FromImage({.image = Img_Map_Castle,
-                         .spawn_fn = MenuIntro_CastleSpawn,
-                         .update_fn = MenuIntro_CastleParticle,
-                         .n = 10,
-                         .x0 = Castle_X,
-                         .y0 = Castle_Y,
-                         .spacing = Castle_Spacing,
-                         .particle_image = Img_Spark6b,
-                         .frames = 32,
-                         .scale = 1.0f,
-                         .anim_period = 5});
-    MenuIntro_Stage = INTRO_CASTLE_ASSEMBLE;
+    Start_Part(Img_Map_Castle, MenuIntro_CastleSpawn, MenuIntro_CastleParticle, 10, Castle_X,
+               Castle_Y, Castle_Spacing, INTRO_CASTLE_ASSEMBLE);
 }
 
-void MenuIntro_CastleAssemble() {
-    Stage_Begin();
-    MenuIntro_Done = 1;
-    Particles_UpdateDraw();
-    if (MenuIntro_Done == 1) {
-        MenuIntro_Stage = INTRO_CASTLE_FADE_IN;
-        MenuIntro_Fade = 0;
-    }
-}
+void MenuIntro_CastleAssemble() { Assemble_Part(INTRO_CASTLE_FADE_IN); }
 
 void MenuIntro_CastleFadeIn() {
     Stage_Begin();
@@ -181,30 +192,11 @@ void MenuIntro_CastleParticle(Particle* p) {
 // ---- the title (every visit) -------------------------------------------------------------------
 
 void MenuIntro_TitleStart() {
-    Stage_Begin();
-    Particles_FromImage({.image = Img_Map_Title,
-                         .spawn_fn = MenuIntro_TitleSpawn,
-                         .update_fn = MenuIntro_TitleParticle,
-                         .n = 8,
-                         .x0 = MainMenu_Title_X,
-                         .y0 = MainMenu_Title_Y,
-                         .spacing = Title_Spacing,
-                         .particle_image = Img_Spark6b,
-                         .frames = 32,
-                         .scale = 1.0f,
-                         .anim_period = 5});
-    MenuIntro_Stage = INTRO_TITLE_ASSEMBLE;
+    Start_Part(Img_Map_Title, MenuIntro_TitleSpawn, MenuIntro_TitleParticle, 8, MainMenu_Title_X,
+               MainMenu_Title_Y, Title_Spacing, INTRO_TITLE_ASSEMBLE);
 }
 
-void MenuIntro_TitleAssemble() {
-    Stage_Begin();
-    MenuIntro_Done = 1;
-    Particles_UpdateDraw();
-    if (MenuIntro_Done == 1) {
-        MenuIntro_Stage = INTRO_TITLE_FADE_IN;
-        MenuIntro_Fade = 0;
-    }
-}
+void MenuIntro_TitleAssemble() { Assemble_Part(INTRO_TITLE_FADE_IN); }
 
 void MenuIntro_TitleFadeIn() {
     Stage_Begin();

@@ -52,7 +52,8 @@ const Knob_Setting Knob_Settings[Options_Knob_Count] = {
 
 int Knob_Index(const Button_Interface* w) { return w->Button_Id - OPTIONS_KNOB_MUSIC; }
 bool Is_Knob(const Button_Interface* w) {
-    return w->Button_Id >= OPTIONS_KNOB_MUSIC && w->Button_Id < OPTIONS_KNOB_MUSIC + Options_Knob_Count;
+    return w->Button_Id >= OPTIONS_KNOB_MUSIC &&
+           w->Button_Id < OPTIONS_KNOB_MUSIC + Options_Knob_Count;
 }
 
 // The knob's position along its bar for the setting it stands for.
@@ -77,7 +78,7 @@ void Record_Click(const Button_Interface* w) {
 void Toggle_FullScreen() {
     Options_Windowed = Options_Windowed == 1 ? 0 : 1;
     Windowed_Mode = Options_Windowed;
-    Graphics_Open();
+    Graphics_Open(Windowed_Mode);
     Config_SetValue("WINDOWED_MODE", std::to_string(Windowed_Mode));
 }
 
@@ -104,7 +105,7 @@ void Drag_Knob(Button_Interface* knob) {
     Knob_Store(k, Options_KnobValue(knob->x));
 }
 
-void Draw_Widget(const Button_Interface* w, int frame) {
+void Widget_Draw(const Button_Interface* w, int frame) {
     Draw_SetBlend(BLEND_ALPHA);
     Draw_Image(w->image, w->x, w->y, frame);
 }
@@ -181,7 +182,9 @@ void Texts_Init() {
         "have to be two matches over these tiles. The time to remove all golden tiles is limited.",
         "",
         "Clear the board before the sand of the hourglass runs completely down.",
-        "", "", "",
+        "",
+        "",
+        "",
         "Some gems are locked by chains. Destroy the chains by making matches with the locked "
         "gem. There are even double-locked gems. Two matches are needed to remove the chains.",
     });
@@ -205,13 +208,19 @@ void Texts_Init() {
         "There are some special items:",
         "",
         "Pearls match with every gem to make three in a row.",
-        "", "", "", "", "",
+        "",
+        "",
+        "",
+        "",
+        "",
         "Bombs explode when they are part of a match. The explosion will remove the tile behind "
         "the gem, no matter If it is silver or gold. Also tiles and chains next to the explosion "
         "will be destroyed.",
-        "", "",
+        "",
+        "",
         "Launchers remove a full line of gems and their backgrounds.",
-        "", "",
+        "",
+        "",
         "Making a match of 3 boulders will rebuild the tiles behind them. This can be avoided "
         "when the boulders fall into a match instead of being moved into a match.",
     });
@@ -245,9 +254,8 @@ void Options_CreateWidgets() {
         {519, Txt_Options[4], Options_OnBack, -1}, // never highlighted
     };
     for (int i = 0; i < 4; ++i)
-        Options_Tabs[i] =
-            ButtonAnim::CreateType(BUTTON_TYPE_KV, Tabs_X, tabs[i].y, tabs[i].caption, tabs[i].push,
-                                   tabs[i].id);
+        Options_Tabs[i] = ButtonAnim::CreateType(BUTTON_TYPE_KV, Tabs_X, tabs[i].y, tabs[i].caption,
+                                                 tabs[i].push, tabs[i].id);
 
     const int knob_y[Options_Knob_Count] = {195, 267, 339, 411};
     for (int k = 0; k < Options_Knob_Count; ++k)
@@ -303,10 +311,17 @@ void Options_Frame() {
     Draw_SetBlend(BLEND_ALPHA);
     Draw_Image(Img_Frame, Panel_X, Panel_Y);
     switch (Options_Tab) {
-    case OPTIONS_SETTINGS: Options_UpdateSettings(); break;
-    case OPTIONS_HELP: Options_UpdateHelp(); break;
-    case OPTIONS_CREDITS: Options_DrawAbout(); break;
-    default: break;
+    case OPTIONS_SETTINGS:
+        Options_UpdateSettings();
+        break;
+    case OPTIONS_HELP:
+        Options_UpdateHelp();
+        break;
+    case OPTIONS_CREDITS:
+        Options_DrawAbout();
+        break;
+    default:
+        break;
     }
     if (!Video_AppInactive()) Ambient_KeepMenu();
 }
@@ -321,7 +336,7 @@ void Options_UpdateSettings() {
         int frame = w->image_id; // a knob lights up while the mouse is over it
         if (w->Button_Id == OPTIONS_BOX_FULLSCREEN) frame = 1 - Options_Windowed;
         if (w->Button_Id == OPTIONS_BOX_SLOWPC) frame = Slow_Pc;
-        Draw_Widget(w, frame);
+        Widget_Draw(w, frame);
     }
 
     Button_Interface* full = Options_Widgets[4];
@@ -359,7 +374,7 @@ void Options_UpdateHelp() {
         Button_Interface* arrow = Options_HelpArrows[i];
         if (!arrow || !shown[i]) continue;
         arrow->CheckMe();
-        Draw_Widget(arrow, arrow->image_id);
+        Widget_Draw(arrow, arrow->image_id);
         if (arrow->Button_State == BUTTON_CLICKED) {
             Options_HelpPage += step[i];
             Record_Click(arrow);

@@ -11,7 +11,8 @@ struct Button_Interface;
 // Credits, Help) than their ids.
 enum Options_Panel { OPTIONS_SETTINGS = 0, OPTIONS_HELP = 1, OPTIONS_CREDITS = 2 };
 
-// The widgets' ids, also their places in Options_Widgets (less 10) and Options_HelpArrows (less 20).
+// The widgets' ids, also their places in Options_Widgets (less 10) and Options_HelpArrows (less
+// 20).
 enum Options_Widget_Id {
     OPTIONS_KNOB_MUSIC = 10,
     OPTIONS_KNOB_FX = 11,
@@ -27,7 +28,7 @@ inline constexpr int Options_Knob_X0 = 423;   // a knob's x at value 0...
 inline constexpr int Options_Knob_Span = 192; // ...and how far it travels to value 1
 inline constexpr int Options_Knob_Count = 4;
 inline constexpr int Options_Widget_Count = 6;
-inline constexpr int Options_Help_Pages = 5;  // pages 0-2 are reachable; 3 is empty, 4 a note
+inline constexpr int Options_Help_Pages = 5; // pages 0-2 are reachable; 3 is empty, 4 a note
 
 // ---- state -------------------------------------------------------------------------------------
 inline int Options_Tab = OPTIONS_SETTINGS; // kept between visits
@@ -36,7 +37,7 @@ inline int Options_Windowed = 0;           // the full-screen box's copy of Wind
 inline Button_Interface* Options_Slider_Grab = nullptr; // the knob the mouse has taken
 inline ButtonAnim* Options_Tabs[4] = {};                // Settings, Credits, Help, Main Menu
 inline Button_Interface* Options_Widgets[Options_Widget_Count] = {}; // four knobs, two boxes
-inline Button_Interface* Options_HelpArrows[2] = {};    // left, right
+inline Button_Interface* Options_HelpArrows[2] = {};                 // left, right
 
 // ---- routines ----------------------------------------------------------------------------------
 // Fills the caption tables; once at start-up, before the menus build their buttons.

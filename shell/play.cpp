@@ -21,6 +21,7 @@
 #include "shell/config.h"
 #include "shell/hud.h"
 #include "shell/levelflow.h"
+#include "shell/mainloop.h"
 #include "shell/screens.h"
 #include "shell/timer.h"
 #include "shell/tipbox.h"
@@ -53,23 +54,16 @@ void Developer_Keys_Before() {
         return;
     }
     if (Hit('D') && Held(VK_LCONTROL)) { // lose: no time, no life
-        Time_Left = 0;
-        Match_Score = 20;
-        Match_Lives = 0;
+        Clock_Set(0, Time_Bought);
+        Score_Restore(20, 0, Match_Played_Time, Score_Start_Level);
         return;
     }
     if (Hit('H') && Held(VK_LCONTROL)) { // eight rounds of hammer points
-        Match_Count = 5;
-        const int combo = Combo_Multiplier;
-        Combo_Multiplier = 2;
-        for (int i = 0; i < 8; ++i) Hammer_AddMatchPoints();
-        Match_Count = 0;
-        Combo_Multiplier = combo;
+        Hammer_AddTestPoints();
         return;
     }
     if (Hit('W') && Held(VK_LCONTROL)) { // every tile gone: won at the next timer step
-        for (int x = 0; x < Table_W; ++x)
-            for (int y = 0; y < Table_H; ++y) Table[x][y].background = 0;
+        Table_ClearAllTiles();
         return;
     }
     if (Hit('C') && Held(VK_LCONTROL)) {
@@ -77,16 +71,18 @@ void Developer_Keys_Before() {
         return;
     }
     if (Hit('T') && Held(VK_LCONTROL)) {
-        Time_Left = 12000;
+        Clock_Set(12000, Time_Bought);
         return;
     }
-    if (Hit('A') && Held(VK_LCONTROL) && Held('P')) AutoPlay_On = AutoPlay_On == 1 ? 0 : 1;
+    if (Hit('A') && Held(VK_LCONTROL) && Held('P')) AutoPlay_Toggle();
 }
 
 void Update() {
     if (RevealWave_Active == 1) RevealWave_Step();
-    if (Hammer_Queue_Cnt > 0) Hammer_StrikeStep();
-    else Table_Update();
+    if (Hammer_Queue_Cnt > 0)
+        Hammer_StrikeStep();
+    else
+        Table_Update();
     Gfx_UpdateAll();
     Sand_Update();
     // Read after the wave's step, so the frame in which it ends already runs the clock.
@@ -107,8 +103,8 @@ void Draw() {
 
 void Developer_Keys_After() {
     if (Hit('N') && Held(VK_LCONTROL) && Held('E')) { // instant win with the whole time as bonus
-        Bonus_Time_Pool = 0;
-        Time_Bought = 0;
+        Clock_DropPool();
+        Clock_Set(Time_Left, 0);
         Level_Won();
     }
     if (Hit('R') && Held(VK_LCONTROL)) { // instant loss; the level end adds the failure back
@@ -118,7 +114,7 @@ void Developer_Keys_After() {
     }
 }
 
-void Debug_Overlays() {
+void Developer_Overlays() {
     if (Dbg_Mode == 1) {
         Dbg_Update();
         Dbg_Draw();
@@ -133,21 +129,18 @@ void Debug_Overlays() {
         }
     }
     if (Held(VK_F1) && Held('Y')) {
-        Draw_SetScale(1, 1);
-        Draw_SetBlend(BLEND_SOLID);
-        Draw_SetColor(255, 255, 255);
-        Font_Select(nullptr);
-        Draw_Text("inst FPS=" + std::to_string(Fps_Inst), 2, 50);
-        Draw_Text("Avg FPS=" + std::to_string(Fps_Window_Avg), 2, 68);
-        Draw_Text("Low FPS mode=" + std::to_string(Low_Fps_Mode), 200, 68);
-        Draw_Text("MOUSE pos=(" + std::to_string(Mouse_X) + "," + std::to_string(Mouse_Y) + ")", 400, 90);
+        MainLoop_DrawFpsOverlay();
+        Draw_Text("MOUSE pos=(" + std::to_string(Mouse_X) + "," + std::to_string(Mouse_Y) + ")",
+                  400, 90);
         Draw_Text("MemAlloced =" + std::to_string(System_MemoryBytes()), 0, 320);
         Draw_Text("Score = " + std::to_string(Match_Score) +
                       " / Starting Score = " + std::to_string(Score_Start_Level),
                   0, 560);
     } else if (Hit('L') && Held(VK_LMENU)) {
-        if (Dbg_Mode == 0) Dbg_Enter();
-        else Dbg_Leave();
+        if (Dbg_Mode == 0)
+            Dbg_Enter();
+        else
+            Dbg_Leave();
     }
 }
 
@@ -158,7 +151,8 @@ void Play_Frame() {
     Developer_Keys_Before();
     if (AutoPlay_On == 1) AutoPlay_Update();
 
-    // Esc pauses, unless a tip is shown: then the press is used up here, so it never closes the tip.
+    // Esc pauses, unless a tip is shown: then the press is used up here, so it never closes the
+    // tip.
     if (Hit(VK_ESCAPE) && TipBox_Visible == 0) {
         Screen_Crt = SCREEN_PAUSE;
         return;
@@ -166,17 +160,18 @@ void Play_Frame() {
 
     if (TipBox_Visible == 0 || TipBox_PausesBoard == 0) {
         Update();
-        if (Screen_Crt != SCREEN_PLAY) return; // won, lost or a time dialog: drawn from the next pass
+        if (Screen_Crt != SCREEN_PLAY)
+            return; // won, lost or a time dialog: drawn from the next pass
     }
 
     Draw();
     Developer_Keys_After();
-    Debug_Overlays();
+    Developer_Overlays();
     Draw_SetBlend(BLEND_ALPHA);
     if (Held(VK_F2) && Held('U')) Debug_DrawLevelInfo();
     if (Held(VK_F2) && Held('L')) { // cycles the tracks while held
         Music_LoadTrack(Music_Track, 1);
-        Music_Track = Music_Track + 1 > 3 ? 0 : Music_Track + 1;
+        Music_SetCurrent(Music_Track + 1 > 3 ? 0 : Music_Track + 1);
     }
-    Frames_Cnt++;
+    MoveHint_CountFrame();
 }

@@ -18,14 +18,14 @@
 #include "shell/timer.h"
 
 namespace {
-constexpr int Slots_Left = 250;          // the column of name buttons
-constexpr int Slot_Step = 41 + 8;        // a button's height and the gap below it
-constexpr int Side_X = 550;              // Delete, Continue and Main menu, one above the other
+constexpr int Slots_Left = 250;   // the column of name buttons
+constexpr int Slot_Step = 41 + 8; // a button's height and the gap below it
+constexpr int Side_X = 550;       // Delete, Continue and Main menu, one above the other
 constexpr int Side_Y[3] = {270, 320, 370};
-constexpr int Prompt_Y = 30;             // "Enter your name", above the column
+constexpr int Prompt_Y = 30; // "Enter your name", above the column
 constexpr int Caret_W = 12;
-constexpr int Field_Margin = 6;          // the edit field keeps this clear of its button's rim
-constexpr int Skips_New = 5;             // level skips of a fresh profile
+constexpr int Field_Margin = 6; // the edit field keeps this clear of its button's rim
+constexpr int Skips_New = 5;    // level skips of a fresh profile
 
 bool Hit(int vk) { return Input_KeyHit(vk) != 0; }
 
@@ -123,7 +123,7 @@ void Name_DrawField(const std::string& text, int caret, int left, int top, float
 
 // Text in its colour over a thin light rim, so it reads on the sky and on the castle's stone
 // alike.
-void Draw_TextRimmed(const std::string& text, int x, int y, int r, int g, int b) {
+void Rimmed_Text(const std::string& text, int x, int y, int r, int g, int b) {
     const float alpha = Draw_GetAlpha();
     Draw_SetColor(255, 255, 255);
     Draw_SetAlpha(alpha * 0.75f);
@@ -136,7 +136,7 @@ void Draw_TextRimmed(const std::string& text, int x, int y, int r, int g, int b)
     Draw_SetColor(255, 255, 255);
 }
 
-void Draw_Highlight(const ButtonAnim* b) {
+void Highlight_Draw(const ButtonAnim* b) {
     const float alpha = Draw_GetAlpha();
     Draw_SetAlpha(alpha / 3);
     Draw_Image(Img_Button_KV_Selected, b->x, b->y);
@@ -151,8 +151,8 @@ void Players_CreateButtons() {
     if (!Players_Buttons.Empty()) return;
     const int top = Screen_CY + 30 - Slot_Step * Players_Max / 2;
     for (int i = 0; i < Players_Max; ++i)
-        Players_Buttons.Append(ButtonAnim::CreateType(BUTTON_TYPE_KV, Slots_Left, top + Slot_Step * i,
-                                                      Player_Names[i], Players_OnSlot, i));
+        Players_Buttons.Append(ButtonAnim::CreateType(
+            BUTTON_TYPE_KV, Slots_Left, top + Slot_Step * i, Player_Names[i], Players_OnSlot, i));
     Btn_Players_Delete =
         ButtonAnim::CreateType(BUTTON_TYPE_KV, Side_X, Side_Y[0], "Delete", Players_OnDelete, 0);
     Btn_Players_Continue =
@@ -198,8 +198,8 @@ void Players_Frame() {
         Font_Select(Font_Squealer20);
         const std::string prompt = "Enter your name";
         const float mid = Players_Btn_Edit->x + Button_KV_W / 2;
-        Draw_TextRimmed(prompt, int(mid - Text_Width(prompt) * 0.5f),
-                        int(Prompt_Y - Text_Height() * 0.5f), 0, 0, 50);
+        Rimmed_Text(prompt, int(mid - Text_Width(prompt) * 0.5f),
+                    int(Prompt_Y - Text_Height() * 0.5f), 0, 0, 50);
     } else if (Hit(VK_ESCAPE)) {
         Players_Back();
     }
@@ -219,7 +219,7 @@ void Players_DrawButtons() {
         Players_EditName();
         Players_DrawEditField(edited);
     } else if (Players_Btn_Current) {
-        Draw_Highlight(Players_Btn_Current);
+        Highlight_Draw(Players_Btn_Current);
     }
 }
 
@@ -255,7 +255,7 @@ void Players_DrawEditField(const ButtonAnim* button) {
 void Players_CheckDuplicate() {
     Name_Duplicate = Name_Taken(Name_Edit_Text) ? 1 : 0;
     if (Name_Duplicate == 1 && Players_Btn_Edit) {
-        Draw_TextRimmed("This name is already in use", 8, Players_Btn_Edit->y + 2, 200, 0, 0);
+        Rimmed_Text("This name is already in use", 8, Players_Btn_Edit->y + 2, 200, 0, 0);
     }
 }
 
@@ -445,7 +445,8 @@ void NameDialog_Update() {
     case NAME_KEY_ESCAPE: // there is no way past the dialog but a name
         Input_FlushKeys();
         return;
-    default: break;
+    default:
+        break;
     }
     // No duplicates to fear here: only Enter and a space cannot begin the name.
     Name_TakeChars(Name_Edit_Text, NameDialog_Caret_Pos, [](int c, const std::string& text) {

@@ -23,12 +23,12 @@ inline ButtonAnim* Btn_Players_Continue = nullptr;
 inline ButtonAnim* Btn_Players_MainMenu = nullptr;
 
 // ---- the name being typed (the players screen and the name dialog share the text) --------------
-inline std::string Name_Edit_Text;  // at most Player_Name_Len characters
-inline int Name_Caret_Pos = 0;      // players screen: 0..length
+inline std::string Name_Edit_Text;   // at most Player_Name_Len characters
+inline int Name_Caret_Pos = 0;       // players screen: 0..length
 inline int NameDialog_Caret_Pos = 0; // name dialog: 0..length
-inline int Name_Caret_On = 0;       // the caret blinks...
-inline int Name_Caret_Timer = 0;    // ...toggling every Name_Caret_Blink_Ms
-inline int Name_Duplicate = 0;      // 1 while the typed name equals a stored one
+inline int Name_Caret_On = 0;        // the caret blinks...
+inline int Name_Caret_Timer = 0;     // ...toggling every Name_Caret_Blink_Ms
+inline int Name_Duplicate = 0;       // 1 while the typed name equals a stored one
 inline constexpr int Name_Caret_Blink_Ms = 500;
 
 // ---- the name dialog ---------------------------------------------------------------------------

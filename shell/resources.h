@@ -1,11 +1,13 @@
 // What start-up creates before the display opens and keeps for the whole run: the shell's caption
 // tables and fixed tables, its pictures, the fonts and one thumbnail per level slot. The board's
-// and the effects' pictures are declared in their own headers; Resources_Load fills them all, in
-// one fixed order, with the load options and handles their drawing relies on.
+// and the effects' pictures are declared in their own headers, each layer's in one table with the
+// load options and handles its drawing relies on; Resources_Load loads them all, in a fixed order.
 #pragma once
+#include <span>
 #include <string>
 
 struct Image;
+struct Image_Entry;
 struct Font;
 
 // ---- caption tables (most are filled by the options screen's Texts_Init) ----------------------
@@ -40,9 +42,9 @@ inline Image* Img_Arrow_Yellow = nullptr;    // tip arrows
 // hourglass
 inline Image* Img_Hourglass_Front = nullptr;
 inline Image* Img_Hourglass_Back = nullptr;
-inline Image* Img_Sand_Anim_Up = nullptr;    // 44 cells of 116 x 58
-inline Image* Img_Sand_Anim_Down = nullptr;  // 44 cells of 116 x 41
-inline Image* Img_Sand_Part = nullptr;       // 20 cells of 6 x 6
+inline Image* Img_Sand_Anim_Up = nullptr;   // 44 cells of 116 x 58
+inline Image* Img_Sand_Anim_Down = nullptr; // 44 cells of 116 x 41
+inline Image* Img_Sand_Part = nullptr;      // 20 cells of 6 x 6
 inline Image* Img_Halo_Hourglass_Warning = nullptr;
 // buttons
 inline Image* Img_Button_Choose_Level = nullptr; // 5 cells of 80 x 60
@@ -50,11 +52,11 @@ inline Image* Img_Button_KV_On = nullptr;        // 16 cells of 140 x 41
 inline Image* Img_Button_KV_Off = nullptr;       // 16 cells of 140 x 41
 inline Image* Img_Button_KV_Glow = nullptr;
 inline Image* Img_Button_KV_Selected = nullptr;
-inline Image* Img_Button_KV_Play_Off = nullptr;  // 16 cells of 112 x 74
-inline Image* Img_Button_KV_Play_On = nullptr;   // 16 cells of 112 x 74
+inline Image* Img_Button_KV_Play_Off = nullptr; // 16 cells of 112 x 74
+inline Image* Img_Button_KV_Play_On = nullptr;  // 16 cells of 112 x 74
 inline Image* Img_Button_KV_Play_Glow = nullptr;
-inline Image* Img_Button_Anim2_On = nullptr;     // 16 cells of 90 x 26
-inline Image* Img_Button_Anim2_Off = nullptr;    // 16 cells of 90 x 26
+inline Image* Img_Button_Anim2_On = nullptr;  // 16 cells of 90 x 26
+inline Image* Img_Button_Anim2_Off = nullptr; // 16 cells of 90 x 26
 inline Image* Img_Button_Anim2_Glow = nullptr;
 inline int Button_KV_W = 140, Button_KV_H = 41; // a type-0 button: a cell of Img_Button_KV_Off
 inline int Button_KV_Play_W = 112;              // a cell of Img_Button_KV_Play_Off
@@ -73,13 +75,13 @@ inline Image* Img_Opt_Credits = nullptr;
 inline Image* Img_Help01 = nullptr;
 inline Image* Img_Help02 = nullptr;
 inline Image* Img_Help03 = nullptr;
-inline Image* Img_GameOver = nullptr;        // centred
+inline Image* Img_GameOver = nullptr; // centred
 inline Image* Img_Bckg_Main_Menu = nullptr;
 inline Image* Img_Bckg_Main_Menu_NoCastle = nullptr;
 inline Image* Img_Bckg_Main_Menu_OnlyCastle = nullptr;
 inline Image* Img_Highscores = nullptr;
-inline Image* Img_Spark8 = nullptr;          // 32 cells of 8 x 8, centred
-inline Image* Img_Map_Hourglass = nullptr;   // dynamic: its pixels feed the particle pool
+inline Image* Img_Spark8 = nullptr;        // 32 cells of 8 x 8, centred
+inline Image* Img_Map_Hourglass = nullptr; // dynamic: its pixels feed the particle pool
 
 // ---- fonts -------------------------------------------------------------------------------------
 inline Font* Font_Main = nullptr;       // l_10646.ttf 16
@@ -98,7 +100,10 @@ void Resources_Load();
 // The first splash's picture and the font of its "Loading..." line, loaded before the rest so the
 // splash can show as soon as the window opens; Resources_Load then keeps them.
 void Resources_LoadSplash();
+// The shell's own pictures (its table, Resources_Pictures); the board's and the effects' load from
+// theirs (Board_LoadImages, Gfx_LoadImages).
 void Resources_LoadImages();
+std::span<const Image_Entry> Resources_Pictures();
 void Resources_LoadFonts();
 void Resources_LoadThumbnails();
 // The optional splash picture from the working folder; null when missing, corrupt or too large.

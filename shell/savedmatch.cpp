@@ -7,6 +7,7 @@
 #include "board/hammer.h"
 #include "board/levelfile.h"
 #include "board/score.h"
+#include "platform/bytes.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/button.h"
@@ -29,21 +30,8 @@ struct Match_Dialog {
 };
 Match_Dialog Match_Dlg;
 
-std::string Player_File(const char* extension) {
+std::string Saved_Path(const char* extension) {
     return Data_Dir + "/match_" + std::to_string(Player_Crt) + extension;
-}
-
-int32_t Get_Le32(const unsigned char* at) {
-    return int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 |
-                   uint32_t(at[3]) << 24);
-}
-
-void Put_Le32(unsigned char* at, int32_t v) {
-    const auto u = uint32_t(v);
-    at[0] = uint8_t(u);
-    at[1] = uint8_t(u >> 8);
-    at[2] = uint8_t(u >> 16);
-    at[3] = uint8_t(u >> 24);
 }
 
 // What a damaged record may not bring back: the score, lives and hammer charge are added to and
@@ -57,7 +45,7 @@ int Keep_Count(int v) { return std::clamp(v, 0, Record_Count_Max); }
 int Keep_Time(int v, int lowest) { return std::clamp(v, lowest, Record_Time_Max_Ms); }
 
 // A level the game can load: the number comes from a file in the player's folder.
-bool Level_Playable(int level) {
+bool Playable(int level) {
     return level >= 1 && level <= Level_Last && level < Levels_Max && Level_Exists[level] != 0;
 }
 
@@ -72,12 +60,12 @@ bool Read_Record(Match_File* rec, int* declared) {
     unsigned char head[Match_File_Bytes] = {}; // a longer file's first bytes are the record
     const long got = long(Stream_Read(s, head, sizeof head));
     Stream_Close(s);
-    *declared = got >= 4 ? Get_Le32(head) : 0;
+    *declared = got >= 4 ? int32_t(Bytes_Le32(head)) : 0;
     const long n = std::clamp<long>(*declared, 0, got);
     unsigned char block[Match_File_Bytes] = {};
     std::memcpy(block, head, size_t(n));
     int32_t fields[Match_File_Bytes / 4];
-    for (int i = 0; i < Match_File_Bytes / 4; ++i) fields[i] = Get_Le32(block + 4 * i);
+    for (int i = 0; i < Match_File_Bytes / 4; ++i) fields[i] = int32_t(Bytes_Le32(block + 4 * i));
     std::memcpy(rec, fields, sizeof *rec);
     return true;
 }
@@ -88,25 +76,25 @@ bool Snapshot_Load() {
     Stream* s = Stream_Open(path, STREAM_READ);
     if (!s) return false;
     Stream_Close(s);
-    return Level_Load(path);
+    return Level_Load(path, Level_Crt);
 }
 
 } // namespace
 
-std::string Match_RecordPath() { return Player_File(".qzm"); }
-std::string Match_SnapshotPath() { return Player_File(".qzl"); }
+std::string Match_RecordPath() { return Saved_Path(".qzm"); }
+std::string Match_SnapshotPath() { return Saved_Path(".qzl"); }
 
 int Match_Exists() {
     Match_File rec;
     int declared = 0;
-    return Read_Record(&rec, &declared) && Level_Playable(rec.LevelCrt) ? 1 : 0;
+    return Read_Record(&rec, &declared) && Playable(rec.LevelCrt) ? 1 : 0;
 }
 
 bool Match_Load() {
     Match_File rec;
     int declared = 0;
     if (!Read_Record(&rec, &declared)) System_Fatal("Match_Load(): cant open match file!");
-    if (!Level_Playable(rec.LevelCrt)) {
+    if (!Playable(rec.LevelCrt)) {
         System_MessageBox("The saved match in match_" + std::to_string(Player_Crt) +
                           ".qzm is damaged and cannot be resumed.");
         return false;
@@ -116,18 +104,15 @@ bool Match_Load() {
     else if (declared < Match_File_Bytes)
         System_MessageBox("Match_Load(): size read smaller! Older version?");
 
-    Match_Lives = Keep_Count(rec.Lives);
-    Match_Score = Keep_Count(rec.Score);
+    Score_Restore(Keep_Count(rec.Score), Keep_Count(rec.Lives), std::max(rec.PlayedTime, 0),
+                  Keep_Count(rec.Score_Start_Level));
     Match_Level_First = rec.LevelFirst;
     Level_Crt = rec.LevelCrt;
-    Match_Played_Time = std::max(rec.PlayedTime, 0);
     Match_Level_Running = rec.LevelCrt_IsRunning;
     Relaxed_Mode = rec.Relaxed_Mode;
-    Hammer_Points = Keep_Count(rec.Hammer_Points);
-    Score_Start_Level = Keep_Count(rec.Score_Start_Level);
+    Hammer_SetPoints(Keep_Count(rec.Hammer_Points));
     // A relaxed clock runs on below zero.
-    Time_Left = Keep_Time(rec.Time_Left, -Record_Time_Max_Ms);
-    Time_Bought = Keep_Time(rec.Time_Bought, 0);
+    Clock_Set(Keep_Time(rec.Time_Left, -Record_Time_Max_Ms), Keep_Time(rec.Time_Bought, 0));
     return true;
 }
 
@@ -149,13 +134,14 @@ void Match_Save(int level) {
     int32_t fields[Match_File_Bytes / 4];
     std::memcpy(fields, &rec, sizeof rec);
     unsigned char bytes[Match_File_Bytes];
-    for (int i = 0; i < Match_File_Bytes / 4; ++i) Put_Le32(bytes + 4 * i, fields[i]);
+    for (int i = 0; i < Match_File_Bytes / 4; ++i)
+        Bytes_PutLe32(bytes + 4 * i, uint32_t(fields[i]));
     // Through a temporary file: a crash mid-save leaves the previous record whole.
     if (File_WriteAtomic(Match_RecordPath(), bytes, sizeof bytes)) return;
     // The game cannot go on without its record; the player learns why before the window goes.
     const int problem = File_LastProblem();
-    System_ErrorBox("The match could not be saved " + Config_WhereAndWhy(Match_RecordPath(), problem) +
-                    "." +
+    System_ErrorBox("The match could not be saved " +
+                    Config_WhereAndWhy(Match_RecordPath(), problem) + "." +
                     (Config_FolderUnwritable(problem)
                          ? "\nA saved match cannot be offered while the folder cannot be written."
                          : "") +
@@ -182,10 +168,8 @@ void Match_SaveAll(int level, int running) {
 }
 
 void Match_New() {
-    Match_Score = 0;
-    Match_Lives = 3;
+    Score_NewMatch();
     Match_Level_First = Level_Crt;
-    Match_Played_Time = 0;
     // A missing file is no error. The board goes only with its record: something that is not a
     // file in the record's place (a pipe, a folder) is left alone, and the board beside it too.
     if (File_Delete(Match_RecordPath()) || File_LastProblem() == FILE_PROBLEM_MISSING)
@@ -204,10 +188,7 @@ void Match_Resume() {
             // A relaxed match lets the clock run on below zero, and an older record has none: a
             // timed match resumed from such a record starts the level's clock afresh rather than
             // timing out at once.
-            if (Relaxed_Mode == 0 && Time_Left <= 0) {
-                Time_Left = Time_Max;
-                Time_Bought = 0;
-            }
+            if (Relaxed_Mode == 0 && Time_Left <= 0) Clock_Set(Time_Max, 0);
             return;
         }
         System_MessageBox("The board of the saved match cannot be read: level " +

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/levelend.h"
+#include "shell/levelflow.h"
 #include "shell/mainmenu.h"
 #include "shell/options.h"
 #include "shell/play.h"
@@ -16,32 +17,63 @@ void Screen_Set(int n) {
     Input_FlushKeys();
     if (Screen_Crt == SCREEN_MAIN_MENU) MainMenu_Leave();
     switch (n) {
-    case SCREEN_MAIN_MENU: MainMenu_Enter(); break;
-    case SCREEN_PLAY: Level_BeginPlay(); break;
-    case SCREEN_LEVEL_MAP: LevelMap_Enter(); break;
-    case SCREEN_PLAYERS: Players_Enter(); break;
-    case SCREEN_OPTIONS: Options_Enter(); break;
+    case SCREEN_MAIN_MENU:
+        MainMenu_Enter();
+        break;
+    case SCREEN_PLAY:
+        Level_BeginPlay();
+        break;
+    case SCREEN_LEVEL_MAP:
+        LevelMap_Enter();
+        break;
+    case SCREEN_PLAYERS:
+        Players_Enter();
+        break;
+    case SCREEN_OPTIONS:
+        Options_Enter();
+        break;
     case SCREEN_LEVEL_INTRO:
         LevelIntro_Enter();
         Level_LoadCurrent();
         break;
-    case SCREEN_LEVEL_END: Level_Finish(); break;
-    default: break; // pause and window lost have no enter routine
+    case SCREEN_LEVEL_END:
+        Level_Finish();
+        break;
+    default:
+        break; // pause and window lost have no enter routine
     }
     Screen_Crt = n;
 }
 
 void Screen_RunFrame() {
     switch (Screen_Crt) {
-    case SCREEN_PLAY: Play_Frame(); break;
-    case SCREEN_LEVEL_MAP: LevelMap_Frame(); break;
-    case SCREEN_PLAYERS: Players_Frame(); break;
-    case SCREEN_OPTIONS: Options_Frame(); break;
-    case SCREEN_LEVEL_INTRO: LevelIntro_Frame(); break;
-    case SCREEN_LEVEL_END: LevelEnd_Frame(); break;
-    case SCREEN_PAUSE: Pause_Frame(); break;
-    case SCREEN_WINDOW_LOST: WindowLost_Frame(); break;
-    default: MainMenu_Frame(); break;
+    case SCREEN_PLAY:
+        Play_Frame();
+        break;
+    case SCREEN_LEVEL_MAP:
+        LevelMap_Frame();
+        break;
+    case SCREEN_PLAYERS:
+        Players_Frame();
+        break;
+    case SCREEN_OPTIONS:
+        Options_Frame();
+        break;
+    case SCREEN_LEVEL_INTRO:
+        LevelIntro_Frame();
+        break;
+    case SCREEN_LEVEL_END:
+        LevelEnd_Frame();
+        break;
+    case SCREEN_PAUSE:
+        Pause_Frame();
+        break;
+    case SCREEN_WINDOW_LOST:
+        WindowLost_Frame();
+        break;
+    default:
+        MainMenu_Frame();
+        break;
     }
 }
 
@@ -59,11 +91,14 @@ int Screen_MusicMode() {
     case SCREEN_MAIN_MENU:
     case SCREEN_LEVEL_MAP:
     case SCREEN_PLAYERS:
-    case SCREEN_OPTIONS: return MUSIC_MENUS;
+    case SCREEN_OPTIONS:
+        return MUSIC_MENUS;
     case SCREEN_LEVEL_INTRO:
     case SCREEN_PLAY:
     case SCREEN_PAUSE:
-    case SCREEN_LEVEL_END: return MUSIC_LEVELS;
-    default: return MUSIC_KEEP;
+    case SCREEN_LEVEL_END:
+        return MUSIC_LEVELS;
+    default:
+        return MUSIC_KEEP;
     }
 }

@@ -45,11 +45,16 @@ bool Script_Parse(const std::string& text) {
 void Script_Apply(int pass) {
     for (const Script_Line& l : Lines) {
         if (l.pass != pass) continue;
-        if (l.action == "key") Input_InjectKey(l.a, l.b == 1);
-        else if (l.action == "button") Input_InjectMouseButton(l.a, l.b == 1);
-        else if (l.action == "mouse") Input_InjectMouseMove(l.a, l.b);
-        else if (l.action == "char") Input_InjectChar(l.a);
-        else if (l.action == "shot") Platform_SaveBackBufferPNG(l.text);
+        if (l.action == "key")
+            Input_InjectKey(l.a, l.b == 1);
+        else if (l.action == "button")
+            Input_InjectMouseButton(l.a, l.b == 1);
+        else if (l.action == "mouse")
+            Input_InjectMouseMove(l.a, l.b);
+        else if (l.action == "char")
+            Input_InjectChar(l.a);
+        else if (l.action == "shot")
+            Platform_SaveBackBufferPNG(l.text);
     }
 }
 

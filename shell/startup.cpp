@@ -6,6 +6,7 @@
 #include "board/conttile.h"
 #include "board/draw.h"
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
@@ -15,6 +16,7 @@
 #include "board/update.h"
 #include "effects/background.h"
 #include "effects/gfx.h"
+#include "effects/host.h"
 #include "effects/music.h"
 #include "effects/particles.h"
 #include "effects/revealwave.h"
@@ -35,6 +37,7 @@
 #include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/script.h"
+#include "shell/timer.h"
 #include "shell/tipbox.h"
 #include "shell/tutorial.h"
 
@@ -106,8 +109,7 @@ bool Startup_RefuseSmallDesktop() {
 }
 
 void Startup_OpenDisplay() {
-    Active_ViewPort = activeViewPort{};
-    Graphics_Open();
+    Graphics_Open(Windowed_Mode);
     Font_Select(Font_Main);
 }
 
@@ -150,35 +152,55 @@ void Startup_InitAreas() {
     RevealWave_Create();
     Particles_Init();
     Dialog_CreateYesNo();
-    Background_Alpha[1] = 1.0f;
-    Background_Alpha[2] = 1.0f;
+    Background_Init();
     Bezier_InitPoints();
     Gfx_Init();
     TipBox_Reset();
-    // The board tells the shell through hooks; their defaults do nothing.
-    Hook_TipBox_PlaceTop = TipBox_PlaceTop;
-    Hook_HUD_CreateMenuButton = HUD_CreateMenuButton;
-    Hook_Sand_Init = Sand_Init;
-    // The tutorial: the moments the board, the hammer and the reveal wave report.
-    Hook_Tutorial_ClickAllowed = Tutorial_ClickAllowed;
-    Hook_Tutorial_TurnTips = Tutorial_TurnTips;
-    Hook_Tutorial_WellDoneTip = Tutorial_WellDoneTip;
-    Hook_Tutorial_HammerTips = Tutorial_HammerTips;
-    Hook_Tutorial_Hammer2Tip = Tutorial_Hammer2Tip;
-    Hook_Tutorial_Hammer3Tip = Tutorial_Hammer3Tip;
-    Hook_Tutorial_HammerUseTip = Tutorial_HammerUseTip;
-    Hook_TipBox_CloseIfTip7 = TipBox_CloseIfTip7;
-    RevealWave_Done_Hook = Tutorial_LevelTips;
 }
 
-void Startup_RegisterStateHooks() {
-    Hook_Board_InPlay = Screen_InPlay;
-    Hook_Music_Mode = Screen_MusicMode;
-    Hook_Volume_Fx = [] { return Player_Vol_Fx[Player_Crt]; };
-    Hook_Volume_Music = [] { return Player_Vol_Music[Player_Crt]; };
-    Hook_Volume_Ambient = [] { return Player_Vol_Ambient[Player_Crt]; };
-    Hook_Background_Level = [] { return Level_Crt; };
-    Hook_Music_Font = [] { return Font_Main; };
+void Startup_FillHostAnswers() {
+    Board_Shell.in_play = [] { return Screen_InPlay() == 1; };
+    Board_Shell.plain_drawing = [] { return Slow_Pc == 1; };
+    Effects_Shell.brightness = [] { return Bg_Light; };
+    Effects_Shell.volume = [](int kind) {
+        switch (kind) {
+        case VOLUME_MUSIC:
+            return Player_Vol_Music[Player_Crt];
+        case VOLUME_AMBIENT:
+            return Player_Vol_Ambient[Player_Crt];
+        default:
+            return Player_Vol_Fx[Player_Crt];
+        }
+    };
+    Effects_Shell.music_mode = Screen_MusicMode;
+    Effects_Shell.font = [] { return Font_Main; };
+}
+
+void Startup_FillHosts() {
+    Startup_FillHostAnswers();
+    // A new level: the HUD's menu button, sand and flash, the timer's offer and warnings, and
+    // the tip box back at the top.
+    Board_Shell.level_prepared = [] {
+        HUD_PrepareLevel();
+        Level_ResetTimer();
+        TipBox_PlaceTop();
+    };
+    // The tutorial: the moments the board, the hammer and the reveal wave report, and its filter
+    // of the presses on the board.
+    Board_Shell.match_scored = Tutorial_TurnTips;
+    Board_Shell.tile_broken = Tutorial_WellDoneTip;
+    Board_Shell.hammer_earned = [](int level) {
+        if (level == 1)
+            Tutorial_HammerTips();
+        else if (level == 2)
+            Tutorial_Hammer2Tip();
+        else
+            Tutorial_Hammer3Tip();
+    };
+    Board_Shell.hammer_taken = Tutorial_HammerUseTip;
+    Board_Shell.hammer_released = TipBox_CloseIfTip7;
+    Board_Shell.click_allowed = [] { return Tutorial_ClickAllowed() != 0; };
+    Effects_Shell.board_revealed = Tutorial_LevelTips;
 }
 
 int Startup_RefreshLevels() {
@@ -189,25 +211,25 @@ int Startup_RefreshLevels() {
     const std::string claim = Refresh_Levels_Path + ".running";
     if (!File_Rename(Refresh_Levels_Path, claim)) return 0;
     if (Windowed_Mode == 1)
-        System_MessageBox("refreshing levels: updating contour tiles..\n Please backup levels now!\n"
-                          "If you want to run this again create file  '" + Refresh_Levels_Path + "'");
+        System_MessageBox(
+            "refreshing levels: updating contour tiles..\n Please backup levels now!\n"
+            "If you want to run this again create file  '" +
+            Refresh_Levels_Path + "'");
 
-    // Only the shipped levels exist, so the loop stops there; the current level is put back, as
-    // every per-level table stops at 210.
-    const int level_crt = Level_Crt;
+    // Only the shipped levels exist, so the loop stops there, as every per-level table stops at
+    // 210.
     int rewritten = 0;
-    for (Level_Crt = 1; Level_Crt <= Levels_Count; ++Level_Crt) {
+    for (int level = 1; level <= Levels_Count; ++level) {
         char name[32];
-        std::snprintf(name, sizeof name, "/levels/level_%03d.qzl", Level_Crt);
+        std::snprintf(name, sizeof name, "/levels/level_%03d.qzl", level);
         const std::string path = Data_Dir + name;
         // Missing, unreadable or linked elsewhere: not ours to rewrite.
         if (!File_Exists(path) || File_IsSymlink(path) || !Readable(path)) continue;
-        if (!Level_Load(path)) continue;
+        if (!Level_Load(path, level)) continue;
         Table_BuildContours();
         Level_Save(path);
         ++rewritten;
     }
-    Level_Crt = level_crt;
     File_Delete(claim);
     return rewritten;
 }
@@ -231,24 +253,11 @@ void Startup_Prepare() {
 
 void Startup_StartMusic() {
     Draw_SetClearColor(0, 0, 0);
-    if (Player_Vol_Music[Player_Crt] == 0) return;
-    Sound_Disabled = 0;
-    Music_SetTrack(0);
-    // Without a menu track there is nothing to hear the channel by, so nothing to conclude.
-    if (!Music_Sounds[0]) return;
-    if (!Audio_Playing(Music_Channels[Music_Channel_Crt])) {
-        Sound_Report("  Problem finding sound channel ! ");
-        Music_SetTrack(0);
-        System_Delay(500);
-    }
-    if (!Audio_Playing(Music_Channels[Music_Channel_Crt])) {
-        Sound_Disabled = 1;
-        Sound_Report("  NO channel at start ! ");
-    }
+    if (Player_Vol_Music[Player_Crt] != 0) Music_StartAndCheck();
 }
 
 void Startup_Run() {
-    Startup_RegisterStateHooks();
+    Startup_FillHosts();
     Embed_RegisterAll();
     Platform_Init();
     if (!Startup_ClaimFolder()) System_Exit(1);
@@ -263,7 +272,7 @@ void Startup_Run() {
     Startup_OpenDisplay();
     Startup_ShowSplashes(Startup_Prepare);
     Startup_StartMusic();
-    Music_Track = 0;
+    Music_SetCurrent(0);
     Screen_Set(SCREEN_MAIN_MENU);
     Script_Start();
 }

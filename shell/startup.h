@@ -15,8 +15,8 @@ inline const char* const Refresh_Levels_Name = "levels/refresh_levels";
 inline std::string Refresh_Levels_Path; // Data_Dir + "/" + Refresh_Levels_Name
 
 // Level counts fixed at start-up (read by the level map and the level flow).
-inline int Level_Last = 150;       // the last playable level
-inline int LevelMap_PageLast = 4;  // (Levels_Count - 1) div 30: 30 levels a page
+inline int Level_Last = 150;      // the last playable level
+inline int LevelMap_PageLast = 4; // (Levels_Count - 1) div 30: 30 levels a page
 inline int LevelMap_BonusPageFirst = 0;
 inline int LevelMap_BonusPageLast = 0;
 
@@ -33,8 +33,8 @@ int Program_Entry();
 // says so, when another copy of the game runs from the same folder. A folder that cannot be
 // locked (read-only, missing) is played from unclaimed: nothing can be written there anyway.
 bool Startup_ClaimFolder();
-void Startup_LoadResources();  // step 2: tables, sounds, pictures, contour sets, fonts, thumbnails
-void Startup_ReadSettings();   // steps 3-4: title, seed, desktop size, Config_Load
+void Startup_LoadResources(); // step 2: tables, sounds, pictures, contour sets, fonts, thumbnails
+void Startup_ReadSettings();  // steps 3-4: title, seed, desktop size, Config_Load
 // Step 5: a windowed start on a desktop of 800x600 or less is refused; the next start is full
 // screen. True when the program must end (exit code 0).
 bool Startup_RefuseSmallDesktop();
@@ -51,10 +51,14 @@ void Startup_ShowSplashes(void (*during_first)() = nullptr);
 // What the first splash's hold is used for: Startup_LoadResources, Startup_BuildScreens,
 // Startup_SetLevelCounts, Startup_InitAreas and Startup_RefreshLevels, in that order.
 void Startup_Prepare();
-void Startup_StartMusic();     // step 14
+void Startup_StartMusic(); // step 14
 // Steps 1-15; ends the process when a windowed start is refused, or a second copy (exit code 1).
 void Startup_Run();
-// First of all: the readers through which the board and the effects see the shell's state (the
-// current screen, the current player's volumes, the level, the main font). Tests of the lower
-// layers register them too, so the board and the effects answer there as in the game.
-void Startup_RegisterStateHooks();
+// First of all: the two hosts through which the lower layers meet the shell, Board_Host
+// (board/host.h) and Effects_Host (effects/host.h). Startup_FillHostAnswers fills in what they
+// ask (the current screen, the current player's volumes, the main font); tests of the lower layers
+// fill in only these, so the board and the effects answer there as in the game. Startup_FillHosts
+// fills in those and what the board and the reveal wave report: a level prepared (the HUD and the
+// tip box), and the tutorial's moments with its filter of presses on the board.
+void Startup_FillHostAnswers();
+void Startup_FillHosts();

@@ -43,14 +43,6 @@ void Panel_Draw(const Time_Dialog& d) {
     Draw_SetColor(255, 255, 255);
 }
 
-int Count_Tiles() {
-    int n = 0;
-    for (int x = 0; x < Table_W; ++x)
-        for (int y = 0; y < Table_H; ++y)
-            if (Table[x][y].background > 0 && Table[x][y].is_void == 0) n += 1;
-    return n;
-}
-
 // The last twenty seconds tick: each listed second sounds once, as the clock crosses it.
 void Countdown_Ticks(int t0) {
     for (int s : Time_Warning_Secs) {
@@ -88,14 +80,20 @@ Highscore_Slot Match_Entry(int end_level) {
 } // namespace
 
 // ---- the clock ---------------------------------------------------------------------------------
+void Level_ResetTimer() {
+    Warn30_Done = 0;
+    LowTime_Offer_Done = 0;
+    Warn90_Done = 0;
+}
+
 void Level_UpdateTimer() {
     if (Screen_Crt == SCREEN_PAUSE) return;
     const int t0 = Time_Left;
-    Remaining_Tiles = Count_Tiles();
+    Table_CountTiles();
 
     const int d = Level_SpeedFactor > 0 ? Trunc(FrameTime_Ms * Level_SpeedFactor)
                                         : Trunc(static_cast<float>(FrameTime_Ms));
-    Time_Left -= d;
+    Clock_Run(d);
 
     if (Relaxed_Mode == 0) {
         // No offer over a cleared board: the dialog would stay up over the level-end screen and
@@ -114,10 +112,9 @@ void Level_UpdateTimer() {
             Warn30_Done = 1;
         }
         if (Time_Left < 0) { // the saved-up bonus seconds are spent first
-            Time_Left += Bonus_Time_Pool;
-            Bonus_Time_Pool = 0;
+            Clock_SpendPool();
             if (Time_Left < 0) {
-                Match_Lives -= 1;
+                Score_LoseLife();
                 Sound_PlayDynamic(SFX_GAME_OVER, 0, Player_Vol_Fx[Player_Crt], 0.75f);
                 TimeOutDialog_Open();
                 return; // a time-out beats a board cleared in the same step
@@ -136,12 +133,14 @@ void Level_Won() {
     if (Relaxed_Mode == 0) {
         Score_Add(1000);
         bonus = (Time_Left - Time_Bought) * 20 / 1000; // bought time earns nothing
-        if (bonus > 0) Score_Add(bonus);
-        else bonus = 0;
+        if (bonus > 0)
+            Score_Add(bonus);
+        else
+            bonus = 0;
     }
     TimeBonus_Points = bonus;
     LevelDone_Score = Match_Score - Score_Start_Level;
-    Hammer_Points = 0;
+    Hammer_SetPoints(0);
 
     LevelDone_Delay = 4000;
     TimeBonus_Shown = bonus;
@@ -156,7 +155,7 @@ void Level_Won() {
         return;
     }
     Match_SaveAll(Level_NextOf(Level_Crt), 0); // the match as it stands at the next level
-    Level_Crt = 2; // auto-play goes straight on without the end screen
+    Level_Crt = 2;                             // auto-play goes straight on without the end screen
     Match_Resume();
     InGame_OnStart();
 }
@@ -169,8 +168,8 @@ void LowTimeDialog_Open() {
     d.y = Screen_CY - Panel_H / 2;
     if (!d.btn_a) {
         const int y = d.y + Panel_H - Kv_H - 20;
-        d.btn_a = ButtonAnim::CreateType(BUTTON_TYPE_KV, d.x + 40, y, "Buy Time",
-                                         LowTimeDialog_OnBuy, 0);
+        d.btn_a =
+            ButtonAnim::CreateType(BUTTON_TYPE_KV, d.x + 40, y, "Buy Time", LowTimeDialog_OnBuy, 0);
         d.btn_b = ButtonAnim::CreateType(BUTTON_TYPE_KV, d.x + Panel_W - Kv_W - 40, y, "Risk it",
                                          LowTimeDialog_Close, 0);
     }
@@ -196,16 +195,15 @@ bool TimeOut_Open() { return Dialog_Active == 1 && Dialog_UpdateFn == TimeOutDia
 
 void LowTimeDialog_OnBuy() {
     if (!LowTime_Open()) return;
-    Time_Bought += Bought_Ms;
-    Time_Left += Bought_Ms;
-    Match_Lives -= 1;
+    Clock_Buy(Bought_Ms);
+    Score_LoseLife();
     LowTime_Offer_Done = 0; // offered again the next time the clock runs low
     LowTimeDialog_Close();
 }
 
 void LowTimeDialog_Close() {
     if (!LowTime_Open()) return;
-    Board_Alpha = 1.0f;
+    Board_SetAlpha(1.0f);
     Screen_Crt = SCREEN_PLAY; // straight back to play, keys kept
     Dialog_Close();
 }
@@ -245,7 +243,7 @@ void TimeOutDialog_Update() {
 
 void TimeOutDialog_Close() {
     if (!TimeOut_Open()) return;
-    Board_Alpha = 1.0f;
+    Board_SetAlpha(1.0f);
     Screen_Crt = SCREEN_PLAY;
     Dialog_Close();
     Match_AfterTimeOut();

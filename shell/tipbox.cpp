@@ -15,17 +15,17 @@
 #include "shell/screens.h"
 
 namespace {
-constexpr int HudFrame_W = 119;       // the HUD frame picture: the bubble centres on what it leaves
-constexpr int Text_Margin = 14;       // the text's inset from the bubble's corner
-constexpr int Box_Spacing = 16;       // between the bubble, its arrow and the screen's edges
-constexpr int Button_Bottom = 14;     // the button's distance from the bubble's bottom
+constexpr int HudFrame_W = 119;   // the HUD frame picture: the bubble centres on what it leaves
+constexpr int Text_Margin = 14;   // the text's inset from the bubble's corner
+constexpr int Box_Spacing = 16;   // between the bubble, its arrow and the screen's edges
+constexpr int Button_Bottom = 14; // the button's distance from the bubble's bottom
 constexpr float Arrow_Pulse_Rate = 0.5f; // degrees of the pulse per ms: one pulse every 720 ms
 
 bool Tip_InRange(int n) { return n >= 0 && n < Tips_Max; }
-bool Player_InRange() { return Player_Crt >= 0 && Player_Crt < Players_Max; }
+bool Current_Player_Valid() { return Player_Crt >= 0 && Player_Crt < Players_Max; }
 
 void Mark_Seen(int n) {
-    if (Tip_InRange(n) && Player_InRange()) Tips_Seen[Player_Crt][n] = 1;
+    if (Tip_InRange(n) && Current_Player_Valid()) Tips_Seen[Player_Crt][n] = 1;
 }
 
 // The button sits centred at the bottom of the bubble.
@@ -36,7 +36,7 @@ void Place_Button() {
 }
 
 // The height the wrapped text takes in the selected font.
-int Text_Height_Of(int n) { return DrawTextWrapped(Tip_Texts[n], 0, 0, TipBox_Text_W, 1); }
+int Tip_Text_Height(int n) { return DrawTextWrapped(Tip_Texts[n], 0, 0, TipBox_Text_W, 1); }
 } // namespace
 
 void TipBox_Reset() {
@@ -54,7 +54,7 @@ void TipBox_PlaceTop() {
 }
 
 int TipBox_Open(int n, int with_button, int pauses) {
-    if (!Tip_InRange(n) || !Player_InRange()) return 0;
+    if (!Tip_InRange(n) || !Current_Player_Valid()) return 0;
     if (TipBox_Visible == 1 || Tips_Seen[Player_Crt][n] == 1) return 0;
     TipBox_DrawX = TipBox_X;
     TipBox_DrawY = TipBox_Y;
@@ -63,9 +63,9 @@ int TipBox_Open(int n, int with_button, int pauses) {
     // The bubble is sized for the measuring font; the text is drawn in Font_Main, which must not
     // wrap taller, so the larger of the two heights is taken.
     Font_Select(Font_Main);
-    const int drawn_h = Text_Height_Of(n);
+    const int drawn_h = Tip_Text_Height(n);
     Font_Select(Font_Squealer16);
-    TipBox_Height = std::max(Text_Height_Of(n), drawn_h) + 28;
+    TipBox_Height = std::max(Tip_Text_Height(n), drawn_h) + 28;
     if (with_button == 1) TipBox_Height += Button_KV_H + 12;
     TipBox_Height = std::max(TipBox_Height, TipBox_MinH);
 
@@ -105,7 +105,7 @@ void TipBox_Close() {
     Input_FlushKeys(); // the closing key must not act again below
     TipBox_Visible = 0;
     Mark_Seen(TipBox_TipId);
-    Board_Alpha = 1.0f;
+    Board_SetAlpha(1.0f);
     Draw_SetAlpha(1);
 }
 
@@ -138,7 +138,8 @@ void TipBox_Draw() {
 
     if (TipBox_Pointing == 1) {
         // Pulses between alpha 0.5 and 1 and turns toward its target, slowing as it nears it.
-        TipBox_Arrow_Phase = std::fmod(TipBox_Arrow_Phase + Arrow_Pulse_Rate * FrameTime_Ms, 360.0f);
+        TipBox_Arrow_Phase =
+            std::fmod(TipBox_Arrow_Phase + Arrow_Pulse_Rate * FrameTime_Ms, 360.0f);
         TipBox_Arrow_Rot += (TipBox_Arrow_RotTarget - TipBox_Arrow_Rot) * FrameTime_Ms / 1000;
         Draw_SetAlpha(0.75f + 0.25f * float(Cos_Deg(TipBox_Arrow_Phase)));
         Draw_SetRotation(TipBox_Arrow_Rot);
@@ -147,8 +148,9 @@ void TipBox_Draw() {
         Draw_SetAlpha(1);
     }
 
-    if (Input_KeyHit(VK_SPACE) || Input_KeyHit(VK_RETURN) || Input_KeyHit(VK_ESCAPE)) TipBox_Close();
-    Board_Alpha = TipBox_Visible == 1 ? 0.75f : 1.0f;
+    if (Input_KeyHit(VK_SPACE) || Input_KeyHit(VK_RETURN) || Input_KeyHit(VK_ESCAPE))
+        TipBox_Close();
+    Board_SetAlpha(TipBox_Visible == 1 ? 0.75f : 1.0f);
 }
 
 void TipBox_ReminderTick() {

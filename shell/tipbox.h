@@ -21,9 +21,9 @@ inline int TipBox_PausesBoard = 0; // 1 when the board stands still under the ti
 inline int TipBox_X = 85, TipBox_Y = 8;         // the bubble's default top left
 inline int TipBox_DrawX = 85, TipBox_DrawY = 8; // its top left as drawn
 inline int TipBox_Height = TipBox_MinH;
-inline int TipBox_Pointing = 0;                 // 1 while the arrow is shown
-inline int TipBox_Arrow_X = 0, TipBox_Arrow_Y = 0; // the arrow picture's top left
-inline float TipBox_Arrow_Phase = 0;            // pulse phase, degrees
+inline int TipBox_Pointing = 0;                                // 1 while the arrow is shown
+inline int TipBox_Arrow_X = 0, TipBox_Arrow_Y = 0;             // the arrow picture's top left
+inline float TipBox_Arrow_Phase = 0;                           // pulse phase, degrees
 inline float TipBox_Arrow_Rot = 0, TipBox_Arrow_RotTarget = 0; // degrees, and where it turns to
 // Swap matches in a row on levels 1-3 that touched no tile; -1 once tip 14 was shown this run.
 inline int Tip_NoTileStreak = 0;

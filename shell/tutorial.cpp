@@ -16,18 +16,17 @@ namespace {
 constexpr float Arrow_Rot_Start = -45; // every arrow swings in from above...
 constexpr float Arrow_Rot_End = 0;     // ...to point straight right
 constexpr int NoTile_Streak_Tip = 10;  // swap matches off the tiles before tip 14 steps in
-constexpr int Column_Max = 48;         // pieces a hammer strike can bring down in one column
 
 // What a level's first tip points at.
 enum Tip_Subject {
     SUBJECT_NONE,
-    SUBJECT_HINT,      // the gem of a swap that makes a match of the tip's length
+    SUBJECT_HINT, // the gem of a swap that makes a match of the tip's length
     SUBJECT_HOURGLASS,
     SUBJECT_HAMMER,
-    SUBJECT_CHAINED,   // a piece with a chain
+    SUBJECT_CHAINED, // a piece with a chain
     SUBJECT_PEARL,
-    SUBJECT_DOUBLE,    // a piece with two chains
-    SUBJECT_SILVER,    // the corner of a cell with a silver tile
+    SUBJECT_DOUBLE, // a piece with two chains
+    SUBJECT_SILVER, // the corner of a cell with a silver tile
     SUBJECT_BOMB,
     SUBJECT_BOULDER,
     SUBJECT_LAUNCHER,
@@ -40,12 +39,10 @@ struct Level_Tip {
 };
 
 const Level_Tip Level_Tips[] = {
-    {1, 0, 0, 0, SUBJECT_HINT},        {2, 3, 1, 1, SUBJECT_HOURGLASS},
-    {3, 5, 1, 1, SUBJECT_HAMMER},      {4, 8, 1, 1, SUBJECT_HINT, 1},
-    {5, 12, 1, 1, SUBJECT_CHAINED},    {6, 13, 1, 1, SUBJECT_PEARL},
-    {7, 15, 1, 1, SUBJECT_DOUBLE},     {8, 16, 1, 1, SUBJECT_SILVER},
-    {13, 17, 1, 1, SUBJECT_BOMB},      {16, 18, 1, 1, SUBJECT_BOULDER},
-    {20, 19, 0, 0, SUBJECT_LAUNCHER},
+    {1, 0, 0, 0, SUBJECT_HINT},      {2, 3, 1, 1, SUBJECT_HOURGLASS},  {3, 5, 1, 1, SUBJECT_HAMMER},
+    {4, 8, 1, 1, SUBJECT_HINT, 1},   {5, 12, 1, 1, SUBJECT_CHAINED},   {6, 13, 1, 1, SUBJECT_PEARL},
+    {7, 15, 1, 1, SUBJECT_DOUBLE},   {8, 16, 1, 1, SUBJECT_SILVER},    {13, 17, 1, 1, SUBJECT_BOMB},
+    {16, 18, 1, 1, SUBJECT_BOULDER}, {20, 19, 0, 0, SUBJECT_LAUNCHER},
 };
 
 int Seen(int tip) { return Tips_Seen[Player_Crt][tip]; }
@@ -57,7 +54,7 @@ void Point_At(int x, int y) {
 }
 
 // Whether cell (x, y) holds the subject, and where the arrow then points.
-bool Cell_Shows(Tip_Subject subject, int x, int y, Point* target) {
+bool Shows_Subject(Tip_Subject subject, int x, int y, Point* target) {
     const Table_cell& cell = Table[x][y];
     if (cell.is_void) return false;
     if (subject == SUBJECT_SILVER) {
@@ -68,13 +65,20 @@ bool Cell_Shows(Tip_Subject subject, int x, int y, Point* target) {
     if (!p) return false;
     *target = Point{p->x, p->y};
     switch (subject) {
-    case SUBJECT_CHAINED: return p->shields_count > 0;
-    case SUBJECT_PEARL: return p->color == KIND_PEARL;
-    case SUBJECT_DOUBLE: return p->shields_count >= 2;
-    case SUBJECT_BOMB: return p->bomb != 0;
-    case SUBJECT_BOULDER: return p->color == KIND_TAR;
-    case SUBJECT_LAUNCHER: return p->color == KIND_LAUNCHER;
-    default: return false;
+    case SUBJECT_CHAINED:
+        return p->shields_count > 0;
+    case SUBJECT_PEARL:
+        return p->color == KIND_PEARL;
+    case SUBJECT_DOUBLE:
+        return p->shields_count >= 2;
+    case SUBJECT_BOMB:
+        return p->bomb != 0;
+    case SUBJECT_BOULDER:
+        return p->color == KIND_TAR;
+    case SUBJECT_LAUNCHER:
+        return p->color == KIND_LAUNCHER;
+    default:
+        return false;
     }
 }
 
@@ -84,7 +88,7 @@ void Point_At_Subject(Tip_Subject subject) {
     for (int x = 0; x < Table_W; ++x)
         for (int y = 0; y < Table_H; ++y) {
             Point target;
-            if (Cell_Shows(subject, x, y, &target)) {
+            if (Shows_Subject(subject, x, y, &target)) {
                 Point_At(target.x, target.y);
                 break;
             }
@@ -93,19 +97,26 @@ void Point_At_Subject(Tip_Subject subject) {
 
 // A hint search at once from the board's middle; its sparkles outline the swap.
 void Point_At_Hint(int length) {
-    MoveHint_Timer = 0;
-    MoveHint_Best_Dist = -1;
-    MoveHint_Update(Table_X0 + Table_Pix_W / 2, Table_Y0 + Table_Pix_H / 2, length);
+    MoveHint_SearchNow(Table_X0 + Table_Pix_W / 2, Table_Y0 + Table_Pix_H / 2, length);
     if (MoveHint_Best_Dist != -1) Point_At(Cell_X(MoveHint_X1), Cell_Y(MoveHint_Y1));
 }
 
 void Point_For(const Level_Tip& t) {
     switch (t.subject) {
-    case SUBJECT_NONE: break;
-    case SUBJECT_HINT: Point_At_Hint(Match_Min_Len + t.hint_extra); break;
-    case SUBJECT_HOURGLASS: Point_At(Hourglass_X + 8, Hourglass_Y + 40); break;
-    case SUBJECT_HAMMER: Point_At(Hammer_Icon_X, Hammer_Icon_Y + 20); break;
-    default: Point_At_Subject(t.subject); break;
+    case SUBJECT_NONE:
+        break;
+    case SUBJECT_HINT:
+        Point_At_Hint(Match_Min_Len + t.hint_extra);
+        break;
+    case SUBJECT_HOURGLASS:
+        Point_At(Hourglass_X + 8, Hourglass_Y + 40);
+        break;
+    case SUBJECT_HAMMER:
+        Point_At(Hammer_Icon_X, Hammer_Icon_Y + 20);
+        break;
+    default:
+        Point_At_Subject(t.subject);
+        break;
     }
 }
 
@@ -116,37 +127,12 @@ bool Strikeable(const Piece* p) {
            p->entering_table == 0;
 }
 
-// Would removing the piece of (x, y) let the pieces above fall into a match? The fall is tried
-// on the grid's references alone and undone before returning.
-bool Removal_Makes_Match(int x, int y) {
-    Piece* column[Column_Max];
-    int n = 0;
-    for (int yy = y - 1; yy >= 0 && n < Column_Max; --yy) {
-        const Table_cell& above = Table[x][yy];
-        if (above.is_void || !above.piece_id || above.piece_id->shields_count > 0) break;
-        column[n++] = above.piece_id;
-    }
-    if (n == 0) return false;
-
-    Piece* const struck = Table[x][y].piece_id;
-    for (int i = 0; i < n; ++i) Table[x][y - i].piece_id = column[i];
-    const int top = y - n;
-    Table[x][top].piece_id = nullptr;
-    bool found = false;
-    for (int row = y; row > top && !found; --row) {
-        Match_FindAt(x, row, 0, 1);
-        found = Match_Count >= Match_Min_Len;
-    }
-    Table[x][y].piece_id = struck;
-    for (int i = 0; i < n; ++i) Table[x][y - 1 - i].piece_id = column[i];
-    return found;
-}
-
 void Point_At_Strike() {
     for (int x = 0; x < Table_W; ++x)
         for (int y = 1; y < Table_H; ++y) {
             const Piece* p = Table[x][y].piece_id;
-            if (Table[x][y].is_void || !Strikeable(p) || !Removal_Makes_Match(x, y)) continue;
+            if (Table[x][y].is_void || !Strikeable(p) || Table_RemovalMakesMatch(x, y) == 0)
+                continue;
             Point_At(p->x, p->y);
             return;
         }
@@ -216,13 +202,10 @@ int Tutorial_ClickAllowed() {
     switch (TipBox_TipId) {
     case 0: {
         // Only a gem that can make a match with one of its neighbours.
-        MoveHint_Min_Len = Match_Min_Len;
-        const int dx[] = {-1, 1, 0, 0}, dy[] = {0, 0, -1, 1};
-        for (int i = 0; i < 4; ++i)
-            if (Table_SwapMakesMatch(x, y, x + dx[i], y + dy[i]) == 1) return 1;
-        return 0;
+        return Table_CellCanMatch(x, y, Match_Min_Len);
     }
-    case 6: return 0; // only the hammer icon (or the right button) goes on from here
+    case 6:
+        return 0; // only the hammer icon (or the right button) goes on from here
     case 19: {
         const Piece* p = Table[x][y].piece_id;
         if (!p) return 1;
@@ -230,6 +213,7 @@ int Tutorial_ClickAllowed() {
         TipBox_Close();
         return 1;
     }
-    default: return 1;
+    default:
+        return 1;
     }
 }

@@ -10,133 +10,112 @@
 #include <string>
 #include <vector>
 
+#include "board/draw.h"
+#include "effects/gfx.h"
 #include "platform/platform.h"
+#include "shell/resources.h"
 
 namespace {
 
 constexpr int None = IMAGE_NONE, Filtered = IMAGE_FILTERED, Mip = IMAGE_MIPMAPPED,
               Default = IMAGE_DEFAULT;
 
-struct Pic {
-    const char* name;    // after "incbin::images/"
-    int cell_w, cell_h;  // 0: the whole picture is one frame
-    int frames;
-    int flags;
-    int pic_w, pic_h;    // expected picture size, 0 = not fixed by the game
+// What the game fixes of a picture beyond its table entry: its whole size.
+struct Size {
+    const char* file; // after "incbin::images/"
+    int w, h;
+};
+const Size Sizes[] = {
+    {"interface/loading_logo.jpg", 800, 600},
+    {"tile_empty.png", 48, 48},
+    {"tile_selected.png", 48, 48},
+    {"pieces/halo0.png", 64, 64},
+    {"pieces/halo1.png", 64, 64},
+    {"pieces/halo2.png", 64, 64},
+    {"pieces/halo3.png", 64, 64},
+    {"pieces/halo4.png", 64, 64},
+    {"pieces/halo5.png", 64, 64},
+    {"pieces/halo6.png", 64, 64},
+    {"interface/Fond_Game_Datas.png", 512, 110},
+    {"interface/arrow_yellow.png", 172, 34},
+    {"hourglass/hourglass_front.png", 116, 116},
+    {"hourglass/hourglass_back.png", 116, 116},
+    {"hourglass/halo_hourglass_warning.png", 101, 148},
+    {"interface/button_kv_glow.png", 152, 55},
+    {"interface/button_kv_selected.png", 140, 41},
+    {"interface/button_kv_play_off.png", 1792, 77},
+    {"interface/button_kv_play_on.png", 1792, 77},
+    {"interface/button_kv_play_glow.png", 120, 88},
+    {"interface/chain_kv.png", 220, 453},
+    {"interface/title.png", 432, 112},
+    {"interface/button_anim2_glow.png", 97, 35},
+    {"interface/ingame_interface.png", 119, 571},
+    {"interface/frame.png", 400, 460},
+    {"interface/frame_name.png", 400, 250},
+    {"interface/opt_settings.png", 400, 460},
+    {"interface/opt_credits.png", 285, 360},
+    {"interface/Help01.png", 87, 400},
+    {"interface/Help02.png", 87, 400},
+    {"interface/Help03.png", 87, 400},
+    {"interface/youwin.png", 404, 95},
+    {"interface/gameover.png", 480, 98},
+    {"interface/bckg_main_menu.jpg", 800, 600},
+    {"interface/bckg_main_menu_nocastle.jpg", 800, 600},
+    {"interface/highscores.png", 552, 312},
+    {"map_castle.png", 136, 126},
+    {"map_title.png", 216, 56},
+    {"map_hourglass.png", 116, 116},
+    {"interface/map_hammer.png", 66, 84},
+    {"interface/map_hammer2.png", 64, 104},
+    {"interface/map_hammer3.png", 60, 79},
+    {"ContTile_corner1.png", 48, 48},
+    {"ContTile_corner2.png", 48, 48},
+    {"ContTile_corner1_dark.png", 48, 48},
+    {"ContTile_corner2_dark.png", 48, 48},
+    {"ContTile_U1.png", 48, 48},
+    {"ContTile_U2.png", 48, 48},
+    {"ContTile_U1_dark.png", 48, 48},
+    {"ContTile_U2_dark.png", 48, 48},
+    {"ContTile_Cross.png", 48, 48},
+    {"ContTile_Cross_dark.png", 48, 48},
 };
 
-// The start-up image table, the gem strips, the contour tiles and the two bacteria strips.
-const Pic Pictures[] = {
-    {"interface/logo_small_vellmark.png", 0, 0, 1, Filtered, 0, 0},
-    {"interface/loading_logo.jpg", 0, 0, 1, None, 800, 600},
-    {"tile_empty.png", 0, 0, 1, Default, 48, 48},
-    {"tile_1x40.png", 48, 48, 40, Filtered, 0, 0},
-    {"tile_selected.png", 0, 0, 1, Default, 48, 48},
-    {"tile_2x40.png", 48, 48, 40, Default, 0, 0},
-    {"multicolor.png", 56, 56, 16, Default, 0, 0},
-    {"tar.png", 32, 32, 64, Filtered, 0, 0},
-    {"launcher.png", 48, 48, 20, Default, 0, 0},
-    {"rocket.png", 48, 48, 20, Default, 0, 0},
-    {"new1.png", 0, 0, 1, None, 0, 0},
-    {"new2.png", 0, 0, 1, None, 0, 0},
-    {"new3.png", 0, 0, 1, None, 0, 0},
-    {"pumpkinx9.png", 54, 54, 10, Default, 0, 0},
-    {"flower_laser.png", 64, 64, 10, Default, 0, 0},
-    {"golden.png", 0, 0, 1, Default, 0, 0},
-    {"pieces/halo0.png", 0, 0, 1, Default, 64, 64},
-    {"pieces/halo1.png", 0, 0, 1, Default, 64, 64},
-    {"pieces/halo2.png", 0, 0, 1, Default, 64, 64},
-    {"pieces/halo3.png", 0, 0, 1, Default, 64, 64},
-    {"pieces/halo4.png", 0, 0, 1, Default, 64, 64},
-    {"pieces/halo5.png", 0, 0, 1, Default, 64, 64},
-    {"pieces/halo6.png", 0, 0, 1, Default, 64, 64},
-    {"chain1.png", 64, 64, 32, Default, 0, 0},
-    {"chain2.png", 64, 64, 32, Default, 0, 0},
-    {"maillon_28x20_15.png", 28, 20, 15, Mip, 0, 0},
-    {"interface/Fond_Game_Datas.png", 0, 0, 1, None, 512, 110},
-    {"spark1.png", 0, 0, 1, None, 0, 0},
-    {"spark2.png", 0, 0, 1, None, 0, 0},
-    {"spark3.png", 0, 0, 1, None, 0, 0},
-    {"spark4.png", 0, 0, 1, None, 0, 0},
-    {"spark5.png", 0, 0, 1, None, 0, 0},
-    {"interface/arrow_yellow.png", 0, 0, 1, Filtered, 172, 34},
-    {"hourglass/hourglass_front.png", 0, 0, 1, Default, 116, 116},
-    {"hourglass/hourglass_back.png", 0, 0, 1, Default, 116, 116},
-    {"hourglass/sand_anim_up.png", 116, 58, 44, Default, 0, 0},
-    {"hourglass/sand_anim_down.png", 116, 41, 44, Default, 0, 0},
-    {"hourglass/sand_part.png", 6, 6, 20, Default, 0, 0},
-    {"hourglass/halo_hourglass_warning.png", 0, 0, 1, Default, 101, 148},
-    {"interface/button_Choose_Level.png", 80, 60, 5, Default, 0, 0},
-    {"interface/button_kv_on.png", 140, 41, 16, Default, 0, 0},
-    {"interface/button_kv_off.png", 140, 41, 16, Default, 0, 0},
-    {"interface/button_kv_glow.png", 0, 0, 1, Default, 152, 55},
-    {"interface/button_kv_selected.png", 0, 0, 1, Default, 140, 41},
-    {"interface/button_kv_play_off.png", 112, 74, 16, Default, 1792, 77},
-    {"interface/button_kv_play_on.png", 112, 74, 16, Default, 1792, 77},
-    {"interface/button_kv_play_glow.png", 0, 0, 1, Default, 120, 88},
-    {"interface/chain_kv.png", 0, 0, 1, Default, 220, 453},
-    {"interface/title.png", 0, 0, 1, Default, 432, 112},
-    {"interface/hammer.png", 70, 84, 16, Default, 0, 0},
-    {"interface/hammer2.png", 64, 101, 16, Default, 0, 0},
-    {"interface/hammer3.png", 76, 108, 16, Default, 0, 0},
-    {"interface/ovale_hammer2.png", 103, 115, 16, Default, 0, 0},
-    {"interface/ovale_hammer3.png", 103, 115, 16, Default, 0, 0},
-    {"interface/button_anim2_on.png", 90, 26, 16, Default, 0, 0},
-    {"interface/button_anim2_off.png", 90, 26, 16, Default, 0, 0},
-    {"interface/button_anim2_glow.png", 0, 0, 1, Default, 97, 35},
-    {"interface/ingame_interface.png", 0, 0, 1, Default, 119, 571},
-    {"interface/frame.png", 0, 0, 1, Default, 400, 460},
-    {"interface/frame_name.png", 0, 0, 1, Default, 400, 250},
-    {"interface/opt_settings.png", 0, 0, 1, Default, 400, 460},
-    {"interface/opt_cursor.png", 49, 35, 2, Default, 0, 0},
-    {"interface/opt_check.png", 34, 25, 2, Default, 0, 0},
-    {"interface/opt_arrow_left.png", 68, 48, 2, Default, 0, 0},
-    {"interface/opt_arrow_right.png", 68, 48, 2, Default, 0, 0},
-    {"interface/opt_credits.png", 0, 0, 1, Default, 285, 360},
-    {"interface/Help01.png", 0, 0, 1, Default, 87, 400},
-    {"interface/Help02.png", 0, 0, 1, Default, 87, 400},
-    {"interface/Help03.png", 0, 0, 1, Default, 87, 400},
-    {"interface/youwin.png", 0, 0, 1, Filtered, 404, 95},
-    {"interface/gameover.png", 0, 0, 1, Filtered, 480, 98},
-    {"interface/bckg_main_menu.jpg", 0, 0, 1, None, 800, 600},
-    {"interface/bckg_main_menu_nocastle.jpg", 0, 0, 1, None, 800, 600},
-    {"interface/bckg_main_menu_onlycastle.jpg", 0, 0, 1, None, 0, 0},
-    {"interface/highscores.png", 0, 0, 1, Default, 552, 312},
-    {"spark6.png", 20, 20, 32, Mip, 0, 0},
-    {"spark7.png", 0, 0, 1, Default, 0, 0},
-    {"spark8.png", 8, 8, 32, Filtered, 0, 0},
-    {"spark9.png", 16, 16, 32, Filtered, 0, 0},
-    {"map_castle.png", 0, 0, 1, IMAGE_DYNAMIC, 136, 126},
-    {"map_title.png", 0, 0, 1, IMAGE_DYNAMIC, 216, 56},
-    {"map_hourglass.png", 0, 0, 1, IMAGE_DYNAMIC, 116, 116},
-    {"interface/map_hammer.png", 0, 0, 1, IMAGE_DYNAMIC, 66, 84},
-    {"interface/map_hammer2.png", 0, 0, 1, IMAGE_DYNAMIC, 64, 104},
-    {"interface/map_hammer3.png", 0, 0, 1, IMAGE_DYNAMIC, 60, 79},
-    {"tile_part1.png", 24, 24, 20, Mip, 0, 0},
-    {"ContTile_corner1.png", 0, 0, 1, None, 48, 48},
-    {"ContTile_corner2.png", 0, 0, 1, None, 48, 48},
-    {"ContTile_corner1_dark.png", 0, 0, 1, None, 48, 48},
-    {"ContTile_corner2_dark.png", 0, 0, 1, None, 48, 48},
-    {"ContTile_U1.png", 0, 0, 1, None, 48, 48},
-    {"ContTile_U2.png", 0, 0, 1, None, 48, 48},
-    {"ContTile_U1_dark.png", 0, 0, 1, None, 48, 48},
-    {"ContTile_U2_dark.png", 0, 0, 1, None, 48, 48},
-    {"ContTile_Cross.png", 0, 0, 1, None, 48, 48},
-    {"ContTile_Cross_dark.png", 0, 0, 1, None, 48, 48},
-    {"pieces/Gem0.png", 44, 34, 40, Filtered, 1760, 34},
-    {"pieces/Gem1.png", 50, 47, 40, Filtered, 2000, 47},
-    {"pieces/Gem2.png", 40, 44, 32, Filtered, 1280, 44},
-    {"pieces/Gem3.png", 36, 42, 64, Filtered, 2304, 42},
-    {"pieces/Gem4.png", 36, 38, 64, Filtered, 2304, 38},
-    {"pieces/Gem5.png", 45, 45, 40, Filtered, 1800, 45},
-    {"pieces/Gem6.png", 45, 45, 40, Filtered, 1800, 45},
-    {"bacteria.png", 48, 48, 16, Default, 0, 0},
-    {"bacteria_red.png", 48, 48, 16, Default, 0, 0},
+const Size* Fixed_Size(const char* file) {
+    for (const Size& s : Sizes)
+        if (std::string(s.file) == file) return &s;
+    return nullptr;
+}
+
+// The gem strips, which the tile list describes (and the tilesets load from it).
+struct Gem {
+    const char* name;
+    int w, h, frames;
 };
+const Gem Gems[] = {{"Gem0", 44, 34, 40}, {"Gem1", 50, 47, 40}, {"Gem2", 40, 44, 32},
+                    {"Gem3", 36, 42, 64}, {"Gem4", 36, 38, 64}, {"Gem5", 45, 45, 40},
+                    {"Gem6", 45, 45, 40}};
+
+// Every picture the game loads at start-up: the tables of the shell, the board and the effects,
+// and the gem strips.
+std::vector<Image_Entry> Pictures() {
+    std::vector<Image_Entry> all;
+    for (std::span<const Image_Entry> table :
+         {Resources_Pictures(), Board_Pictures(), Gfx_Pictures()})
+        all.insert(all.end(), table.begin(), table.end());
+    static std::vector<std::string> gem_files;
+    gem_files.clear();
+    for (const Gem& g : Gems) gem_files.push_back(std::string("pieces/") + g.name + ".png");
+    for (size_t i = 0; i < std::size(Gems); ++i)
+        all.push_back(
+            {nullptr, gem_files[i].c_str(), Gems[i].w, Gems[i].h, Gems[i].frames, Filtered});
+    return all;
+}
 
 std::string Full(const char* name) { return std::string("incbin::images/") + name; }
 
-bool Is_Jpeg(const std::string& name) { return name.size() > 4 && name.substr(name.size() - 4) == ".jpg"; }
+bool Is_Jpeg(const std::string& name) {
+    return name.size() > 4 && name.substr(name.size() - 4) == ".jpg";
+}
 
 struct Pixels {
     int w = 0, h = 0, channels = 0;
@@ -189,7 +168,8 @@ Vec3 Lab_Of_Linear(const Vec3& rgb) {
 }
 
 double Delta_E(const Vec3& a, const Vec3& b) {
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // CIEDE2000 (kL = kC = kH = 1), after Sharma, Wu and Dalal (2005).
@@ -206,9 +186,12 @@ double Delta_E2000(const Vec3& x, const Vec3& y) {
     };
     const double h1 = hue(x[2], a1), h2 = hue(y[2], a2);
     double dh = h2 - h1;
-    if (cp1 * cp2 == 0) dh = 0;
-    else if (dh > 180) dh -= 360;
-    else if (dh < -180) dh += 360;
+    if (cp1 * cp2 == 0)
+        dh = 0;
+    else if (dh > 180)
+        dh -= 360;
+    else if (dh < -180)
+        dh += 360;
     const double dL = y[0] - x[0], dC = cp2 - cp1;
     const double dH = 2 * std::sqrt(cp1 * cp2) * std::sin(dh * deg / 2);
     const double lm = (x[0] + y[0]) / 2, cpm = (cp1 + cp2) / 2;
@@ -285,7 +268,9 @@ int Count_Holes(const Pixels& p) {
     std::vector<char> seen(size_t(p.w) * p.h, 0);
     std::deque<std::pair<int, int>> q;
     auto push = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= p.w || y >= p.h || seen[size_t(y) * p.w + x] || p.alpha(x, y) == 255) return;
+        if (x < 0 || y < 0 || x >= p.w || y >= p.h || seen[size_t(y) * p.w + x] ||
+            p.alpha(x, y) == 255)
+            return;
         seen[size_t(y) * p.w + x] = 1;
         q.emplace_back(x, y);
     };
@@ -302,16 +287,12 @@ int Count_Holes(const Pixels& p) {
     return holes;
 }
 
-struct Gem { const char* name; int w, h, frames; };
-const Gem Gems[] = {{"Gem0", 44, 34, 40}, {"Gem1", 50, 47, 40}, {"Gem2", 40, 44, 32}, {"Gem3", 36, 42, 64},
-                    {"Gem4", 36, 38, 64}, {"Gem5", 45, 45, 40}, {"Gem6", 45, 45, 40}};
-
 } // namespace
 
 TEST(ImageManifest, EveryPictureDecodesWithItsSizeGridAndFormat) {
-    for (const Pic& pic : Pictures) {
-        SCOPED_TRACE(pic.name);
-        const std::string name = Full(pic.name);
+    for (const Image_Entry& pic : Pictures()) {
+        SCOPED_TRACE(pic.file);
+        const std::string name = Full(pic.file);
         ASSERT_NE(Embed_Find(name), nullptr) << "not embedded";
         Image* whole = Image_Load(name, IMAGE_NONE);
         ASSERT_NE(whole, nullptr) << "does not decode";
@@ -321,9 +302,9 @@ TEST(ImageManifest, EveryPictureDecodesWithItsSizeGridAndFormat) {
         const int format = v.format;
         Image_Free(whole);
 
-        if (pic.pic_w) {
-            EXPECT_EQ(W, pic.pic_w);
-            EXPECT_EQ(H, pic.pic_h);
+        if (const Size* size = Fixed_Size(pic.file)) {
+            EXPECT_EQ(W, size->w);
+            EXPECT_EQ(H, size->h);
         }
         if (Is_Jpeg(name) || pic.flags == IMAGE_DYNAMIC)
             EXPECT_EQ(format, PIXEL_RGB888) << "particle maps and photos carry no alpha";
@@ -357,11 +338,22 @@ TEST(ImageManifest, EveryPictureDecodesWithItsSizeGridAndFormat) {
     }
 }
 
+TEST(ImageManifest, EveryFixedSizeBelongsToALoadedPicture) {
+    const std::vector<Image_Entry> pictures = Pictures();
+    for (const Size& size : Sizes) {
+        const bool loaded =
+            std::any_of(pictures.begin(), pictures.end(),
+                        [&](const Image_Entry& e) { return std::string(e.file) == size.file; });
+        EXPECT_TRUE(loaded) << size.file << " is in no layer's table";
+    }
+}
+
 TEST(ImageManifest, BackgroundsAreFullScreenAndFreeOfPureBlack) {
     // Loaded masked, so a pure black pixel would let the previous frame show through.
     for (char theme = 'A'; theme <= 'F'; ++theme)
         for (int v = 1; v <= 3; ++v) {
-            const std::string name = std::string("incbin::images/bckg") + theme + char('0' + v) + ".jpg";
+            const std::string name =
+                std::string("incbin::images/bckg") + theme + char('0' + v) + ".jpg";
             SCOPED_TRACE(name);
             Pixels p = Read(name);
             ASSERT_EQ(p.w, 800);
@@ -450,7 +442,11 @@ TEST(ImageManifest, ParticleMapsLineUpWithTheirPictures) {
     EXPECT_GT(agree, lit * 95 / 100);
 
     // each hammer map is centred on the panel centre like its hammer picture
-    struct H { const char* pic; const char* map; int w, h; } hammers[] = {
+    struct H {
+        const char* pic;
+        const char* map;
+        int w, h;
+    } hammers[] = {
         {"interface/hammer.png", "interface/map_hammer.png", 70, 84},
         {"interface/hammer2.png", "interface/map_hammer2.png", 64, 101},
         {"interface/hammer3.png", "interface/map_hammer3.png", 76, 108},
@@ -510,9 +506,12 @@ TEST(ImageManifest, TileListHasTheGemLinesFirstWithCrLf) {
 }
 
 TEST(ImageManifest, FontsLoadCoverLatin1AndFitTheirLayouts) {
-    struct F { const char* name; int size; } fonts[] = {
-        {"incbin::.\\fonts\\l_10646.ttf", 16}, {"incbin::.\\fonts\\libertyn.ttf", 32},
-        {"incbin::.\\fonts\\l_10646.ttf", 11}, {"incbin::.\\fonts\\squealer.ttf", 16},
+    struct F {
+        const char* name;
+        int size;
+    } fonts[] = {
+        {"incbin::.\\fonts\\l_10646.ttf", 16},  {"incbin::.\\fonts\\libertyn.ttf", 32},
+        {"incbin::.\\fonts\\l_10646.ttf", 11},  {"incbin::.\\fonts\\squealer.ttf", 16},
         {"incbin::.\\fonts\\squealer.ttf", 14}, {"incbin::.\\fonts\\squealer.ttf", 20},
     };
     std::vector<Font*> loaded;
@@ -551,18 +550,23 @@ TEST(ImageManifest, FontsLoadCoverLatin1AndFitTheirLayouts) {
 TEST(ImageManifest, EveryGemStandsOutFromEveryTileItCanSitOn) {
     // The gem's body (the mean of its opaque pixels over its cycle) against the middle 16 x 16 of
     // every frame of the empty, golden and silver tiles.
-    struct T { const char* name; int frames; } tiles[] = {{"tile_empty.png", 1}, {"tile_1x40.png", 40}, {"tile_2x40.png", 40}};
+    struct T {
+        const char* name;
+        int frames;
+    } tiles[] = {{"tile_empty.png", 1}, {"tile_1x40.png", 40}, {"tile_2x40.png", 40}};
     std::vector<Vec3> centres[3];
     for (int t = 0; t < 3; ++t)
         for (int f = 0; f < tiles[t].frames; ++f) {
             Pixels p = Read(Full(tiles[t].name), f, 48, 48, tiles[t].frames);
             ASSERT_EQ(p.w, 48);
-            centres[t].push_back(Mean_Lab(p, [](int x, int y) { return x >= 16 && x < 32 && y >= 16 && y < 32; }));
+            centres[t].push_back(
+                Mean_Lab(p, [](int x, int y) { return x >= 16 && x < 32 && y >= 16 && y < 32; }));
         }
     for (const Gem& g : Gems) {
         Vec3 sum{0, 0, 0};
         for (int f = 0; f < g.frames; ++f) {
-            Pixels p = Read(Full((std::string("pieces/") + g.name + ".png").c_str()), f, g.w, g.h, g.frames);
+            Pixels p = Read(Full((std::string("pieces/") + g.name + ".png").c_str()), f, g.w, g.h,
+                            g.frames);
             const Vec3 lab = Mean_Lab(p, [&](int x, int y) { return p.alpha(x, y) >= 250; });
             for (int k = 0; k < 3; ++k) sum[k] += lab[k] / g.frames;
         }
@@ -575,7 +579,10 @@ TEST(ImageManifest, EveryGemStandsOutFromEveryTileItCanSitOn) {
 
 TEST(ImageManifest, ColourDistanceGivesThePublishedValues) {
     // Pairs from Sharma, Wu and Dalal's test data, across the hue wrap and at low chroma.
-    struct Pair { Vec3 a, b; double de; } pairs[] = {
+    struct Pair {
+        Vec3 a, b;
+        double de;
+    } pairs[] = {
         {{50, 2.6772, -79.7751}, {50, 0, -82.7485}, 2.0425},
         {{50, 2.5, 0}, {73, 25, -18}, 27.1492},
         {{50, -0.001, 2.49}, {50, 0.0009, -2.49}, 4.8045},
@@ -594,8 +601,10 @@ TEST(ImageManifest, EveryGemStandsOutFromEveryTileAndEveryOtherGemInEveryVision)
     // 16 x 16 of every frame of the empty, golden and silver tiles. Seen as each vision sees them,
     // a gem stands CIEDE2000 20 from every tile frame in normal vision and 12 with a cone type
     // missing, and any two gems stand 10 apart with a cone type missing.
-    struct T { const char* name; int frames; } tiles[] = {
-        {"tile_empty.png", 1}, {"tile_1x40.png", 40}, {"tile_2x40.png", 40}};
+    struct T {
+        const char* name;
+        int frames;
+    } tiles[] = {{"tile_empty.png", 1}, {"tile_1x40.png", 40}, {"tile_2x40.png", 40}};
     std::vector<Vec3> centres;
     std::vector<std::string> centre_names;
     for (const T& t : tiles)
@@ -616,7 +625,8 @@ TEST(ImageManifest, EveryGemStandsOutFromEveryTileAndEveryOtherGemInEveryVision)
         const std::string strip = Full((std::string("pieces/") + g.name + ".png").c_str());
         for (int f = 0; f < g.frames; ++f) {
             Pixels p = Read(strip, f, g.w, g.h, g.frames);
-            n += Sum_Linear(p, [&](int x, int y) { return p.alpha(x, y) >= 250; }, sum);
+            n += Sum_Linear(
+                p, [&](int x, int y) { return p.alpha(x, y) >= 250; }, sum);
         }
         ASSERT_GT(n, 0) << g.name;
         for (double& v : sum) v /= n;
@@ -643,11 +653,13 @@ TEST(ImageManifest, EveryGemStandsOutFromEveryTileAndEveryOtherGemInEveryVision)
 TEST(ImageManifest, GemsAndThePearlHaveNoHolesInTheirSilhouettes) {
     for (const Gem& g : Gems)
         for (int f = 0; f < g.frames; ++f) {
-            Pixels p = Read(Full((std::string("pieces/") + g.name + ".png").c_str()), f, g.w, g.h, g.frames);
+            Pixels p = Read(Full((std::string("pieces/") + g.name + ".png").c_str()), f, g.w, g.h,
+                            g.frames);
             EXPECT_EQ(Count_Holes(p), 0) << g.name << " frame " << f;
         }
     for (int f = 0; f < 16; ++f) {
-        EXPECT_EQ(Count_Holes(Read(Full("multicolor.png"), f, 56, 56, 16)), 0) << "pearl frame " << f;
+        EXPECT_EQ(Count_Holes(Read(Full("multicolor.png"), f, 56, 56, 16)), 0)
+            << "pearl frame " << f;
     }
 }
 
@@ -655,7 +667,8 @@ TEST(ImageManifest, TheRedBacteriaHasItsOwnShape) {
     // A player who cannot tell red from green must still tell the two kinds apart: their
     // silhouettes differ in every frame.
     for (int f = 0; f < 16; ++f) {
-        Pixels plain = Read(Full("bacteria.png"), f, 48, 48, 16), red = Read(Full("bacteria_red.png"), f, 48, 48, 16);
+        Pixels plain = Read(Full("bacteria.png"), f, 48, 48, 16),
+               red = Read(Full("bacteria_red.png"), f, 48, 48, 16);
         ASSERT_EQ(plain.w, 48);
         ASSERT_EQ(red.w, 48);
         int both = 0, either = 0;

@@ -25,17 +25,17 @@ struct Expected {
 
 // Lengths as designed for how the game plays each sound (see tools/sound/effects.py).
 const Expected Sounds[] = {
-    {"ding1.wav", 0.25, 0.30},          {"Shieldout.wav", 0.40, 0.60},
-    {"bub_timealarm.ogg", 0.30, 0.60},  {"explo3.wav", 0.80, 1.20},
-    {"error1.wav", 0.25, 0.35},         {"triangle1.wav", 0.30, 1.00},
-    {"WinLevel.ogg", 3.00, 4.00},       {"GameOver.ogg", 1.80, 2.20},
+    {"ding1.wav", 0.25, 0.30},           {"Shieldout.wav", 0.40, 0.60},
+    {"bub_timealarm.ogg", 0.30, 0.60},   {"explo3.wav", 0.80, 1.20},
+    {"error1.wav", 0.25, 0.35},          {"triangle1.wav", 0.30, 1.00},
+    {"WinLevel.ogg", 3.00, 4.00},        {"GameOver.ogg", 1.80, 2.20},
     {"glass_breaking2.ogg", 0.50, 0.80}, {"hammer01.ogg", 0.30, 0.50},
-    {"hammer02.ogg", 0.60, 0.90},       {"gem_move.ogg", 0.15, 0.30},
-    {"click_gem.ogg", 0.05, 0.12},      {"4gem.ogg", 0.70, 1.00},
-    {"Boulder.ogg", 0.40, 0.60},        {"GetHammer.ogg", 1.00, 1.50},
-    {"click.wav", 0.04, 0.08},          {"loop_e.ogg", 90.0, 120.0},
-    {"qz01.ogg", 120.0, 180.0},         {"qz02.ogg", 120.0, 180.0},
-    {"qz03.ogg", 120.0, 180.0},         {"qz04.ogg", 120.0, 180.0},
+    {"hammer02.ogg", 0.60, 0.90},        {"gem_move.ogg", 0.15, 0.30},
+    {"click_gem.ogg", 0.05, 0.12},       {"4gem.ogg", 0.70, 1.00},
+    {"Boulder.ogg", 0.40, 0.60},         {"GetHammer.ogg", 1.00, 1.50},
+    {"click.wav", 0.04, 0.08},           {"loop_e.ogg", 90.0, 120.0},
+    {"qz01.ogg", 120.0, 180.0},          {"qz02.ogg", 120.0, 180.0},
+    {"qz03.ogg", 120.0, 180.0},          {"qz04.ogg", 120.0, 180.0},
 };
 
 const std::string Prefix = "incbin::.\\sounds\\";
@@ -104,8 +104,8 @@ std::vector<Biquad> K_Filter(double sr) {
     double k = std::tan(M_PI * 1681.974450955533 / sr), q = 0.7071752369554196;
     const double vh = std::pow(10.0, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416);
     double a0 = 1 + k / q + k * k;
-    Biquad shelf{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-                 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+    Biquad shelf{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0,
+                 (vh - vb * k / q + k * k) / a0, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
     k = std::tan(M_PI * 38.13547087602444 / sr), q = 0.5003270373238773;
     a0 = 1 + k / q + k * k;
     Biquad high_pass{1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
@@ -160,22 +160,22 @@ struct Played {
     double lufs;        // its role's loudness at full effects volume
 };
 const Played Effect_Levels[] = {
-    {"click.wav", 1.0f, 2.0f, -19},         // ui: a button's hover click
-    {"click_gem.ogg", 1.0f, 1.0f, -17},     // select
-    {"gem_move.ogg", 1.0f, 1.0f, -17},      // select
+    {"click.wav", 1.0f, 2.0f, -19},           // ui: a button's hover click
+    {"click_gem.ogg", 1.0f, 1.0f, -17},       // select
+    {"gem_move.ogg", 1.0f, 1.0f, -17},        // select
     {"glass_breaking2.ogg", 1.0f, 1.0f, -17}, // tile: one per broken layer, stacked
-    {"ding1.wav", 0.5f, 0.5f, -15},         // hit: one per matched gem
-    {"Shieldout.wav", 0.5f, 1.0f, -11},     // board
-    {"4gem.ogg", 0.8f, 1.5f, -11},          // board: a match of five
-    {"bub_timealarm.ogg", 1.0f, 1.0f, -10}, // warning
-    {"error1.wav", 1.0f, 1.0f, -13},        // refusal: under the median effect
-    {"explo3.wav", 0.3f, 1.0f, -15},        // blast: a bomb
-    {"hammer01.ogg", 1.0f, 1.0f, -8.5},     // impact
-    {"hammer02.ogg", 1.0f, 1.0f, -8.5},     // impact
-    {"Boulder.ogg", 1.0f, 0.5f, -8.5},      // impact
-    {"GetHammer.ogg", 1.0f, 1.0f, -7},      // fanfare
-    {"WinLevel.ogg", 1.0f, 1.0f, -7},       // fanfare
-    {"GameOver.ogg", 1.0f, 0.75f, -7},      // fanfare: where its slide starts
+    {"ding1.wav", 0.5f, 0.5f, -15},           // hit: one per matched gem
+    {"Shieldout.wav", 0.5f, 1.0f, -11},       // board
+    {"4gem.ogg", 0.8f, 1.5f, -11},            // board: a match of five
+    {"bub_timealarm.ogg", 1.0f, 1.0f, -10},   // warning
+    {"error1.wav", 1.0f, 1.0f, -13},          // refusal: under the median effect
+    {"explo3.wav", 0.3f, 1.0f, -15},          // blast: a bomb
+    {"hammer01.ogg", 1.0f, 1.0f, -8.5},       // impact
+    {"hammer02.ogg", 1.0f, 1.0f, -8.5},       // impact
+    {"Boulder.ogg", 1.0f, 0.5f, -8.5},        // impact
+    {"GetHammer.ogg", 1.0f, 1.0f, -7},        // fanfare
+    {"WinLevel.ogg", 1.0f, 1.0f, -7},         // fanfare
+    {"GameOver.ogg", 1.0f, 0.75f, -7},        // fanfare: where its slide starts
 };
 
 TEST_F(Sound_Manifest, EffectsAsPlayedKeepTheLoudnessOfTheirRole) {
@@ -188,7 +188,8 @@ TEST_F(Sound_Manifest, EffectsAsPlayedKeepTheLoudnessOfTheirRole) {
     EXPECT_GT(Loudness_As_Played("explo3.wav", 0.3f, 1.0f),
               Loudness_As_Played("click_gem.ogg", 1.0f, 1.0f) + 1);
     std::vector<double> all;
-    for (const Played& p : Effect_Levels) all.push_back(Loudness_As_Played(p.file, p.volume, p.rate));
+    for (const Played& p : Effect_Levels)
+        all.push_back(Loudness_As_Played(p.file, p.volume, p.rate));
     std::nth_element(all.begin(), all.begin() + long(all.size() / 2), all.end());
     EXPECT_LE(Loudness_As_Played("error1.wav", 1.0f, 1.0f), all[all.size() / 2]);
 }
@@ -242,10 +243,12 @@ TEST_F(Sound_Manifest, LoopsRunOnFromTheirLastSampleIntoTheirFirst) {
         for (int i = 1; i < n; ++i)
             for (int c = 0; c < ch; ++c)
                 steps.push_back(std::abs(pcm[size_t(i * ch + c)] - pcm[size_t((i - 1) * ch + c)]));
-        std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 999 / 1000), steps.end());
+        std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 999 / 1000),
+                         steps.end());
         const int usual = steps[steps.size() * 999 / 1000];
         for (int c = 0; c < ch; ++c)
-            EXPECT_LE(std::abs(pcm[size_t(c)] - pcm[size_t((n - 1) * ch + c)]), usual) << "side " << c;
+            EXPECT_LE(std::abs(pcm[size_t(c)] - pcm[size_t((n - 1) * ch + c)]), usual)
+                << "side " << c;
         Audio_FreeSound(snd);
     }
 }

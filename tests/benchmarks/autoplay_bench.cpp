@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/values.h"
 #include "shell/play.h"
+#include "shell/levelflow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,12 +25,13 @@ constexpr int W = 18, H = 17;
 void Build_Without_Moves() {
     Table_W = W;
     Table_H = H;
-    Table_PrepareLevel();
+    Table_PrepareLevel(Level_Crt);
     Board_Checks_On = false;
     static constexpr int colours[2][2] = {{1, 3}, {4, 5}};
     for (int x = 0; x < W; ++x)
         for (int y = 0; y < H; ++y) {
-            Piece* p = Piece_Create(Cell_X(x), Cell_Y(y), colours[x % 2][y % 2], nullptr, 0, 48, 48);
+            Piece* p =
+                Piece_Create(Cell_X(x), Cell_Y(y), colours[x % 2][y % 2], nullptr, 0, 48, 48);
             p->speed = 0;
             Table[x][y].piece_id = p;
         }

@@ -16,6 +16,7 @@
 #include "effects/sound.h"
 #include "platform/frametimer.h"
 #include "platform/values.h"
+#include "shell/levelflow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,7 @@ template <class F> void Build(F pattern) {
     });
     Table_W = W;
     Table_H = H;
-    Table_PrepareLevel();
+    Table_PrepareLevel(Level_Crt);
     Board_Checks_On = false;
     Color_PickCnt = 5;
     for (int i = 0; i < 5; ++i) Color_PickList[i] = i + 1;

@@ -47,7 +47,10 @@ void Fill(Image* img, int frame, auto pixel) {
 void Disc(unsigned char* p, int x, int y, int size, int r, int g, int b) {
     float c = (size - 1) * 0.5f, d = std::hypot(x - c, y - c), edge = size * 0.5f;
     float a = std::clamp((edge - d) / 2.0f, 0.0f, 1.0f);
-    p[0] = uint8_t(r); p[1] = uint8_t(g); p[2] = uint8_t(b); p[3] = uint8_t(a * 255);
+    p[0] = uint8_t(r);
+    p[1] = uint8_t(g);
+    p[2] = uint8_t(b);
+    p[3] = uint8_t(a * 255);
 }
 
 Bench_Scene& Scene() {
@@ -60,10 +63,13 @@ Bench_Scene& Scene() {
     Video_SetPacing(false);
     s.background = Image_Create(800, 600, 1, IMAGE_FILTERED);
     Fill(s.background, 0, [](int x, int y, unsigned char* p) {
-        p[0] = uint8_t(40 + x / 8); p[1] = uint8_t(30 + y / 6); p[2] = uint8_t(90 + (x + y) / 16); p[3] = 255;
+        p[0] = uint8_t(40 + x / 8);
+        p[1] = uint8_t(30 + y / 6);
+        p[2] = uint8_t(90 + (x + y) / 16);
+        p[3] = 255;
     });
     s.gems = Image_Create(43, 43, 7, IMAGE_FILTERED);
-    const int colours[7][3] = {{230, 40, 40}, {40, 200, 60}, {50, 90, 240}, {240, 220, 40},
+    const int colours[7][3] = {{230, 40, 40},  {40, 200, 60},  {50, 90, 240},  {240, 220, 40},
                                {200, 60, 220}, {240, 140, 30}, {230, 230, 230}};
     for (int f = 0; f < 7; ++f)
         Fill(s.gems, f, [&](int x, int y, unsigned char* p) {
@@ -72,15 +78,20 @@ Bench_Scene& Scene() {
     Image_MidHandle(s.gems);
     s.hud = Image_Create(125, 600, 1, IMAGE_FILTERED);
     Fill(s.hud, 0, [](int x, int y, unsigned char* p) {
-        p[0] = 60; p[1] = uint8_t(40 + y / 10); p[2] = 30; p[3] = uint8_t(x < 4 ? 255 : 200);
+        p[0] = 60;
+        p[1] = uint8_t(40 + y / 10);
+        p[2] = 30;
+        p[3] = uint8_t(x < 4 ? 255 : 200);
     });
     s.spark = Image_Create(20, 20, 1, IMAGE_FILTERED);
     Fill(s.spark, 0, [](int x, int y, unsigned char* p) { Disc(p, x, y, 20, 255, 220, 140); });
     Image_MidHandle(s.spark);
     for (int i = 0; i < 300; ++i)
-        s.gem_sprites.push_back({float(24 + (i % 15) * 43), float(24 + (i / 15) * 28), 0, 0.9f, i % 7});
+        s.gem_sprites.push_back(
+            {float(24 + (i % 15) * 43), float(24 + (i / 15) * 28), 0, 0.9f, i % 7});
     for (int i = 0; i < 10000; ++i)
-        s.heavy_sprites.push_back({Rand01() * 800, Rand01() * 600, Rand01() * 360, 0.5f + Rand01(), 0});
+        s.heavy_sprites.push_back(
+            {Rand01() * 800, Rand01() * 600, Rand01() * 360, 0.5f + Rand01(), 0});
     // Make every texture before timing.
     Draw_Image(s.background, 0, 0);
     for (int f = 0; f < 7; ++f) Draw_Image(s.gems, 0, 0, f);
@@ -136,7 +147,9 @@ Raw_Frame Raw(const Image* img, int frame) {
     Image_FrameTexture(img, frame, TEX_NORMAL, &ft);
     int w, h;
     SDL_QueryTexture(ft.tex, nullptr, nullptr, &w, &h);
-    return {ft.tex, {int(std::lround(ft.u0 * w)), int(std::lround(ft.v0 * h)), Image_Width(img), Image_Height(img)}};
+    return {ft.tex,
+            {int(std::lround(ft.u0 * w)), int(std::lround(ft.v0 * h)), Image_Width(img),
+             Image_Height(img)}};
 }
 
 void Raw_Present() {

@@ -21,7 +21,8 @@ Sound Make_Sound(int channels, int rate, int frames, double hz) {
     s.samples.resize(size_t(frames + 1) * channels, 0);
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            s.samples[size_t(i) * channels + c] = int16_t(12000 * std::sin(6.283185307 * hz * (i + c * 7) / rate));
+            s.samples[size_t(i) * channels + c] =
+                int16_t(12000 * std::sin(6.283185307 * hz * (i + c * 7) / rate));
     return s;
 }
 
@@ -39,7 +40,8 @@ Scene Make_Scene(int effects, bool varied_rates) {
     sc.mix->out_rate = 44100;
     const int rates[] = {22050, 44100, 48000};
     sc.sounds.reserve(size_t(effects) + 5);
-    for (int i = 0; i < effects; ++i) sc.sounds.push_back(Make_Sound(1, rates[i % 3], 44100 * 20, 200 + 37 * i));
+    for (int i = 0; i < effects; ++i)
+        sc.sounds.push_back(Make_Sound(1, rates[i % 3], 44100 * 20, 200 + 37 * i));
     for (int i = 0; i < 2; ++i) sc.sounds.push_back(Make_Sound(2, 44100, 44100 * 20, 110 + 20 * i));
     for (int i = 0; i < 3; ++i) sc.sounds.push_back(Make_Sound(1, 44100, 44100 * 20, 60 + 10 * i));
     for (size_t i = 0; i < sc.sounds.size(); ++i) {
@@ -62,7 +64,8 @@ void Keep_Playing(Scene& sc) {
 
 // Share of one core: the time spent per block over the block's duration.
 void Report(benchmark::State& state, std::chrono::steady_clock::time_point start) {
-    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double spent =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double made = double(state.iterations()) * Block / 44100.0;
     state.counters["core_pct"] = 100.0 * spent / made;
 }

@@ -49,6 +49,7 @@ BENCHMARK_CAPTURE(BM_LoadTrack, qz01, "incbin::.\\sounds\\qz01.ogg")->Unit(bench
 BENCHMARK_CAPTURE(BM_LoadTrack, qz02, "incbin::.\\sounds\\qz02.ogg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadTrack, qz03, "incbin::.\\sounds\\qz03.ogg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadTrack, qz04, "incbin::.\\sounds\\qz04.ogg")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StreamOneSecond, qz01, "incbin::.\\sounds\\qz01.ogg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StreamOneSecond, qz01, "incbin::.\\sounds\\qz01.ogg")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

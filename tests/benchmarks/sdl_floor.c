@@ -20,7 +20,8 @@ static SDL_Surface* make_background(void) {
     for (int y = 0; y < H; ++y) {
         Uint32* row = (Uint32*)((Uint8*)s->pixels + y * s->pitch);
         for (int x = 0; x < W; ++x)
-            row[x] = 0xFF000000u | (Uint32)(40 + x / 8) << 16 | (Uint32)(30 + y / 6) << 8 | (Uint32)(90 + (x + y) / 16);
+            row[x] = 0xFF000000u | (Uint32)(40 + x / 8) << 16 | (Uint32)(30 + y / 6) << 8 |
+                     (Uint32)(90 + (x + y) / 16);
     }
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
     return s;
@@ -47,16 +48,18 @@ int main(int argc, char** argv) {
     int full = 0;
     double seconds = 1e9;
     for (int i = 1; i < argc; ++i) {
-        if (!strcmp(argv[i], "--full")) full = 1;
-        else if (!strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = atof(argv[++i]);
+        if (!strcmp(argv[i], "--full"))
+            full = 1;
+        else if (!strcmp(argv[i], "--seconds") && i + 1 < argc)
+            seconds = atof(argv[++i]);
     }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "%s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* win = SDL_CreateWindow("SDL floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W, H,
-                                       full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* win = SDL_CreateWindow("SDL floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       W, H, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!win) {
         fprintf(stderr, "%s\n", SDL_GetError());
         return 1;
@@ -74,7 +77,8 @@ int main(int argc, char** argv) {
         SDL_BlitSurface(background, NULL, picture, NULL);
         for (int i = 0; i < Sprites; ++i) {
             const double t = frame / 60.0 + i * 0.37;
-            SDL_Rect at = {(int)(370 + 330 * sin(t * 0.9 + i)), (int)(270 + 240 * cos(t * 1.3 + 2 * i)), Size, Size};
+            SDL_Rect at = {(int)(370 + 330 * sin(t * 0.9 + i)),
+                           (int)(270 + 240 * cos(t * 1.3 + 2 * i)), Size, Size};
             SDL_BlitSurface(sprite, NULL, picture, &at);
         }
         SDL_Surface* fb = SDL_GetWindowSurface(win);
@@ -82,8 +86,10 @@ int main(int argc, char** argv) {
             const double s = fb->w * 3 <= fb->h * 4 ? (double)fb->w / W : (double)fb->h / H;
             SDL_Rect box = {0, 0, (int)(W * s + 0.5), (int)(H * s + 0.5)};
             box.x = (fb->w - box.w) / 2, box.y = (fb->h - box.h) / 2;
-            if (box.w == W && box.h == H) SDL_BlitSurface(picture, NULL, fb, &box);
-            else SDL_BlitScaled(picture, NULL, fb, &box);
+            if (box.w == W && box.h == H)
+                SDL_BlitSurface(picture, NULL, fb, &box);
+            else
+                SDL_BlitScaled(picture, NULL, fb, &box);
             SDL_UpdateWindowSurface(win);
         }
         const double now = (double)(SDL_GetPerformanceCounter() - start) * 1000.0 / hz;

@@ -1,7 +1,7 @@
 // Auto-play on small boards: the launcher pass and its charge, the third hammer's target and a
 // refused strike, the point swaps are drawn toward, the time cheat and its switch, the swap made
 // nearest that point, and the waits that earning a hammer sets.
-#include "ascii_board.h"
+#include "support/ascii_board.h"
 
 #include "board/autoplay.h"
 #include "board/hammer.h"
@@ -45,14 +45,14 @@ class AutoPlay_Test : public Board_Test {
         AutoPlay_Timer = AutoPlay_Launcher_Timer = 0;
         Hammer_Queue_Cnt = 0;
         Level_Crt = 1;
-        Hammer_Reset();
+        Hammer_Reset(Level_Crt);
         Board_Test::TearDown();
     }
     // The board, the hammer charged with `points`, both timers run out and the tiles counted as
     // the level timer counts them.
     void Build(const Picture& pieces, const Picture& tiles, int points) {
         Board_Build(pieces, tiles);
-        Hammer_Reset();
+        Hammer_Reset(Level_Crt);
         Hammer_Points = points;
         Hammer_Strike_Timer = 0;
         AutoPlay_Timer = 0;
@@ -121,9 +121,21 @@ struct Hammer_Case {
 // column's topmost cell, and a chained tile wins over a plain one unless it lies in column 0,
 // which stands for none found.
 const Hammer_Case Hammer_Cases[] = {
-    {"ChainedTileBeatsPlainTile", {"1 2 3 4", "2 3c 4 1", "3 4 1 2"}, {"0001", "0101", "0001"}, 1, 1},
-    {"RightmostColumnTopmostTile", {"1 2 3 4", "2 3 4 1", "3 4 1 2"}, {"0100", "0110", "0010"}, 2, 1},
-    {"ChainedTileInColumnZeroCountsAsNone", {"1c 2 3 4", "2 3 4 1", "3 4 1 2"}, {"1000", "0000", "0010"}, 2, 2},
+    {"ChainedTileBeatsPlainTile",
+     {"1 2 3 4", "2 3c 4 1", "3 4 1 2"},
+     {"0001", "0101", "0001"},
+     1,
+     1},
+    {"RightmostColumnTopmostTile",
+     {"1 2 3 4", "2 3 4 1", "3 4 1 2"},
+     {"0100", "0110", "0010"},
+     2,
+     1},
+    {"ChainedTileInColumnZeroCountsAsNone",
+     {"1c 2 3 4", "2 3 4 1", "3 4 1 2"},
+     {"1000", "0000", "0010"},
+     2,
+     2},
 };
 
 class AutoPlay_Hammer : public AutoPlay_Test, public ::testing::WithParamInterface<Hammer_Case> {};

@@ -1,6 +1,6 @@
 // Bacteria: created by the refill, matched with their own kind, flying off and keeping their tile,
 // and never spreading.
-#include "ascii_board.h"
+#include "support/ascii_board.h"
 
 #include "board/bacteria.h"
 #include "board/levelfile.h"
@@ -33,7 +33,8 @@ TEST_P(Bacteria_Refill, SpawnCellGetsABacteria) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Bacteria_Refill,
-                         ::testing::Values(Refill_Case{"Red", KIND_BACTERIA_RED}, Refill_Case{"Plain", KIND_BACTERIA}),
+                         ::testing::Values(Refill_Case{"Red", KIND_BACTERIA_RED},
+                                           Refill_Case{"Plain", KIND_BACTERIA}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Board_Test, BacteriaTakesOverTheCellItIsMadeIn) {

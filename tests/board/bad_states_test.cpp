@@ -1,6 +1,6 @@
 // Removals that catch a piece in motion or in a swap must leave nothing stranded: no cell stays
 // reserved by a piece that left, no piece stays halfway between two cells.
-#include "board/ascii_board.h"
+#include "support/ascii_board.h"
 #include "board/invariants.h"
 #include "board/match.h"
 #include "board/movement.h"

@@ -2,6 +2,7 @@
 #include "board/piece.h"
 #include "board/table.h"
 #include "grid_fixture.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -23,12 +24,12 @@ TEST_F(Grid_Test, CurveEndsExactlyOnItsEndPoints) {
 }
 
 class Bezier_Test : public Grid_Test {
-protected:
+  protected:
     void SetUp() override {
         Grid_Test::SetUp();
         Table_W = 10;
         Table_H = 10;
-        Table_PrepareLevel();
+        Table_PrepareLevel(Level_Crt);
     }
     Piece* At(int x, int y) {
         Piece* p = Piece_CreateColor(Cell_X(x), Cell_Y(y), 1);

@@ -8,7 +8,7 @@
 namespace {
 
 class Contour_Test : public Grid_Test {
-protected:
+  protected:
     // A 3 x 3 neighbourhood: "o" board, "#" void; the centre is always void.
     void Board3(const char* rows) {
         Table_W = Table_H = 3;
@@ -51,8 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape_Case{"oo#|o##|###", 193, 2}, // board up and left
                       Shape_Case{"###|o#o|ooo", 124, 4}, // a bay open to the top
                       Shape_Case{"ooo|o#o|###", 199, 6},
-                      Shape_Case{"#o#|o#o|#o#", 85, 8},  // a hole in the board
-                      Shape_Case{"ooo|o#o|ooo", 255, 8}, // all four sides: the cross, diagonals or not
+                      Shape_Case{"#o#|o#o|#o#", 85, 8}, // a hole in the board
+                      Shape_Case{"ooo|o#o|ooo", 255,
+                                 8}, // all four sides: the cross, diagonals or not
                       Shape_Case{"#o#|o#o|#oo", 93, 8},
                       Shape_Case{"###|o#o|###", 68, -1}, // two opposite sides: nothing
                       Shape_Case{"###|###|###", 0, -1},
@@ -60,11 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Contour_Test, EveryMaskOfTheTable) {
     const std::map<int, int> listed = {
-        {28, 0},  {30, 0},  {60, 0},  {62, 0},  {7, 1},   {15, 1},  {135, 1}, {143, 1},
-        {193, 2}, {195, 2}, {225, 2}, {227, 2}, {112, 3}, {120, 3}, {240, 3}, {248, 3},
-        {124, 4}, {126, 4}, {252, 4}, {254, 4}, {31, 5},  {63, 5},  {159, 5}, {191, 5},
-        {199, 6}, {207, 6}, {231, 6}, {239, 6}, {241, 7}, {243, 7}, {249, 7}, {251, 7},
-        {85, 8}};
+        {28, 0},  {30, 0},  {60, 0},  {62, 0},  {7, 1},   {15, 1},  {135, 1}, {143, 1}, {193, 2},
+        {195, 2}, {225, 2}, {227, 2}, {112, 3}, {120, 3}, {240, 3}, {248, 3}, {124, 4}, {126, 4},
+        {252, 4}, {254, 4}, {31, 5},  {63, 5},  {159, 5}, {191, 5}, {199, 6}, {207, 6}, {231, 6},
+        {239, 6}, {241, 7}, {243, 7}, {249, 7}, {251, 7}, {85, 8}};
     for (int mask = 0; mask < 256; ++mask) {
         Mask3(mask);
         ASSERT_EQ(Cell_NeighbourMask(1, 1), mask);
@@ -110,7 +110,7 @@ TEST_F(Contour_Test, SettingAHoleRebuildsTheContoursAround) {
     Table_Reset();
     Cell_SetVoid(0, 0, 1);
     EXPECT_EQ(Table[0][0].ContTile, 0);
-    Cell_SetVoid(1, 0, 1); // two holes side by side along the top edge
+    Cell_SetVoid(1, 0, 1);               // two holes side by side along the top edge
     EXPECT_EQ(Table[0][0].ContTile, -1); // board only below: a straight edge, no tile
     EXPECT_EQ(Table[1][0].ContTile, 0);  // board below and right: the corner moved along
     Cell_SetVoid(1, 0, 0);

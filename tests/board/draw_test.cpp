@@ -10,11 +10,12 @@
 #include "board/piece.h"
 #include "board/table.h"
 #include "effects/revealwave.h"
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 #include "grid_fixture.h"
 #include "platform/frametimer.h"
 #include "shell/config.h"
 #include "shell/screens.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ bool Near(uint32_t got, uint32_t want) {
 
 // A 3 x 1 board of 57-pixel cells at (252, 261): a cleared tile, a golden tile and a hole.
 class Draw_Test : public Grid_Display_Test {
-protected:
+  protected:
     void SetUp() override {
         Grid_Display_Test::SetUp();
         Img_Tile_Empty = Solid("empty.png", 48, 48, 0x0000FFFF);
@@ -56,7 +57,7 @@ protected:
         ContTile_Imgs[2].imgs_count = 1;
         Table_W = 3;
         Table_H = 1;
-        Table_PrepareLevel();
+        Table_PrepareLevel(Level_Crt);
         RevealWave_Active = 0; // the board shown whole, not fading in
         ASSERT_EQ(Cell_W, 57);
         ASSERT_EQ(Table_X0, 252);
@@ -79,7 +80,8 @@ protected:
     static int CY() { return Cell_Y(0) + Cell_Half_H; }
     Piece* Gem(int x, uint32_t rgba = 0xFFFFFFFF, int size = 10) {
         Piece* p = Piece_CreateColor(Cell_X(x), Cell_Y(0), 1);
-        p->image = Solid("gem" + std::to_string(rgba) + std::to_string(size) + ".png", size, size, rgba);
+        p->image =
+            Solid("gem" + std::to_string(rgba) + std::to_string(size) + ".png", size, size, rgba);
         p->img_count = 1;
         Table[x][0].piece_id = p;
         return p;
@@ -307,7 +309,7 @@ namespace {
 
 // A corner picture whose board side (right and bottom, unrotated) is a red bar.
 class Contour_Draw_Test : public Grid_Display_Test {
-protected:
+  protected:
     void SetUp() override {
         Grid_Display_Test::SetUp();
         std::vector<uint8_t> px(48 * 48 * 4, 0);
@@ -324,7 +326,7 @@ protected:
         ContTile_Imgs[0].imgs[0] = ContTile_Imgs[0].imgs_dark[0] = corner;
         ContTile_Imgs[0].imgs_count = 2;
         Table_W = Table_H = 3;
-        Table_PrepareLevel();
+        Table_PrepareLevel(Level_Crt);
         RevealWave_Active = 0;
         Table[1][1].is_void = 1;
         Table[1][1].background = 0;

@@ -1,7 +1,7 @@
 #include "grid_fixture.h"
 
-#include "common/png_fixture.h"
-#include "common/temp_dir.h"
+#include "support/png_fixture.h"
+#include "support/temp_dir.h"
 
 #include <unistd.h>
 
@@ -93,8 +93,9 @@ static std::vector<std::string> Split(const std::string& row) {
 std::string Level_Bytes(const Level_Spec& spec) {
     const int h = static_cast<int>(spec.rows.size());
     const int w = h ? static_cast<int>(Split(spec.rows[0]).size()) : 0;
-    std::vector<int32_t> ints = {64, w, h, spec.time, 64, spec.shield, spec.laser, spec.golden,
-                                 spec.bomb, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<int32_t> ints = {64,         w,           h,         spec.time, 64, spec.shield,
+                                 spec.laser, spec.golden, spec.bomb, 0,         0,  0,
+                                 0,          0,           0,         0};
     ints.insert(ints.end(), spec.weights.begin(), spec.weights.end());
     for (int y = 0; y < h; ++y) {
         const std::vector<std::string> row = Split(spec.rows[y]);
@@ -107,13 +108,17 @@ std::string Level_Bytes(const Level_Spec& spec) {
                          ? tile_row[x][0] - '0'
                          : 1;
             const char k = c[0];
-            if (k == '#') is_void = 1, bg = 0;
-            else if (k >= '1' && k <= '9') color = k - '0';
-            else if (k == 'P') color = 8;
-            else if (k == 'T') color = 15;
+            if (k == '#')
+                is_void = 1, bg = 0;
+            else if (k >= '1' && k <= '9')
+                color = k - '0';
+            else if (k == 'P')
+                color = 8;
+            else if (k == 'T')
+                color = 15;
             const int contour = is_void ? -1 : 0;
-            std::vector<int32_t> cell = {is_void, bg, color, 0, contour, y == 0 ? 1 : 0, 0, 0, 0,
-                                         bg, 0, 0, 0, 0, 0, 0};
+            std::vector<int32_t> cell = {
+                is_void, bg, color, 0, contour, y == 0 ? 1 : 0, 0, 0, 0, bg, 0, 0, 0, 0, 0, 0};
             ints.insert(ints.end(), cell.begin(), cell.end());
         }
     }
@@ -121,7 +126,7 @@ std::string Level_Bytes(const Level_Spec& spec) {
 }
 
 void Grid_Test::SetUp() {
-    Startup_RegisterStateHooks(); // the board sees the settings and the screen as in the game
+    Startup_FillHostAnswers(); // the board sees the settings and the screen as in the game
     Rand_Seed(12345);
     Screen_W = 800;
     Screen_H = 600;

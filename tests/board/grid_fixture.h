@@ -37,7 +37,7 @@ struct Level_Spec {
 std::string Level_Bytes(const Level_Spec& spec);
 
 class Grid_Test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // A temporary folder for files the test writes.
@@ -47,7 +47,7 @@ protected:
 
 // Grid_Test with a headless display open, for drawing read back as pixels.
 class Grid_Display_Test : public Grid_Test {
-protected:
+  protected:
     void SetUp() override;
     static uint32_t Pixel(int x, int y); // 0xRRGGBB
     static void Save_Frame(const std::string& name);

@@ -1,9 +1,10 @@
 // The hammers: points from matches, the three levels earned, taken, put back and struck, the
 // level-3 queue and what a hammer may not strike. Strikes run through the real board frame, so
 // the fixture checks the board's invariants after every frame.
-#include "ascii_board.h"
+#include "support/ascii_board.h"
 
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/match.h"
 #include "board/piece.h"
@@ -24,24 +25,24 @@ class Hammer_Test : public Board_Test {
         Board_Test::SetUp();
         Level_Crt = 5;
         for (int& t : Tips) t = 0;
-        Hook_Tutorial_HammerTips = [] { ++Tips[0]; };
-        Hook_Tutorial_Hammer2Tip = [] { ++Tips[1]; };
-        Hook_Tutorial_Hammer3Tip = [] { ++Tips[2]; };
-        Hook_Tutorial_HammerUseTip = [] { ++Tips[3]; };
-        Hook_TipBox_CloseIfTip7 = [] { ++Tips[4]; };
+        Board_Shell.hammer_earned = [](int level) { ++Tips[level - 1]; };
+        Board_Shell.hammer_taken = [] { ++Tips[3]; };
+        Board_Shell.hammer_released = [] { ++Tips[4]; };
     }
     void TearDown() override {
-        Hook_Tutorial_HammerTips = Hook_Tutorial_Hammer2Tip = Hook_Tutorial_Hammer3Tip = [] {};
-        Hook_Tutorial_HammerUseTip = Hook_TipBox_CloseIfTip7 = [] {};
+        const Board_Host defaults;
+        Board_Shell.hammer_earned = defaults.hammer_earned;
+        Board_Shell.hammer_taken = defaults.hammer_taken;
+        Board_Shell.hammer_released = defaults.hammer_released;
         Hammer_Queue_Cnt = 0;
         Level_Crt = 1;
-        Hammer_Reset();
+        Hammer_Reset(Level_Crt);
         Board_Test::TearDown();
     }
     // The board, with the hammer reset for the level and `points` charged.
     void Build(const Picture& pieces, const Picture& tiles, int points) {
         Board_Build(pieces, tiles);
-        Hammer_Reset();
+        Hammer_Reset(Level_Crt);
         Hammer_Points = points;
         Hammer_Strike_Timer = 0;
     }
@@ -50,14 +51,8 @@ class Hammer_Test : public Board_Test {
         Board_Frame();
         Mouse_Right_Hit = 0;
     }
-    void Left_Click(int x, int y) {
-        Mouse_Press(x, y);
-        Board_Frame();
-        Mouse_Release();
-        Board_Frame();
-    }
     // Left press at a window position, off the board's cells.
-    void Click_At(int wx, int wy) {
+    void Press_At(int wx, int wy) {
         Mouse_X = wx, Mouse_Y = wy;
         Mouse_Hit = 1;
         Board_Frame();
@@ -80,9 +75,9 @@ TEST_P(Hammer_Points_For, MatchOfEachLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Hammer_Points_For,
-                         ::testing::Values(Points_Case{2, 0, 1}, Points_Case{3, 1, 1}, Points_Case{4, 4, 4},
-                                           Points_Case{5, 8, 8}, Points_Case{6, 16, 16},
-                                           Points_Case{11, 16, 16}));
+                         ::testing::Values(Points_Case{2, 0, 1}, Points_Case{3, 1, 1},
+                                           Points_Case{4, 4, 4}, Points_Case{5, 8, 8},
+                                           Points_Case{6, 16, 16}, Points_Case{11, 16, 16}));
 
 struct Threshold_Case {
     const char* name;
@@ -90,7 +85,8 @@ struct Threshold_Case {
     int level_reached; // 0 none
 };
 
-class Hammer_Threshold : public Hammer_Test, public ::testing::WithParamInterface<Threshold_Case> {};
+class Hammer_Threshold : public Hammer_Test,
+                         public ::testing::WithParamInterface<Threshold_Case> {};
 
 TEST_P(Hammer_Threshold, EachLevelIsAnnouncedOnceWhenCrossed) {
     const Threshold_Case& c = GetParam();
@@ -122,14 +118,14 @@ TEST_F(Hammer_Test, LevelsOneAndTwoHaveNoHammer) {
     for (int level : {1, 2}) {
         Level_Crt = level;
         Board_Build({"1 2", "3 4"});
-        Hammer_Reset();
+        Hammer_Reset(Level_Crt);
         EXPECT_EQ(Hammer_Disabled, 1);
         Match_Count = 6;
         Hammer_AddMatchPoints();
         EXPECT_EQ(Hammer_Points, 0);
         Hammer_Points = 300; // even charged (a saved match), neither button takes it
         Right_Click();
-        Click_At(Hammer_Icon_X + 10, Hammer_Icon_Y + 10);
+        Press_At(Hammer_Icon_X + 10, Hammer_Icon_Y + 10);
         EXPECT_EQ(Hammer_In_Hand, 0);
     }
 }
@@ -138,7 +134,8 @@ struct PickUp_Case {
     int points, level;
 };
 
-class Hammer_PickUp_Level : public Hammer_Test, public ::testing::WithParamInterface<PickUp_Case> {};
+class Hammer_PickUp_Level : public Hammer_Test,
+                            public ::testing::WithParamInterface<PickUp_Case> {};
 
 TEST_P(Hammer_PickUp_Level, LevelFollowsThePoints) {
     Build({"1 2", "3 4"}, {}, GetParam().points);
@@ -147,18 +144,21 @@ TEST_P(Hammer_PickUp_Level, LevelFollowsThePoints) {
     EXPECT_EQ(Hammer_Level, GetParam().level);
     EXPECT_EQ(Hammer_Points, 0);
     EXPECT_EQ(Tips[3], 1);
-    EXPECT_EQ(Img_Hammer_Cursor, GetParam().level == 1 ? Img_Hammer : GetParam().level == 2 ? Img_Hammer2 : Img_Hammer3);
+    EXPECT_EQ(Img_Hammer_Cursor, GetParam().level == 1   ? Img_Hammer
+                                 : GetParam().level == 2 ? Img_Hammer2
+                                                         : Img_Hammer3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Hammer_PickUp_Level,
-                         ::testing::Values(PickUp_Case{50, 1}, PickUp_Case{119, 1}, PickUp_Case{120, 2},
-                                           PickUp_Case{259, 2}, PickUp_Case{260, 3}, PickUp_Case{999, 3}));
+                         ::testing::Values(PickUp_Case{50, 1}, PickUp_Case{119, 1},
+                                           PickUp_Case{120, 2}, PickUp_Case{259, 2},
+                                           PickUp_Case{260, 3}, PickUp_Case{999, 3}));
 
 TEST_F(Hammer_Test, BelowFiftyPointsNothingIsTaken) {
     Build({"1 2", "3 4"}, {}, 49);
     Right_Click();
     Hammer_UpdateIconBox();
-    Click_At(Hammer_Icon_X + 5, Hammer_Icon_Y + 5);
+    Press_At(Hammer_Icon_X + 5, Hammer_Icon_Y + 5);
     EXPECT_EQ(Hammer_In_Hand, 0);
     EXPECT_EQ(Hammer_Points, 49);
 }
@@ -176,7 +176,7 @@ TEST_F(Hammer_Test, PutBackGivesThePointsBackAndLosesThoseEarnedMeanwhile) {
     EXPECT_EQ(Tips[4], 1);
 
     Right_Click();
-    Click_At(750, 20); // off the board
+    Press_At(750, 20); // off the board
     EXPECT_EQ(Hammer_In_Hand, 0);
     EXPECT_EQ(Hammer_Points, 130);
 }
@@ -198,7 +198,7 @@ TEST_P(Hammer_Icon, ClickInTheIconBoxTakesTheHammer) {
     Hammer_UpdateIconBox();
     EXPECT_EQ(Hammer_Icon_X, c.box_x);
     EXPECT_EQ(Hammer_Icon_Y, c.box_y);
-    Click_At(c.box_x + c.dx, c.box_y + c.dy);
+    Press_At(c.box_x + c.dx, c.box_y + c.dy);
     EXPECT_EQ(Hammer_In_Hand, c.taken ? 1 : 0);
 }
 
@@ -208,13 +208,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, Hammer_Icon,
                                            Icon_Case{"BottomEdge", 60, 701, 429, 10, 77, true},
                                            Icon_Case{"JustOutside", 60, 701, 429, 67, 40, false},
                                            Icon_Case{"SecondHammersBox", 150, 702, 419, 0, 0, true},
-                                           Icon_Case{"ThirdHammersBox", 300, 704, 431, 66, 77, true}),
+                                           Icon_Case{"ThirdHammersBox", 300, 704, 431, 66, 77,
+                                                     true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Hammer_Test, FirstHammerRemovesTheGemAndLeavesTheTile) {
     Build({"1 2", "3 4"}, {"22", "11"}, 60);
     Right_Click();
-    Left_Click(1, 1);
+    Board_Click(1, 1);
     EXPECT_EQ(Hammer_In_Hand, 0);
     EXPECT_EQ(Hammer_Points, 0);
     EXPECT_EQ(Selected_Flag, 0);
@@ -226,13 +227,13 @@ TEST_F(Hammer_Test, FirstHammerRemovesTheGemAndLeavesTheTile) {
 TEST_F(Hammer_Test, SecondHammerTakesTheWholeTileAndEveryChain) {
     Build({"1cc 2", "3 4"}, {"21", "10"}, 130);
     Right_Click();
-    Left_Click(0, 0); // two chains, silver tile
+    Board_Click(0, 0); // two chains, silver tile
     EXPECT_EQ(Hammer_In_Hand, 0);
     Right_Click(); // no points left: nothing taken
     EXPECT_EQ(Hammer_In_Hand, 0);
     Hammer_Points = 130;
     Right_Click();
-    Left_Click(1, 1); // a cell without a tile: only the piece goes
+    Board_Click(1, 1); // a cell without a tile: only the piece goes
     ASSERT_TRUE(Board_Settle());
     EXPECT_EQ(Board_Picture(), (Picture{". .", "3 2"}));
     EXPECT_EQ(Board_Tiles(), (Picture{"01", "10"}));
@@ -261,12 +262,13 @@ TEST_P(Hammer_Refusal, StaysInTheHand) {
     EXPECT_EQ(Board_Picture(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Hammer_Refusal,
-                         ::testing::Values(Refusal_Case{"FirstOnAChainedGem", 60, {"1c 2"}, 0, 0, false},
-                                           Refusal_Case{"EmptyCell", 130, {". 2"}, 0, 0, false},
-                                           Refusal_Case{"VoidCell", 300, {"# 2"}, 0, 0, false},
-                                           Refusal_Case{"FallingGem", 130, {"1", ".", "2"}, 0, 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Hammer_Refusal,
+    ::testing::Values(Refusal_Case{"FirstOnAChainedGem", 60, {"1c 2"}, 0, 0, false},
+                      Refusal_Case{"EmptyCell", 130, {". 2"}, 0, 0, false},
+                      Refusal_Case{"VoidCell", 300, {"# 2"}, 0, 0, false},
+                      Refusal_Case{"FallingGem", 130, {"1", ".", "2"}, 0, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Hammer_Test, ClickOnALauncherFiresItAndTheHammerFindsTheCellEmpty) {
     Build({"1 L 2", "3 4 5"}, {}, 60);

@@ -64,7 +64,8 @@ struct Ring_Case {
     int solid_frame; // -1 none
 };
 
-class HammerPanel_Ring : public HammerPanel_Draw_Test, public ::testing::WithParamInterface<Ring_Case> {};
+class HammerPanel_Ring : public HammerPanel_Draw_Test,
+                         public ::testing::WithParamInterface<Ring_Case> {};
 
 TEST_P(HammerPanel_Ring, LastWholeStepShowsSolid) {
     static Image* ring = Numbered_Strip(103, 115, 16);
@@ -79,6 +80,7 @@ TEST_P(HammerPanel_Ring, LastWholeStepShowsSolid) {
 
 // f = (points - 50) / 70 x 16: at 85 points f = 8, frame 7 solid over frame 8 at alpha 0.
 INSTANTIATE_TEST_SUITE_P(Cases, HammerPanel_Ring,
-                         ::testing::Values(Ring_Case{50, -1}, Ring_Case{85, 7}, Ring_Case{119, 14}));
+                         ::testing::Values(Ring_Case{50, -1}, Ring_Case{85, 7},
+                                           Ring_Case{119, 14}));
 
 } // namespace

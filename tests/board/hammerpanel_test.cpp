@@ -1,6 +1,6 @@
 // The hammer panel's icon animation and the spark callbacks; and one scripted run through the
 // board frame using a launcher and each hammer, driven the way the play frame drives the board.
-#include "ascii_board.h"
+#include "support/ascii_board.h"
 
 #include "board/hammer.h"
 #include "board/hammerpanel.h"
@@ -79,7 +79,7 @@ TEST_F(Board_Test, ScriptedRunWithALauncherAndEachHammer) {
                  "1 2 3 4 5 1"},
                 {"000000", "111111", "222222", "111111", "222222", "111111"});
     Level_Crt = 5;
-    Hammer_Reset();
+    Hammer_Reset(Level_Crt);
     Mouse_Press(2, 2); // the launcher
     Play_Frame();
     Mouse_Release();
@@ -123,7 +123,7 @@ TEST_F(Board_Test, ScriptedRunWithALauncherAndEachHammer) {
     Frames(300);
     EXPECT_EQ(Hammer_In_Hand, 0);
     Level_Crt = 1;
-    Hammer_Reset();
+    Hammer_Reset(Level_Crt);
 }
 
 } // namespace

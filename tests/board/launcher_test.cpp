@@ -1,6 +1,6 @@
 // Launchers and their rockets, lasers and click items, on small boards through the real board
 // frame; the fixture checks the board's invariants after every frame.
-#include "ascii_board.h"
+#include "support/ascii_board.h"
 
 #include "board/launcher.h"
 #include "board/match.h"
@@ -36,7 +36,8 @@ struct Row_Case {
     Picture after, tiles_after;
 };
 
-class Rocket_Row : public Board_Test, public ::testing::WithParamInterface<std::tuple<Row_Case, float>> {};
+class Rocket_Row : public Board_Test,
+                   public ::testing::WithParamInterface<std::tuple<Row_Case, float>> {};
 
 TEST_P(Rocket_Row, SweepsToTheEdgeOrTheFirstVoid) {
     const auto& [c, ms] = GetParam();
@@ -60,7 +61,8 @@ const Row_Case Row_Cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Rocket_Row,
-                         ::testing::Combine(::testing::ValuesIn(Row_Cases), ::testing::Values(16.0f, 1000.0f)),
+                         ::testing::Combine(::testing::ValuesIn(Row_Cases),
+                                            ::testing::Values(16.0f, 1000.0f)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) > 100 ? "_Stalled" : "_At60Fps");

@@ -1,8 +1,8 @@
 // A level written to a file and loaded back, then played by scripted presses and drags through
 // the real board frame: the loader's geometry, the input, the swap, the match and the refill
 // together, with the invariants checked on every frame.
-#include "board/ascii_board.h"
-#include "common/temp_dir.h"
+#include "support/ascii_board.h"
+#include "support/temp_dir.h"
 #include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
@@ -11,6 +11,7 @@
 #include "board/update.h"
 #include "effects/revealwave.h"
 #include "platform/values.h"
+#include "shell/levelflow.h"
 
 #include <filesystem>
 
@@ -34,20 +35,13 @@ class Level_Play : public Board_Test {
         for (int k = 1; k <= 5; ++k) Color_Weights[k] = 10;
         Level_Save(path_);
         Board_Build({"1"}); // forget the board: the file must bring it all back
-        Level_Load(path_);
+        Level_Load(path_, Level_Crt);
         RevealWave_Active = 0; // the play screen runs the reveal wave; presses wait for its end
         Rand_Seed(99);
     }
     void TearDown() override {
         std::filesystem::remove(path_);
         Board_Test::TearDown();
-    }
-    // A press, a frame, a release, a frame.
-    void Click(int x, int y) {
-        Mouse_Press(x, y);
-        Board_Frame();
-        Mouse_Release();
-        Board_Frame();
     }
     std::string path_;
 };
@@ -61,9 +55,9 @@ TEST_F(Level_Play, ClicksAndDragsPlayTheLoadedLevel) {
     EXPECT_EQ(Moves_Count, 0);
 
     // Click, click: (2,1) and (3,1) swap and row 1 starts with three 3s.
-    Click(2, 1);
+    Board_Click(2, 1);
     EXPECT_EQ(Selected_Flag, 1);
-    Click(3, 1);
+    Board_Click(3, 1);
     ASSERT_TRUE(Board_Settle());
     EXPECT_EQ(Moves_Count, 1);
     EXPECT_GE(Match_Score, 30);
@@ -90,8 +84,8 @@ TEST_F(Level_Play, ClicksAndDragsPlayTheLoadedLevel) {
     const Picture before = Board_Picture();
     Piece* a = Board_At(0, 4);
     Piece* b = Board_At(1, 4);
-    Click(0, 4);
-    Click(1, 4);
+    Board_Click(0, 4);
+    Board_Click(1, 4);
     EXPECT_EQ(a->swap_state, 1);
     ASSERT_TRUE(Board_Settle());
     EXPECT_EQ(Board_Picture(), before);

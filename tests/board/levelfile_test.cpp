@@ -17,9 +17,9 @@ const std::vector<int32_t> Hand_Level = {
     // weights by kind 0-15
     0, 10, 0, 10, 10, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     // cells, row 0: void, background, color, locks, contour, spawn, bomb, laser, golden, initial
-    0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0,  // golden tile, gem 1
-    0, 2, 3, 2, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0,  // silver tile, gem 3 with two chains
-    0, 1, 8, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0,  // pearl with a bomb
+    0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, // golden tile, gem 1
+    0, 2, 3, 2, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, // silver tile, gem 3 with two chains
+    0, 1, 8, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, // pearl with a bomb
     // row 1
     1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // void, contour 1 variant 1
     0, 0, 4, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0,  // cleared tile, gem 4, a chain and a laser
@@ -27,19 +27,19 @@ const std::vector<int32_t> Hand_Level = {
 };
 
 class Level_Test : public Grid_Test {
-protected:
+  protected:
     // Loads bytes from a disk file; the message boxes' text is returned.
     std::string Load(const std::string& bytes, bool* ok = nullptr) {
         const std::string path = Temp_Path("level.qzl");
         Write_File(path, bytes);
         testing::internal::CaptureStderr();
-        const bool loaded = Level_Load(path);
+        const bool loaded = Level_Load(path, Level_Crt);
         if (ok) *ok = loaded;
         return testing::internal::GetCapturedStderr();
     }
     static std::vector<int32_t> Header(int w, int h, int cell_size = 64) {
-        std::vector<int32_t> v = {64, w, h, 240000, cell_size, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                  0, 10, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        std::vector<int32_t> v = {64, w,  h,  240000, cell_size, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                  0,  10, 10, 10,     0,         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         return v;
     }
     static std::vector<int32_t> Cell(int is_void, int bg, int color, int locks, int contour,
@@ -93,9 +93,9 @@ TEST_F(Level_Test, SaveWritesGoldenAsZeroAndSkipsRemovedPieces) {
     const std::string out = Temp_Path("saved.qzl");
     Level_Save(out);
     const std::vector<int32_t> ints = Bytes_Ints(Read_File(out));
-    EXPECT_EQ(ints[32 + 8], 0);       // golden of cell (0, 0)
-    EXPECT_EQ(ints[32 + 16 + 2], 0);  // colour of cell (1, 0)
-    EXPECT_EQ(ints[32 + 16 + 3], 0);  // its chains
+    EXPECT_EQ(ints[32 + 8], 0);      // golden of cell (0, 0)
+    EXPECT_EQ(ints[32 + 16 + 2], 0); // colour of cell (1, 0)
+    EXPECT_EQ(ints[32 + 16 + 3], 0); // its chains
 }
 
 TEST_F(Level_Test, SaveReplacesTheOldFileWhole) {
@@ -121,7 +121,7 @@ TEST_F(Level_Test, EmbeddedLevelNames) {
 }
 
 TEST_F(Level_Test, MissingFileIsFatal) {
-    EXPECT_DEATH(Level_Load(Temp_Path("none.qzl")),
+    EXPECT_DEATH(Level_Load(Temp_Path("none.qzl"), Level_Crt),
                  "cant open file level file littleendian::.*none.qzl");
 }
 
@@ -243,7 +243,8 @@ TEST_F(Level_Test, ZeroSizedBoardBecomesOneCell) {
 
 TEST_F(Level_Test, NonsenseRecordSizesAreRefusedAndTheBoardIsUntouched) {
     Load(Ints_Bytes(Hand_Level));
-    for (auto [bytesize, cell_size] : {std::pair{0, 64}, {-64, 64}, {64, 0}, {64, 2}, {64, 1 << 20}}) {
+    for (auto [bytesize, cell_size] :
+         {std::pair{0, 64}, {-64, 64}, {64, 0}, {64, 2}, {64, 1 << 20}}) {
         std::vector<int32_t> v = Header(2, 2, cell_size);
         v[0] = bytesize;
         bool ok = true;
@@ -290,11 +291,11 @@ TEST_P(Level_Easing, FailuresEaseTheWeights) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Weights, Level_Easing,
-                         ::testing::Values(Easing_Case{8, 2, 6, 5},     // Min(3, 3) added
-                                           Easing_Case{8, 2, 1, 2},     // Int(0.5) = 0 added
+                         ::testing::Values(Easing_Case{8, 2, 6, 5}, // Min(3, 3) added
+                                           Easing_Case{8, 2, 1, 2}, // Int(0.5) = 0 added
                                            Easing_Case{8, 10, 0, 10},
-                                           Easing_Case{8, 10, 6, 25},   // capped at 1.5 x
-                                           Easing_Case{12, 10, 7, 1},   // Max(10 - 14, 1)
+                                           Easing_Case{8, 10, 6, 25}, // capped at 1.5 x
+                                           Easing_Case{12, 10, 7, 1}, // Max(10 - 14, 1)
                                            Easing_Case{12, 10, 2, 6}));
 
 TEST_F(Grid_Test, PickListHoldsEachKindItsWeightTimesInKindOrder) {
@@ -335,7 +336,7 @@ TEST_F(Level_Test, ResumedSnapshotsAreEasedAgainButStayInTheList) {
     for (int round = 0; round < 8; ++round) {
         Level_Save(snap);
         testing::internal::CaptureStderr();
-        Level_Load(snap);
+        Level_Load(snap, Level_Crt);
         testing::internal::GetCapturedStderr();
         weights.push_back(Color_Weights[8]);
         EXPECT_LE(Color_PickCnt, Color_PickList_Max);
@@ -359,10 +360,18 @@ TEST_F(Level_Test, RandomBytesNeverLeaveTheBoardOutOfRange) {
         for (int i = 0; i < flips && !v.empty(); ++i) {
             int32_t& f = v[Rand(0, static_cast<int>(v.size()) - 1)];
             switch (Rand(0, 3)) {
-            case 0: f = Rand(-1000000, 1000000); break;
-            case 1: f = -f - 1; break;
-            case 2: f = Rand(-3, 300); break;
-            default: f = static_cast<int32_t>(Rand(0, 1 << 30)) * 2; break;
+            case 0:
+                f = Rand(-1000000, 1000000);
+                break;
+            case 1:
+                f = -f - 1;
+                break;
+            case 2:
+                f = Rand(-3, 300);
+                break;
+            default:
+                f = static_cast<int32_t>(Rand(0, 1 << 30)) * 2;
+                break;
             }
         }
         std::string bytes = Ints_Bytes(v);

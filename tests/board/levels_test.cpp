@@ -19,6 +19,7 @@
 #include "platform/embed.h"
 #include "platform/frametimer.h"
 #include "platform/image.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -29,15 +30,17 @@ struct Raw_Level {
     LevelSettings h;
     int weights[16] = {};
     std::vector<LevelDataCell> cells;
-    const LevelDataCell& At(int x, int y) const { return cells[static_cast<size_t>(y * h.table_dx + x)]; }
+    const LevelDataCell& At(int x, int y) const {
+        return cells[static_cast<size_t>(y * h.table_dx + x)];
+    }
     bool Board(int x, int y) const {
         return x >= 0 && y >= 0 && x < h.table_dx && y < h.table_dy && !At(x, y).is_void;
     }
 };
 
 // The level each feature first appears on, as the tutorial tips introduce them.
-constexpr int First_Chain = 5, First_Pearl = 6, First_Double_Chain = 7, First_Silver = 8, First_Bomb = 13,
-              First_Boulder = 16, First_Launcher = 20;
+constexpr int First_Chain = 5, First_Pearl = 6, First_Double_Chain = 7, First_Silver = 8,
+              First_Bomb = 13, First_Boulder = 16, First_Launcher = 20;
 
 std::string Pad3(int n) {
     char buf[8];
@@ -46,7 +49,7 @@ std::string Pad3(int n) {
 }
 
 class Shipped_Level : public Grid_Test, public ::testing::WithParamInterface<int> {
-protected:
+  protected:
     void SetUp() override {
         Grid_Test::SetUp();
         const Embedded_File* f = Embed_Find(Level_FileName(GetParam()));
@@ -83,9 +86,12 @@ TEST_P(Shipped_Level, HeaderAndWeightsHoldTheShippedValues) {
     EXPECT_EQ(h.GoldenPercent, 0);
     EXPECT_GE(h.BombPercent, 0);
     EXPECT_LE(h.BombPercent, n < First_Bomb ? 0 : 2);
-    for (int v : {h.empty1, h.empty2, h.empty3, h.empty4, h.empty5, h.empty6, h.empty7}) EXPECT_EQ(v, 0);
+    for (int v : {h.empty1, h.empty2, h.empty3, h.empty4, h.empty5, h.empty6, h.empty7})
+        EXPECT_EQ(v, 0);
     // An 18-wide board overhangs the screen unless it is tall enough for the height branch.
-    if (h.table_dx == 18) { EXPECT_GE(h.table_dy, 16); }
+    if (h.table_dx == 18) {
+        EXPECT_GE(h.table_dy, 16);
+    }
 
     const int* w = raw_.weights;
     EXPECT_EQ(w[0], 0);
@@ -101,9 +107,15 @@ TEST_P(Shipped_Level, HeaderAndWeightsHoldTheShippedValues) {
     EXPECT_GE(kinds, 3);
     EXPECT_GE(gems, 4);
     EXPECT_LE(total, 120);
-    if (n < First_Pearl) { EXPECT_EQ(w[8], 0); }
-    if (n < First_Launcher) { EXPECT_EQ(w[9], 0); }
-    if (n < First_Boulder) { EXPECT_EQ(w[15], 0); }
+    if (n < First_Pearl) {
+        EXPECT_EQ(w[8], 0);
+    }
+    if (n < First_Launcher) {
+        EXPECT_EQ(w[9], 0);
+    }
+    if (n < First_Boulder) {
+        EXPECT_EQ(w[15], 0);
+    }
     if (n == 1) {
         const int first[16] = {0, 10, 0, 10, 10, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
         for (int k = 0; k < 16; ++k) EXPECT_EQ(w[k], first[k]) << "kind " << k;
@@ -119,7 +131,8 @@ TEST_P(Shipped_Level, CellsHoldOnlyWhatTheirKindAllows) {
             EXPECT_TRUE(c.is_void == 0 || c.is_void == 1);
             EXPECT_EQ(c.laser, 0);
             EXPECT_EQ(c.golden, 0);
-            for (int v : {c.empty1, c.empty2, c.empty3, c.empty4, c.empty5, c.empty6}) EXPECT_EQ(v, 0);
+            for (int v : {c.empty1, c.empty2, c.empty3, c.empty4, c.empty5, c.empty6})
+                EXPECT_EQ(v, 0);
             if (c.is_void) {
                 EXPECT_EQ(c.color, 0);
                 EXPECT_EQ(c.locks, 0);
@@ -150,8 +163,10 @@ TEST_P(Shipped_Level, EveryBoardCellLiesInALineOfThree) {
             if (!raw_.Board(x, y)) continue;
             bool line = false;
             for (int s = -2; s <= 0; ++s) {
-                line |= raw_.Board(x + s, y) && raw_.Board(x + s + 1, y) && raw_.Board(x + s + 2, y);
-                line |= raw_.Board(x, y + s) && raw_.Board(x, y + s + 1) && raw_.Board(x, y + s + 2);
+                line |=
+                    raw_.Board(x + s, y) && raw_.Board(x + s + 1, y) && raw_.Board(x + s + 2, y);
+                line |=
+                    raw_.Board(x, y + s) && raw_.Board(x, y + s + 1) && raw_.Board(x, y + s + 2);
             }
             EXPECT_TRUE(line) << "cell " << x << "," << y << " can never be matched";
         }
@@ -168,12 +183,13 @@ TEST_P(Shipped_Level, EveryVerticalRunSpawnsAtItsTopAndNowhereElse) {
 }
 
 TEST_P(Shipped_Level, StoredContoursEqualRecomputedOnes) {
-    ASSERT_TRUE(Level_Load(Level_FileName(GetParam())));
+    ASSERT_TRUE(Level_Load(Level_FileName(GetParam()), Level_Crt));
     for (int y = 0; y < Table_H; ++y)
         for (int x = 0; x < Table_W; ++x) {
             if (!Table[x][y].is_void) continue;
             const int mask = Cell_NeighbourMask(x, y);
-            const int n = !!(mask & NB_LEFT) + !!(mask & NB_DOWN) + !!(mask & NB_RIGHT) + !!(mask & NB_UP);
+            const int n =
+                !!(mask & NB_LEFT) + !!(mask & NB_DOWN) + !!(mask & NB_RIGHT) + !!(mask & NB_UP);
             int want = ContTile_Masks[mask];
             if (want == -1 && n == 4) want = 8;
             EXPECT_EQ(Table[x][y].ContTile, want) << "void " << x << "," << y << " mask " << mask;
@@ -198,8 +214,10 @@ bool Line_Matches(int x, int y, int dx, int dy) {
         const int r = Run_Kind(Table[cx][cy].piece_id);
         if (r < 0) return false;
         if (r == KIND_PEARL) continue;
-        if (k == KIND_PEARL) k = r;
-        else if (k != r) return false;
+        if (k == KIND_PEARL)
+            k = r;
+        else if (k != r)
+            return false;
     }
     return true;
 }
@@ -222,7 +240,7 @@ void Settle_Straight() {
 }
 
 TEST_P(Shipped_Level, StartingBoardHoldsNoMatchOnceSettled) {
-    ASSERT_TRUE(Level_Load(Level_FileName(GetParam())));
+    ASSERT_TRUE(Level_Load(Level_FileName(GetParam()), Level_Crt));
     Settle_Straight();
     for (int y = 0; y < Table_H; ++y)
         for (int x = 0; x < Table_W; ++x) {
@@ -234,7 +252,7 @@ TEST_P(Shipped_Level, StartingBoardHoldsNoMatchOnceSettled) {
 TEST_P(Shipped_Level, BoardFramesWithoutInputBreakNothing) {
     // The real board code for three seconds, as during the reveal wave: no cascade may score,
     // break a tile or free a chain by itself.
-    ASSERT_TRUE(Level_Load(Level_FileName(GetParam())));
+    ASSERT_TRUE(Level_Load(Level_FileName(GetParam()), Level_Crt));
     int layers = 0, chains = 0, pieces = 0;
     auto count = [&](int* l, int* c, int* p) {
         *l = *c = *p = 0;
@@ -272,9 +290,11 @@ bool Has_Swap_Making(int len) {
         for (int x = 0; x < Table_W && !found; ++x)
             for (int dir = 0; dir < 2 && !found; ++dir) {
                 const int x2 = x + (dir == 0), y2 = y + (dir == 1);
-                if (!Table_Inside(x2, y2) || !free_piece(Table[x][y].piece_id) || !free_piece(Table[x2][y2].piece_id))
+                if (!Table_Inside(x2, y2) || !free_piece(Table[x][y].piece_id) ||
+                    !free_piece(Table[x2][y2].piece_id))
                     continue;
-                found = Table_SwapMakesMatch(x, y, x2, y2) == 1 || Table_SwapMakesMatch(x2, y2, x, y) == 1;
+                found = Table_SwapMakesMatch(x, y, x2, y2) == 1 ||
+                        Table_SwapMakesMatch(x2, y2, x, y) == 1;
             }
     Match_Count = 0;
     return found;
@@ -282,7 +302,7 @@ bool Has_Swap_Making(int len) {
 
 TEST_P(Shipped_Level, HasAFirstMoveAndTheFeaturesOfItsTutorialTip) {
     const int n = GetParam();
-    ASSERT_TRUE(Level_Load(Level_FileName(n)));
+    ASSERT_TRUE(Level_Load(Level_FileName(n), Level_Crt));
     // Tip 8 of level 4 points at a swap making four in a row; every other level needs a first move.
     EXPECT_TRUE(Has_Swap_Making(n == 4 ? 4 : 3));
 
@@ -299,17 +319,26 @@ TEST_P(Shipped_Level, HasAFirstMoveAndTheFeaturesOfItsTutorialTip) {
         bool (*has)(const LevelDataCell&);
     };
     const Feature features[] = {
-        {"chained gem", First_Chain, chain1},     {"pearl", First_Pearl, pearl},
-        {"double chain", First_Double_Chain, chain2}, {"silver tile", First_Silver, silver},
-        {"bomb", First_Bomb, bomb},               {"boulder", First_Boulder, boulder},
+        {"chained gem", First_Chain, chain1},
+        {"pearl", First_Pearl, pearl},
+        {"double chain", First_Double_Chain, chain2},
+        {"silver tile", First_Silver, silver},
+        {"bomb", First_Bomb, bomb},
+        {"boulder", First_Boulder, boulder},
         {"launcher", First_Launcher, launcher},
     };
     for (const Feature& f : features) {
-        if (n < f.first) { EXPECT_EQ(Count(f.has), 0) << f.name << " before its tip"; }
-        if (n == f.first) { EXPECT_GT(Count(f.has), 0) << f.name << " missing on the level of its tip"; }
+        if (n < f.first) {
+            EXPECT_EQ(Count(f.has), 0) << f.name << " before its tip";
+        }
+        if (n == f.first) {
+            EXPECT_GT(Count(f.has), 0) << f.name << " missing on the level of its tip";
+        }
     }
     // Levels 3 and 4 must last long enough to charge the first hammer.
-    if (n == 3 || n == 4) { EXPECT_GE(Count([](const LevelDataCell& c) { return !c.is_void && c.background > 0; }), 70); }
+    if (n == 3 || n == 4) {
+        EXPECT_GE(Count([](const LevelDataCell& c) { return !c.is_void && c.background > 0; }), 70);
+    }
     // Level 1 teaches golden tiles beside plain cells.
     if (n == 1) {
         EXPECT_GT(Count([](const LevelDataCell& c) { return !c.is_void && c.background == 1; }), 0);
@@ -328,7 +357,9 @@ TEST_P(Shipped_Level, HasAnEightyBySixtyThumbnail) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Shipped_Level, ::testing::Range(1, Levels + 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + Pad3(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + Pad3(info.param);
+                         });
 
 TEST(Shipped_Levels, NoFileBeyondTheLastLevel) {
     EXPECT_EQ(Embed_Find(Level_FileName(Levels + 1)), nullptr);

@@ -1,4 +1,4 @@
-#include "board/ascii_board.h"
+#include "support/ascii_board.h"
 #include "board/match.h"
 #include "board/piece.h"
 

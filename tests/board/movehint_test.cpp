@@ -1,5 +1,5 @@
 // The move hint, the no-move check and its reshuffle, on small boards.
-#include "ascii_board.h"
+#include "support/ascii_board.h"
 
 #include "board/autoplay.h"
 #include "board/levelfile.h"
@@ -19,7 +19,6 @@ namespace {
 
 // The only valid swap: the 1 at (1,1) up with the 2 at (1,0), seen from either cell.
 const Picture One_Move = {"1 2 1 3", "4 1 5 6", "2 3 4 5"};
-
 
 int Count_Moves() {
     static int n;
@@ -133,8 +132,9 @@ TEST_P(Hint_Delay, ComesEarlierForEachFailure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Hint_Delay,
-                         ::testing::Values(Delay_Case{0, 8000}, Delay_Case{1, 7000}, Delay_Case{2, 6000},
-                                           Delay_Case{3, 5000}, Delay_Case{4, 4000}, Delay_Case{9, 4000},
+                         ::testing::Values(Delay_Case{0, 8000}, Delay_Case{1, 7000},
+                                           Delay_Case{2, 6000}, Delay_Case{3, 5000},
+                                           Delay_Case{4, 4000}, Delay_Case{9, 4000},
                                            Delay_Case{-1, 9000}));
 
 TEST_F(MoveHint_Test, TimerCountsDownInWholeMillisecondsAndShowsOnlyWhenRunOut) {

@@ -1,4 +1,5 @@
-#include "board/ascii_board.h"
+#include "support/ascii_board.h"
+#include "board/host.h"
 #include "board/match.h"
 #include "board/movement.h"
 #include "board/score.h"
@@ -255,26 +256,28 @@ TEST_F(Board_Test, AnyTwoRestingUnchainedPiecesCanSwap) {
 
 namespace {
 
-int Hook_Calls = 0;
+int Host_Calls = 0;
 
-TEST_F(Board_Test, TutorialHooksFilterPressesAndHearMatchesAndTiles) {
+TEST_F(Board_Test, TheHostFiltersPressesAndHearsMatchesAndTiles) {
     Board_Build({"1 2 1", "3 1 3"}, {"111", "111"});
-    Hook_Calls = 0;
-    Hook_Tutorial_ClickAllowed = [] { return 0; };
+    Host_Calls = 0;
+    Board_Shell.click_allowed = [] { return false; };
     Mouse_Press(1, 0);
     Board_Frame();
     EXPECT_EQ(Selected_Flag, 0) << "the filter swallowed the press";
-    Hook_Tutorial_ClickAllowed = [] { return 1; };
-    Hook_Tutorial_TurnTips = [] { Hook_Calls += 100; };
-    Hook_Tutorial_WellDoneTip = [] { Hook_Calls += 1; };
+    Board_Shell.click_allowed = [] { return true; };
+    Board_Shell.match_scored = [] { Host_Calls += 100; };
+    Board_Shell.tile_broken = [] { Host_Calls += 1; };
     Mouse_Press(1, 0);
     Board_Frame();
     Mouse_Press(1, 1);
     Board_Frame();
     ASSERT_TRUE(Board_Settle());
-    EXPECT_EQ(Hook_Calls, 103) << "one scored match, three tiles broken";
-    Hook_Tutorial_TurnTips = [] {};
-    Hook_Tutorial_WellDoneTip = [] {};
+    EXPECT_EQ(Host_Calls, 103) << "one scored match, three tiles broken";
+    const Board_Host defaults;
+    Board_Shell.click_allowed = defaults.click_allowed;
+    Board_Shell.match_scored = defaults.match_scored;
+    Board_Shell.tile_broken = defaults.tile_broken;
 }
 
 } // namespace

@@ -6,16 +6,17 @@
 #include "board/tileset.h"
 #include "grid_fixture.h"
 #include "platform/image.h"
+#include "shell/levelflow.h"
 
 namespace {
 
 class Piece_Test : public Grid_Test {
-protected:
+  protected:
     void SetUp() override {
         Grid_Test::SetUp();
         Table_W = 8;
         Table_H = 8;
-        Table_PrepareLevel();
+        Table_PrepareLevel(Level_Crt);
     }
     static void Weights(std::initializer_list<std::pair<int, int>> kinds) {
         for (int& w : Color_Weights) w = 0;
@@ -113,9 +114,9 @@ TEST_F(Piece_Test, RemovedPiecesStayValidUntilTheClearAndWalksSkipThem) {
     Pieces_ForEach([&](Piece* p) {
         seen.push_back(p->color);
         if (p == a) {
-            Piece_Remove(b);             // ahead of the walk
-            Piece_Remove(a);             // the current one
-            Piece_CreateColor(0, 0, 4);  // appended: reached by the same walk
+            Piece_Remove(b);            // ahead of the walk
+            Piece_Remove(a);            // the current one
+            Piece_CreateColor(0, 0, 4); // appended: reached by the same walk
         }
     });
     EXPECT_EQ(seen, (std::vector<int>{1, 3, 4}));

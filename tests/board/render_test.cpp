@@ -1,4 +1,5 @@
-// A whole level drawn with the shipped pictures, saved for a look when SPARKVALE_TEST_FRAMES is set.
+// A whole level drawn with the shipped pictures, saved for a look when SPARKVALE_TEST_FRAMES is
+// set.
 #include <algorithm>
 #include <vector>
 
@@ -12,18 +13,18 @@
 #include "effects/revealwave.h"
 #include "platform/frametimer.h"
 #include "grid_fixture.h"
+#include "shell/levelflow.h"
 
 namespace {
 
 class Render_Test : public Grid_Display_Test {
-protected:
+  protected:
     void SetUp() override {
         Grid_Display_Test::SetUp();
         Embed_RegisterAll();
         ASSERT_TRUE(Embed_Find("incbin::images/tile_empty.png")) << "no board pictures";
         Tilesets_Init();
         Board_LoadImages();
-        ContTile_LoadImages();
         ContTile_BuildSet();
     }
     void TearDown() override {
@@ -35,25 +36,20 @@ protected:
 TEST_F(Render_Test, LevelWithHolesChainsAndSpecials) {
     Level_Spec spec;
     spec.rows = {
-        "# # 1 2 3 4 5 6 # #",
-        "# 3 4 5 6 1 2 3 4 #",
-        "1 2 3 4 P 6 1 2 3 4",
-        "5 6 1 # # # 5 6 1 2",
-        "3 4 5 # # # 3 4 5 6",
-        "1 2 3 # # # 1 2 3 4",
-        "5 6 1 2 3 4 5 6 T 2",
-        "# 4 5 6 1 2 3 4 5 #",
-        "# # 9 . . . . 6 # #",
+        "# # 1 2 3 4 5 6 # #", "# 3 4 5 6 1 2 3 4 #", "1 2 3 4 P 6 1 2 3 4",
+        "5 6 1 # # # 5 6 1 2", "3 4 5 # # # 3 4 5 6", "1 2 3 # # # 1 2 3 4",
+        "5 6 1 2 3 4 5 6 T 2", "# 4 5 6 1 2 3 4 5 #", "# # 9 . . . . 6 # #",
     };
     // One layer everywhere but under the empty cells of the last row.
     for (int y = 0; y < 8; ++y) spec.tiles.push_back("1 1 1 1 1 1 1 1 1 1");
     spec.tiles.push_back("1 1 1 0 0 0 0 1 1 1");
     const std::string path = Temp_Path("render.qzl");
     Write_File(path, Level_Bytes(spec));
-    ASSERT_TRUE(Level_Load(path));
+    ASSERT_TRUE(Level_Load(path, Level_Crt));
     Table_BuildContours();
     // Silver tiles on two rows, chains, a bomb, a laser and a golden gem.
-    for (int x = 0; x < Table_W; ++x) Table[x][1].background = Table[x][1].is_void ? Table[x][1].background : 2;
+    for (int x = 0; x < Table_W; ++x)
+        Table[x][1].background = Table[x][1].is_void ? Table[x][1].background : 2;
     Table[2][2].piece_id->shields_count = 1;
     Table[6][5].piece_id->shields_count = 2;
     Table[1][5].piece_id->bomb = 1;
@@ -72,7 +68,9 @@ TEST_F(Render_Test, LevelWithHolesChainsAndSpecials) {
     int dark_cells = 0;
     for (int y = 0; y < Table_H; ++y)
         for (int x = 0; x < Table_W; ++x)
-            if (!Table[x][y].is_void && Pixel(Cell_X(x) + Cell_Half_W, Cell_Y(y) + Cell_Half_H) == 0) ++dark_cells;
+            if (!Table[x][y].is_void &&
+                Pixel(Cell_X(x) + Cell_Half_W, Cell_Y(y) + Cell_Half_H) == 0)
+                ++dark_cells;
     EXPECT_EQ(dark_cells, 0);
     Selected_Flag = 0;
 }
@@ -86,7 +84,7 @@ TEST_F(Render_Test, GlitterOfAClearedCellPilesUpToGoldNotToWhite) {
     spec.tiles.assign(5, "0 0 0 0 0");
     const std::string path = Temp_Path("glitter.qzl");
     Write_File(path, Level_Bytes(spec));
-    ASSERT_TRUE(Level_Load(path));
+    ASSERT_TRUE(Level_Load(path, Level_Crt));
     RevealWave_Active = 0;
     Img_Spark7 = Image_Load("incbin::images/spark7.png", IMAGE_DEFAULT);
     ASSERT_NE(Img_Spark7, nullptr);

@@ -1,4 +1,4 @@
-#include "board/ascii_board.h"
+#include "support/ascii_board.h"
 #include "board/levelfile.h"
 #include "board/match.h"
 #include "board/resolve.h"
@@ -120,8 +120,9 @@ TEST_F(Board_Test, PlayedTimeKeepsCountingInALongSession) {
         float frame;
         int want;
     };
-    for (Case c : {Case{5 * 3600 * 1000, 17, 5 * 3600 * 1000 + 17}, Case{1 << 29, 16, (1 << 29) + 16},
-                   Case{2000000000, 17, 2000000017}, Case{INT32_MAX - 5, 16, INT32_MAX}}) {
+    for (Case c :
+         {Case{5 * 3600 * 1000, 17, 5 * 3600 * 1000 + 17}, Case{1 << 29, 16, (1 << 29) + 16},
+          Case{2000000000, 17, 2000000017}, Case{INT32_MAX - 5, 16, INT32_MAX}}) {
         Match_Played_Time = c.start;
         FrameTime_Ms = c.frame;
         PlayedTime_Update();

@@ -1,7 +1,8 @@
 // Long scripted runs through the real board frame: random presses, drags and releases over a
 // board that refills with every kind of piece, uneven frame times and removals from outside the
 // match (as rockets, lasers and hammers make them), with the invariants checked on every frame.
-#include "board/ascii_board.h"
+#include "support/ascii_board.h"
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/levelfile.h"
 #include "board/match.h"
@@ -50,10 +51,10 @@ TEST_P(Scripted_Run, KeepsTheBoardConsistentAndSettles) {
     Laser_Percent = 3;
     Rand_Seed(GetParam().seed);
     int failures = 0;
-    Hook_Board_InvariantFailed = nullptr;
+    Board_Shell.invariant_broken = Board_StopOnInvariant;
     static int* failure_count;
     failure_count = &failures;
-    Hook_Board_InvariantFailed = [](const std::string& what) {
+    Board_Shell.invariant_broken = [](const std::string& what) {
         if ((*failure_count)++ < 5) ADD_FAILURE() << "board invariant: " << what;
     };
 

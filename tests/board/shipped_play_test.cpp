@@ -3,7 +3,7 @@
 // from its embedded file, settles, and takes a series of click-click and press-drag swaps that the
 // board offers, with the invariants checked on every frame. A settled board without a move must
 // get one from the check; one test takes every move away on purpose.
-#include "board/ascii_board.h"
+#include "support/ascii_board.h"
 #include "board/levelfile.h"
 #include "board/match.h"
 #include "board/movehint.h"
@@ -14,6 +14,7 @@
 #include "effects/revealwave.h"
 #include "platform/values.h"
 #include "shell/play.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ bool Settle(int max_frames = 3000) {
     for (int i = 0; i < max_frames; ++i) {
         bool busy = false;
         Pieces_ForEach([&](const Piece* p) {
-            busy = busy || p->falling || p->swap_state || p->moving_on_bezier || p->color == KIND_ROCKET;
+            busy = busy || p->falling || p->swap_state || p->moving_on_bezier ||
+                   p->color == KIND_ROCKET;
         });
         for (int x = 0; x < Table_W && !busy; ++x)
             for (int y = 0; y < Table_H && !busy; ++y) {
@@ -76,7 +78,7 @@ class Shipped_Play : public Board_Test, public ::testing::WithParamInterface<int
     void Load(int level) {
         Board_Build({"1"});
         Rand_Seed(static_cast<uint32_t>(level));
-        ASSERT_TRUE(Level_Load(Level_FileName(level)));
+        ASSERT_TRUE(Level_Load(Level_FileName(level), Level_Crt));
         RevealWave_Active = 0; // the play screen's reveal wave is over
         Frames_Cnt = 1;
         ASSERT_TRUE(Settle()) << "the level never came to rest after loading";
@@ -140,7 +142,9 @@ TEST_F(Shipped_Play, BoardWithNoMoveLeftGetsOneFromTheCheck) {
     ASSERT_GE(checks, 1) << "the board should have waited for at least one check";
     EXPECT_TRUE(Has_Move());
     // The gems changed quietly: no score and no tile, unless a replacement matched at once.
-    if (Match_Score == score) { EXPECT_EQ(Tile_Layers(), layers); }
+    if (Match_Score == score) {
+        EXPECT_EQ(Tile_Layers(), layers);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/levelfile.h"
 #include "board/piece.h"
 #include "board/score.h"
@@ -9,6 +10,7 @@
 #include "grid_fixture.h"
 #include "platform/frametimer.h"
 #include "shell/timer.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ TEST_P(Table_Layout, CellSizeOriginAndOffset) {
     const Layout_Case& c = GetParam();
     Table_W = c.w;
     Table_H = c.h;
-    Table_PrepareLevel();
+    Table_PrepareLevel(Level_Crt);
     EXPECT_EQ(Cell_W, c.cell);
     EXPECT_EQ(Cell_H, c.cell);
     EXPECT_EQ(Cell_Half_W, c.half);
@@ -56,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Grid_Test, ZeroSizedBoardDoesNotDivideByZero) {
     Table_W = 0;
     Table_H = 0;
-    Table_PrepareLevel();
+    Table_PrepareLevel(Level_Crt);
     EXPECT_GT(Cell_W, 0);
 }
 
@@ -83,7 +85,7 @@ TEST_F(Grid_Test, LowTimeThreshold) {
     Table_W = Table_H = 8;
     for (auto [max, threshold] : {std::pair{69999, 34999}, {70000, 60000}, {240000, 60000}}) {
         Time_Max = max;
-        Table_PrepareLevel();
+        Table_PrepareLevel(Level_Crt);
         EXPECT_EQ(LowTime_Threshold, threshold) << max;
         EXPECT_EQ(Time_Left, max);
     }
@@ -92,14 +94,14 @@ TEST_F(Grid_Test, LowTimeThreshold) {
 // The preparation calls out to the shell at three points; what each sees tells the order.
 std::vector<std::string> Prepare_Log;
 
-TEST_F(Grid_Test, PreparationRunsInItsFixedOrder) {
+TEST_F(Grid_Test, PreparationTellsTheHostOnceEveryStepHasRun) {
     Table_W = 9;
     Table_H = 9;
     Time_Max = 300000;
     Match_Score = 777;
     Time_Left = 1;
     Hammer_Queue_Cnt = 3;
-    Warn30_Done = Time_Bought = 1;
+    Time_Bought = 1;
     Combo_Multiplier = 8;
     Mouse_Hit = Mouse_Down = 1;
     Fps_Windows_Done = 4;
@@ -108,42 +110,28 @@ TEST_F(Grid_Test, PreparationRunsInItsFixedOrder) {
     Remaining_Tiles = 0;
     Prepare_Log.clear();
 
-    Hook_HUD_CreateMenuButton = [] {
-        // After the hammer and timer flags, before the combo, the geometry and the clock.
-        Prepare_Log.push_back("hud");
+    Board_Shell.level_prepared = [] {
+        // After the last step: the hammer, the timer flags, the combo, the clock, the geometry,
+        // the cells, the pieces, the frame-rate windows, the counts and the mouse flags.
+        Prepare_Log.push_back("prepared");
         EXPECT_EQ(Hammer_Queue_Cnt, 0);
-        EXPECT_EQ(Warn30_Done, 0);
         EXPECT_EQ(Time_Bought, 0);
-        EXPECT_EQ(Combo_Multiplier, 8);
-        EXPECT_EQ(Time_Left, 1);
-        EXPECT_EQ(Pieces_List.Count(), 1u);
-    };
-    Hook_Sand_Init = [] {
-        // After the clock, the geometry, the cell reset and the piece clear.
-        Prepare_Log.push_back("sand");
         EXPECT_EQ(Combo_Multiplier, 1);
         EXPECT_EQ(Time_Left, 300000);
         EXPECT_EQ(Score_Start_Level, 777);
         EXPECT_EQ(Cell_W, 57);
         EXPECT_EQ(Table[0][0].piece_id, nullptr);
         EXPECT_EQ(Pieces_List.Count(), 0u);
-        EXPECT_EQ(Fps_Windows_Done, 4);
-    };
-    Hook_TipBox_PlaceTop = [] {
-        // After the frame-rate windows and the counts, before the mouse flags.
-        Prepare_Log.push_back("tip");
         EXPECT_EQ(Fps_Windows_Done, 0);
         EXPECT_EQ(Remaining_Tiles, 81);
-        EXPECT_EQ(Mouse_Hit, 1);
+        EXPECT_EQ(Mouse_Hit, 0);
+        EXPECT_EQ(Mouse_Down, 0);
+        EXPECT_EQ(LowTime_Threshold, 60000);
     };
-    Table_PrepareLevel();
-    Hook_HUD_CreateMenuButton = Hook_Sand_Init = Hook_TipBox_PlaceTop = [] {};
+    Table_PrepareLevel(Level_Crt);
+    Board_Shell.level_prepared = Board_Host{}.level_prepared;
 
-    EXPECT_EQ(Prepare_Log, (std::vector<std::string>{"hud", "sand", "tip"}));
-    EXPECT_EQ(Mouse_Hit, 0);
-    EXPECT_EQ(Mouse_Down, 0);
-    EXPECT_EQ(LowTime_Threshold, 60000);
-    EXPECT_EQ(Pieces_List.Count(), 0u);
+    EXPECT_EQ(Prepare_Log, (std::vector<std::string>{"prepared"}));
     Match_Score = 0;
 }
 

@@ -10,7 +10,8 @@ TEST_F(Grid_Test, GemTilesetFromTheShippedList) {
     EXPECT_EQ(Tilesets[0].filename, "Gem");
     EXPECT_EQ(Tilesets[0].tiles_count, 7);
     const int periods[7] = {66, 28, 66, 33, 33, 66, 50};
-    for (int c = 1; c <= 7; ++c) EXPECT_EQ(Tileset_TileForColor(c)->anim_period, periods[c - 1]) << c;
+    for (int c = 1; c <= 7; ++c)
+        EXPECT_EQ(Tileset_TileForColor(c)->anim_period, periods[c - 1]) << c;
     const Tile* t = Tileset_TileForColor(1);
     EXPECT_EQ(t->img_dx, 44);
     EXPECT_EQ(t->img_dy, 34);
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Grid_Test, MissingKeyOrRateIsFatal) {
     Tile t;
-    EXPECT_DEATH(Tileset_ParseEntry("Gem0=1,1,1,1\r\n", "Gem", 5, &t), "cant find Gem5= in tiles.txt");
+    EXPECT_DEATH(Tileset_ParseEntry("Gem0=1,1,1,1\r\n", "Gem", 5, &t),
+                 "cant find Gem5= in tiles.txt");
     EXPECT_DEATH(Tileset_ParseEntry("Gem0=44,34,40,0\r\n", "Gem", 0, &t), "Gem0= in tiles.txt");
     EXPECT_DEATH(Tileset_ParseEntry("Gem0=44,34,40\r\n", "Gem", 0, &t), "Gem0= in tiles.txt");
 }

@@ -7,7 +7,8 @@
 #include <set>
 #include <string>
 
-#include "effects/effects_fixture.h"
+#include "support/effects_fixture.h"
+#include "support/play_input.h"
 #include "effects/music.h"
 #include "effects/sound.h"
 #include "platform/embed.h"
@@ -28,7 +29,7 @@ class Background_Test : public Effects_Test {
         Set_Frame_Ms(Frame_Ms);
         Screen_W = 800, Screen_H = 600;
         Bg_Light = 1.0f;
-        Level_NewStarted = 0;
+        Transition_FromNothing = 0;
         Music_JustLoaded = 0;
         Background_Index = Background_PrevIndex = 0;
         Background_Fading = 0;
@@ -42,15 +43,13 @@ class Background_Test : public Effects_Test {
     }
     void TearDown() override {
         Bckg_ClearList();
-        Level_NewStarted = 0;
+        Transition_FromNothing = 0;
         Effects_Test::TearDown();
     }
 
     // Entering the level intro of `level`.
     static void Enter_Intro(int level, int new_started) {
-        Level_Crt = level;
-        Level_NewStarted = new_started;
-        Background_Pick();
+        Background_Pick(level, new_started);
         Bckg_ResetCycle();
         Rectangles_StartReveal();
     }
@@ -67,11 +66,6 @@ class Background_Test : public Effects_Test {
             if (Background_Fading == 0) return f;
         }
         return max + 1;
-    }
-    static void Key(int vk) {
-        Input_InjectKey(vk, true);
-        Input_InjectKey(vk, false);
-        Platform_PumpEvents();
     }
     static bool Black(Rgb c) { return c.r + c.g + c.b == 0; }
 };
@@ -220,9 +214,9 @@ TEST_F(Background_Test, KeyOrClickRightAfterTheHoldEndsTheRevealAtOnce) {
         const char* what;
         void (*press)();
     } cases[] = {
-        {"left click", [] { Mouse_Hit = 1; }}, {"right click", [] { Mouse_Right_Hit = 1; }},
-        {"space", [] { Key(VK_SPACE); }},      {"enter", [] { Key(VK_RETURN); }},
-        {"escape", [] { Key(VK_ESCAPE); }},
+        {"left click", [] { Mouse_Hit = 1; }},  {"right click", [] { Mouse_Right_Hit = 1; }},
+        {"space", [] { Hit_Key(VK_SPACE); }},   {"enter", [] { Hit_Key(VK_RETURN); }},
+        {"escape", [] { Hit_Key(VK_ESCAPE); }},
     };
     for (const Case& c : cases) {
         Enter_Intro(3, 1);

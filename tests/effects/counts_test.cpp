@@ -2,7 +2,7 @@
 // creator makes more than it would at Gfx_Count_Fps_Max frames per second.
 #include <functional>
 
-#include "effects/effects_fixture.h"
+#include "support/effects_fixture.h"
 #include "platform/frametimer.h"
 
 namespace {
@@ -55,11 +55,11 @@ TEST_F(Gfx_Counts_Test, CountsFollowTheFrameRate) {
         {"banners at 60", GFX_WIN_BANNER, [] { Gfx_WinBannerSwarm(); }, 60, 0, 3},
         {"banners at 20", GFX_WIN_BANNER, [] { Gfx_WinBannerSwarm(); }, 20, 0, 2},
         {"banners at 10", GFX_WIN_BANNER, [] { Gfx_WinBannerSwarm(); }, 10, 0, 1},
-        {"gems at 60, full detail", GFX_SPIRAL_3D, [] { Gfx_Spiral3D(); }, 60, 0, 31},
-        {"gems at 60, slow machine", GFX_SPIRAL_3D, [] { Gfx_Spiral3D(); }, 60, 1, 22},
-        {"gems at 60, very slow machine", GFX_SPIRAL_3D, [] { Gfx_Spiral3D(); }, 60, 2, 10},
-        {"gems at 30, very slow machine", GFX_SPIRAL_3D, [] { Gfx_Spiral3D(); }, 30, 2, 5},
-        {"gems at 1000, full detail", GFX_SPIRAL_3D, [] { Gfx_Spiral3D(); }, 1000, 0, 41},
+        {"gems at 60, full detail", GFX_SPIRAL_3D, [] { Gfx_Spiral3D({}); }, 60, 0, 31},
+        {"gems at 60, slow machine", GFX_SPIRAL_3D, [] { Gfx_Spiral3D({}); }, 60, 1, 22},
+        {"gems at 60, very slow machine", GFX_SPIRAL_3D, [] { Gfx_Spiral3D({}); }, 60, 2, 10},
+        {"gems at 30, very slow machine", GFX_SPIRAL_3D, [] { Gfx_Spiral3D({}); }, 30, 2, 5},
+        {"gems at 1000, full detail", GFX_SPIRAL_3D, [] { Gfx_Spiral3D({}); }, 1000, 0, 41},
     };
     for (const Count_Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,6 @@
 // The effect list and its three layers: walking, removal, delays, drawing state left between
 // objects, layer order.
-#include "effects/effects_fixture.h"
+#include "support/effects_fixture.h"
 #include "effects/gfx_kinds.h"
 #include "platform/frametimer.h"
 

@@ -10,7 +10,7 @@
 #include "board/hammer.h"
 #include "board/match.h"
 #include "board/table.h"
-#include "effects/effects_fixture.h"
+#include "support/effects_fixture.h"
 #include "effects/gfx_kinds.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
@@ -300,7 +300,7 @@ TEST_F(Glow_Fixture, GlowScaleAndCount) {
 
 TEST_F(Glow_Fixture, NoMatchNoGlows) {
     Match_Count = 0;
-    Gfx_MatchSparks(1, 5);
+    Hammer_MatchGlows(1, 5);
     EXPECT_EQ(Count_All(), 0);
 }
 
@@ -338,11 +338,11 @@ TEST_F(Gfx_LevelEnd_Test, TilesFlyOffFromTheCellsInsideTheViewport) {
     Table_W = Table_H = 8;
     Active_ViewPort = {0, 0, 800, 600};
     Table[3][3].is_void = 1;
-    Gfx_BoardTilesFlyOff();
+    Table_TilesFlyOff();
     EXPECT_EQ(Count_Kind(GFX_TILE_FLY), 63);
     Gfx_ClearAll();
     Active_ViewPort = {Table_X0, Table_Y0, 800, 600}; // the first column and row lie on its edges
-    Gfx_BoardTilesFlyOff();
+    Table_TilesFlyOff();
     EXPECT_EQ(Count_Kind(GFX_TILE_FLY), 7 * 7 - 1);
     Table[3][3].is_void = 0;
 }
@@ -353,7 +353,7 @@ TEST_F(Gfx_LevelEnd_Test, AFlyingTileFadesFromTheBoardsAlpha) {
     Table_W = Table_H = 1;
     Active_ViewPort = {0, 0, 800, 600};
     Board_Alpha = 0.8f;
-    Gfx_BoardTilesFlyOff();
+    Table_TilesFlyOff();
     Board_Alpha = 1;
     Gfx_Obj* o = Only(GFX_TILE_FLY);
     o->delay_start = 2500;

@@ -39,7 +39,7 @@ class Music_Test : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(Audio_Headless());
-        Startup_RegisterStateHooks(); // the music follows the screen and the player as in the game
+        Startup_FillHostAnswers(); // the music follows the screen and the player as in the game
         Rand_Seed(777);
         Screen_W = 800, Screen_H = 600, Screen_CX = 400, Screen_CY = 300;
         Player_Crt = 0;
@@ -248,7 +248,8 @@ TEST_F(Music_Test, TrackThatEndedStartsAgainWithoutAGap) {
         int screen, track;
         const char* report;
     };
-    for (const Case& c : {Case{SCREEN_MAIN_MENU, 0, ""}, Case{SCREEN_PLAY, 1, "16  no channel ! \n"}}) {
+    for (const Case& c :
+         {Case{SCREEN_MAIN_MENU, 0, ""}, Case{SCREEN_PLAY, 1, "16  no channel ! \n"}}) {
         SCOPED_TRACE(c.screen);
         Screen_Crt = c.screen;
         Use_Track(c.track, Tone(0.1f)); // the seams fall at 100 ms, 200 ms, ... inside the frames
@@ -269,7 +270,8 @@ TEST_F(Music_Test, TrackThatEndedStartsAgainWithoutAGap) {
         const float level = 6000.0f / 32768.0f * Vol * Mixer_Headroom;
         size_t quiet = 0;
         // (from the first sample out of the limiter's delay on)
-        for (size_t i = Mixer_Latency_Frames; i < heard.size() / 2; ++i) quiet += heard[2 * i] < 0.99f * level;
+        for (size_t i = Mixer_Latency_Frames; i < heard.size() / 2; ++i)
+            quiet += heard[2 * i] < 0.99f * level;
         EXPECT_EQ(quiet, 0u) << "samples under the tone's level, a hole at a seam";
         EXPECT_TRUE(Audio_Playing(Crt()));
         EXPECT_EQ(Music_Track, c.track);
@@ -457,8 +459,10 @@ TEST_F(Music_Test, AmbienceLoopRepeatsWithoutAGap) {
         }
         size_t quiet = 0;
         for (int f = 0; f < 20; ++f) { // 320 ms: six seams
-            if (options) Ambient_KeepMenu();
-            else Ambient_Update();
+            if (options)
+                Ambient_KeepMenu();
+            else
+                Ambient_Update();
             std::vector<float> part(size_t(16 * Audio_OutputRate() / 1000) * 2);
             Audio_Render(part.data(), int(part.size() / 2));
             const float level = 6000.0f / 32768.0f * Vol * Mixer_Headroom;

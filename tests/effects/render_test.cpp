@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/table.h"
-#include "effects/effects_fixture.h"
+#include "support/effects_fixture.h"
 #include "platform/frametimer.h"
 
 namespace {

@@ -1,14 +1,15 @@
 // The reveal wave: steps to completion by board size and seeding mode, the cap, and reading the
 // value by cell or by position.
 #include "board/table.h"
-#include "effects/effects_fixture.h"
+#include "support/effects_fixture.h"
+#include "effects/host.h"
 
 namespace {
 
 using RevealWave_Test = Effects_Test;
 
-int Hook_Calls = 0;
-void Count_Hook() { Hook_Calls++; }
+int Host_Calls = 0;
+void Count_Call() { Host_Calls++; }
 
 int Steps_To_Complete(int w, int h, int mode, int max = 100000) {
     Table_W = w, Table_H = h;
@@ -53,12 +54,12 @@ TEST_F(RevealWave_Test, ABoardLargerThanTheGridIsClampedNotOverrun) {
     EXPECT_GT(Steps_To_Complete(60, 200, 1), 0);
 }
 
-TEST_F(RevealWave_Test, CompletionRunsTheHookOnceAndStops) {
-    Hook_Calls = 0;
-    RevealWave_Done_Hook = Count_Hook;
+TEST_F(RevealWave_Test, CompletionTellsTheHostOnceAndStops) {
+    Host_Calls = 0;
+    Effects_Shell.board_revealed = Count_Call;
     Steps_To_Complete(8, 8, 1);
-    RevealWave_Done_Hook = RevealWave_NoHook;
-    EXPECT_EQ(Hook_Calls, 1);
+    Effects_Shell.board_revealed = Effects_Host{}.board_revealed;
+    EXPECT_EQ(Host_Calls, 1);
     EXPECT_EQ(RevealWave_Active, 0);
     for (int x = 0; x < 8; x++)
         for (int y = 0; y < 8; y++) ASSERT_FLOAT_EQ(RevealWave_ValueAt(x, y, 0), 1);

@@ -19,7 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/mixer.h"
 #include "platform/platform.h"
-#include "platform/true_peak.h"
+#include "support/true_peak.h"
 #include "shell/config.h"
 #include "shell/startup.h"
 
@@ -42,7 +42,9 @@ Levels Measure(const std::vector<float>& out) {
         m.rms_l += double(l) * l;
         m.rms_r += double(r) * r;
     }
-    if (frames) m.rms_l = std::sqrt(m.rms_l / double(frames)), m.rms_r = std::sqrt(m.rms_r / double(frames));
+    if (frames)
+        m.rms_l = std::sqrt(m.rms_l / double(frames)),
+        m.rms_r = std::sqrt(m.rms_r / double(frames));
     return m;
 }
 
@@ -61,7 +63,7 @@ class Sound_Test : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(Audio_Headless());
-        Startup_RegisterStateHooks(); // the effects volume is the current player's, as in the game
+        Startup_FillHostAnswers(); // the effects volume is the current player's, as in the game
         Screen_W = 800;
         View_Offset_X = 0;
         Player_Crt = 0;
@@ -115,7 +117,9 @@ class Sound_Test : public ::testing::Test {
         return n;
     }
 
-    static Channel Last() { return Sfx_LastChannel >= 0 ? Sfx_Channels[Sfx_LastChannel] : Channel{}; }
+    static Channel Last() {
+        return Sfx_LastChannel >= 0 ? Sfx_Channels[Sfx_LastChannel] : Channel{};
+    }
 
     // A long sound of one level, for pool and pan checks.
     static Sound* Steady() {
@@ -203,8 +207,8 @@ TEST_F(Sound_Test, PanFollowsTheBoardPosition) {
         int view_x;
         float pan;
     } cases[] = {
-        {400, 0, 0, 0.0f},    {500, 0, 100, 0.0f},  {0, 1, 0, -1.0f},  {0, 1, 250, -1.0f},
-        {600, 1, 0, 0.5f},    {600, 0, 100, 0.25f}, {100, 0, 100, -1.0f}, {800, 1, 0, 1.0f},
+        {400, 0, 0, 0.0f},     {500, 0, 100, 0.0f},  {0, 1, 0, -1.0f},     {0, 1, 250, -1.0f},
+        {600, 1, 0, 0.5f},     {600, 0, 100, 0.25f}, {100, 0, 100, -1.0f}, {800, 1, 0, 1.0f},
         {145, 0, 0, -0.6375f}, // a cell's corner, not its centre
     };
     for (const Case& c : cases) {
@@ -373,25 +377,38 @@ TEST_F(Sound_Test, NoEffectClipsAtTheRatesTheGamePlaysIt) {
         float rate;
     };
     std::vector<Case> cases = {
-        {"ding1 first hit", Sfx_Table[0], 0.5f, 1.0f}, {"ding1 high", Sfx_Table[0], 0.5f, 0.78f},
-        {"ding1 low", Sfx_Table[0], 0.5f, 0.30f},       {"ding1 boulder", Sfx_Table[0], 0.5f, 1.34f},
-        {"Shieldout", Sfx_Table[2], 0.5f, 1.0f},        {"bub_timealarm", Sfx_Table[5], 1.0f, 1.0f},
-        {"explo3 launcher", Sfx_Table[6], 0.5f, 1.0f},  {"explo3 bomb", Sfx_Table[6], 0.3f, 1.0f},
-        {"error1", Sfx_Table[7], 1.0f, 1.0f},           {"WinLevel", Sfx_Table[16], 1.0f, 1.0f},
-        {"GameOver", Sfx_Table[17], 1.0f, 0.75f},       {"glass", Sfx_Table[27], 1.0f, 1.0f},
-        {"hammer01", Snd_Hammer1, 1.0f, 1.0f},          {"hammer02", Snd_Hammer2, 1.0f, 1.0f},
-        {"gem_move", Snd_GemMove, 1.0f, 1.0f},          {"click_gem", Snd_ClickGem, 1.0f, 1.0f},
-        {"4gem x4", Snd_4Gem, 0.3f, 2.0f},              {"4gem x5", Snd_4Gem, 0.8f, 1.5f},
-        {"4gem x6", Snd_4Gem, 1.0f, 1.0f},              {"Boulder", Snd_Boulder, 1.0f, 0.5f},
-        {"GetHammer 1", Snd_GetHammer, 1.0f, 1.0f},     {"GetHammer 3", Snd_GetHammer, 1.0f, 0.75f},
-        {"click hover", Snd_Click, 1.0f, 2.0f},         {"click push", Snd_Click, 1.0f, 0.5f},
+        {"ding1 first hit", Sfx_Table[0], 0.5f, 1.0f},
+        {"ding1 high", Sfx_Table[0], 0.5f, 0.78f},
+        {"ding1 low", Sfx_Table[0], 0.5f, 0.30f},
+        {"ding1 boulder", Sfx_Table[0], 0.5f, 1.34f},
+        {"Shieldout", Sfx_Table[2], 0.5f, 1.0f},
+        {"bub_timealarm", Sfx_Table[5], 1.0f, 1.0f},
+        {"explo3 launcher", Sfx_Table[6], 0.5f, 1.0f},
+        {"explo3 bomb", Sfx_Table[6], 0.3f, 1.0f},
+        {"error1", Sfx_Table[7], 1.0f, 1.0f},
+        {"WinLevel", Sfx_Table[16], 1.0f, 1.0f},
+        {"GameOver", Sfx_Table[17], 1.0f, 0.75f},
+        {"glass", Sfx_Table[27], 1.0f, 1.0f},
+        {"hammer01", Snd_Hammer1, 1.0f, 1.0f},
+        {"hammer02", Snd_Hammer2, 1.0f, 1.0f},
+        {"gem_move", Snd_GemMove, 1.0f, 1.0f},
+        {"click_gem", Snd_ClickGem, 1.0f, 1.0f},
+        {"4gem x4", Snd_4Gem, 0.3f, 2.0f},
+        {"4gem x5", Snd_4Gem, 0.8f, 1.5f},
+        {"4gem x6", Snd_4Gem, 1.0f, 1.0f},
+        {"Boulder", Snd_Boulder, 1.0f, 0.5f},
+        {"GetHammer 1", Snd_GetHammer, 1.0f, 1.0f},
+        {"GetHammer 3", Snd_GetHammer, 1.0f, 0.75f},
+        {"click hover", Snd_Click, 1.0f, 2.0f},
+        {"click push", Snd_Click, 1.0f, 0.5f},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.snd, nullptr) << c.name;
         Sound_PlayOnFreeChannel(c.snd, c.volume, c.rate, 0, 0);
         const float secs = float(Audio_SoundFrames(c.snd)) / float(Audio_SoundRate(c.snd)) / c.rate;
         std::vector<float> out = Render_Ms(secs * 1000 + 50);
-        out.erase(out.begin(), out.begin() + 2 * Mixer_Latency_Frames); // as it comes out of the delay
+        out.erase(out.begin(),
+                  out.begin() + 2 * Mixer_Latency_Frames); // as it comes out of the delay
         const Levels m = Measure(out);
         EXPECT_TRUE(m.finite) << c.name;
         EXPECT_LT(m.peak_l, Mixer_Clip_Knee) << c.name;
@@ -399,7 +416,8 @@ TEST_F(Sound_Test, NoEffectClipsAtTheRatesTheGamePlaysIt) {
         // Starts at once: within 2 ms the sound is above -40 dB of its peak.
         const int onset_frames = Audio_OutputRate() / 500;
         float early = 0;
-        for (int i = 0; i < onset_frames; ++i) early = std::max(early, std::fabs(out[2 * size_t(i)]));
+        for (int i = 0; i < onset_frames; ++i)
+            early = std::max(early, std::fabs(out[2 * size_t(i)]));
         EXPECT_GT(early, m.peak_l * 0.01f) << c.name << " has leading silence";
         EXPECT_LT(std::fabs(out[0]), m.peak_l * 0.1f) << c.name << " starts with a click";
         // Ends quietly: the last heard millisecond is far below the peak.
@@ -426,13 +444,15 @@ TEST_F(Sound_Test, ScriptedCascadeStaysCleanAndPlacesItsSounds) {
         Reset_Pool();
         Player_Vol_Fx[0] = fx;
         Run run;
-        std::set<uint32_t> started; // by channel: a finished entry's memory may come back for a new one
+        std::set<uint32_t>
+            started; // by channel: a finished entry's memory may come back for a new one
         auto frames = [&](int count, std::vector<float>& part) {
             for (int f = 0; f < count; ++f) {
                 const std::vector<float> out = Frame();
                 // each hit sound starts on its channel with the rate and pan it was queued with
                 Snd_Delayed_List.ForEach([&](Snd_Delayed* d) {
-                    if (!d->channel || !started.insert(d->channel.id).second) return; // waiting, or checked
+                    if (!d->channel || !started.insert(d->channel.id).second)
+                        return; // waiting, or checked
                     EXPECT_FLOAT_EQ(Audio_GetPan(d->channel), d->pan);
                     if (d->rate > 0) {
                         EXPECT_FLOAT_EQ(Audio_GetRate(d->channel), d->rate);
@@ -465,7 +485,8 @@ TEST_F(Sound_Test, ScriptedCascadeStaysCleanAndPlacesItsSounds) {
         Sound_PlayObjAtX(Snd_4Gem, 0.3f * vol, 2.0f, 600);
         points = 0;
         for (int y = 1; y <= 4; ++y) {
-            Sound_PlayDelayed(SFX_HIT, rate, 0.5f * vol, points, 0, float(Table_X0 + 7 * Cell_W), 0);
+            Sound_PlayDelayed(SFX_HIT, rate, 0.5f * vol, points, 0, float(Table_X0 + 7 * Cell_W),
+                              0);
             rate = std::max(5 * 7 + 30 - (hits + 1), 30) / 100.0f;
             ++hits;
             points += 62;
@@ -491,8 +512,9 @@ TEST_F(Sound_Test, ScriptedCascadeStaysCleanAndPlacesItsSounds) {
     const Levels m = Measure(loud.mix);
     const double tp = True_Peak(loud.mix);
     std::printf("cascade: %.2f s, peak L %.1f dBFS R %.1f dBFS, true peak %.1f dBTP, RMS L %.1f dB "
-                "R %.1f dB\n", loud.mix.size() / 2.0 / Audio_OutputRate(), Db(m.peak_l), Db(m.peak_r),
-                Db(tp), Db(m.rms_l), Db(m.rms_r));
+                "R %.1f dB\n",
+                loud.mix.size() / 2.0 / Audio_OutputRate(), Db(m.peak_l), Db(m.peak_r), Db(tp),
+                Db(m.rms_l), Db(m.rms_r));
     EXPECT_TRUE(m.finite);
     // Nothing is clipped, nor bent by the clipper: the limiter holds every sample under its
     // ceiling, and the peaks between samples under -1 dBTP.

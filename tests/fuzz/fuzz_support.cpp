@@ -92,8 +92,9 @@ void Fuzz_PressOnBoard(int frame) {
         Mouse_Hit = Mouse_Down = 1;
     } else if (frame % 5 == 2) {
         const int dx = Rand(-1, 1);
-        Mouse_To_Cell(std::min(std::max(Cursor_Cell.x + dx, 0), Table_W - 1),
-                      std::min(std::max(Cursor_Cell.y + (dx == 0 ? Rand(-1, 1) : 0), 0), Table_H - 1));
+        Mouse_To_Cell(
+            std::min(std::max(Cursor_Cell.x + dx, 0), Table_W - 1),
+            std::min(std::max(Cursor_Cell.y + (dx == 0 ? Rand(-1, 1) : 0), 0), Table_H - 1));
         Mouse_Released = 1;
         Mouse_Down = 0;
     }

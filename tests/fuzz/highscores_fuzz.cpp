@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/bytes.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
@@ -14,9 +15,7 @@ namespace {
 using Table = Highscore_Slot[Highscores_Count];
 constexpr int Slot_Fields = Highscore_Slot_Bytes / 4;
 
-int Le32(const uint8_t* at) {
-    return int(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24);
-}
+int Le32(const uint8_t* at) { return int(Bytes_Le32(at)); }
 
 // The table with the whole fields of `data` laid over it, as a reader that keeps what it lacks.
 void Overlay(Table& table, const uint8_t* data, size_t size) {
@@ -32,7 +31,8 @@ void Copy(Table& to, const Table& from) { std::memcpy(to, from, sizeof(Table)); 
 void Check_Names(const char* when) {
     for (const Highscore_Slot& s : Highscores)
         for (unsigned char c : Highscore_NameOf(s))
-            FUZZ_CHECK(Name_CharAllowed(c), std::string("a name shows a control character (") + when + ")");
+            FUZZ_CHECK(Name_CharAllowed(c),
+                       std::string("a name shows a control character (") + when + ")");
 }
 
 std::string Read_File() {
@@ -58,14 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz_WriteFile("highscores.dat", data, size);
     Highscores_Init();
     FUZZ_CHECK(Same(Highscores, expected), "start-up read another table than the file holds");
-    FUZZ_CHECK(Read_File().size() == size_t(Highscores_FileBytes), "start-up left a file of another size");
+    FUZZ_CHECK(Read_File().size() == size_t(Highscores_FileBytes),
+               "start-up left a file of another size");
     Check_Names("start-up");
 
     // The same bytes found when the table is opened: whole fields are read, the rest kept.
     Fuzz_WriteFile("highscores.dat", data, size);
     Overlay(expected, data, size);
     HighscoresDialog_Open(int(size % (Highscores_Count + 1)) - 1);
-    FUZZ_CHECK(Same(Highscores, expected), "opening the table read another table than the file holds");
+    FUZZ_CHECK(Same(Highscores, expected),
+               "opening the table read another table than the file holds");
     Check_Names("opened");
     HighscoresDialog_Draw();
     Video_Flip(); // the drawing is queued until the frame is shown
@@ -91,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(Highscores_Save(), "a writable highscore file was not saved");
     const std::string saved = Read_File();
-    FUZZ_CHECK(saved.size() == std::max<size_t>(size, Highscores_FileBytes), "a save cut or grew the file");
+    FUZZ_CHECK(saved.size() == std::max<size_t>(size, Highscores_FileBytes),
+               "a save cut or grew the file");
     if (size > size_t(Highscores_FileBytes))
         FUZZ_CHECK(std::memcmp(saved.data() + Highscores_FileBytes, data + Highscores_FileBytes,
                                size - Highscores_FileBytes) == 0,

@@ -10,6 +10,7 @@
 
 #include "board/draw.h"
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/levelfile.h"
 #include "board/score.h"
@@ -64,9 +65,11 @@ void Check_Level(const char* when) {
 void Check_Headroom() {
     constexpr int Count_Room = 1 << 30, Time_Room = INT32_MAX / 20;
     for (int v : {Match_Score, Match_Lives, Hammer_Points, Score_Start_Level})
-        FUZZ_CHECK(v >= 0 && v <= Count_Room, "a loaded count with no room to grow: " + std::to_string(v));
+        FUZZ_CHECK(v >= 0 && v <= Count_Room,
+                   "a loaded count with no room to grow: " + std::to_string(v));
     for (int v : {Time_Left, Time_Bought})
-        FUZZ_CHECK(v >= -Time_Room && v <= Time_Room, "a loaded time with no room to run: " + std::to_string(v));
+        FUZZ_CHECK(v >= -Time_Room && v <= Time_Room,
+                   "a loaded time with no room to run: " + std::to_string(v));
     FUZZ_CHECK(Match_Played_Time >= 0, "a negative played time");
 }
 
@@ -98,7 +101,7 @@ void Play_Frames() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Fuzz_StartGame();
     Board_Checks_On = true;
-    Hook_Board_InvariantFailed = Fail_Invariant;
+    Board_Shell.invariant_broken = Fail_Invariant;
     return 0;
 }
 
@@ -107,8 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Rand_Seed(uint32_t(size) * 2654435761u);
     const size_t record = std::min<size_t>(data[0], size - 1);
     Fuzz_WriteFile("match_" + std::to_string(Player_Crt) + ".qzm", data + 1, record);
-    if (size - 1 > record) Fuzz_WriteFile("match_" + std::to_string(Player_Crt) + ".qzl", data + 1 + record, size - 1 - record);
-    else File_Delete(Match_SnapshotPath());
+    if (size - 1 > record)
+        Fuzz_WriteFile("match_" + std::to_string(Player_Crt) + ".qzl", data + 1 + record,
+                       size - 1 - record);
+    else
+        File_Delete(Match_SnapshotPath());
 
     // The resume dialog's way in: the menu asks whether a match is saved, the intro loads the
     // current level and the saved match replaces it; the intro's Enter then starts play.
@@ -134,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Match_Score = Match_Lives = Hammer_Points = Time_Left = Time_Bought = -7;
     FUZZ_CHECK(Match_Load(), "a saved match does not load");
     const Match_File second = Match_Now();
-    FUZZ_CHECK(std::memcmp(&first, &second, sizeof first) == 0, "a save followed by a load changed the match");
+    FUZZ_CHECK(std::memcmp(&first, &second, sizeof first) == 0,
+               "a save followed by a load changed the match");
     Match_New();
     return 0;
 }

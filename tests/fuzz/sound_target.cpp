@@ -8,7 +8,8 @@
 
 namespace {
 void Check_Mix(const std::vector<float>& out) {
-    for (float s : out) FUZZ_CHECK(std::isfinite(s) && std::fabs(s) <= 1.0f, "a mixed sample out of range");
+    for (float s : out)
+        FUZZ_CHECK(std::isfinite(s) && std::fabs(s) <= 1.0f, "a mixed sample out of range");
 }
 } // namespace
 

@@ -13,7 +13,8 @@ namespace {
 void Check_Settings() {
     FUZZ_CHECK(Player_Crt >= 0 && Player_Crt < Players_Max, "the current player outside 0-9");
     for (const std::string& name : Player_Names) FUZZ_CHECK(!name.empty(), "an empty player name");
-    for (float v : {Player_Vol_Fx[Player_Crt], Player_Vol_Music[Player_Crt], Player_Vol_Ambient[Player_Crt], Bg_Light})
+    for (float v : {Player_Vol_Fx[Player_Crt], Player_Vol_Music[Player_Crt],
+                    Player_Vol_Ambient[Player_Crt], Bg_Light})
         FUZZ_CHECK(std::isfinite(v) && v >= 0 && v <= 1, "a volume or brightness outside 0-1");
     FUZZ_CHECK(Windowed_Mode == 0 || Windowed_Mode == 1, "a display mode other than 0 or 1");
 }
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string text;
         FUZZ_CHECK(File_ReadText(Config_TextPath, &text), "a saved settings file cannot be read");
         FUZZ_CHECK(Config_GetValue(text, key) == name, "a changed name is not in the file");
-        FUZZ_CHECK(Config_GetValue(text, "MUSIC_VOL") == "0.25", "a changed volume is not in the file");
+        FUZZ_CHECK(Config_GetValue(text, "MUSIC_VOL") == "0.25",
+                   "a changed volume is not in the file");
         const int player = Player_Crt;
         Config_Load();
         Check_Settings();

@@ -4,8 +4,8 @@
 #include "platform/files.h"
 #include "platform/mixer.h"
 #include "platform/platform.h"
-#include "common/temp_dir.h"
-#include "platform/true_peak.h"
+#include "support/temp_dir.h"
+#include "support/true_peak.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +26,23 @@ const std::string Fixtures = std::string(SPARKVALE_SOURCE_DIR) + "/tests/platfor
 
 std::vector<int16_t> Sine(double hz, int rate, int frames, double amp = 0.5) {
     std::vector<int16_t> out(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) out[size_t(i)] = int16_t(std::lround(amp * 32767 * std::sin(2 * Pi * hz * i / rate)));
+    for (int i = 0; i < frames; ++i)
+        out[size_t(i)] = int16_t(std::lround(amp * 32767 * std::sin(2 * Pi * hz * i / rate)));
     return out;
 }
 
 // A RIFF/WAVE file around raw PCM bytes, with an optional chunk before "fmt " as real files have.
 std::string Wav_Bytes(int channels, int rate, int bits, const std::string& pcm, int format = 1,
                       bool extra_chunk = false) {
-    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le32 = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
     auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     std::string body = "WAVE";
     if (extra_chunk) body += "LIST" + le32(3) + "abc" + std::string(1, '\0'); // odd size, padded
-    body += "fmt " + le32(16) + le16(uint16_t(format)) + le16(uint16_t(channels)) + le32(uint32_t(rate)) +
-            le32(uint32_t(rate * channels * bits / 8)) + le16(uint16_t(channels * bits / 8)) + le16(uint16_t(bits));
+    body += "fmt " + le32(16) + le16(uint16_t(format)) + le16(uint16_t(channels)) +
+            le32(uint32_t(rate)) + le32(uint32_t(rate * channels * bits / 8)) +
+            le16(uint16_t(channels * bits / 8)) + le16(uint16_t(bits));
     body += "data" + le32(uint32_t(pcm.size())) + pcm;
     return "RIFF" + le32(uint32_t(body.size())) + body;
 }
@@ -84,13 +88,14 @@ double Frequency(const std::vector<float>& out, int side, int rate) {
 
 double Peak(const std::vector<float>& out, int side, size_t from = 0, size_t to = SIZE_MAX) {
     double peak = 0;
-    for (size_t i = from; i < std::min(to, out.size() / 2); ++i) peak = std::max(peak, double(std::fabs(out[2 * i + side])));
+    for (size_t i = from; i < std::min(to, out.size() / 2); ++i)
+        peak = std::max(peak, double(std::fabs(out[2 * i + side])));
     return peak;
 }
 
 // Every test starts with a quiet mixer and releases what it made.
 class Audio : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(Audio_Headless()) << "tests need the headless mixer";
         rate = Audio_OutputRate();
@@ -134,9 +139,9 @@ TEST_F(Audio, BalancePanLaw) {
     const struct {
         float volume, pan, left, right;
     } cases[] = {
-        {1.0f, 0.0f, 1.0f, 1.0f},   {1.0f, -1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 1.0f},
-        {0.5f, 0.5f, 0.25f, 0.5f},  {0.8f, -0.25f, 0.8f, 0.6f}, {1.0f, -3.0f, 1.0f, 0.0f}, // clamped
-        {1.0f, 7.5f, 0.0f, 1.0f},   {2.0f, 0.0f, 1.0f, 1.0f},   {-1.0f, 0.0f, 0.0f, 0.0f},
+        {1.0f, 0.0f, 1.0f, 1.0f},  {1.0f, -1.0f, 1.0f, 0.0f},  {1.0f, 1.0f, 0.0f, 1.0f},
+        {0.5f, 0.5f, 0.25f, 0.5f}, {0.8f, -0.25f, 0.8f, 0.6f}, {1.0f, -3.0f, 1.0f, 0.0f}, // clamped
+        {1.0f, 7.5f, 0.0f, 1.0f},  {2.0f, 0.0f, 1.0f, 1.0f},   {-1.0f, 0.0f, 0.0f, 0.0f},
     };
     Sound* snd = Constant(8192, 4000); // 0.25 full scale
     for (const auto& c : cases) {
@@ -169,9 +174,9 @@ TEST_F(Audio, RateIsAMultipleOfTheSoundsOwnRate) {
         int sound_rate;
         float rate, hz; // hz: what a 1 kHz recording measures at that rate
     } cases[] = {
-        {44100, 1.0f, 1000}, {44100, 2.0f, 2000}, {44100, 0.5f, 500},  {44100, 0.0f, 1000},
-        {44100, -3.0f, 1000}, {22050, 1.0f, 1000}, {22050, 1.5f, 1500}, {48000, 0.3f, 300},
-        {44100, 100.0f, 8000}, // clamped
+        {44100, 1.0f, 1000}, {44100, 2.0f, 2000},  {44100, 0.5f, 500},
+        {44100, 0.0f, 1000}, {44100, -3.0f, 1000}, {22050, 1.0f, 1000},
+        {22050, 1.5f, 1500}, {48000, 0.3f, 300},   {44100, 100.0f, 8000}, // clamped
     };
     for (const auto& c : cases) {
         const std::vector<int16_t> pcm = Sine(1000, c.sound_rate, c.sound_rate * 2);
@@ -182,7 +187,8 @@ TEST_F(Audio, RateIsAMultipleOfTheSoundsOwnRate) {
         Audio_Resume(ch);
         const std::vector<float> out = Render(rate / 4);
         Stop_And_Fade(ch);
-        EXPECT_NEAR(Frequency(out, 0, rate), c.hz, c.hz * 0.02) << c.sound_rate << " Hz at rate " << c.rate;
+        EXPECT_NEAR(Frequency(out, 0, rate), c.hz, c.hz * 0.02)
+            << c.sound_rate << " Hz at rate " << c.rate;
     }
 }
 
@@ -193,8 +199,10 @@ TEST_F(Audio, SlowRatesInterpolateBetweenSamples) {
     Audio_SetRate(ch, 0.5f);
     Audio_Resume(ch);
     const std::vector<float> out = Heard(9);
-    const float expected[] = {0, 0.25f, 0.5f, 0.25f, 0, -0.25f, -0.5f, -0.25f, 0}; // last: towards silence
-    for (int i = 0; i < 9; ++i) EXPECT_NEAR(out[2 * size_t(i)], expected[i] * Mixer_Headroom, 1e-6) << "frame " << i;
+    const float expected[] = {0,      0.25f, 0.5f,   0.25f, 0,
+                              -0.25f, -0.5f, -0.25f, 0}; // last: towards silence
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(out[2 * size_t(i)], expected[i] * Mixer_Headroom, 1e-6) << "frame " << i;
     EXPECT_FALSE(Audio_Playing(ch));
 }
 
@@ -356,8 +364,11 @@ TEST_F(Audio, AQueuedSoundFollowsTheLastFrameInTheNextSample) {
             }
         }
         for (size_t i = 0; i < a.size() + b.size() + 50; ++i) {
-            const int16_t want = i < a.size() ? a[i] : i < a.size() + b.size() ? b[i - a.size()] : 0;
-            ASSERT_EQ(heard[2 * (Delay + i)], float(want) / 32768.0f * Mixer_Headroom) << "frame " << i;
+            const int16_t want = i < a.size()              ? a[i]
+                                 : i < a.size() + b.size() ? b[i - a.size()]
+                                                           : 0;
+            ASSERT_EQ(heard[2 * (Delay + i)], float(want) / 32768.0f * Mixer_Headroom)
+                << "frame " << i;
         }
         EXPECT_FALSE(Audio_Playing(ch)) << "nothing was queued behind the second sound";
         EXPECT_EQ(Audio_TakeRestarts(ch), 1);
@@ -434,7 +445,8 @@ TEST_F(Audio, VolumeChangesGlideInsteadOfClicking) {
     const float full = 0.5f * Mixer_Headroom;
     EXPECT_GT(out[0], full * 0.9f);
     double biggest_step = 0;
-    for (size_t i = 1; i < 500; ++i) biggest_step = std::max(biggest_step, double(std::fabs(out[2 * i] - out[2 * (i - 1)])));
+    for (size_t i = 1; i < 500; ++i)
+        biggest_step = std::max(biggest_step, double(std::fabs(out[2 * i] - out[2 * (i - 1)])));
     EXPECT_LT(biggest_step, full / 100);
     const size_t ramp = size_t(Mixer_Ramp_Ms * rate / 1000);
     EXPECT_GT(out[2 * (ramp / 2)], 0.0f);
@@ -450,8 +462,10 @@ TEST_F(Audio, StopAndPauseFadeOutButAnswerAtOnce) {
         Channel ch = Cue(snd);
         Audio_Resume(ch);
         Render(100);
-        if (stop) Audio_Stop(ch);
-        else Audio_Pause(ch);
+        if (stop)
+            Audio_Stop(ch);
+        else
+            Audio_Pause(ch);
         EXPECT_FALSE(Audio_Playing(ch)) << (stop ? "stop" : "pause") << " answers at once";
         if (stop) {
             // The fading slot is not handed out again while it fades.
@@ -514,7 +528,8 @@ TEST_F(Audio, LoudSumsStayWithinFullScale) {
 TEST_F(Audio, EmptySoundsNeverPlay) {
     Sound* missing = Keep(Audio_LoadSound("incbin::.\\sounds\\no_such_sound.ogg"));
     Sound* garbage = Keep(Load_Bytes("incbin::_test_garbage.wav", "RIFF\x10\0\0\0WAVEjunkjunk"));
-    Sound* broken_ogg = Keep(Load_Bytes("incbin::_test_broken.ogg", "OggS" + std::string(200, 'x')));
+    Sound* broken_ogg =
+        Keep(Load_Bytes("incbin::_test_broken.ogg", "OggS" + std::string(200, 'x')));
     const int16_t one = 1;
     Sound* bad_pcm = Keep(Audio_SoundFromPcm(&one, 1, 3, rate));
     for (Sound* s : {missing, garbage, broken_ogg, bad_pcm, static_cast<Sound*>(nullptr)}) {
@@ -559,7 +574,8 @@ TEST_F(Audio, WavDecoding) {
     int n = 0;
     for (const auto& c : cases) {
         const std::string name = "incbin::.\\sounds\\_test_" + std::to_string(n++) + ".wav";
-        Sound* snd = Keep(Load_Bytes(name, Wav_Bytes(c.channels, 22050, c.bits, c.pcm, 1, c.extra_chunk)));
+        Sound* snd =
+            Keep(Load_Bytes(name, Wav_Bytes(c.channels, 22050, c.bits, c.pcm, 1, c.extra_chunk)));
         EXPECT_EQ(Audio_SoundFrames(snd), c.frames) << name;
         EXPECT_EQ(Audio_SoundRate(snd), 22050) << name;
         Channel ch = Cue(snd);
@@ -571,9 +587,15 @@ TEST_F(Audio, WavDecoding) {
         EXPECT_NEAR(out[1], c.right * Mixer_Headroom, 1e-6) << name;
     }
     // Formats we do not read decode to the empty sound.
-    EXPECT_EQ(Audio_SoundFrames(Keep(Load_Bytes("incbin::_test_float.wav", Wav_Bytes(1, 44100, 32, std::string(16, '\0'), 3)))), 0);
-    EXPECT_EQ(Audio_SoundFrames(Keep(Load_Bytes("incbin::_test_24.wav", Wav_Bytes(1, 44100, 24, std::string(12, '\0'))))), 0);
-    EXPECT_EQ(Audio_SoundFrames(Keep(Load_Bytes("incbin::_test_6ch.wav", Wav_Bytes(6, 44100, 16, std::string(24, '\0'))))), 0);
+    EXPECT_EQ(Audio_SoundFrames(Keep(Load_Bytes(
+                  "incbin::_test_float.wav", Wav_Bytes(1, 44100, 32, std::string(16, '\0'), 3)))),
+              0);
+    EXPECT_EQ(Audio_SoundFrames(Keep(Load_Bytes("incbin::_test_24.wav",
+                                                Wav_Bytes(1, 44100, 24, std::string(12, '\0'))))),
+              0);
+    EXPECT_EQ(Audio_SoundFrames(Keep(Load_Bytes("incbin::_test_6ch.wav",
+                                                Wav_Bytes(6, 44100, 16, std::string(24, '\0'))))),
+              0);
     // A chunk length running past the end of the file.
     std::string cut = Wav_Bytes(1, 44100, 16, Pcm16({1000, 2000, 3000, 4000}));
     cut.resize(cut.size() - 3);
@@ -656,7 +678,8 @@ TEST_F(Audio, LongVorbisSoundsStreamAndSoundAsIfDecodedWhole) {
     EXPECT_TRUE(streamed->samples.empty()) << "no PCM is held for a streamed track";
     int channels = 0, track_rate = 0;
     const std::vector<int16_t> pcm =
-        Decode_All(std::string(reinterpret_cast<const char*>(track->data), track->size), &channels, &track_rate);
+        Decode_All(std::string(reinterpret_cast<const char*>(track->data), track->size), &channels,
+                   &track_rate);
     const int frames = int(pcm.size()) / channels;
     EXPECT_EQ(Audio_SoundFrames(streamed), frames);
     EXPECT_EQ(Audio_SoundRate(streamed), track_rate);
@@ -690,7 +713,8 @@ TEST_F(Audio, AStreamedTrackQueuedBehindItselfLoopsWithoutAGap) {
     Sound* streamed = Keep(Audio_LoadSound("incbin::.\\sounds\\qz01.ogg"));
     int channels = 0, track_rate = 0;
     const std::vector<int16_t> pcm =
-        Decode_All(std::string(reinterpret_cast<const char*>(track->data), track->size), &channels, &track_rate);
+        Decode_All(std::string(reinterpret_cast<const char*>(track->data), track->size), &channels,
+                   &track_rate);
     ASSERT_EQ(track_rate, rate);
     const int frames = int(pcm.size()) / channels;
     Channel ch = Alloc();
@@ -744,7 +768,8 @@ TEST_F(Audio, ACutOffStreamedTrackEndsWhereItsDataEnds) {
     std::string holed = bytes;
     for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 5000; ++i) holed[i] = char(i * 7);
     for (const std::string* b : {&cut, &holed}) {
-        Sound* snd = Keep(Load_Bytes("incbin::.\\sounds\\_test_damaged_" + std::to_string(b == &cut) + ".ogg", *b));
+        Sound* snd = Keep(Load_Bytes(
+            "incbin::.\\sounds\\_test_damaged_" + std::to_string(b == &cut) + ".ogg", *b));
         const int frames = Audio_SoundFrames(snd);
         ASSERT_GT(frames, rate * 10);
         Channel ch = Alloc();
@@ -826,8 +851,9 @@ TEST(AudioDeath, WithoutADeviceTheGameRunsSilent) {
             Audio_Resume(ch);
             Channel alloc = Audio_AllocChannel();
             Audio_PlaySound(snd, alloc);
-            const bool ok = !Audio_DeviceOpen() && !Audio_Headless() && ch && alloc && !Audio_Playing(ch) &&
-                            !Audio_Playing(alloc) && Audio_GetVolume(ch) == 0.5f;
+            const bool ok = !Audio_DeviceOpen() && !Audio_Headless() && ch && alloc &&
+                            !Audio_Playing(ch) && !Audio_Playing(alloc) &&
+                            Audio_GetVolume(ch) == 0.5f;
             Audio_Stop(ch);
             Audio_Stop(alloc);
             std::exit(ok ? 0 : 1);

@@ -29,12 +29,15 @@ void Fill_Screen(int r, int g, int b) {
 
 // A screen of one opaque colour, as Fill_Screen leaves it.
 std::vector<uint32_t> Screen_Of(int r, int g, int b) {
-    return std::vector<uint32_t>(size_t(800) * 600, 0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b));
+    return std::vector<uint32_t>(size_t(800) * 600,
+                                 0xff000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b));
 }
 
 // SDL's blend mode for the game's blends the direct path draws.
 SDL_BlendMode Sdl_Blend(int blend) {
-    return blend == BLEND_SOLID ? SDL_BLENDMODE_NONE : blend == BLEND_LIGHT ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    return blend == BLEND_SOLID   ? SDL_BLENDMODE_NONE
+           : blend == BLEND_LIGHT ? SDL_BLENDMODE_ADD
+                                  : SDL_BLENDMODE_BLEND;
 }
 } // namespace
 
@@ -65,8 +68,10 @@ TEST_F(Display_Test, EachBlendModeCombinesSourceAndTarget) {
             Draw_SetBlend(c.blend);
             Draw_SetAlpha(c.alpha);
             Draw_SetColor(200, 50, 0);
-            if (shape) Draw_Rect(10, 10, 8, 8);
-            else Draw_Image(img, 10, 10);
+            if (shape)
+                Draw_Rect(10, 10, 8, 8);
+            else
+                Draw_Image(img, 10, 10);
             Rgb got = Pixel(13, 13);
             EXPECT_TRUE(Near(got, c.expect)) << got << " expected " << c.expect;
             EXPECT_EQ(Pixel(30, 30), (Rgb{100, 100, 100}));
@@ -103,11 +108,30 @@ TEST_F(Display_Test, ImagesLandThroughTheirHandleScaledAndTurned) {
         std::vector<std::pair<int, int>> inside, outside;
     };
     const Case cases[] = {
-        {"top-left handle", false, 1, 0, {{200, 100}, {219, 109}}, {{199, 100}, {220, 105}, {210, 110}}},
-        {"centred", true, 1, 0, {{190, 95}, {209, 104}}, {{189, 100}, {210, 100}, {200, 94}, {200, 105}}},
-        {"centred, scale 2", true, 2, 0, {{181, 91}, {218, 108}}, {{178, 100}, {221, 100}, {200, 88}, {200, 111}}},
+        {"top-left handle",
+         false,
+         1,
+         0,
+         {{200, 100}, {219, 109}},
+         {{199, 100}, {220, 105}, {210, 110}}},
+        {"centred",
+         true,
+         1,
+         0,
+         {{190, 95}, {209, 104}},
+         {{189, 100}, {210, 100}, {200, 94}, {200, 105}}},
+        {"centred, scale 2",
+         true,
+         2,
+         0,
+         {{181, 91}, {218, 108}},
+         {{178, 100}, {221, 100}, {200, 88}, {200, 111}}},
         // Clockwise a quarter turn: the bar stands upright about its centre.
-        {"centred, 90 degrees", true, 1, 90, {{200, 91}, {200, 108}, {196, 100}, {203, 100}},
+        {"centred, 90 degrees",
+         true,
+         1,
+         90,
+         {{200, 91}, {200, 108}, {196, 100}, {203, 100}},
          {{210, 100}, {189, 100}, {200, 112}}},
         // About the top-left handle a clockwise quarter turn swings the bar down and to the left.
         {"top-left, 90 degrees", false, 1, 90, {{195, 102}, {195, 118}}, {{205, 105}, {195, 98}}},
@@ -137,9 +161,9 @@ TEST_F(Display_Test, ViewportClipsWithoutMovingTheOrigin) {
     Draw_Rect(120, 120, 100, 100); // partly outside
     EXPECT_EQ(Pixel(40, 40), (Rgb{0, 0, 0}));
     EXPECT_EQ(Pixel(60, 60), (Rgb{0, 0, 80}));
-    EXPECT_EQ(Pixel(130, 130), (Rgb{0, 255, 0}));  // drawn where asked, not shifted by (50, 50)
+    EXPECT_EQ(Pixel(130, 130), (Rgb{0, 255, 0})); // drawn where asked, not shifted by (50, 50)
     EXPECT_EQ(Pixel(149, 149), (Rgb{0, 255, 0}));
-    EXPECT_EQ(Pixel(151, 151), (Rgb{0, 0, 0}));    // clipped
+    EXPECT_EQ(Pixel(151, 151), (Rgb{0, 0, 0})); // clipped
     int x, y, w, h;
     Draw_GetViewport(&x, &y, &w, &h);
     EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{50, 50, 100, 100}));
@@ -245,8 +269,7 @@ TEST_F(Display_Test, ShadeLeavesTheTargetAloneWhereThePictureIsClear) {
     // Left half clear, right half opaque (128, 128, 128); filtered, as most pictures are.
     std::vector<uint8_t> px;
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 16; ++x)
-            px.insert(px.end(), {128, 128, 128, uint8_t(x < 8 ? 0 : 255)});
+        for (int x = 0; x < 16; ++x) px.insert(px.end(), {128, 128, 128, uint8_t(x < 8 ? 0 : 255)});
     Image* img = Image_Load(Register_Png("shade_half.png", 16, 8, px), IMAGE_FILTERED);
     Fill_Screen(200, 100, 50);
     Draw_SetBlend(BLEND_SHADE);
@@ -329,9 +352,11 @@ TEST_F(Display_Test, ScaledFilteredPicturesLookTheSameEveryTimeTheyAreDrawnAgain
     for (float scale : {0.9f, 0.55f, 1.7f})
         for (int blend : {BLEND_ALPHA, BLEND_LIGHT})
             for (float alpha : {1.0f, 0.6f}) {
-                SCOPED_TRACE(std::to_string(scale) + " blend " + std::to_string(blend) + " alpha " + std::to_string(alpha));
+                SCOPED_TRACE(std::to_string(scale) + " blend " + std::to_string(blend) + " alpha " +
+                             std::to_string(alpha));
                 const std::vector<uint32_t> first = frame(scale, blend, alpha);
-                for (int again = 0; again < 3; ++again) EXPECT_TRUE(frame(scale, blend, alpha) == first);
+                for (int again = 0; again < 3; ++again)
+                    EXPECT_TRUE(frame(scale, blend, alpha) == first);
             }
     // Changed pixels show at once, at a size drawn before as well.
     const std::vector<uint32_t> before = frame(0.9f, BLEND_ALPHA, 1);
@@ -353,7 +378,8 @@ TEST_F(Display_Test, TurnedPicturesLandExactlyWhereSdlWouldDrawThem) {
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
     std::vector<uint8_t> px;
     for (int i = 0; i < 30 * 18; ++i)
-        px.insert(px.end(), {uint8_t(next()), uint8_t(next()), uint8_t(next()), uint8_t(i % 7 ? next() : 255)});
+        px.insert(px.end(), {uint8_t(next()), uint8_t(next()), uint8_t(next()),
+                             uint8_t(i % 7 ? next() : 255)});
     Image* img = Image_Load(Register_Png("turned_exact.png", 30, 18, px), IMAGE_NONE);
     ASSERT_NE(img, nullptr);
     Image_MidHandle(img);
@@ -361,8 +387,10 @@ TEST_F(Display_Test, TurnedPicturesLandExactlyWhereSdlWouldDrawThem) {
         float degrees, scale, alpha;
         int blend;
     };
-    const Case cases[] = {{17, 1, 1, BLEND_ALPHA}, {133.5f, 2.3f, 0.6f, BLEND_ALPHA},
-                          {250, 0.7f, 1, BLEND_LIGHT}, {301, 1.4f, 0.8f, BLEND_LIGHT},
+    const Case cases[] = {{17, 1, 1, BLEND_ALPHA},
+                          {133.5f, 2.3f, 0.6f, BLEND_ALPHA},
+                          {250, 0.7f, 1, BLEND_LIGHT},
+                          {301, 1.4f, 0.8f, BLEND_LIGHT},
                           {45, 1.9f, 1, BLEND_SOLID}};
     const SDL_Rect view = {150, 120, 90, 70};
     for (const Case& c : cases) {
@@ -386,12 +414,14 @@ TEST_F(Display_Test, TurnedPicturesLandExactlyWhereSdlWouldDrawThem) {
         int tw = 0, th = 0;
         const std::vector<uint32_t> copy = Texels_Of(ft.tex, &tw, &th);
         Draw_Quad q{};
-        Draw_Transform(x, y, 30, 18, Image_HandleX(img), Image_HandleY(img), c.scale, c.scale, c.degrees, &q);
+        Draw_Transform(x, y, 30, 18, Image_HandleX(img), Image_HandleY(img), c.scale, c.scale,
+                       c.degrees, &q);
         const SDL_Color m = Draw_ModColor();
         const float u[4] = {ft.u0, ft.u1, ft.u1, ft.u0}, v[4] = {ft.v0, ft.v0, ft.v1, ft.v1};
         SDL_Vertex verts[4];
         for (int k = 0; k < 4; ++k) verts[k] = {{q.x[k], q.y[k]}, m, {u[k], v[k]}};
-        const std::vector<uint32_t> sdls = Sdl_Draws_Quad(copy, tw, th, Screen_Of(40, 60, 80), 800, 600, view, verts, Sdl_Blend(c.blend));
+        const std::vector<uint32_t> sdls = Sdl_Draws_Quad(copy, tw, th, Screen_Of(40, 60, 80), 800,
+                                                          600, view, verts, Sdl_Blend(c.blend));
 
         int differ = 0, drawn = 0;
         for (size_t i = 0; i < ours.size(); ++i) {
@@ -421,7 +451,8 @@ TEST_F(Display_Test, StretchedCopiesStayWithinTheirBudgetWhateverSizesAreDrawn) 
             most = std::max(most, Draw_ScaledCopyBytes());
             ASSERT_LE(Draw_ScaledCopyBytes(), Draw_ScaledCopyBudget()) << "after size " << i;
         }
-    EXPECT_GT(most, Draw_ScaledCopyBudget() / 2) << "the copies were made and kept up to the budget";
+    EXPECT_GT(most, Draw_ScaledCopyBudget() / 2)
+        << "the copies were made and kept up to the budget";
     Image_Free(img);
 }
 
@@ -434,7 +465,8 @@ TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
     std::vector<uint8_t> px;
     for (int i = 0; i < 24 * 20; ++i)
-        px.insert(px.end(), {uint8_t(next()), uint8_t(next()), uint8_t(next()), uint8_t(i % 5 ? next() : 0)});
+        px.insert(px.end(),
+                  {uint8_t(next()), uint8_t(next()), uint8_t(next()), uint8_t(i % 5 ? next() : 0)});
     Image* sprite = Image_Load(Register_Png("bands_sprite.png", 24, 20, px), IMAGE_FILTERED);
     Image* changing = Solid_Image("bands_changing.png", 40, 40, 200, 80, 40, 180);
     ASSERT_TRUE(sprite && changing);
@@ -459,7 +491,8 @@ TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
                 Draw_SetScale(0.6f + r(160) / 100.0f, 0.6f + r(160) / 100.0f);
                 Draw_Image(changing, float(r(840) - 20), float(r(640) - 20));
             }
-            if (i % 500 == 250) { // SDL draws in between, and a picture the queue still reads changes
+            if (i % 500 ==
+                250) { // SDL draws in between, and a picture the queue still reads changes
                 Draw_SetRotation(0);
                 Draw_SetScale(1, 1);
                 Draw_SetBlend(BLEND_ALPHA);
@@ -511,7 +544,10 @@ TEST_F(Display_Test, ScaledUnfilteredPicturesLandExactlyWhereSdlWouldDrawThem) {
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
     std::vector<uint8_t> px;
     for (int i = 0; i < 30 * 18; ++i)
-        px.insert(px.end(), {uint8_t(next()), uint8_t(next()), uint8_t(next()), uint8_t(i % 7 == 0 ? 255 : i % 5 == 0 ? 0 : next())});
+        px.insert(px.end(), {uint8_t(next()), uint8_t(next()), uint8_t(next()),
+                             uint8_t(i % 7 == 0   ? 255
+                                     : i % 5 == 0 ? 0
+                                                  : next())});
     Image* img = Image_Load(Register_Png("scaled_nearest.png", 30, 18, px), IMAGE_NONE);
     ASSERT_NE(img, nullptr);
     Image_MidHandle(img);
@@ -529,16 +565,21 @@ TEST_F(Display_Test, ScaledUnfilteredPicturesLandExactlyWhereSdlWouldDrawThem) {
         {"tinted, added", 410.1f, 290.9f, 1.6f, 2.9f, 0.8f, BLEND_LIGHT, 200, 120, 255},
         {"copied", 390, 305, 1.9f, 1.3f, 1, BLEND_SOLID, 255, 255, 255},
         {"copied, tinted", 390, 305, 2.4f, 0.7f, 1, BLEND_SOLID, 90, 255, 160},
-        {"across the viewport's top left", 112.4f, 85.3f, 2.1f, 1.8f, 1, BLEND_ALPHA, 255, 255, 255},
-        {"across the viewport's bottom right", 690.8f, 515.2f, 1.7f, 2.6f, 0.7f, BLEND_LIGHT, 255, 255, 255},
+        {"across the viewport's top left", 112.4f, 85.3f, 2.1f, 1.8f, 1, BLEND_ALPHA, 255, 255,
+         255},
+        {"across the viewport's bottom right", 690.8f, 515.2f, 1.7f, 2.6f, 0.7f, BLEND_LIGHT, 255,
+         255, 255},
         {"across the screen's left", 8.6f, 300.1f, 2.5f, 2.5f, 1, BLEND_ALPHA, 255, 255, 255},
-        {"across the screen's bottom right", 795.2f, 596.7f, 3.1f, 1.4f, 0.9f, BLEND_LIGHT, 180, 255, 200},
-        {"across the screen's top, copied", 300.5f, 3.5f, 1.3f, 2.2f, 1, BLEND_SOLID, 255, 255, 255},
+        {"across the screen's bottom right", 795.2f, 596.7f, 3.1f, 1.4f, 0.9f, BLEND_LIGHT, 180,
+         255, 200},
+        {"across the screen's top, copied", 300.5f, 3.5f, 1.3f, 2.2f, 1, BLEND_SOLID, 255, 255,
+         255},
     };
     for (const Case& c : cases) {
         for (int isa = BLIT_ISA_SCALAR; isa <= Blit_BestIsa(); ++isa) {
             for (bool viewport : {true, false}) {
-                SCOPED_TRACE(std::string(c.what) + (viewport ? ", in the viewport" : ", on the whole screen") +
+                SCOPED_TRACE(std::string(c.what) +
+                             (viewport ? ", in the viewport" : ", on the whole screen") +
                              ", width " + std::to_string(isa));
                 Blit_UseIsa(isa);
                 Reset_Draw_State();
@@ -559,13 +600,15 @@ TEST_F(Display_Test, ScaledUnfilteredPicturesLandExactlyWhereSdlWouldDrawThem) {
                 int tw = 0, th = 0;
                 const std::vector<uint32_t> copy = Texels_Of(ft.tex, &tw, &th);
                 Draw_Quad q{};
-                Draw_Transform(c.x, c.y, 30, 18, Image_HandleX(img), Image_HandleY(img), c.scale_x, c.scale_y, 0, &q);
+                Draw_Transform(c.x, c.y, 30, 18, Image_HandleX(img), Image_HandleY(img), c.scale_x,
+                               c.scale_y, 0, &q);
                 const SDL_Color m = Draw_ModColor();
-                const float u[4] = {ft.u0, ft.u1, ft.u1, ft.u0}, v[4] = {ft.v0, ft.v0, ft.v1, ft.v1};
+                const float u[4] = {ft.u0, ft.u1, ft.u1, ft.u0},
+                            v[4] = {ft.v0, ft.v0, ft.v1, ft.v1};
                 SDL_Vertex verts[4];
                 for (int k = 0; k < 4; ++k) verts[k] = {{q.x[k], q.y[k]}, m, {u[k], v[k]}};
-                const std::vector<uint32_t> sdls =
-                    Sdl_Draws_Quad(copy, tw, th, Screen_Of(40, 60, 80), 800, 600, clip, verts, Sdl_Blend(c.blend));
+                const std::vector<uint32_t> sdls = Sdl_Draws_Quad(
+                    copy, tw, th, Screen_Of(40, 60, 80), 800, 600, clip, verts, Sdl_Blend(c.blend));
 
                 int differ = 0, drawn = 0;
                 for (size_t i = 0; i < ours.size(); ++i) {

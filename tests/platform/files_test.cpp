@@ -1,6 +1,6 @@
 #include "platform/embed.h"
 #include "platform/files.h"
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ extern "C" int fsync(int fd) {
 namespace {
 // A private folder per test, removed afterwards.
 class Files : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.Made());
         dir = tmp.Dir();
@@ -70,8 +70,7 @@ struct Record {
 
 namespace {
 // Runs f with a small file size limit standing in for a full disk.
-template <typename F>
-void With_Full_Disk(F f) {
+template <typename F> void With_Full_Disk(F f) {
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
@@ -274,8 +273,8 @@ TEST_F(Files, AReplacedFileIsFollowedByItsFolderOnDisk) {
 TEST_F(Files, StaleTemporaryFilesOfOurOwnAreRemoved) {
     const char* const old_ours[] = {"kv_config.bin.tmp-a1B2c3", "highscores.dat.tmp-ZZZZZZ",
                                     "kv_config.bin.damaged.tmp-000000"};
-    const char* const kept[] = {"kv_config.bin", "notes.txt.tmp-abcdef", "kv_config.bin.tmp-toolong1",
-                                "kv_config.bin.tmp-"};
+    const char* const kept[] = {"kv_config.bin", "notes.txt.tmp-abcdef",
+                                "kv_config.bin.tmp-toolong1", "kv_config.bin.tmp-"};
     for (const char* n : old_ours) ASSERT_TRUE(File_WriteText(dir + "/" + n, "x"));
     for (const char* n : kept) ASSERT_TRUE(File_WriteText(dir + "/" + n, "x"));
     ASSERT_TRUE(File_WriteText(dir + "/kv_config.txt.tmp-recent", "a save under way right now"));
@@ -367,15 +366,17 @@ TEST_F(Files, FoldersAndTheProgramFolder) {
     EXPECT_TRUE(fs::is_directory(program));
     setenv("SPARKVALE_DATA_DIR", R"(C:\data\dir\)", 1);
     EXPECT_EQ(Dir_Program(), "C:/data/dir");
-    if (saved) setenv("SPARKVALE_DATA_DIR", keep.c_str(), 1);
-    else unsetenv("SPARKVALE_DATA_DIR");
+    if (saved)
+        setenv("SPARKVALE_DATA_DIR", keep.c_str(), 1);
+    else
+        unsetenv("SPARKVALE_DATA_DIR");
 }
 
 namespace {
 // An open that waits on a named pipe would wait for ever: past the limit the test program ends
 // with a word instead of hanging.
 class Hang_Guard {
-public:
+  public:
     explicit Hang_Guard(unsigned seconds) {
         old_ = std::signal(SIGALRM, [](int) {
             const char msg[] = "a file call waited on something that is not a file\n";
@@ -389,7 +390,7 @@ public:
         std::signal(SIGALRM, old_);
     }
 
-private:
+  private:
     void (*old_)(int);
 };
 

@@ -41,8 +41,8 @@ TEST_F(Display_Test, BuiltInFontMetricsAndGlyphs) {
     Box b = Ink(90, 90, 40, 40);
     ASSERT_FALSE(b.empty());
     EXPECT_EQ(b.x0, 100);
-    EXPECT_EQ(b.y0, 101);        // one blank row above the capitals
-    EXPECT_EQ(b.y1, 100 + 9);    // the descender of g
+    EXPECT_EQ(b.y0, 101);     // one blank row above the capitals
+    EXPECT_EQ(b.y1, 100 + 9); // the descender of g
     EXPECT_LE(b.x1, 100 + 11);
     Draw_Cls();
     Draw_SetScale(2, 2);

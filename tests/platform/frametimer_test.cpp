@@ -8,7 +8,7 @@
 
 namespace {
 class Frame_Timer_Test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Platform_SetHeadless(true);
         ASSERT_TRUE(Platform_Init());
@@ -48,11 +48,8 @@ TEST_F(Frame_Timer_Test, MeasurementsClampForUseButSecondsDoNot) {
     };
     const Case cases[] = {
         {2000, 200, 2.0f, 0}, // a stall moves nothing more than 200 ms worth
-        {201, 200, 0.201f, 4},
-        {200, 200, 0.2f, 5},
-        {17, 17, 0.017f, 58},
-        {5, 5, 0.005f, 200},
-        {3, 5, 0.003f, 333}, // a very fast frame still moves 5 ms worth
+        {201, 200, 0.201f, 4}, {200, 200, 0.2f, 5}, {17, 17, 0.017f, 58},
+        {5, 5, 0.005f, 200},   {3, 5, 0.003f, 333}, // a very fast frame still moves 5 ms worth
         {1, 5, 0.001f, 1000},
     };
     for (const Case& c : cases) {
@@ -72,7 +69,7 @@ TEST_F(Frame_Timer_Test, UnderAMillisecondRunsAtZeroAndTheNextSpansBoth) {
     EXPECT_EQ(FrameTime_Ms, 0);
     EXPECT_EQ(FrameTime_Sec, 0);
     EXPECT_EQ(FrameTime_Last_Ms, last);
-    EXPECT_EQ(Fps_Inst, fps);      // untouched
+    EXPECT_EQ(Fps_Inst, fps);        // untouched
     EXPECT_EQ(Fps_Window_Frames, 1); // not counted
     Pass(12);
     EXPECT_FLOAT_EQ(FrameTime_Ms, 12);
@@ -130,7 +127,7 @@ TEST_F(Frame_Timer_Test, LevelSetUpRestartsTheDecisionButKeepsTheMode) {
 
 namespace {
 class Mouse_Poll_Test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Platform_SetHeadless(true);
         ASSERT_TRUE(Platform_Init());

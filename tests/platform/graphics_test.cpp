@@ -6,17 +6,16 @@
 
 #include <vector>
 
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
 
 namespace {
 class Graphics_Test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Platform_SetHeadless(true);
         ASSERT_TRUE(Platform_Init());
-        Windowed_Mode = 1;
     }
 };
 } // namespace
@@ -28,8 +27,7 @@ TEST_F(Graphics_Test, OpenSetsTheScreenGlobalsInEitherMode) {
     };
     for (Case c : {Case{1, 0, false}, Case{0, 32, true}, Case{1, 0, false}}) {
         SCOPED_TRACE(c.windowed);
-        Windowed_Mode = c.windowed;
-        Graphics_Open();
+        Graphics_Open(c.windowed);
         EXPECT_EQ(Screen_W, 800);
         EXPECT_EQ(Screen_H, 600);
         EXPECT_EQ(Screen_Hz, 60);
@@ -50,7 +48,7 @@ TEST_F(Graphics_Test, OpenSetsTheScreenGlobalsInEitherMode) {
 }
 
 TEST_F(Graphics_Test, ImagesStayUsableAcrossReopening) {
-    Graphics_Open();
+    Graphics_Open(1);
     void* first = Window_Handle;
     std::vector<uint8_t> px(8 * 8 * 4, 255);
     const std::string path = Test_MakeTempFile("sparkvale_graphics", ".png");
@@ -59,10 +57,8 @@ TEST_F(Graphics_Test, ImagesStayUsableAcrossReopening) {
     Image* img = Image_Load(path, IMAGE_NONE);
     ASSERT_NE(img, nullptr);
     Draw_Image(img, 0, 0);
-    Windowed_Mode = 0;
-    Graphics_Open();
-    Windowed_Mode = 1;
-    Graphics_Open();
+    Graphics_Open(0);
+    Graphics_Open(1);
     EXPECT_EQ(Window_Handle, first); // one window for the whole run
     // The drawing state is the process's: whatever an earlier test left, draw the plain way.
     Draw_SetViewport(0, 0, 800, 600);
@@ -83,7 +79,7 @@ TEST_F(Graphics_Test, ImagesStayUsableAcrossReopening) {
 }
 
 TEST_F(Graphics_Test, ViewportInsideIsStrict) {
-    Graphics_Open();
+    Graphics_Open(1);
     EXPECT_TRUE(Active_ViewPort.Inside(1, 1));
     EXPECT_TRUE(Active_ViewPort.Inside(799, 599));
     EXPECT_FALSE(Active_ViewPort.Inside(0, 300));

@@ -8,7 +8,7 @@
 
 #include "platform/platform_fixture.h"
 #include "platform/sdl_state.h" // Image_ReleaseAllTextures: what a device reset does
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 // A 2 x 1 picture: a black pixel and a red one.
@@ -62,13 +62,15 @@ TEST_F(Display_Test, BlackBecomesTransparentOnlyInMaskedPicturesWithoutAlpha) {
 
 TEST_F(Display_Test, PixelsReadableInTheirDecodedFormat) {
     Image* rgb = Image_Load(Register_Png_Rgb("fmt_rgb.png", 2, 1, Black_Red_Rgb()), IMAGE_DEFAULT);
-    Image* rgba = Image_Load(Register_Png("fmt_rgba.png", 2, 1, {1, 2, 3, 4, 5, 6, 7, 8}), IMAGE_NONE);
+    Image* rgba =
+        Image_Load(Register_Png("fmt_rgba.png", 2, 1, {1, 2, 3, 4, 5, 6, 7, 8}), IMAGE_NONE);
     ASSERT_TRUE(rgb && rgba);
     Pixmap_View v;
     ASSERT_TRUE(Image_LockPixels(rgb, 0, &v));
     EXPECT_EQ(v.format, PIXEL_RGB888);
     EXPECT_EQ(v.pitch, 6);
-    EXPECT_EQ((std::vector<int>{v.pixels[0], v.pixels[3], v.pixels[4]}), (std::vector<int>{0, 255, 0}));
+    EXPECT_EQ((std::vector<int>{v.pixels[0], v.pixels[3], v.pixels[4]}),
+              (std::vector<int>{0, 255, 0}));
     ASSERT_TRUE(Image_LockPixels(rgba, 0, &v));
     EXPECT_EQ(v.format, PIXEL_RGBA8888);
     EXPECT_EQ(v.pitch, 8);
@@ -94,7 +96,8 @@ TEST_F(Display_Test, JpegDecodesAsRgbFromDiskWithBackslashPaths) {
     std::string path = tmp.Path("red.jpg");
     ASSERT_TRUE(Image_WriteJPEG(path, 16, 16, px.data(), 16 * 3, 3, 95));
     std::string dos = path;
-    for (char& c : dos) if (c == '/') c = '\\';
+    for (char& c : dos)
+        if (c == '/') c = '\\';
     Image* img = Image_Load(dos, IMAGE_DEFAULT);
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(Image_Width(img), 16);
@@ -154,7 +157,8 @@ TEST_F(Display_Test, BadPicturesAreNullNeverFatal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Image_Load(Register_Bytes(std::string("bad_") + c.what, c.bytes), IMAGE_DEFAULT), nullptr);
+        EXPECT_EQ(Image_Load(Register_Bytes(std::string("bad_") + c.what, c.bytes), IMAGE_DEFAULT),
+                  nullptr);
     }
     EXPECT_EQ(Image_Load("incbin::no/such/picture.png", IMAGE_DEFAULT), nullptr);
     EXPECT_EQ(Image_Load(tmp.Path("missing.png"), IMAGE_DEFAULT), nullptr);
@@ -242,7 +246,9 @@ TEST_F(Display_Test, EmbeddedPicturesLetTheirPixelsGoOnceInTheirTextureAndGetThe
     // 8 x 8: red on the left half, blue on the right, a transparent bottom row.
     std::vector<uint8_t> px;
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) px.insert(px.end(), {uint8_t(x < 4 ? 200 : 0), 0, uint8_t(x < 4 ? 0 : 200), uint8_t(y < 7 ? 255 : 0)});
+        for (int x = 0; x < 8; ++x)
+            px.insert(px.end(), {uint8_t(x < 4 ? 200 : 0), 0, uint8_t(x < 4 ? 0 : 200),
+                                 uint8_t(y < 7 ? 255 : 0)});
     const std::string name = Register_Png("let_go.png", 8, 8, px);
     Image* img = Image_Load(name, IMAGE_NONE);
     Image* strip = Image_LoadAnim(name, 4, 8, 0, 2, IMAGE_NONE);

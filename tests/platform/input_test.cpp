@@ -4,7 +4,7 @@
 
 namespace {
 class Input_Test : public Display_Test {
-protected:
+  protected:
     void SetUp() override {
         Display_Test::SetUp();
         Platform_PumpEvents();
@@ -63,7 +63,7 @@ TEST_F(Input_Test, ModifiersAreDistinctBySideAndGenericForEither) {
 
 TEST_F(Input_Test, TypedCharactersQueueInOrderAsLatin1) {
     Input_InjectChar('S');
-    Input_InjectChar(0xE9); // é
+    Input_InjectChar(0xE9);   // é
     Input_InjectChar(0x263A); // outside Latin-1: cannot be typed
     Tap(VK_BACK);
     Tap(VK_RETURN);
@@ -157,6 +157,6 @@ TEST_F(Input_Test, PumpHookScriptsEachPass) {
     Platform_PumpEvents();
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_EQ(passes[1], passes[0] + 1);
-    EXPECT_EQ(first, passes[0]);        // what the hook injects arrives in the same pump
+    EXPECT_EQ(first, passes[0]); // what the hook injects arrives in the same pump
     EXPECT_EQ(Input_MouseX(), passes[1]);
 }

@@ -1,7 +1,7 @@
 // The mix's look-ahead limiter on its own: what it lets through unchanged, what it holds at the
 // ceiling, and how its gain moves between the two.
 #include "platform/limiter.h"
-#include "platform/true_peak.h"
+#include "support/true_peak.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +20,13 @@ std::vector<float> Limited(std::vector<float> in, int block) {
     in.resize(in.size() + 2 * Delay, 0.0f);
     Limiter lim;
     const int frames = int(in.size() / 2);
-    for (int at = 0; at < frames; at += block) Limiter_Process(lim, in.data() + 2 * at, std::min(block, frames - at), Rate);
+    for (int at = 0; at < frames; at += block)
+        Limiter_Process(lim, in.data() + 2 * at, std::min(block, frames - at), Rate);
     return in;
 }
 
 // Both sides of a signal given as a function of the frame.
-template <class F>
-std::vector<float> Signal(int frames, F f) {
+template <class F> std::vector<float> Signal(int frames, F f) {
     std::vector<float> out(size_t(frames) * 2);
     for (int i = 0; i < frames; ++i) {
         out[2 * size_t(i)] = float(f(i, 0));
@@ -37,7 +37,8 @@ std::vector<float> Signal(int frames, F f) {
 
 double Sample_Peak(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
     double peak = 0;
-    for (size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, double(std::fabs(s[i])));
+    for (size_t i = from; i < std::min(to, s.size()); ++i)
+        peak = std::max(peak, double(std::fabs(s[i])));
     return peak;
 }
 
@@ -65,7 +66,8 @@ TEST(Limiter, BelowTheCeilingEverySamplePassesUnchangedOnlyDelayed) {
         SCOPED_TRACE(block);
         const std::vector<float> out = Limited(in, block);
         for (size_t i = 0; i < 2 * Delay; ++i) ASSERT_EQ(out[i], 0.0f) << "the delay starts silent";
-        for (size_t i = 0; i < in.size(); ++i) ASSERT_EQ(out[i + 2 * Delay], in[i]) << "sample " << i;
+        for (size_t i = 0; i < in.size(); ++i)
+            ASSERT_EQ(out[i + 2 * Delay], in[i]) << "sample " << i;
     }
 }
 
@@ -83,14 +85,22 @@ TEST(Limiter, AFullScaleBurstIsHeldAtTheCeilingIncludingBetweenSamples) {
     const int n = Rate / 2;
     auto burst = [](int i) { return i >= Rate / 8 && i < 3 * Rate / 8; }; // 125 ms in the middle
     const Case cases[] = {
-        {"noise four times full scale", Signal(n, [&](int i, int) { return (burst(i) ? 4.0 : 0.1) * uniform(rng); })},
-        {"coherent square waves", Signal(n, [&](int i, int) { return (burst(i) ? 8.0 : 0.05) * ((i / 50) % 2 ? 1 : -1); })},
+        {"noise four times full scale",
+         Signal(n, [&](int i, int) { return (burst(i) ? 4.0 : 0.1) * uniform(rng); })},
+        {"coherent square waves",
+         Signal(n, [&](int i, int) { return (burst(i) ? 8.0 : 0.05) * ((i / 50) % 2 ? 1 : -1); })},
         // a tone at a quarter of the rate, sampled halfway between its peaks: its samples read
         // 3 dB under the peak a converter plays
         {"a tone whose peaks fall between samples",
-         Signal(n, [&](int i, int) { return (burst(i) ? 2.0 : 0.1) * std::sin(Pi / 2 * i + Pi / 4); })},
+         Signal(n, [&](int i,
+                       int) { return (burst(i) ? 2.0 : 0.1) * std::sin(Pi / 2 * i + Pi / 4); })},
         {"a single spike", Signal(n, [&](int i, int) { return i == Rate / 4 ? 10.0 : 0.0; })},
-        {"one side only", Signal(n, [&](int i, int c) { return c == 1 && burst(i) ? 3.0 * std::sin(2 * Pi * 1000 * i / Rate) : 0.0; })},
+        {"one side only", Signal(n,
+                                 [&](int i, int c) {
+                                     return c == 1 && burst(i)
+                                                ? 3.0 * std::sin(2 * Pi * 1000 * i / Rate)
+                                                : 0.0;
+                                 })},
         {"a long band-limited roar", Music(n, 6.0, 3)},
     };
     for (const Case& c : cases) {
@@ -101,7 +111,8 @@ TEST(Limiter, AFullScaleBurstIsHeldAtTheCeilingIncludingBetweenSamples) {
             EXPECT_LE(Sample_Peak(out), Limiter_Ceiling * 1.0001);
             const double tp = True_Peak(out);
             EXPECT_LE(20 * std::log10(tp), -1.0) << "true peak";
-            EXPECT_GE(20 * std::log10(tp), 20 * std::log10(Limiter_Ceiling) - 1.0) << "held far under";
+            EXPECT_GE(20 * std::log10(tp), 20 * std::log10(Limiter_Ceiling) - 1.0)
+                << "held far under";
         }
     }
 }
@@ -134,12 +145,14 @@ TEST(Limiter, TheGainGlidesDownBeforeALoudOnsetAndClimbsBackWithoutClicks) {
         lowest = std::min(lowest, g);
         last = g, last_at = i;
     }
-    EXPECT_NEAR(lowest * loud, Limiter_Ceiling, Limiter_Ceiling * 0.05) << "the loud tone at the ceiling";
+    EXPECT_NEAR(lowest * loud, Limiter_Ceiling, Limiter_Ceiling * 0.05)
+        << "the loud tone at the ceiling";
     EXPECT_LE(worst_move, (1 - lowest) / Limiter_Lookahead_Frames * 1.01) << "the gain steps";
     EXPECT_FALSE(fell_after) << "the release wavers";
     EXPECT_LE(Sample_Peak(out), Limiter_Ceiling * 1.0001);
     // a quarter of a second after the loud stretch the quiet tone is back, sample for sample
-    for (int i = off + Rate / 4; i < n; ++i) ASSERT_EQ(out[2 * (size_t(i) + Delay)], in[2 * size_t(i)]) << i;
+    for (int i = off + Rate / 4; i < n; ++i)
+        ASSERT_EQ(out[2 * (size_t(i) + Delay)], in[2 * size_t(i)]) << i;
 }
 
 // Samples that are not numbers (a fault upstream) come out as silence and leave nothing behind:
@@ -155,5 +168,6 @@ TEST(Limiter, SamplesThatAreNotFiniteDoNotStick) {
     EXPECT_LE(Sample_Peak(out), Limiter_Ceiling * 1.0001);
     // the largest of them asked for a gain near 0, which climbs back at the release rate
     const size_t after = 2 * size_t(3 * Rate / 2);
-    for (size_t i = after; i < in.size(); ++i) ASSERT_EQ(out[i + 2 * Delay], in[i]) << "sample " << i;
+    for (size_t i = after; i < in.size(); ++i)
+        ASSERT_EQ(out[i + 2 * Delay], in[i]) << "sample " << i;
 }

@@ -25,9 +25,9 @@ TEST(List, RemovalsAndAppendsDuringAWalk) {
     std::vector<int> seen;
     list.ForEach([&](Item* it) {
         seen.push_back(it->id);
-        if (it->id == 0) list.Remove(it->link);           // the current one
-        if (it->id == 1) list.Remove(items[2].link);      // one ahead
-        if (it->id == 3) {                                // the last one, then append after it
+        if (it->id == 0) list.Remove(it->link);      // the current one
+        if (it->id == 1) list.Remove(items[2].link); // one ahead
+        if (it->id == 3) {                           // the last one, then append after it
             list.Remove(it->link);
             items[4].link = list.Append(&items[4]);
         }

@@ -1,6 +1,6 @@
 #include "platform/platform_fixture.h"
 
-#include "common/png_fixture.h"
+#include "support/png_fixture.h"
 
 #include <cstdio>
 #include <deque>
@@ -23,7 +23,8 @@ std::string Register_Png(const std::string& name, int w, int h, const std::vecto
     return Register(name, Encode(w, h, rgba, 4));
 }
 
-std::string Register_Png_Rgb(const std::string& name, int w, int h, const std::vector<uint8_t>& rgb) {
+std::string Register_Png_Rgb(const std::string& name, int w, int h,
+                             const std::vector<uint8_t>& rgb) {
     return Register(name, Encode(w, h, rgb, 3));
 }
 

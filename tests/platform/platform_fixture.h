@@ -17,7 +17,7 @@ inline std::ostream& operator<<(std::ostream& o, const Rgb& c) {
 }
 
 class Display_Test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Platform_SetHeadless(true);
         ASSERT_TRUE(Platform_Init());
@@ -50,5 +50,6 @@ protected:
 
 // Registers an in-memory picture under an embedded name, for the loaders.
 std::string Register_Png(const std::string& name, int w, int h, const std::vector<uint8_t>& rgba);
-std::string Register_Png_Rgb(const std::string& name, int w, int h, const std::vector<uint8_t>& rgb);
+std::string Register_Png_Rgb(const std::string& name, int w, int h,
+                             const std::vector<uint8_t>& rgb);
 std::string Register_Bytes(const std::string& name, const std::string& bytes);

@@ -5,7 +5,8 @@
 
 TEST(System, DateReadsDayMonthYear) {
     std::string d = System_Date();
-    EXPECT_TRUE(std::regex_match(d, std::regex(R"(\d\d (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \d{4})")))
+    EXPECT_TRUE(std::regex_match(
+        d, std::regex(R"(\d\d (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \d{4})")))
         << d;
 }
 

@@ -48,8 +48,9 @@ TEST(Values, SameSeedSameSequence) {
 // A burst hands out exactly what the free functions would, whatever the ranges, and leaves the
 // generator where they would have left it.
 TEST(Values, BurstDrawsTheSameSequence) {
-    const std::pair<int, int> ranges[] = {{1, 360}, {1, 100}, {140, 40}, {5, 10}, {0, 0},
-                                          {-3, 3},  {INT32_MIN, INT32_MAX}, {0, 1 << 30}};
+    const std::pair<int, int> ranges[] = {
+        {1, 360},    {1, 100}, {140, 40}, {5, 10}, {0, 0}, {-3, 3}, {INT32_MIN, INT32_MAX},
+        {0, 1 << 30}};
     std::vector<double> plain, burst;
     auto draw = [&](std::vector<double>& out, auto rand, auto rnd) {
         for (int round = 0; round < 500; ++round)
@@ -60,13 +61,16 @@ TEST(Values, BurstDrawsTheSameSequence) {
         out.push_back(rnd(3.0, 3.0));
     };
     Rand_Seed(4321);
-    draw(plain, [](int a, int b) { return Rand(a, b); }, [](double a, double b) { return Rnd(a, b); });
+    draw(
+        plain, [](int a, int b) { return Rand(a, b); },
+        [](double a, double b) { return Rnd(a, b); });
     const int after_plain = Rand(0, 1000000);
     Rand_Seed(4321);
     {
         Rand_Burst rng;
-        draw(burst, [&](int a, int b) { return rng.Rand(a, b); },
-             [&](double a, double b) { return rng.Rnd(a, b); });
+        draw(
+            burst, [&](int a, int b) { return rng.Rand(a, b); },
+            [&](double a, double b) { return rng.Rnd(a, b); });
     }
     EXPECT_EQ(burst, plain);
     EXPECT_EQ(Rand(0, 1000000), after_plain);
@@ -97,11 +101,24 @@ TEST(Values, TextToInt) {
         const char* text;
         int value;
     } cases[] = {
-        {"42", 42},        {"  -17", -17},      {"+8", 8},         {"12abc", 12},
-        {"", 0},           {"abc", 0},          {"-", 0},          {"$ff", 255},
-        {"$1A", 26},       {"-$10", -16},       {"%101", 5},       {"%102", 2},
-        {"$", 0},          {"3.9", 3},          {"99999999999", INT32_MAX},
-        {"-99999999999", INT32_MIN},            {"\t7", 7},        {"1 2", 1},
+        {"42", 42},
+        {"  -17", -17},
+        {"+8", 8},
+        {"12abc", 12},
+        {"", 0},
+        {"abc", 0},
+        {"-", 0},
+        {"$ff", 255},
+        {"$1A", 26},
+        {"-$10", -16},
+        {"%101", 5},
+        {"%102", 2},
+        {"$", 0},
+        {"3.9", 3},
+        {"99999999999", INT32_MAX},
+        {"-99999999999", INT32_MIN},
+        {"\t7", 7},
+        {"1 2", 1},
     };
     for (const auto& c : cases) EXPECT_EQ(Text_ToInt(c.text), c.value) << '"' << c.text << '"';
 }
@@ -111,12 +128,25 @@ TEST(Values, TextToFloat) {
         const char* text;
         double value;
     } cases[] = {
-        {"0.8", 0.8},          {" -1.5", -1.5},    {"0.5abc", 0.5},   {"", 0.0},
-        {"abc", 0.0},          {"7", 7.0},         {".25", 0.25},     {"3.", 3.0},
-        {"1.00000000", 1.0},   {"2e3", 2000.0},    {"2e", 2.0},       {".", 0.0},
-        {"0.800000012", 0.800000012}, {"1,5", 1.0}, {"inf", 0.0},     {"-", 0.0},
+        {"0.8", 0.8},
+        {" -1.5", -1.5},
+        {"0.5abc", 0.5},
+        {"", 0.0},
+        {"abc", 0.0},
+        {"7", 7.0},
+        {".25", 0.25},
+        {"3.", 3.0},
+        {"1.00000000", 1.0},
+        {"2e3", 2000.0},
+        {"2e", 2.0},
+        {".", 0.0},
+        {"0.800000012", 0.800000012},
+        {"1,5", 1.0},
+        {"inf", 0.0},
+        {"-", 0.0},
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Text_ToFloat(c.text), c.value) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(Text_ToFloat(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(Values, TextFromFloat9KeepsNineDigits) {
@@ -124,7 +154,7 @@ TEST(Values, TextFromFloat9KeepsNineDigits) {
         float value;
         const char* text;
     } cases[] = {
-        {0.8f, "0.800000012"}, {1.0f, "1.00000000"}, {0.5f, "0.500000000"},
+        {0.8f, "0.800000012"}, {1.0f, "1.00000000"},  {0.5f, "0.500000000"},
         {0.0f, "0.00000000"},  {0.7f, "0.699999988"}, {-2.25f, "-2.25000000"},
     };
     for (const auto& c : cases) EXPECT_EQ(Text_FromFloat9(c.value), c.text);
@@ -138,7 +168,7 @@ TEST(Values, StrMid) {
         int start, length;
         const char* out;
     } cases[] = {
-        {1, 3, "abc"}, {2, 2, "bc"}, {4, 10, "def"}, {7, 2, ""}, {6, 1, "f"},
+        {1, 3, "abc"}, {2, 2, "bc"}, {4, 10, "def"}, {7, 2, ""},  {6, 1, "f"},
         {0, 2, "a"},   {-1, 3, "a"}, {1, 0, ""},     {3, -1, ""}, {1, 100, "abcdef"},
     };
     for (const auto& c : cases)

@@ -7,7 +7,7 @@
 
 #include "platform/blit.h"
 #include "platform/platform_fixture.h"
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 
 TEST_F(Display_Test, ReopeningSwitchesModeAndKeepsWindowAndTextures) {
     std::vector<uint8_t> px(4 * 4 * 4, 255);
@@ -32,11 +32,9 @@ TEST_F(Display_Test, InactiveWhenUnfocusedMinimisedOrHidden) {
         bool focused, minimised, maximised, visible, inactive;
     };
     const Case cases[] = {
-        {true, false, false, true, false},
-        {false, false, false, true, true},
+        {true, false, false, true, false}, {false, false, false, true, true},
         {true, true, false, true, true}, // some window managers keep the focus when minimised
-        {true, false, false, false, true},
-        {true, false, true, true, false},
+        {true, false, false, false, true}, {true, false, true, true, false},
     };
     for (const Case& c : cases) {
         Video_TestSetState(c.focused, c.minimised, c.maximised, c.visible);
@@ -91,14 +89,16 @@ TEST(Video, WindowPointsMapThroughTheLetterbox) {
         int win_w, win_h, wx, wy, lx, ly;
     };
     const Case cases[] = {
-        {800, 600, 0, 0, 0, 0},         {800, 600, 799, 599, 799, 599},
-        {1600, 1200, 1599, 1199, 799, 599}, {1600, 1200, 801, 3, 400, 1},
-        {1920, 1080, 240, 0, 0, 0},     // 1440 x 1080 centred: 240-pixel bars at the sides
+        {800, 600, 0, 0, 0, 0},
+        {800, 600, 799, 599, 799, 599},
+        {1600, 1200, 1599, 1199, 799, 599},
+        {1600, 1200, 801, 3, 400, 1},
+        {1920, 1080, 240, 0, 0, 0}, // 1440 x 1080 centred: 240-pixel bars at the sides
         {1920, 1080, 1679, 1079, 799, 599},
         {1920, 1080, 100, 540, -78, 300}, // on the left bar
-        {800, 1000, 400, 200, 400, 0},  // 800 x 600 centred: 200-pixel bars above and below
+        {800, 1000, 400, 200, 400, 0},    // 800 x 600 centred: 200-pixel bars above and below
         {800, 1000, 400, 100, 400, -100},
-        {0, 0, 5, 6, 5, 6},             // no size yet: as is
+        {0, 0, 5, 6, 5, 6}, // no size yet: as is
     };
     for (const Case& c : cases) {
         int lx = 0, ly = 0;
@@ -195,12 +195,13 @@ TEST_F(Display_Test, ScaledPictureTakesTheSourcePixelUnderEachCentre) {
     }
     std::vector<uint32_t> src(800 * 600);
     ASSERT_TRUE(Video_ReadPixels(0, 0, 800, 600, src.data()));
-    const std::pair<int, int> sizes[] = {{1920, 1080}, {1366, 768}, {1024, 768}, {640, 480},
+    const std::pair<int, int> sizes[] = {{1920, 1080}, {1366, 768},  {1024, 768}, {640, 480},
                                          {801, 601},   {3840, 2160}, {250, 190}};
     // At every width of the row copies the processor can run.
     for (int isa = BLIT_ISA_SCALAR; isa <= Blit_BestIsa(); ++isa)
         for (auto [w, h] : sizes) {
-            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", width " + std::to_string(isa));
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", width " +
+                         std::to_string(isa));
             Blit_UseIsa(isa);
             std::vector<uint32_t> fb(size_t(w) * h);
             const bool presented = Video_TestPresentInto(w, h, fb.data());
@@ -237,7 +238,8 @@ TEST(VideoDeath, WithoutADisplayTheGameRefusesToStart) {
                 Platform_SetHeadless(true); // the same machine is fine for a headless run
                 std::exit(refused && Platform_Init() ? 3 : 0);
             },
-            testing::ExitedWithCode(3), std::string("cannot open its window: no display was found.*") + driver);
+            testing::ExitedWithCode(3),
+            std::string("cannot open its window: no display was found.*") + driver);
     }
 }
 
@@ -271,8 +273,10 @@ TEST(VideoDeath, AFullScreenStartNeverShowsAWindowedFrameFirst) {
             SDL_AddEventWatch(Watch_Shown, &first);
             Video_Open(false);
             const bool ok = first.seen && (first.flags & SDL_WINDOW_FULLSCREEN) != 0 &&
-                            (SDL_GetWindowFlags(static_cast<SDL_Window*>(Video_WindowHandle())) & SDL_WINDOW_SHOWN);
-            std::fprintf(stderr, "first shown: %d, flags %x\n", int(first.seen), unsigned(first.flags));
+                            (SDL_GetWindowFlags(static_cast<SDL_Window*>(Video_WindowHandle())) &
+                             SDL_WINDOW_SHOWN);
+            std::fprintf(stderr, "first shown: %d, flags %x\n", int(first.seen),
+                         unsigned(first.flags));
             std::exit(ok ? 3 : 0);
         },
         testing::ExitedWithCode(3), "first shown: 1");

@@ -43,7 +43,8 @@
 #include "shell/config.h"
 #include "shell/mainloop.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ std::string Read_File(const std::string& path) {
 
 uint64_t Fnv1a(const void* data, size_t size) {
     uint64_t h = 0xcbf29ce484222325ull;
-    for (size_t i = 0; i < size; ++i) h = (h ^ static_cast<const unsigned char*>(data)[i]) * 0x100000001b3ull;
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ static_cast<const unsigned char*>(data)[i]) * 0x100000001b3ull;
     return h;
 }
 
@@ -88,9 +90,11 @@ std::string File_Digest(const std::string& path) {
 
 std::string Screen_Name(int screen) {
     static const std::map<int, std::string> names = {
-        {SCREEN_MAIN_MENU, "main menu"},   {SCREEN_PLAY, "play"},           {SCREEN_LEVEL_MAP, "level map"},
-        {SCREEN_PLAYERS, "players"},       {SCREEN_OPTIONS, "options"},     {SCREEN_LEVEL_INTRO, "level intro"},
-        {SCREEN_LEVEL_END, "level end"},   {SCREEN_PAUSE, "pause"},         {SCREEN_WINDOW_LOST, "window lost"}};
+        {SCREEN_MAIN_MENU, "main menu"},    {SCREEN_PLAY, "play"},
+        {SCREEN_LEVEL_MAP, "level map"},    {SCREEN_PLAYERS, "players"},
+        {SCREEN_OPTIONS, "options"},        {SCREEN_LEVEL_INTRO, "level intro"},
+        {SCREEN_LEVEL_END, "level end"},    {SCREEN_PAUSE, "pause"},
+        {SCREEN_WINDOW_LOST, "window lost"}};
     const auto it = names.find(screen);
     return it == names.end() ? "screen " + std::to_string(screen) : it->second;
 }
@@ -107,7 +111,9 @@ std::vector<Checkpoint> Checkpoints_Of(const std::string& script, int* last_pass
         if (!(words >> pass)) continue;
         *last_pass = std::max(*last_pass, pass);
         Checkpoint c;
-        if (!(words >> word) || word != "#" || !(words >> word) || word != "check" || !(words >> c.name)) continue;
+        if (!(words >> word) || word != "#" || !(words >> word) || word != "check" ||
+            !(words >> c.name))
+            continue;
         c.pass = pass;
         c.picture = (words >> word) && word == "picture";
         found.push_back(c);
@@ -159,7 +165,8 @@ class Replay_Test : public Started_Test {
                 {"progress", File_Digest(Data_Dir + "/kv_config.bin")},
                 {"match", File_Digest(match + ".qzm")},
                 {"match-board", File_Digest(match + ".qzl")},
-                {"frame", drawn ? "fnv1a " + Hex(Fnv1a(pixels.data(), pixels.size() * 4)) : "unreadable"}};
+                {"frame",
+                 drawn ? "fnv1a " + Hex(Fnv1a(pixels.data(), pixels.size() * 4)) : "unreadable"}};
     }
 
     std::string script;
@@ -173,13 +180,15 @@ TEST_F(Replay_Test, TheRecordedSessionPlaysAsTheReferenceSays) {
     const bool updating = update && *update && std::string(update) != "0";
     const char* frames = std::getenv("SPARKVALE_TEST_FRAMES");
     const std::string regenerate =
-        "If the change is meant, rewrite the reference with SPARKVALE_REPLAY_UPDATE=1 (see the header of "
+        "If the change is meant, rewrite the reference with SPARKVALE_REPLAY_UPDATE=1 (see the "
+        "header of "
         "tests/replay/replay_test.cpp) and review the diff of tests/replay/.";
 
     std::map<std::string, Values> taken;
     std::ostringstream fresh;
     fresh << "# What the recorded session (session.txt) shows and holds at its checkpoints:\n"
-             "# \"<checkpoint> <what> <value>\". Written by the replay test with SPARKVALE_REPLAY_UPDATE=1;\n"
+             "# \"<checkpoint> <what> <value>\". Written by the replay test with "
+             "SPARKVALE_REPLAY_UPDATE=1;\n"
              "# review its diff like code.\n";
     size_t next = 0;
     for (int pass = 0; pass <= last_pass && next < checkpoints.size(); ++pass) {
@@ -187,9 +196,12 @@ TEST_F(Replay_Test, TheRecordedSessionPlaysAsTheReferenceSays) {
         for (; next < checkpoints.size() && checkpoints[next].pass == pass; ++next) {
             const Checkpoint& c = checkpoints[next];
             taken[c.name] = Take();
-            for (const auto& [what, value] : taken[c.name]) fresh << c.name << " " << what << " " << value << "\n";
-            if (updating && c.picture) Platform_SaveBackBufferPNG(Replay_Dir + "/" + c.name + ".png");
-            if (!updating && frames) Platform_SaveBackBufferPNG(std::string(frames) + "/" + c.name + ".png");
+            for (const auto& [what, value] : taken[c.name])
+                fresh << c.name << " " << what << " " << value << "\n";
+            if (updating && c.picture)
+                Platform_SaveBackBufferPNG(Replay_Dir + "/" + c.name + ".png");
+            if (!updating && frames)
+                Platform_SaveBackBufferPNG(std::string(frames) + "/" + c.name + ".png");
         }
     }
     ASSERT_EQ(next, checkpoints.size()) << "the checkpoints must come in the order of their passes";
@@ -210,18 +222,21 @@ TEST_F(Replay_Test, TheRecordedSessionPlaysAsTheReferenceSays) {
                     continue;
                 }
                 ++differences;
-                ADD_FAILURE() << "at checkpoint " << c.name << " (pass " << c.pass << ") the " << what
-                              << " differs: the reference has "
-                              << (it == reference.end() ? std::string("nothing") : "\"" + it->second + "\"")
+                ADD_FAILURE() << "at checkpoint " << c.name << " (pass " << c.pass << ") the "
+                              << what << " differs: the reference has "
+                              << (it == reference.end() ? std::string("nothing")
+                                                        : "\"" + it->second + "\"")
                               << ", the replay \"" << value << "\""
                               << (what == "frame" && !frames
-                                      ? " (SPARKVALE_TEST_FRAMES=<folder> keeps the replay's frames there as PNG files)"
+                                      ? " (SPARKVALE_TEST_FRAMES=<folder> keeps the replay's "
+                                        "frames there as PNG files)"
                                       : "");
                 if (it != reference.end()) reference.erase(it);
             }
         for (const auto& [key, value] : reference) {
             ++differences;
-            ADD_FAILURE() << "the reference has \"" << key << " " << value << "\", which the session no longer takes";
+            ADD_FAILURE() << "the reference has \"" << key << " " << value
+                          << "\", which the session no longer takes";
         }
         if (differences)
             ADD_FAILURE() << differences << (differences == 1 ? " value differs" : " values differ")

@@ -17,7 +17,7 @@ namespace {
 // In a child process: the game's sounds on a real (dummy) device, with a level track playing on
 // a level screen.
 bool Play_On_A_Device() {
-    Startup_RegisterStateHooks(); // the music follows the screen as in the game
+    Startup_FillHostAnswers(); // the music follows the screen as in the game
     Platform_SetHeadless(true);
     if (!Platform_Init()) return false;
     Embed_RegisterAll();
@@ -33,7 +33,8 @@ bool Play_On_A_Device() {
     Music_LoadTrack(1, -1); // no overlay
     Music_SetTrack(1);
     Music_Update();
-    return Audio_DeviceOpen() && !Audio_Headless() && Audio_Playing(Music_Channels[Music_Channel_Crt]);
+    return Audio_DeviceOpen() && !Audio_Headless() &&
+           Audio_Playing(Music_Channels[Music_Channel_Crt]);
 }
 
 // "no channel !" lines written by 120 frames of the music upkeep.
@@ -42,7 +43,8 @@ int Lost_Channel_Lines() {
     for (int frame = 0; frame < 120; ++frame) Music_Update();
     const std::string out = testing::internal::GetCapturedStdout();
     int lines = 0;
-    for (size_t at = out.find("no channel !"); at != std::string::npos; at = out.find("no channel !", at + 1))
+    for (size_t at = out.find("no channel !"); at != std::string::npos;
+         at = out.find("no channel !", at + 1))
         ++lines;
     return lines;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/autoplay.h"
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/levelfile.h"
 #include "board/movehint.h"
@@ -26,7 +27,8 @@
 #include "shell/players.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 #include "shell/timer.h"
 #include "shell/tipbox.h"
 
@@ -37,13 +39,15 @@ class AutoPlay_Game_Test : public Started_Test {
     void SetUp() override {
         Started_Test::SetUp();
         Board_Checks_On = true;
-        Hook_Board_InvariantFailed = [](const std::string& what) { ADD_FAILURE() << "board invariant: " << what; };
+        Board_Shell.invariant_broken = [](const std::string& what) {
+            ADD_FAILURE() << "board invariant: " << what;
+        };
         AutoPlay_TimeCheat = AutoPlay_UseHammer = AutoPlay_UseLaunchers = 1;
         Park_Mouse();
     }
     void TearDown() override {
         AutoPlay_On = 0;
-        Hook_Board_InvariantFailed = nullptr;
+        Board_Shell.invariant_broken = Board_StopOnInvariant;
         Started_Test::TearDown();
     }
 
@@ -52,16 +56,14 @@ class AutoPlay_Game_Test : public Started_Test {
 
     // One pass; a tip that holds the board is closed as a player would.
     void Pass() {
-        if (TipBox_Visible) Pass_With_Keys({VK_SPACE});
-        else MainLoop_Pass();
+        if (TipBox_Visible)
+            Pass_With_Keys({VK_SPACE});
+        else
+            MainLoop_Pass();
     }
-    void Click(const ButtonAnim* b) {
-        Input_InjectMouseMove(b->x + b->img_dx / 2, b->y + b->img_dy / 2);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, true);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, false);
-        MainLoop_Pass();
+    // A click in a button's middle; the pointer leaves it afterwards.
+    void Click_Button(const ButtonAnim* b) {
+        Click(b->x + b->img_dx / 2, b->y + b->img_dy / 2);
         Park_Mouse();
     }
     void AutoPlay_Keys() {
@@ -128,15 +130,16 @@ TEST_F(AutoPlay_Game_Test, PlaysLevelOneToAWinAndGoesOnToLevelTwo) {
         MainLoop_Pass();
         if (Screen_Crt == SCREEN_MAIN_MENU && Dialog_Active == 1) { // the first run's name
             if (Name_Edit_Text.empty()) {
-                if (i % 30 == 0) for (char c : std::string("Auto")) Input_InjectChar(c);
+                if (i % 30 == 0)
+                    for (char c : std::string("Auto")) Input_InjectChar(c);
             } else {
                 Pass_With_Keys({VK_RETURN}); // typed in one pass, confirmed in the next
             }
         } else if (Screen_Crt == SCREEN_MAIN_MENU && Dialog_Active == 0 && First_Run != 1 &&
                    MenuIntro_Stage == INTRO_DONE) {
-            Click(MainMenu_Buttons.First()); // Play
+            Click_Button(MainMenu_Buttons.First()); // Play
         } else if (Screen_Crt == SCREEN_LEVEL_MAP) {
-            Click(Btn_Map_Start);
+            Click_Button(Btn_Map_Start);
         } else if (Screen_Crt == SCREEN_LEVEL_INTRO && i % 30 == 0) {
             Pass_With_Keys({VK_SPACE});
         }
@@ -189,7 +192,8 @@ TEST_F(AutoPlay_Game_Test, TimeCheatWinsAtSixtyFiveSecondsAndTheNextLevelPlays) 
         end_screen |= Screen_Crt == SCREEN_LEVEL_END;
     }
     EXPECT_FALSE(end_screen);
-    ASSERT_EQ(Level_Crt, 6) << "the level comes from the saved match, not from the 2 the win sets first";
+    ASSERT_EQ(Level_Crt, 6)
+        << "the level comes from the saved match, not from the 2 the win sets first";
     EXPECT_EQ(Level_File_Path, Level_FileName(6));
     EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
     EXPECT_GE(Match_Score, score + 1000 + 64 * 20) << "the win's 1000 points and its time bonus";

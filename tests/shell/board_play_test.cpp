@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/match.h"
 #include "board/piece.h"
@@ -17,8 +18,9 @@
 #include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/screens.h"
-#include "board/ascii_board.h"
-#include "shell/startup_fixture.h"
+#include "support/ascii_board.h"
+#include "support/play_input.h"
+#include "support/started_fixture.h"
 #include "shell/tipbox.h"
 
 namespace {
@@ -28,7 +30,7 @@ class Board_Play_Test : public Started_Test {
     void SetUp() override {
         Started_Test::SetUp();
         Board_Checks_On = true;
-        Hook_Board_InvariantFailed = [](const std::string& what) {
+        Board_Shell.invariant_broken = [](const std::string& what) {
             ADD_FAILURE() << "board invariant: " << what;
         };
         Level_Crt = 1;
@@ -36,7 +38,7 @@ class Board_Play_Test : public Started_Test {
         Screen_Set(SCREEN_PLAY);
     }
     void TearDown() override {
-        Hook_Board_InvariantFailed = nullptr;
+        Board_Shell.invariant_broken = Board_StopOnInvariant;
         Started_Test::TearDown();
     }
 
@@ -63,32 +65,9 @@ class Board_Play_Test : public Started_Test {
         }
         return false;
     }
-    static void Move_To(int x, int y) {
-        Input_InjectMouseMove(Cell_X(x) + Cell_Half_W - View_Offset_X,
-                              Cell_Y(y) + Cell_Half_H - View_Offset_Y);
-    }
+    static void Move_To(int x, int y) { Input_InjectMouseMove(Cell_Window_X(x), Cell_Window_Y(y)); }
     static void Button(bool down) { Input_InjectMouseButton(MOUSE_LEFT, down); }
 
-    // A swap of two plain resting gems that makes a match.
-    static bool Find_Swap(int* x1, int* y1, int* x2, int* y2) {
-        auto plain = [](const Piece* p) {
-            return p && p->color < KIND_PEARL && !p->shields_count && !p->falling &&
-                   !p->swap_state && !p->speed;
-        };
-        for (int y = 0; y < Table_H; ++y)
-            for (int x = 0; x < Table_W; ++x)
-                for (int d = 0; d < 2; ++d) {
-                    const int tx = x + (d == 0), ty = y + (d == 1);
-                    if (!Table_Inside(tx, ty) || !plain(Table[x][y].piece_id) ||
-                        !plain(Table[tx][ty].piece_id))
-                        continue;
-                    if (Board_SwapMakesMatch(x, y, tx, ty)) {
-                        *x1 = x, *y1 = y, *x2 = tx, *y2 = ty;
-                        return true;
-                    }
-                }
-        return false;
-    }
     static int Tile_Layers() {
         int n = 0;
         for (int x = 0; x < Table_W; ++x)

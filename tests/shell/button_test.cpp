@@ -14,7 +14,7 @@
 #include "shell/options.h"
 #include "shell/players.h"
 
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 #include "shell/ui_fixture.h"
 
 namespace {
@@ -400,12 +400,23 @@ class Caption_Test : public Started_Test {
         NameDialog_Open(1);
         Dialog_Close();
         HUD_CreateMenuButton();
-        std::vector<ButtonAnim*> all = {Btn_Start,        Btn_MainMenu,         Btn_ReplayLevel,
-                                        Btn_NextLevel,    Btn_SkipLevel,        Btn_ResumeGame,
-                                        Btn_Continue,     Btn_Map_MainMenu,     Btn_Map_Prev,
-                                        Btn_Map_Next,     Btn_Map_Start,        Btn_Players_Delete,
-                                        Btn_Players_Continue, Btn_Players_MainMenu, Btn_NameDialog_Ok,
-                                        Btn_NameDialog_Cancel, Btn_HudMenu};
+        std::vector<ButtonAnim*> all = {Btn_Start,
+                                        Btn_MainMenu,
+                                        Btn_ReplayLevel,
+                                        Btn_NextLevel,
+                                        Btn_SkipLevel,
+                                        Btn_ResumeGame,
+                                        Btn_Continue,
+                                        Btn_Map_MainMenu,
+                                        Btn_Map_Prev,
+                                        Btn_Map_Next,
+                                        Btn_Map_Start,
+                                        Btn_Players_Delete,
+                                        Btn_Players_Continue,
+                                        Btn_Players_MainMenu,
+                                        Btn_NameDialog_Ok,
+                                        Btn_NameDialog_Cancel,
+                                        Btn_HudMenu};
         for (ButtonAnim* t : Options_Tabs) all.push_back(t);
         MainMenu_Buttons.ForEach([&](ButtonAnim* b) {
             if (b != Btn_Players) all.push_back(b);

@@ -11,7 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "shell/config.h"
-#include "shell/shell_fixture.h"
+#include "support/folder_fixture.h"
 
 namespace {
 
@@ -83,20 +83,19 @@ TEST_F(Config_Test, ASecondStartReadsWhatTheFirstWrote) {
 }
 
 TEST_F(Config_Test, LookupFindsKeysOnlyAtTheStartOfALine) {
-    const std::string text =
-        "PLAYER0=FX_VOL=0\r\nPLAYER1=PLAYER1\r\nFX_VOL=0.5 loud\r\nMUSIC_VOL=\r\nSLOW_PC=1\nBG_LIGHT=0.3";
+    const std::string text = "PLAYER0=FX_VOL=0\r\nPLAYER1=PLAYER1\r\nFX_VOL=0.5 "
+                             "loud\r\nMUSIC_VOL=\r\nSLOW_PC=1\nBG_LIGHT=0.3";
     struct Case {
         const char* key;
         const char* value;
     } cases[] = {
-        {"PLAYER0", "FX_VOL=0"},  // a name holding another key's text is only a name
-        {"PLAYER1", "PLAYER1"},
-        {"FX_VOL", "0.5 loud"},   // the real line, not the name's
-        {"MUSIC_VOL", ""},        // present but empty
-        {"SLOW_PC", "1"},         // ends at a lone LF
-        {"BG_LIGHT", "0.3"},      // ends at the end of the text
-        {"AMBIENT_VOL", ""},      // absent
-        {"PLAYER", ""},           // a prefix of keys is not a key
+        {"PLAYER0", "FX_VOL=0"}, // a name holding another key's text is only a name
+        {"PLAYER1", "PLAYER1"},  {"FX_VOL", "0.5 loud"}, // the real line, not the name's
+        {"MUSIC_VOL", ""},                               // present but empty
+        {"SLOW_PC", "1"},                                // ends at a lone LF
+        {"BG_LIGHT", "0.3"},                             // ends at the end of the text
+        {"AMBIENT_VOL", ""},                             // absent
+        {"PLAYER", ""},                                  // a prefix of keys is not a key
     };
     for (const Case& c : cases) EXPECT_EQ(Config_GetValue(text, c.key), c.value) << c.key;
 }
@@ -121,7 +120,9 @@ TEST_F(Config_Test, MissingAndEmptyValuesTakeTheirDefaults) {
 // control code cannot reach a screen or the highscores, and a huge name cannot slow every frame.
 TEST_F(Config_Test, NamesReadBackCleanAndShort) {
     const std::string huge(200000, 'W');
-    Write(Txt, "PLAYER0=Tab\tEsc\x1b" "Bell\x07!\r\nPLAYER1=Ren\xE9\xA0\x85\x9F\x7F\r\nPLAYER2=" + huge +
+    Write(Txt, "PLAYER0=Tab\tEsc\x1b"
+               "Bell\x07!\r\nPLAYER1=Ren\xE9\xA0\x85\x9F\x7F\r\nPLAYER2=" +
+                   huge +
                    "\r\nPLAYER3=\x01\x02\r\nPLAYER4=New Player\r\nPLAYER5=ABCDEFGHIJKLMN\r\n");
     Config_Load();
     EXPECT_EQ(Player_Names[0], "TabEscBell");
@@ -143,9 +144,10 @@ TEST_F(Config_Test, OutOfRangeSettingsAreBroughtBackInRange) {
         int slow, users;
     } cases[] = {
         {"PLAYER_CRT=12\r\nFX_VOL=7\r\nBG_LIGHT=-2\r\nSLOW_PC=7", 0, 0, 1.0f, 0.0f, 1, 10},
-        {"PLAYER_CRT=-3\r\nWINDOWED_MODE=2\r\nSLOW_PC=-1\r\nUSERS_COUNT=99999", 0, 0, 0.8f, 1.0f, 0, 10},
-        {"PLAYER_CRT=$9\r\nWINDOWED_MODE=1\r\nFX_VOL=0.25\r\nSLOW_PC=1\r\nUSERS_COUNT=-4", 9, 1, 0.25f, 1.0f,
-         1, 1},
+        {"PLAYER_CRT=-3\r\nWINDOWED_MODE=2\r\nSLOW_PC=-1\r\nUSERS_COUNT=99999", 0, 0, 0.8f, 1.0f, 0,
+         10},
+        {"PLAYER_CRT=$9\r\nWINDOWED_MODE=1\r\nFX_VOL=0.25\r\nSLOW_PC=1\r\nUSERS_COUNT=-4", 9, 1,
+         0.25f, 1.0f, 1, 1},
         {"SLOW_PC=$7fffffff\r\nUSERS_COUNT=3", 0, 0, 0.8f, 1.0f, 1, 3},
     };
     for (const Case& c : cases) {
@@ -315,14 +317,15 @@ TEST_F(Config_Test, AFolderThatCannotBeWrittenStillStarts) {
     EXPECT_FALSE(Config_SetValue("SLOW_PC", "1"));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Config_SaveBinary());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error saving progress"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error saving progress"),
+              std::string::npos);
 }
 
 TEST_F(Config_Test, StartUpClearsTheLeftoversOfACrashedSave) {
     Config_Load();
     const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
-    for (const char* n : {"kv_config.bin.tmp-Q1w2E3", "kv_config.txt.tmp-000000", "match_3.qzm.tmp-abcdef",
-                          "levels.tmp-abcdef"}) {
+    for (const char* n : {"kv_config.bin.tmp-Q1w2E3", "kv_config.txt.tmp-000000",
+                          "match_3.qzm.tmp-abcdef", "levels.tmp-abcdef"}) {
         Write(n, "half a save");
         std::filesystem::last_write_time(Path(n), long_ago);
     }
@@ -414,10 +417,10 @@ TEST_F(Config_Test, TheSecondCopyOfTheSkipsWins) {
 TEST_F(Config_Test, ACutProgressFileKeepsWhatItHeldOverDefaultsAndIsCopiedAside) {
     Config_Load();
     Player_LevelCrt[4] = 12;
-    Player_LevelState[0][1] = 1;   // section 5, before the cut at 20000
-    Player_LevelState[9][20] = 1;  // section 5, after the cut
-    Player_BestTime[1][1] = 5000;  // section 7, lost
-    Player_SkipsLeft[1] = 2;       // sections 10 and 16, lost
+    Player_LevelState[0][1] = 1;  // section 5, before the cut at 20000
+    Player_LevelState[9][20] = 1; // section 5, after the cut
+    Player_BestTime[1][1] = 5000; // section 7, lost
+    Player_SkipsLeft[1] = 2;      // sections 10 and 16, lost
     ASSERT_TRUE(Config_SaveBinary());
     const std::string cut = Read(Bin).substr(0, 20000);
     Write(Bin, cut);

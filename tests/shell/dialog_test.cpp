@@ -7,7 +7,7 @@
 #include "shell/mainmenu.h"
 #include "shell/players.h"
 #include "shell/savedmatch.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 #include "shell/timer.h"
 #include "shell/ui_fixture.h"
 

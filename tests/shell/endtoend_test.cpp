@@ -39,23 +39,26 @@
 #include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/screens.h"
-#include "board/ascii_board.h"
-#include "shell/shell_fixture.h"
-#include "shell/startup_fixture.h"
+#include "support/ascii_board.h"
+#include "support/play_input.h"
+#include "support/folder_fixture.h"
+#include "support/started_fixture.h"
 #include "shell/timer.h"
 #include "shell/tipbox.h"
 
 namespace {
 class EndToEnd_Test : public Folder_Test {
-protected:
+  protected:
     // The real program to its end, which a program held up somewhere never reaches: it is then
     // killed after `seconds` (exit code 137). `prefix` goes before the program on the command.
     int Run_Game(const std::string& script, int seconds = 240, const std::string& prefix = "") {
         Write("script.txt", script);
-        const std::string cmd = "SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                                "SPARKVALE_DATA_DIR='" + dir + "' SPARKVALE_SCRIPT='" + Path("script.txt") +
-                                "' timeout -s KILL " + std::to_string(seconds) + " " + prefix + " '"
-                                SPARKVALE_GAME_EXE "' > '" + Path("out.txt") + "' 2>&1";
+        const std::string cmd =
+            "SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+            "SPARKVALE_DATA_DIR='" +
+            dir + "' SPARKVALE_SCRIPT='" + Path("script.txt") + "' timeout -s KILL " +
+            std::to_string(seconds) + " " + prefix + " '" SPARKVALE_GAME_EXE "' > '" +
+            Path("out.txt") + "' 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -178,20 +181,21 @@ TEST_F(EndToEnd_Test, TheGameStartsReachesTheMainLoopAndQuitsWithEscAndE) {
 TEST_F(EndToEnd_Test, TheFirstPlayerIsNamedAndASecondPlayerKeepsTheirOwnProgress) {
     // The name dialog opens once the menu intro has assembled the castle and the title.
     Script first;
-    first.Char(1000, ' ')   // a name cannot begin with a space
+    first
+        .Char(1000, ' ') // a name cannot begin with a space
         .Char(1002, 'A')
-        .Char(1004, 13)     // control codes never join the name
+        .Char(1004, 13) // control codes never join the name
         .Char(1006, 'n')
-        .Key(1008, 27)      // Esc does not close the dialog
+        .Key(1008, 27) // Esc does not close the dialog
         .Char(1010, 27)
         .Char(1012, 'n')
         .Char(1014, 0xE9)
         .Key(1016, 9)
         .Shot(1030, Shot("e2e_name_dialog"))
-        .Key(1040, 13)      // confirmed: level 1 starts at once
-        .Key(1100, 13)      // the intro's Start
-        .Ctrl(1300, 'W')    // every tile gone: level 1 won
-        .Key(1400, 27)      // from the level end to the menu
+        .Key(1040, 13)   // confirmed: level 1 starts at once
+        .Key(1100, 13)   // the intro's Start
+        .Ctrl(1300, 'W') // every tile gone: level 1 won
+        .Key(1400, 27)   // from the level end to the menu
         .Quit(1450);
     ASSERT_EQ(Run_Game(first.text), 0) << Read("out.txt");
     const std::string text = Read("kv_config.txt");
@@ -213,7 +217,7 @@ TEST_F(EndToEnd_Test, TheFirstPlayerIsNamedAndASecondPlayerKeepsTheirOwnProgress
         .Char(66, 'b')
         .Shot(80, Shot("e2e_players_typing"))
         .Key(90, 13)
-        .Click(100, 620, 340)        // Continue: the level map, Bob's
+        .Click(100, 620, 340) // Continue: the level map, Bob's
         .Shot(140, Shot("e2e_second_player_map"))
         .Quit(150);
     ASSERT_EQ(Run_Game(second.text), 0) << Read("out.txt");
@@ -231,7 +235,10 @@ TEST_F(EndToEnd_Test, TheFirstPlayerIsNamedAndASecondPlayerKeepsTheirOwnProgress
     EXPECT_EQ(Int_At("kv_config.bin", 51604 + 4 * 1), 5); // Bob's level skips
 
     // A third start: Ann, an established player, is chosen again without losing anything.
-    ASSERT_EQ(Run_Game(Script().Click(10, 599, 271).Click(30, 320, 85 + 20).Click(50, 620, 390).Quit(70).text), 0)
+    ASSERT_EQ(
+        Run_Game(
+            Script().Click(10, 599, 271).Click(30, 320, 85 + 20).Click(50, 620, 390).Quit(70).text),
+        0)
         << Read("out.txt");
     EXPECT_NE(Read("kv_config.txt").find("\r\nPLAYER_CRT=0\r\n"), std::string::npos);
     EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 1)), 1);
@@ -247,12 +254,12 @@ TEST_F(EndToEnd_Test, ALostMatchThatPlacesSurvivesARestartAndDamagedTablesAreHan
     ASSERT_EQ(Size("highscores.dat"), 448);
 
     Script lose;
-    lose.Click(10, 600, 148)  // Start: the level map
-        .Click(40, 400, 560)  // its Start
+    lose.Click(10, 600, 148) // Start: the level map
+        .Click(40, 400, 560) // its Start
         .Key(600, 13)
         .Ctrl(900, 'D')
         .Key(930, 13)
-        .Key(1000, 27)        // from the level end to the menu
+        .Key(1000, 27) // from the level end to the menu
         .Quit(1050);
     ASSERT_EQ(Run_Game(lose.text), 0) << Read("out.txt");
     EXPECT_NE(("\n" + Read("out.txt")).find("\n0\n"), std::string::npos); // the rank, on stdout
@@ -265,7 +272,11 @@ TEST_F(EndToEnd_Test, ALostMatchThatPlacesSurvivesARestartAndDamagedTablesAreHan
 
     const std::string table = Read("highscores.dat");
     Script look;
-    look.Click(10, 599, 379).Line(20, "mouse 100 100").Shot(60, Shot("e2e_highscores")).Key(70, 27).Quit(80);
+    look.Click(10, 599, 379)
+        .Line(20, "mouse 100 100")
+        .Shot(60, Shot("e2e_highscores"))
+        .Key(70, 27)
+        .Quit(80);
     ASSERT_EQ(Run_Game(look.text), 0) << Read("out.txt");
     EXPECT_EQ(Read("highscores.dat"), table);
     EXPECT_EQ(Read("out.txt").find("format updated"), std::string::npos);
@@ -273,7 +284,8 @@ TEST_F(EndToEnd_Test, ALostMatchThatPlacesSurvivesARestartAndDamagedTablesAreHan
     // Cut by a few bytes: erased with the message, and a whole empty table written.
     Write("highscores.dat", table.substr(0, 440));
     ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
-    EXPECT_NE(Read("out.txt").find("highscores format updated, old data erased"), std::string::npos);
+    EXPECT_NE(Read("out.txt").find("highscores format updated, old data erased"),
+              std::string::npos);
     EXPECT_EQ(Size("highscores.dat"), 448);
     EXPECT_EQ(Int_At("highscores.dat", 0), -1);
     EXPECT_EQ(Int_At("highscores.dat", 4), 0);
@@ -283,7 +295,13 @@ TEST_F(EndToEnd_Test, ALostMatchThatPlacesSurvivesARestartAndDamagedTablesAreHan
     uint32_t x = 12345;
     for (char& c : random) c = char((x = x * 1103515245u + 12345u) >> 24);
     Write("highscores.dat", random);
-    ASSERT_EQ(Run_Game(Script().Click(10, 599, 379).Shot(40, Shot("e2e_highscores_random")).Key(50, 27).Quit(60).text), 0)
+    ASSERT_EQ(Run_Game(Script()
+                           .Click(10, 599, 379)
+                           .Shot(40, Shot("e2e_highscores_random"))
+                           .Key(50, 27)
+                           .Quit(60)
+                           .text),
+              0)
         << Read("out.txt");
     EXPECT_EQ(Read("highscores.dat"), random);
 }
@@ -297,7 +315,8 @@ std::vector<unsigned char> Frame_Region(const std::string& png, int x0, int y0, 
     if (img && Image_LockPixels(img, 0, &v) && x1 <= v.width && y1 <= v.height) {
         const int bpp = v.format == PIXEL_RGB888 ? 3 : 4;
         for (int y = y0; y < y1; ++y)
-            out.insert(out.end(), v.pixels + y * v.pitch + x0 * bpp, v.pixels + y * v.pitch + x1 * bpp);
+            out.insert(out.end(), v.pixels + y * v.pitch + x0 * bpp,
+                       v.pixels + y * v.pitch + x1 * bpp);
     }
     Image_Free(img);
     return out;
@@ -324,23 +343,24 @@ void Expect_Waits_Until_Answered(const char* dialog, const Inside& r, const std:
 TEST_F(EndToEnd_Test, AnEnterPressedDuringPlayDoesNotAnswerTheTimeOutDialog) {
     Write_Progress(0, 5, true);
     Script play;
-    play.Click(5, 600, 148)   // "Start" on the menu
-        .Click(12, 400, 560)  // and on the map
-        .Key(520, 13)         // the intro's Start
-        .Key(598, 13)         // during play: read by nothing
+    play.Click(5, 600, 148)  // "Start" on the menu
+        .Click(12, 400, 560) // and on the map
+        .Key(520, 13)        // the intro's Start
+        .Key(598, 13)        // during play: read by nothing
         .Line(600, "key 162 down")
-        .Key(600, 'D')        // Left Ctrl+D: no time and no life left
+        .Key(600, 'D') // Left Ctrl+D: no time and no life left
         .Line(602, "key 162 up")
         .Shot(606, Shot("e2e_timeout_shown"))
         .Shot(790, Shot("e2e_timeout_waits"))
-        .Key(800, 13)         // the answer
+        .Key(800, 13) // the answer
         .Shot(860, Shot("e2e_timeout_answered"))
-        .Key(1000, 27)        // the highscore table, opened three seconds after the loss, closed
-        .Key(1050, 27)        // the level end left for the menu
+        .Key(1000, 27) // the highscore table, opened three seconds after the loss, closed
+        .Key(1050, 27) // the level end left for the menu
         .Quit(1100);
     ASSERT_EQ(Run_Game(play.text), 0) << Read("out.txt");
-    Expect_Waits_Until_Answered("the time-out dialog", {210, 160, 590, 380}, Shot("e2e_timeout_shown"),
-                                Shot("e2e_timeout_waits"), Shot("e2e_timeout_answered"));
+    Expect_Waits_Until_Answered("the time-out dialog", {210, 160, 590, 380},
+                                Shot("e2e_timeout_shown"), Shot("e2e_timeout_waits"),
+                                Shot("e2e_timeout_answered"));
     EXPECT_NE(("\n" + Read("out.txt")).find("\n0\n"), std::string::npos); // the rank, on stdout
     EXPECT_EQ(Int_At("highscores.dat", 4), 20);
 }
@@ -351,25 +371,26 @@ TEST_F(EndToEnd_Test, AnEnterPressedDuringPlayDoesNotAnswerTheTimeOutDialog) {
 TEST_F(EndToEnd_Test, TheRelaxedClosingBoxClickLeavesTheHighscoreTableUp) {
     Write_Progress(149, 5, true);
     Script last;
-    last.Click(5, 599, 271)   // the players screen
-        .Click(20, 320, 105)  // the first player, who goes on at level 150
-        .Click(35, 620, 390)  // back to the menu
-        .Click(50, 599, 218)  // "Relaxed Play"
-        .Click(60, 400, 560)  // the map's "Start"
-        .Key(580, 13)         // the intro's Start
-        .Ctrl(700, 'W')       // every tile gone
+    last.Click(5, 599, 271)  // the players screen
+        .Click(20, 320, 105) // the first player, who goes on at level 150
+        .Click(35, 620, 390) // back to the menu
+        .Click(50, 599, 218) // "Relaxed Play"
+        .Click(60, 400, 560) // the map's "Start"
+        .Key(580, 13)        // the intro's Start
+        .Ctrl(700, 'W')      // every tile gone
         .Ctrl(760, 'W')
         .Click(1100, 64 + 70, 551 + 20) // "Main Menu", under the closing box
         .Shot(1115, Shot("e2e_relaxed_last_table"))
         .Shot(1160, Shot("e2e_relaxed_last_table_later"))
-        .Click(1200, 399, 430)          // the table's "Ok"
+        .Click(1200, 399, 430) // the table's "Ok"
         .Shot(1230, Shot("e2e_relaxed_last_closed"))
         .Click(1300, 64 + 70, 551 + 20) // "Main Menu" again: now it leaves
         .Shot(1340, Shot("e2e_relaxed_last_menu"))
         .Quit(1400);
     ASSERT_EQ(Run_Game(last.text), 0) << Read("out.txt");
-    Expect_Waits_Until_Answered("the highscore table", {140, 175, 660, 400}, Shot("e2e_relaxed_last_table"),
-                                Shot("e2e_relaxed_last_table_later"), Shot("e2e_relaxed_last_closed"));
+    Expect_Waits_Until_Answered(
+        "the highscore table", {140, 175, 660, 400}, Shot("e2e_relaxed_last_table"),
+        Shot("e2e_relaxed_last_table_later"), Shot("e2e_relaxed_last_closed"));
     EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 150)), 1) << "level 150 won";
 }
 
@@ -379,13 +400,16 @@ TEST_F(EndToEnd_Test, TheRelaxedClosingBoxClickLeavesTheHighscoreTableUp) {
 TEST_F(EndToEnd_Test, WithoutADisplayTheGameSaysSoAndEnds) {
     for (const char* driver : {"", "SDL_VIDEODRIVER=offscreen "}) {
         SCOPED_TRACE(driver);
-        const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SPARKVALE_HEADLESS ") +
-                                driver + "SDL_AUDIODRIVER=dummy SPARKVALE_DATA_DIR='" + dir + "' timeout 60 '" +
-                                SPARKVALE_GAME_EXE "' > '" + Path("out.txt") + "' 2>&1";
+        const std::string cmd =
+            std::string(
+                "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u SPARKVALE_HEADLESS ") +
+            driver + "SDL_AUDIODRIVER=dummy SPARKVALE_DATA_DIR='" + dir + "' timeout 60 '" +
+            SPARKVALE_GAME_EXE "' > '" + Path("out.txt") + "' 2>&1";
         const int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1) << Read("out.txt");
-        EXPECT_NE(Read("out.txt").find("no display was found"), std::string::npos) << Read("out.txt");
+        EXPECT_NE(Read("out.txt").find("no display was found"), std::string::npos)
+            << Read("out.txt");
         EXPECT_FALSE(File_Exists(Path("kv_config.bin"))) << "refused before anything was touched";
     }
 }
@@ -398,12 +422,12 @@ TEST_F(EndToEnd_Test, ADamagedProgressFileStartsAndPlaysLevelOne) {
     const std::string play =
         "5 mouse 600 148\n6 button 1 down\n7 button 1 up\n"       // Play on the menu
         "12 mouse 400 560\n13 button 1 down\n14 button 1 up\n"    // Start on the level map
-        "520 key 32 down\n521 key 32 up\n"                         // Space on the intro
-        "560 key 32 down\n561 key 32 up\n"                         // the first tip closed
+        "520 key 32 down\n521 key 32 up\n"                        // Space on the intro
+        "560 key 32 down\n561 key 32 up\n"                        // the first tip closed
         "570 mouse 200 200\n572 button 1 down\n573 button 1 up\n" // a gem picked and swapped
         "580 mouse 250 200\n582 button 1 down\n583 button 1 up\n"
         "600 key 162 down\n601 key 87 down\n602 key 87 up\n603 key 162 up\n"
-        "700 key 27 down\n701 key 27 up\n"                         // the level end left for the menu
+        "700 key 27 down\n701 key 27 up\n" // the level end left for the menu
         "750 key 27 down\n751 key 69 down\n";
     // A returning player's file, as a first start writes it, with level 1's plays at the limit.
     Config_BuildSectionTable();
@@ -416,7 +440,8 @@ TEST_F(EndToEnd_Test, ADamagedProgressFileStartsAndPlaysLevelOne) {
     EXPECT_NE(Read("out.txt").find("was damaged"), std::string::npos) << Read("out.txt");
     EXPECT_EQ(Size("kv_config.bin.damaged"), long(uintmax_t(64) << 30));
     EXPECT_EQ(Size("kv_config.bin"), 62288);
-    EXPECT_EQ(Int_At("kv_config.bin", 25440 + 4), 0x7fffffff) << "level 1's play count stays at its limit";
+    EXPECT_EQ(Int_At("kv_config.bin", 25440 + 4), 0x7fffffff)
+        << "level 1's play count stays at its limit";
     EXPECT_EQ(Int_At("kv_config.bin", 17000 + 4), 1) << "level 1 won";
     EXPECT_GT(Int_At("kv_config.bin", 50760 + 4), 0) << "its time played booked";
 }
@@ -464,12 +489,16 @@ TEST_F(EndToEnd_Test, TheFirstTipIsShownToANewPlayerAndRemembered) {
     ASSERT_EQ(Run_Game("5 key 27 down\n5 key 69 down\n"), 0) << Read("out.txt"); // files made
     ASSERT_EQ(Int_At("kv_config.bin", 51764), 0);
     const auto level_one = [this](const std::string& shot) {
-        return "5 mouse 600 148\n6 button 1 down\n7 button 1 up\n"   // "Start" on the menu
+        return "5 mouse 600 148\n6 button 1 down\n7 button 1 up\n"    // "Start" on the menu
                "12 mouse 400 560\n13 button 1 down\n14 button 1 up\n" // "Start" on the map
-               "520 key 32 down\n521 key 32 up\n"                    // the intro's Space
-               "700 shot " + Path(shot) + "\n"
+               "520 key 32 down\n521 key 32 up\n"                     // the intro's Space
+               "700 shot " +
+               Path(shot) +
+               "\n"
                "720 key 32 down\n721 key 32 up\n"
-               "760 shot " + Path(shot + "_after_space.png") + "\n"
+               "760 shot " +
+               Path(shot + "_after_space.png") +
+               "\n"
                "800 key 27 down\n800 key 69 down\n";
     };
     ASSERT_EQ(Run_Game(level_one("first_tip.png")), 0) << Read("out.txt");
@@ -485,11 +514,12 @@ namespace {
 // Script lines for the real program: a click is a move, a press and a release on three passes.
 std::string Click_At(int pass, int x, int y) {
     return std::to_string(pass) + " mouse " + std::to_string(x) + " " + std::to_string(y) + "\n" +
-           std::to_string(pass + 1) + " button 1 down\n" + std::to_string(pass + 2) + " button 1 up\n";
+           std::to_string(pass + 1) + " button 1 down\n" + std::to_string(pass + 2) +
+           " button 1 up\n";
 }
 std::string Key_At(int pass, int vk) {
-    return std::to_string(pass) + " key " + std::to_string(vk) + " down\n" + std::to_string(pass + 1) +
-           " key " + std::to_string(vk) + " up\n";
+    return std::to_string(pass) + " key " + std::to_string(vk) + " down\n" +
+           std::to_string(pass + 1) + " key " + std::to_string(vk) + " up\n";
 }
 // The main menu's "Start" and the resume dialog's "Resume" (the level intro follows), then Enter
 // now and then: the first cuts the intro's picture reveal short, a later one starts play. Esc
@@ -585,10 +615,12 @@ TEST_F(EndToEnd_Test, ASecondCopyInTheSameFolderIsRefusedAndTheFirstKeepsItsProg
     Script fresh;
     fresh.Click(5, 600, 148).Click(20, 200 + 400 - 32 - 70, 185 + 230 - 20 - 41 + 20).Quit(40);
     EXPECT_EQ(Run_Game(fresh.text, 120), 1) << Read("out.txt");
-    EXPECT_NE(Read("out.txt").find("Sparkvale: Another copy of the game is already running from its folder\n" + dir),
+    EXPECT_NE(Read("out.txt").find(
+                  "Sparkvale: Another copy of the game is already running from its folder\n" + dir),
               std::string::npos)
         << Read("out.txt");
-    for (const auto& [name, bytes] : files) EXPECT_TRUE(Read(name) == bytes) << name << " was changed";
+    for (const auto& [name, bytes] : files)
+        EXPECT_TRUE(Read(name) == bytes) << name << " was changed";
 
     int status = 0;
     EXPECT_EQ(waitpid(first, &status, WNOHANG), 0) << "the first copy plays on";
@@ -615,31 +647,38 @@ TEST_F(EndToEnd_Test, SomethingThatIsNotAFileInPlaceOfASaveFileNeverHoldsTheGame
     const std::string start_level = Script().Click(5, 600, 148).Click(10, 400, 560).Quit(40).text;
     struct Case {
         const char* name;
-        bool folder;         // a folder, not a pipe
-        int record_running;  // the saved match's "running" (1: with a board beside it); -1: none
+        bool folder;        // a folder, not a pipe
+        int record_running; // the saved match's "running" (1: with a board beside it); -1: none
         std::string script;
-        int code;            // the program's exit code
-        const char* said;    // on its output
+        int code;         // the program's exit code
+        const char* said; // on its output
     } cases[] = {
-        {"kv_config.txt", false, -1, Script().Quit(5).text, 0, "The settings file kv_config.txt cannot be read"},
-        {"kv_config.bin", false, -1, Script().Quit(5).text, 0, "The progress file kv_config.bin cannot be written"},
+        {"kv_config.txt", false, -1, Script().Quit(5).text, 0,
+         "The settings file kv_config.txt cannot be read"},
+        {"kv_config.bin", false, -1, Script().Quit(5).text, 0,
+         "The progress file kv_config.bin cannot be written"},
         {"highscores.dat", false, -1, Script().Quit(5).text, 0, "highscores"},
         // Nothing can be saved in the record's place: the Start that must save it ends the game,
         // and the new match it began takes neither the pipe nor the board beside it away.
-        {"match_0.qzm", false, 1, start_level, 255, "(match_0.qzm: a folder or a special file stands in its place)"},
-        {"match_0.qzl", false, 1, resume_pause_leave, 0, "The board of the saved match cannot be read"},
+        {"match_0.qzm", false, 1, start_level, 255,
+         "(match_0.qzm: a folder or a special file stands in its place)"},
+        {"match_0.qzl", false, 1, resume_pause_leave, 0,
+         "The board of the saved match cannot be read"},
         {"match_0.qzl", true, 0, resume_pause_leave, 0, "The board of level 4 could not be saved"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.folder ? " as a folder" : " as a pipe"));
-        for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(e.path());
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            std::filesystem::remove_all(e.path());
         ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
         Write_Progress(3);
         if (c.record_running >= 0) Write_Record(4, 2500, c.record_running);
         if (c.record_running == 1) Write("match_0.qzl", std::string(128 + 13 * 13 * 64, '\0'));
         std::filesystem::remove(Path(c.name));
-        if (c.folder) ASSERT_TRUE(std::filesystem::create_directory(Path(c.name)));
-        else ASSERT_EQ(mkfifo(Path(c.name).c_str(), 0644), 0);
+        if (c.folder)
+            ASSERT_TRUE(std::filesystem::create_directory(Path(c.name)));
+        else
+            ASSERT_EQ(mkfifo(Path(c.name).c_str(), 0644), 0);
         std::map<std::string, std::filesystem::file_type> before;
         for (const auto& e : std::filesystem::directory_iterator(dir))
             before[e.path().filename().string()] = e.symlink_status().type();
@@ -648,7 +687,8 @@ TEST_F(EndToEnd_Test, SomethingThatIsNotAFileInPlaceOfASaveFileNeverHoldsTheGame
         EXPECT_NE(Read("out.txt").find(c.said), std::string::npos) << Read("out.txt");
         for (const auto& [name, type] : before)
             EXPECT_EQ(std::filesystem::symlink_status(Path(name)).type(), type) << name;
-        EXPECT_EQ(Int_At("kv_config.bin", 17000 + 3 * 4), c.name == std::string("kv_config.bin") ? -999999 : 1);
+        EXPECT_EQ(Int_At("kv_config.bin", 17000 + 3 * 4),
+                  c.name == std::string("kv_config.bin") ? -999999 : 1);
     }
 }
 
@@ -672,7 +712,8 @@ TEST_F(EndToEnd_Test, OnANearlyFullDiskThePlayerIsToldAtOnceAndTheFilesAgree) {
         setrlimit(RLIMIT_FSIZE, &small);
     });
     ASSERT_GE(pid, 0);
-    const bool told = Wait_For([&] { return Read("out.txt").find("You can play on") != std::string::npos; }, 240);
+    const bool told =
+        Wait_For([&] { return Read("out.txt").find("You can play on") != std::string::npos; }, 240);
     usleep(500 * 1000);
     kill(pid, SIGKILL);
     Wait_Game(pid, 120);
@@ -735,14 +776,16 @@ TEST_F(EndToEnd_Test, ALostDisplaySavesBeforeTheGameEnds) {
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("DISPLAY", display.c_str(), 1);
     });
-    const std::string find = "DISPLAY=" + display + " timeout 240 xdotool search --sync --name '^Sparkvale$' >/dev/null";
+    const std::string find =
+        "DISPLAY=" + display + " timeout 240 xdotool search --sync --name '^Sparkvale$' >/dev/null";
     const bool shown = std::system(find.c_str()) == 0;
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
     const int status = Wait_Game(game, 120);
     ASSERT_TRUE(shown) << Read("out.txt");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << Read("out.txt");
-    EXPECT_NE(Read("out.txt").find("the connection to the display was lost"), std::string::npos) << Read("out.txt");
+    EXPECT_NE(Read("out.txt").find("the connection to the display was lost"), std::string::npos)
+        << Read("out.txt");
     EXPECT_EQ(Int_At("kv_config.bin", 51604), 5) << "saved on the way out";
 }
 
@@ -756,16 +799,23 @@ TEST_F(EndToEnd_Test, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
         std::filesystem::permissions(e.path(), std::filesystem::perms(0666));
     std::string as_player;
     if (geteuid() == 0) {
-        if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "needs setpriv as root";
+        if (std::system("command -v setpriv >/dev/null") != 0)
+            GTEST_SKIP() << "needs setpriv as root";
         as_player = "setpriv --reuid=65534 --regid=65534 --clear-groups";
     }
-    const std::string script = Script().Click(5, 600, 148).Click(20, 200 + 32 + 70, 185 + 230 - 20 - 41 + 20).Quit(40).text;
+    const std::string script = Script()
+                                   .Click(5, 600, 148)
+                                   .Click(20, 200 + 32 + 70, 185 + 230 - 20 - 41 + 20)
+                                   .Quit(40)
+                                   .text;
     Write("script.txt", script);
     std::filesystem::permissions(Path("script.txt"), std::filesystem::perms(0644));
     std::filesystem::permissions(dir, std::filesystem::perms(0555));
-    const std::string cmd = "SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SPARKVALE_DATA_DIR='" +
-                            dir + "' SPARKVALE_SCRIPT='" + Path("script.txt") + "' timeout -s KILL 240 " + as_player +
-                            " '" SPARKVALE_GAME_EXE "' > '" + dir + ".out' 2>&1";
+    const std::string cmd = "SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                            "SPARKVALE_DATA_DIR='" +
+                            dir + "' SPARKVALE_SCRIPT='" + Path("script.txt") +
+                            "' timeout -s KILL 240 " + as_player + " '" SPARKVALE_GAME_EXE "' > '" +
+                            dir + ".out' 2>&1";
     const int status = std::system(cmd.c_str());
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     std::string out;
@@ -780,16 +830,19 @@ TEST_F(EndToEnd_Test, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
     EXPECT_EQ(Int_At("match_0.qzm", 16), 1);
 
     setenv("SPARKVALE_DATA_DIR", Path("missing").c_str(), 1);
-    const std::string missing = "SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SPARKVALE_SCRIPT='" +
-                                Path("script.txt") + "' timeout -s KILL 240 '" SPARKVALE_GAME_EXE "' > '" +
-                                Path("out.txt") + "' 2>&1";
+    const std::string missing =
+        "SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SPARKVALE_SCRIPT='" +
+        Path("script.txt") + "' timeout -s KILL 240 '" SPARKVALE_GAME_EXE "' > '" +
+        Path("out.txt") + "' 2>&1";
     Write("script.txt", Script().Quit(5).text);
     const int code = std::system(missing.c_str());
     setenv("SPARKVALE_DATA_DIR", dir.c_str(), 1);
     EXPECT_EQ(code, 0) << Read("out.txt");
-    EXPECT_NE(Read("out.txt").find("Sparkvale: Your progress could not be saved in the game's folder\n" +
-                                   Path("missing") + "\n(kv_config.bin: the folder does not exist).\nYou can play on"),
-              std::string::npos)
+    EXPECT_NE(
+        Read("out.txt").find("Sparkvale: Your progress could not be saved in the game's folder\n" +
+                             Path("missing") +
+                             "\n(kv_config.bin: the folder does not exist).\nYou can play on"),
+        std::string::npos)
         << Read("out.txt");
     EXPECT_FALSE(std::filesystem::exists(Path("missing")));
 }
@@ -799,7 +852,7 @@ namespace {
 // The whole game in this process from a fresh folder, through the real main loop with injected
 // mouse and keys, the way a new player goes: the screens passed are recorded pass by pass.
 class Journey_Test : public Started_Test {
-protected:
+  protected:
     void Pass() {
         MainLoop_Pass();
         if (trail.empty() || trail.back() != Screen_Crt) trail.push_back(Screen_Crt);
@@ -811,13 +864,9 @@ protected:
         }
         return done();
     }
+    // A click whose passes keep the trail of screens.
     void Click(int x, int y) {
-        Input_InjectMouseMove(x, y);
-        Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, true);
-        Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, false);
-        Pass();
+        ::Click(x, y, [this] { Pass(); });
     }
     void Hit(int vk) {
         Input_InjectKey(vk, true);
@@ -829,13 +878,11 @@ protected:
         for (char c : text) Input_InjectChar(static_cast<unsigned char>(c));
         Pass();
     }
-    // The centre of a cell on the window.
-    static int Cell_Screen_X(int x) { return Cell_X(x) + Cell_Half_W - View_Offset_X; }
-    static int Cell_Screen_Y(int y) { return Cell_Y(y) + Cell_Half_H - View_Offset_Y; }
     static bool Settled() {
         if (RevealWave_Active == 1) return false;
         bool busy = false;
-        Pieces_ForEach([&](const Piece* p) { busy = busy || p->falling || p->swap_state || p->speed; });
+        Pieces_ForEach(
+            [&](const Piece* p) { busy = busy || p->falling || p->swap_state || p->speed; });
         for (int x = 0; x < Table_W; ++x)
             for (int y = 0; y < Table_H; ++y)
                 busy = busy || Table[x][y].busy ||
@@ -852,23 +899,6 @@ protected:
             else
                 Pass();
         }
-        return false;
-    }
-    // A swap of two plain resting gems that makes a match, as the player would spot it.
-    static bool Find_Swap(int* x1, int* y1, int* x2, int* y2) {
-        auto plain = [](const Piece* p) { return p && p->color < KIND_PEARL && !p->shields_count; };
-        for (int y = 0; y < Table_H; ++y)
-            for (int x = 0; x < Table_W; ++x)
-                for (int d = 0; d < 2; ++d) {
-                    const int tx = x + (d == 0), ty = y + (d == 1);
-                    if (!Table_Inside(tx, ty) || !plain(Table[x][y].piece_id) ||
-                        !plain(Table[tx][ty].piece_id))
-                        continue;
-                    if (Board_SwapMakesMatch(x, y, tx, ty)) {
-                        *x1 = x, *y1 = y, *x2 = tx, *y2 = ty;
-                        return true;
-                    }
-                }
         return false;
     }
     std::vector<int> trail;
@@ -902,7 +932,8 @@ TEST_F(Journey_Test, FromAFreshFolderThroughAWonLevelToTheNextLevel) {
     EXPECT_EQ(Level_Crt, 1);
 
     // The intro: once its pictures have crossed over and the button is in, "Start".
-    ASSERT_TRUE(Pass_Until([] { return Background_Fading == 0 && LevelIntro_TextAlpha > 1; }, 3000));
+    ASSERT_TRUE(
+        Pass_Until([] { return Background_Fading == 0 && LevelIntro_TextAlpha > 1; }, 3000));
     Click(344 + 56, 300 + 37);
     ASSERT_EQ(Screen_Crt, SCREEN_PLAY);
     ASSERT_TRUE(Settle());
@@ -915,8 +946,8 @@ TEST_F(Journey_Test, FromAFreshFolderThroughAWonLevelToTheNextLevel) {
         } else {
             ASSERT_TRUE(Find_Swap(&x1, &y1, &x2, &y2)) << "move " << m;
         }
-        Click(Cell_Screen_X(x1), Cell_Screen_Y(y1));
-        Click(Cell_Screen_X(x2), Cell_Screen_Y(y2));
+        Click(Cell_Window_X(x1), Cell_Window_Y(y1));
+        Click(Cell_Window_X(x2), Cell_Window_Y(y2));
         ASSERT_TRUE(Settle()) << "move " << m;
         ASSERT_EQ(Screen_Crt, SCREEN_PLAY);
     }
@@ -946,8 +977,8 @@ TEST_F(Journey_Test, FromAFreshFolderThroughAWonLevelToTheNextLevel) {
     EXPECT_EQ(Level_Crt, 2);
     EXPECT_EQ(Dialog_Active, 0);
 
-    const std::vector<int> screens = {SCREEN_MAIN_MENU,   SCREEN_LEVEL_MAP, SCREEN_LEVEL_INTRO,
-                                      SCREEN_PLAY,        SCREEN_LEVEL_END, SCREEN_LEVEL_INTRO};
+    const std::vector<int> screens = {SCREEN_MAIN_MENU, SCREEN_LEVEL_MAP, SCREEN_LEVEL_INTRO,
+                                      SCREEN_PLAY,      SCREEN_LEVEL_END, SCREEN_LEVEL_INTRO};
     const std::vector<int> without_map = {SCREEN_MAIN_MENU, SCREEN_LEVEL_INTRO, SCREEN_PLAY,
                                           SCREEN_LEVEL_END, SCREEN_LEVEL_INTRO};
     EXPECT_TRUE(trail == screens || trail == without_map) << ::testing::PrintToString(trail);

@@ -23,8 +23,9 @@
 #include "shell/mainloop.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
-#include "shell/shell_fixture.h"
-#include "shell/startup_fixture.h"
+#include "support/folder_fixture.h"
+#include "support/play_input.h"
+#include "support/started_fixture.h"
 #include "shell/timer.h"
 
 namespace {
@@ -47,8 +48,8 @@ std::string Image_Of(std::vector<Highscore_Slot> slots) {
         Highscore_Slot s = i < int(slots.size()) ? slots[i] : Highscore_Slot{};
         if (i >= int(slots.size())) s.user_id = -1, s.played_time = 4096 + i;
         const int fields[14] = {s.user_id, s.score, s.start_level, s.end_level, s.played_time,
-                                s.name1, s.name2, s.name3, s.name4, s.name5, s.name6,
-                                s.name7, s.name8, s.name9};
+                                s.name1,   s.name2, s.name3,       s.name4,     s.name5,
+                                s.name6,   s.name7, s.name8,       s.name9};
         for (int v : fields)
             for (int b = 0; b < 4; ++b) bytes += char(uint32_t(v) >> (8 * b));
     }
@@ -75,7 +76,9 @@ class Highscores_Test : public Folder_Test {
         Highscores_Init();
         return testing::internal::GetCapturedStderr();
     }
-    int Slot_Int(int slot, int field) const { return Int_At("highscores.dat", slot * 56 + field * 4); }
+    int Slot_Int(int slot, int field) const {
+        return Int_At("highscores.dat", slot * 56 + field * 4);
+    }
 };
 } // namespace
 
@@ -190,8 +193,8 @@ TEST_F(Highscores_Test, EntriesTheFileCouldNotTakeStayUntilASaveSucceeds) {
     Write("highscores.dat", old);
     namespace fs = std::filesystem;
     const auto writable = [&](bool on) {
-        fs::permissions(Path("highscores.dat"),
-                        on ? fs::perms::owner_read | fs::perms::owner_write : fs::perms::owner_read);
+        fs::permissions(Path("highscores.dat"), on ? fs::perms::owner_read | fs::perms::owner_write
+                                                   : fs::perms::owner_read);
     };
     if (geteuid() == 0) {
         ASSERT_EQ(chown(Path("highscores.dat").c_str(), 65534, 65534), 0); // the player's own file
@@ -263,7 +266,8 @@ TEST_F(Highscores_Test, RanksAndInsertion) {
     Init();
     EXPECT_EQ(Highscore_FindRank(0), -1); // empty slots hold 0: nothing enters with 0
     EXPECT_EQ(Highscore_FindRank(1), 0);
-    for (int i = 0; i < 8; ++i) Highscore_Insert(i, Entry(i, 1000 - 100 * i, "P" + std::to_string(i)));
+    for (int i = 0; i < 8; ++i)
+        Highscore_Insert(i, Entry(i, 1000 - 100 * i, "P" + std::to_string(i)));
     const struct {
         int score, rank;
     } ranks[] = {{1001, 0}, {1000, 1}, {950, 1}, {301, 7}, {300, -1}, {-5, -1}};
@@ -310,14 +314,6 @@ class HighscoresDialog_Test : public Started_Test {
         Dialog_Close();
         Started_Test::TearDown();
     }
-    static void Click(int x, int y) {
-        Input_InjectMouseMove(x, y);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, true);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, false);
-        MainLoop_Pass();
-    }
     static uint32_t Pixel(int x, int y) {
         uint32_t p = 0;
         EXPECT_TRUE(Video_ReadPixels(x, y, 1, 1, &p));
@@ -359,7 +355,8 @@ TEST_F(HighscoresDialog_Test, ResetHighScoreEmptiesTheTableAtOnce) {
 TEST_F(HighscoresDialog_Test, TheTableIsDrawnWithItsHighlightedRow) {
     const char* names[8] = {"Ann", "B\xE9la", "Christoph", "Dee", "Eve", "Fl\xF8", "Gus", "Hal"};
     for (int i = 0; i < 8; ++i)
-        Highscore_Insert(i, Entry(i, 250000 - 29000 * i, names[i], 1 + i, 12 + 7 * i, 4000 - 400 * i));
+        Highscore_Insert(i,
+                         Entry(i, 250000 - 29000 * i, names[i], 1 + i, 12 + 7 * i, 4000 - 400 * i));
     Highscores_Save();
     HighscoresDialog_Open(2);
     Input_InjectMouseMove(20, 20);
@@ -449,7 +446,8 @@ TEST_F(HighscoresDialog_Test, AWideNameKeepsToItsColumn) {
         const std::vector<uint32_t> named = row(name);
         int left = 800, right = -1;
         for (size_t i = 0; i < named.size(); ++i)
-            if (named[i] != nameless[i]) left = std::min(left, int(i % 800)), right = std::max(right, int(i % 800));
+            if (named[i] != nameless[i])
+                left = std::min(left, int(i % 800)), right = std::max(right, int(i % 800));
         ASSERT_GE(right, 0) << "no name drawn";
         EXPECT_GE(left, HighscoresDialog_X + 34);
         EXPECT_LT(right, column_end);

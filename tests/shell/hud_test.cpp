@@ -244,8 +244,8 @@ TEST_F(Hud_Test, AnHourglassOfFewerMillisecondsThanStepsDrawsWholeSteps) {
         return px;
     };
     struct Case {
-        int total, left;   // steps of no length...
-        int same_left;     // ...and the left of a 44 ms glass at the start of the same step
+        int total, left; // steps of no length...
+        int same_left;   // ...and the left of a 44 ms glass at the start of the same step
     } cases[] = {{20, 10, 22}, {30, 10, 15}, {43, 1, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.total);

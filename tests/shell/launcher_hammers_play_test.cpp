@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/piece.h"
 #include "board/table.h"
@@ -15,7 +16,8 @@
 #include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 #include "shell/tipbox.h"
 
 namespace {
@@ -25,13 +27,15 @@ class Specials_Play_Test : public Started_Test {
     void SetUp() override {
         Started_Test::SetUp();
         Board_Checks_On = true;
-        Hook_Board_InvariantFailed = [](const std::string& what) { ADD_FAILURE() << "board invariant: " << what; };
+        Board_Shell.invariant_broken = [](const std::string& what) {
+            ADD_FAILURE() << "board invariant: " << what;
+        };
         Level_Crt = 5;
         Screen_Set(SCREEN_LEVEL_INTRO);
         Screen_Set(SCREEN_PLAY);
     }
     void TearDown() override {
-        Hook_Board_InvariantFailed = nullptr;
+        Board_Shell.invariant_broken = Board_StopOnInvariant;
         Started_Test::TearDown();
     }
     void Passes(int n) {
@@ -43,10 +47,9 @@ class Specials_Play_Test : public Started_Test {
             ASSERT_EQ(Board_FindInconsistency(), "");
         }
     }
-    static void Move_To(int x, int y) {
-        Input_InjectMouseMove(Cell_X(x) + Cell_Half_W - View_Offset_X, Cell_Y(y) + Cell_Half_H - View_Offset_Y);
-    }
-    void Click(int button) {
+    static void Move_To(int x, int y) { Input_InjectMouseMove(Cell_Window_X(x), Cell_Window_Y(y)); }
+    // A press and release of a button where the pointer is, one pass each.
+    void Press_Release(int button) {
         Input_InjectMouseButton(button, true);
         MainLoop_Pass();
         Input_InjectMouseButton(button, false);
@@ -58,8 +61,8 @@ class Specials_Play_Test : public Started_Test {
             for (int y = Table_H - 1; y >= 0; --y)
                 for (int x = 0; x < Table_W; ++x) {
                     const Piece* p = Table[x][y].piece_id;
-                    if (p && p->color < KIND_PEARL && !p->falling && !p->swap_state && !p->shields_count &&
-                        Table[x][y].background >= tiled) {
+                    if (p && p->color < KIND_PEARL && !p->falling && !p->swap_state &&
+                        !p->shields_count && Table[x][y].background >= tiled) {
                         *gx = x, *gy = y;
                         return true;
                     }
@@ -81,7 +84,7 @@ TEST_F(Specials_Play_Test, LauncherAndEachHammerByMouse) {
     Table[x][y].piece_id = nullptr;
     Piece_CreateLauncher(Cell_X(x), Cell_Y(y));
     Move_To(x, y);
-    Click(MOUSE_LEFT);
+    Press_Release(MOUSE_LEFT);
     EXPECT_EQ(Table[x][y].background, 0) << "the rockets strip the launcher's own cell";
     Passes(300);
 
@@ -89,11 +92,11 @@ TEST_F(Specials_Play_Test, LauncherAndEachHammerByMouse) {
         ASSERT_EQ(Screen_Crt, SCREEN_PLAY);
         Hammer_Points = points;
         Input_InjectMouseMove(740, 300);
-        Click(MOUSE_RIGHT);
+        Press_Release(MOUSE_RIGHT);
         ASSERT_EQ(Hammer_In_Hand, 1) << points << " points";
         ASSERT_TRUE(Find_Gem(&x, &y));
         Move_To(x, y);
-        Click(MOUSE_LEFT);
+        Press_Release(MOUSE_LEFT);
         EXPECT_EQ(Hammer_In_Hand, 0) << points << " points";
         Passes(400);
         EXPECT_EQ(Hammer_Queue_Cnt, 0);

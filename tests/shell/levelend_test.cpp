@@ -31,7 +31,8 @@
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 #include "shell/timer.h"
 
 namespace {
@@ -92,19 +93,6 @@ class LevelEnd_Test : public Started_Test {
     }
     static void Passes(int n) {
         for (int i = 0; i < n; ++i) MainLoop_Pass();
-    }
-    static void Hit_Key(int vk) {
-        Input_InjectKey(vk, true);
-        Input_InjectKey(vk, false);
-        Platform_PumpEvents();
-    }
-    static void Click(int x, int y) {
-        Input_InjectMouseMove(x, y);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, true);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, false);
-        MainLoop_Pass();
     }
     // The level-end buttons, by their places along the bottom.
     static void Click_Main_Menu() { Click(64 + 70, 551 + 20); }

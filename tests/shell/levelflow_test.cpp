@@ -25,22 +25,18 @@
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 #include "shell/timer.h"
 
 namespace {
 class Level_Test : public Started_Test {
-protected:
+  protected:
     void SetUp() override {
         Started_Test::SetUp();
         Player_Crt = 0;
         Level_Crt = 1;
         Screen_Set(SCREEN_LEVEL_INTRO);
-    }
-    static void Hit_Key(int vk) {
-        Input_InjectKey(vk, true);
-        Input_InjectKey(vk, false);
-        Platform_PumpEvents();
     }
 };
 } // namespace
@@ -49,8 +45,8 @@ TEST_F(Level_Test, FailuresEaseTheRefillChancesAndTheClock) {
     struct Case {
         int fails, golden; // from a level file's 20 %
         float speed;
-    } cases[] = {{0, 20, 1.0f},  {1, 16, 0.98f}, {2, 13, 0.94f}, {3, 10, 0.91f},
-                 {6, 1, 0.82f},  {9, 1, 0.75f},  {40, 1, 0.75f}};
+    } cases[] = {{0, 20, 1.0f}, {1, 16, 0.98f}, {2, 13, 0.94f}, {3, 10, 0.91f},
+                 {6, 1, 0.82f}, {9, 1, 0.75f},  {40, 1, 0.75f}};
     for (const Case& c : cases) {
         Player_LevelFails[0][1] = c.fails;
         Golden_Percent = 20;
@@ -295,7 +291,8 @@ TEST_F(Level_Test, TheIntroCaptionsFadeInWithTheirPanel) {
         EXPECT_TRUE(Video_ReadPixels(250, Btn_Start->y + 168, 300, 50, px.data()));
         std::vector<int> white(px.size());
         for (size_t i = 0; i < px.size(); ++i)
-            white[i] = std::min({int(px[i] >> 16 & 0xFF), int(px[i] >> 8 & 0xFF), int(px[i] & 0xFF)});
+            white[i] =
+                std::min({int(px[i] >> 16 & 0xFF), int(px[i] >> 8 & 0xFF), int(px[i] & 0xFF)});
         return white;
     };
     const std::vector<int> whole = captions(10.0f);

@@ -10,7 +10,8 @@
 #include "shell/mainloop.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 
 namespace {
 class LevelMap_Test : public Started_Test {
@@ -50,14 +51,6 @@ class LevelMap_Test : public Started_Test {
         Input_InjectMouseMove(x, y);
         MainLoop_Pass();
     }
-    // Press, hold and release over (x, y), one pass each.
-    static void Click(int x, int y) {
-        Move_To(x, y);
-        Input_InjectMouseButton(MOUSE_LEFT, true);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, false);
-        MainLoop_Pass();
-    }
     static void Click_Level(int level) {
         const Button_Interface* b = Level_Button(level);
         Click(b->x + 40, b->y + 30);
@@ -72,9 +65,9 @@ TEST_F(LevelMap_Test, LevelsFillSevenPagesRowByRowOnTheGrid) {
     struct Case {
         int level, x, y;
     };
-    const Case cases[] = {{1, 45, 43},    {2, 170, 43},   {6, 670, 43},  {7, 45, 136},
-                          {30, 670, 415}, {31, 45, 43},   {150, 670, 415}, {151, 45, 43},
-                          {210, 670, 415}};
+    const Case cases[] = {{1, 45, 43},     {2, 170, 43},   {6, 670, 43},
+                          {7, 45, 136},    {30, 670, 415}, {31, 45, 43},
+                          {150, 670, 415}, {151, 45, 43},  {210, 670, 415}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         const Button_Interface* b = Level_Button(c.level);

@@ -15,7 +15,7 @@
 #include "shell/mainloop.h"
 #include "shell/options.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 
 namespace {
 class MainLoop_Test : public Started_Test {};
@@ -86,7 +86,7 @@ TEST_F(MainLoop_Test, FocusLostTableOfWindowStates) {
         bool minimised, visible;
         int lost, screen;
     } cases[] = {
-        {1, false, true, 2, SCREEN_LEVEL_MAP},  // a visible window keeps running its screen
+        {1, false, true, 2, SCREEN_LEVEL_MAP},   // a visible window keeps running its screen
         {0, false, true, 1, SCREEN_WINDOW_LOST}, // full screen always loses its window
         {1, false, false, 1, SCREEN_WINDOW_LOST},
         {1, true, true, 1, SCREEN_WINDOW_LOST},
@@ -158,7 +158,7 @@ TEST_F(MainLoop_Test, AFailedSaveAtTheEndTellsThePlayer) {
 }
 
 TEST_F(MainLoop_Test, ATapOnAButtonQuickerThanAFramePushesIt) {
-    First_Run = 0; // a returning player: the menu offers Play
+    First_Run = 0;                   // a returning player: the menu offers Play
     Input_InjectMouseMove(600, 150); // over Play
     MainLoop_Pass();
     ASSERT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
@@ -171,7 +171,7 @@ TEST_F(MainLoop_Test, ATapOnAButtonQuickerThanAFramePushesIt) {
 
 TEST_F(MainLoop_Test, MaximisingSwitchesToFullScreenAndStoresIt) {
     Windowed_Mode = 1;
-    Graphics_Open();
+    Graphics_Open(Windowed_Mode);
     Config_SetValue("WINDOWED_MODE", "1");
     Video_TestSetState(true, false, true, true);
     MainLoop_Pass();

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "effects/effects_fixture.h"
+#include "support/effects_fixture.h"
 #include "platform/embed.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"

@@ -21,13 +21,14 @@
 #include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 
 namespace {
 constexpr int Knob_Y[] = {195, 267, 339, 411}; // music, effects, ambience, darkness
 
 class Options_Test : public Started_Test {
-protected:
+  protected:
     void SetUp() override {
         Started_Test::SetUp();
         First_Run = 0;
@@ -43,11 +44,6 @@ protected:
     static void Button(bool down) {
         Input_InjectMouseButton(MOUSE_LEFT, down);
         Pass();
-    }
-    static void Click(int x, int y) {
-        Move(x, y);
-        Button(true);
-        Button(false);
     }
     static Button_Interface* Knob(int k) { return Options_Widgets[k]; }
     // Takes knob k by its middle, drags it dx pixels along its bar and lets go.
@@ -89,7 +85,8 @@ TEST_F(Options_Test, TheTabsPickThePanelAndTheLastOneLeaves) {
     struct Tab {
         int y, id;
         const char* caption;
-    } tabs[] = {{348, 0, "Settings"}, {405, 2, "Credits"}, {462, 1, "Help"}, {519, -1, "Main Menu"}};
+    } tabs[] = {
+        {348, 0, "Settings"}, {405, 2, "Credits"}, {462, 1, "Help"}, {519, -1, "Main Menu"}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(Options_Tabs[i]->x, 114);
         EXPECT_EQ(Options_Tabs[i]->y, tabs[i].y);
@@ -358,7 +355,7 @@ TEST_F(Options_Test, SettingsOutOfRangeInTheFileStayOnTheBars) {
     Screen_Set(SCREEN_OPTIONS);
     EXPECT_EQ(Knob(0)->x, 615);
     EXPECT_EQ(Knob(1)->x, 423);
-    EXPECT_EQ(Knob(2)->x, 423);                     // no number reads 0
-    EXPECT_EQ(Knob(3)->x, 423);                     // full brightness
+    EXPECT_EQ(Knob(2)->x, 423); // no number reads 0
+    EXPECT_EQ(Knob(3)->x, 423); // full brightness
     EXPECT_FLOAT_EQ(Bg_Light, 1.0f);
 }

@@ -10,13 +10,13 @@
 #include "shell/mainloop.h"
 #include "shell/play.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 #include "shell/timer.h"
 #include "shell/tipbox.h"
 
 namespace {
 class Play_Test : public Started_Test {
-protected:
+  protected:
     void SetUp() override {
         Started_Test::SetUp();
         Level_Crt = 1;

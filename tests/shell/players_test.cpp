@@ -20,7 +20,8 @@
 #include "shell/mainloop.h"
 #include "shell/players.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 #include "shell/timer.h"
 
 namespace {
@@ -48,14 +49,6 @@ class Players_Test : public Started_Test {
     static void Pass() { MainLoop_Pass(); }
     static void Move(int x, int y) {
         Input_InjectMouseMove(x, y);
-        Pass();
-    }
-    // Press and release over (x, y), one pass each, as a player's click.
-    static void Click(int x, int y) {
-        Move(x, y);
-        Input_InjectMouseButton(MOUSE_LEFT, true);
-        Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, false);
         Pass();
     }
     static void Click_Slot(int i) { Click(Slot_X, Slot_Y(i)); }
@@ -252,29 +245,49 @@ TEST_F(Players_Test, TypingFollowsTheKeyRules) {
     };
     const Case cases[] = {
         {"letters at the caret", {{{'A', 'n', 'n'}, 0}}, "Ann", 3},
-        {"a Latin-1 letter", {{{'R', 0xE9, 'e'}, 0}}, "R\xE9" "e", 3},
+        {"a Latin-1 letter",
+         {{{'R', 0xE9, 'e'}, 0}},
+         "R\xE9"
+         "e",
+         3},
         // Neither an empty name nor its start can be a space, Enter or Esc: they end the intake.
         {"space first is refused and ends the frame's intake", {{{' ', 'A'}, 0}}, "", 0},
         // What follows waits for the next frame.
         {"CR first is refused", {{{13, 'A'}, 0}, {{'B'}, 0}}, "AB", 2},
         {"Esc first is refused", {{{27}, 0}, {{'B'}, 0}}, "B", 1},
         // Control codes never join a name, whatever the keys did in that frame.
-        {"control codes are dropped",
-         {{{'A', 13, 27, 9, 8, 127, 0x85, 1, 'b'}, 0}},
-         "Ab",
-         2},
+        {"control codes are dropped", {{{'A', 13, 27, 9, 8, 127, 0x85, 1, 'b'}, 0}}, "Ab", 2},
         {"a space later is kept", {{{'A', ' ', 'B'}, 0}}, "A B", 3},
-        {"a space at the start of a name is kept", {{{'A'}, 0}, {{}, VK_HOME}, {{' '}, 0}}, " A", 1},
-        {"nine characters at most", {{{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k'}, 0}},
-         "abcdefghi", 9},
+        {"a space at the start of a name is kept",
+         {{{'A'}, 0}, {{}, VK_HOME}, {{' '}, 0}},
+         " A",
+         1},
+        {"nine characters at most",
+         {{{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k'}, 0}},
+         "abcdefghi",
+         9},
         {"left and insert", {{{'A', 'C'}, 0}, {{}, VK_LEFT}, {{'B'}, 0}}, "ABC", 2},
-        {"home, right, end", {{{'a', 'b', 'c'}, 0}, {{}, VK_HOME}, {{}, VK_RIGHT}, {{'X'}, 0},
-          {{}, VK_END}, {{'Z'}, 0}}, "aXbcZ", 5},
-        {"backspace removes before the caret", {{{'a', 'b', 'c'}, 0}, {{}, VK_LEFT}, {{}, VK_BACK}},
-         "ac", 1},
-        {"delete removes at the caret", {{{'a', 'b', 'c'}, 0}, {{}, VK_HOME}, {{}, VK_DELETE}},
-         "bc", 0},
-        {"backspace at the start changes nothing", {{{'a'}, 0}, {{}, VK_HOME}, {{}, VK_BACK}}, "a", 0},
+        {"home, right, end",
+         {{{'a', 'b', 'c'}, 0},
+          {{}, VK_HOME},
+          {{}, VK_RIGHT},
+          {{'X'}, 0},
+          {{}, VK_END},
+          {{'Z'}, 0}},
+         "aXbcZ",
+         5},
+        {"backspace removes before the caret",
+         {{{'a', 'b', 'c'}, 0}, {{}, VK_LEFT}, {{}, VK_BACK}},
+         "ac",
+         1},
+        {"delete removes at the caret",
+         {{{'a', 'b', 'c'}, 0}, {{}, VK_HOME}, {{}, VK_DELETE}},
+         "bc",
+         0},
+        {"backspace at the start changes nothing",
+         {{{'a'}, 0}, {{}, VK_HOME}, {{}, VK_BACK}},
+         "a",
+         0},
         {"delete at the end changes nothing", {{{'a'}, 0}, {{}, VK_DELETE}}, "a", 1},
     };
     for (const Case& c : cases) {
@@ -312,7 +325,7 @@ TEST_F(Players_Test, EnterCommitsTheNameToItsSlotAndTheFile) {
     Start_Typing(6);
     Type_Text("Zo\xEB");
     Type({13, 27, 9}); // what Enter, Esc and Tab also type
-    Key(VK_RETURN);     // the frame of the commit draws the field of the button it ended
+    Key(VK_RETURN);    // the frame of the commit draws the field of the button it ended
     EXPECT_EQ(Players_Btn_Edit, nullptr);
     EXPECT_EQ(Player_Names[6], "Zo\xEB");
     EXPECT_EQ(Slot(6)->caption, "Zo\xEB");
@@ -585,7 +598,8 @@ TEST_F(Players_Test, AWideNameAndItsCaretStayOnTheEditButton) {
     struct Case {
         const char* name;
         int caret;
-    } cases[] = {{"WWWWWWWWW", 9}, {"WWWWWWWWW", 0}, {"MMMMMMMMM", 9}, {"@@@@@@@@@", 9}, {"@@@@@@@@@", 4}, {"Ann", 3}};
+    } cases[] = {{"WWWWWWWWW", 9}, {"WWWWWWWWW", 0}, {"MMMMMMMMM", 9},
+                 {"@@@@@@@@@", 9}, {"@@@@@@@@@", 4}, {"Ann", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << ", caret at " << c.caret);
         Name_Edit_Text = c.name;
@@ -603,7 +617,8 @@ TEST_F(Players_Test, AWideNameAndItsCaretStayOnTheEditButton) {
         int left = 800, right = -1;
         for (int y = 0; y < Button_KV_H; ++y)
             for (int x = 0; x < 800; ++x)
-                if (px[size_t(y) * 800 + x] & 0xFFFFFF) left = std::min(left, x), right = std::max(right, x);
+                if (px[size_t(y) * 800 + x] & 0xFFFFFF)
+                    left = std::min(left, x), right = std::max(right, x);
         ASSERT_GE(right, 0) << "nothing drawn";
         EXPECT_GE(left, edit->x);
         EXPECT_LE(right, edit->x + Button_KV_W - 1);

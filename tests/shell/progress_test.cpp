@@ -9,12 +9,12 @@
 #include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 #include "shell/timer.h"
 
 namespace {
 class Progress_Test : public Started_Test {
-protected:
+  protected:
     static void Put_Int(std::string* image, long offset, int v) {
         for (int i = 0; i < 4; ++i) (*image)[size_t(offset + i)] = char(uint32_t(v) >> (8 * i));
     }
@@ -23,9 +23,9 @@ protected:
 
 TEST_F(Progress_Test, CountersAtTheirLimitPlayLevelOneWithoutWrapping) {
     std::string image = Config_BinaryImage();
-    Put_Int(&image, 25440 + 1 * 4, 0x7fffffff);       // plays of level 1, player 0
-    Put_Int(&image, 50760 + 1 * 4, 0x7fffffff - 10);  // milliseconds played on level 1
-    Put_Int(&image, 42320 + 1 * 4, 0x7ffffff0);       // best score of level 1
+    Put_Int(&image, 25440 + 1 * 4, 0x7fffffff);      // plays of level 1, player 0
+    Put_Int(&image, 50760 + 1 * 4, 0x7fffffff - 10); // milliseconds played on level 1
+    Put_Int(&image, 42320 + 1 * 4, 0x7ffffff0);      // best score of level 1
     Write("kv_config.bin", image);
     Config_Load();
     ASSERT_EQ(Player_LevelPlays[0][1], 0x7fffffff);
@@ -63,5 +63,6 @@ TEST(Progress, AdditionsStopAtTheEndsOfTheRange) {
                  {10, -20, 0},
                  {-7, 3, 0},
                  {5, int64_t(1) << 40, Progress_Count_Max}};
-    for (const Case& c : cases) EXPECT_EQ(Config_AddCapped(c.value, c.amount), c.sum) << c.value << " + " << c.amount;
+    for (const Case& c : cases)
+        EXPECT_EQ(Config_AddCapped(c.value, c.amount), c.sum) << c.value << " + " << c.amount;
 }

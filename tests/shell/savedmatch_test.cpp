@@ -29,7 +29,8 @@
 #include "shell/mainmenu.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 #include "shell/timer.h"
 
 namespace {
@@ -101,22 +102,8 @@ class SavedMatch_Test : public Started_Test {
             }
         return cells;
     }
-    static void Hit_Key(int vk) {
-        Input_InjectKey(vk, true);
-        Input_InjectKey(vk, false);
-        Platform_PumpEvents();
-    }
     static void Passes(int n) {
         for (int i = 0; i < n; ++i) MainLoop_Pass();
-    }
-    // Press and release over (x, y) through the main loop.
-    static void Click(int x, int y) {
-        Input_InjectMouseMove(x, y);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, true);
-        MainLoop_Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, false);
-        MainLoop_Pass();
     }
     // The resume dialog's buttons and the main menu's "Start".
     static void Click_Resume() { Click(200 + 32 + 70, 185 + 230 - 20 - 41 + 20); }
@@ -228,7 +215,8 @@ TEST_F(SavedMatch_Test, ARecordWithValuesNoPlayReachesIsReadIntoRange) {
     testing::internal::CaptureStderr();
     ASSERT_TRUE(Match_Load());
     testing::internal::GetCapturedStderr();
-    for (int v : {Match_Score, Match_Lives, Hammer_Points, Score_Start_Level, Match_Played_Time, Time_Bought})
+    for (int v : {Match_Score, Match_Lives, Hammer_Points, Score_Start_Level, Match_Played_Time,
+                  Time_Bought})
         EXPECT_EQ(v, 0);
     EXPECT_EQ(Time_Left, -Day_Ms);
 }
@@ -320,7 +308,9 @@ TEST_F(SavedMatch_Test, ABoardThatCannotBeWrittenSavesTheMatchAtTheLevelsBeginni
         Level_Crt = 6;
         Screen_Set(SCREEN_LEVEL_INTRO);
         const std::string said = Stderr_Of([] { Match_SaveAll(6, 1); });
-        EXPECT_NE(said.find("The board of level 6 could not be saved in the game's folder"), std::string::npos) << said;
+        EXPECT_NE(said.find("The board of level 6 could not be saved in the game's folder"),
+                  std::string::npos)
+            << said;
         EXPECT_NE(said.find("goes on at the beginning of level 6"), std::string::npos) << said;
         EXPECT_EQ(Int_At("match_0.qzm", AT_LEVEL), 6);
         EXPECT_EQ(Int_At("match_0.qzm", AT_RUNNING), 0);
@@ -425,8 +415,9 @@ TEST_F(SavedMatch_Test, ARecordThatCannotBeWrittenSaysWhyBeforeTheGameEnds) {
     std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_all |
                                                std::filesystem::perms::others_read |
                                                std::filesystem::perms::others_exec);
-    if (geteuid() != 0) std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_write,
-                                                     std::filesystem::perm_options::remove);
+    if (geteuid() != 0)
+        std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
     As_Plain_User([&] {
         EXPECT_EXIT(Match_Save(3), testing::ExitedWithCode(255),
                     "read-only for this user(.|\n)*A saved match cannot be offered while the "

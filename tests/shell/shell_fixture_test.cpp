@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/shell_fixture.h"
+#include "support/folder_fixture.h"
 
 namespace {
 // A fixture whose TearDown does its own clean-up only, as a hurried one might.
 class Forgetful_Folder : public Folder_Test {
-public:
+  public:
     void SetUp() override { Folder_Test::SetUp(); }
     void TearDown() override {}
     void TestBody() override {}

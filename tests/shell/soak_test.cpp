@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/shell_fixture.h"
+#include "support/folder_fixture.h"
 
 namespace {
 
@@ -16,13 +16,16 @@ class Soak_Test : public Folder_Test {
   protected:
     // The tools are built beside the game's folder.
     static std::string Tool() {
-        return (std::filesystem::path(SPARKVALE_GAME_EXE).parent_path().parent_path() / "sparkvale-soak").string();
+        return (std::filesystem::path(SPARKVALE_GAME_EXE).parent_path().parent_path() /
+                "sparkvale-soak")
+            .string();
     }
     int Run(const std::string& args) {
         // The soak's own program folder goes inside this test's.
-        const std::string cmd = "TMPDIR='" + dir + "' SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Tool() +
-                                "' " + args + " --report '" + Path("report.md") + "' > '" + Path("out.txt") +
-                                "' 2>&1";
+        const std::string cmd =
+            "TMPDIR='" + dir +
+            "' SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Tool() +
+            "' " + args + " --report '" + Path("report.md") + "' > '" + Path("out.txt") + "' 2>&1";
         return std::system(cmd.c_str());
     }
 };
@@ -32,13 +35,15 @@ TEST_F(Soak_Test, FirstTwoLevelsPlayOneAfterAnotherWithoutAFinding) {
     const int status = Run("--levels 2 --play-for 10 --seed 7");
     const std::string report = Read("report.md");
     EXPECT_EQ(status, 0) << Read("out.txt");
-    EXPECT_NE(report.find("| levels | 2 from level 1 (2 won, 0 timed out) |"), std::string::npos) << report;
+    EXPECT_NE(report.find("| levels | 2 from level 1 (2 won, 0 timed out) |"), std::string::npos)
+        << report;
     EXPECT_NE(report.find("| findings | none |"), std::string::npos) << report;
     EXPECT_NE(report.find("| 1 | won"), std::string::npos) << report;
     EXPECT_NE(report.find("| 2 | won"), std::string::npos) << report;
     // The match is saved at each win, and auto-play goes on to the next level by itself.
     EXPECT_EQ(report.find("(0 of the match file)"), std::string::npos) << report;
-    EXPECT_NE(report.find("| wins that went on by themselves | 2 of 2 |"), std::string::npos) << report;
+    EXPECT_NE(report.find("| wins that went on by themselves | 2 of 2 |"), std::string::npos)
+        << report;
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 
 namespace {
 class Startup_Test : public Started_Test {};
@@ -70,7 +70,7 @@ TEST_F(Startup_Steps_Test, TheSplashScreensHoldTheirMinimumTimes) {
     Embed_RegisterAll();
     ASSERT_TRUE(Platform_Init());
     Resources_Load();
-    Graphics_Open();
+    Graphics_Open(Windowed_Mode);
     const uint64_t t0 = System_Millisecs();
     Startup_ShowSplashes();
     const uint64_t spent = System_Millisecs() - t0;
@@ -91,7 +91,7 @@ TEST_F(Startup_Steps_Test, TheFirstSplashShowsAtOnceAndTheWorkDuringItsHoldCosts
     Startup_ShowSplashes([] {
         presented_before_work = Video_Presents() - presented_before_work;
         Video_ReadPixels(10, 10, 1, 1, &corner_before_work);
-        System_Delay(1200); // decoding and building, as long as it takes
+        System_Delay(1200);     // decoding and building, as long as it takes
         Draw_SetColor(0, 0, 0); // and whatever state it leaves
         Draw_SetAlpha(0.1f);
     });
@@ -151,7 +151,7 @@ TEST_F(Startup_Steps_Test, AWindowedStartOnASmallDesktopIsRefusedOnce) {
         int w, h, windowed;
         bool refused;
     } cases[] = {
-        {800, 600, 1, true},  {1024, 600, 1, true}, {800, 1024, 1, true},
+        {800, 600, 1, true},   {1024, 600, 1, true}, {800, 1024, 1, true},
         {1024, 768, 1, false}, {801, 601, 1, false}, {640, 480, 0, false},
     };
     for (const Case& c : cases) {
@@ -194,8 +194,10 @@ TEST_F(Startup_Test, TheLevelRefreshRewritesTheLooseLevelsOnceAndStopsAtTheLast)
     EXPECT_EQ(Startup_RefreshLevels(), 3);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("refreshing levels: updating contour tiles..\n Please backup levels now!\n"
-                       "If you want to run this again create file  '" + Path("levels/refresh_levels") + "'"),
-              std::string::npos) << err;
+                       "If you want to run this again create file  '" +
+                       Path("levels/refresh_levels") + "'"),
+              std::string::npos)
+        << err;
     EXPECT_EQ(Level_Crt, 9);
     EXPECT_FALSE(File_Exists(Path("levels/refresh_levels")));
     EXPECT_FALSE(File_Exists(Path("levels/refresh_levels.running")));

@@ -15,16 +15,18 @@
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
+#include "shell/hud.h"
 #include "shell/levelflow.h"
 #include "shell/mainloop.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
+#include "support/play_input.h"
 #include "shell/timer.h"
 
 namespace {
 class Timer_Test : public Started_Test {
-protected:
+  protected:
     void SetUp() override {
         Started_Test::SetUp();
         Player_Crt = 0;
@@ -47,11 +49,6 @@ protected:
         FrameTime_Ms = ms;
         FrameTime_Sec = ms / 1000;
     }
-    static void Hit_Key(int vk) {
-        Input_InjectKey(vk, true);
-        Input_InjectKey(vk, false);
-        Platform_PumpEvents();
-    }
     static int Tiles_On_Board() {
         int n = 0;
         for (int x = 0; x < Table_W; ++x)
@@ -72,6 +69,18 @@ protected:
     }
 };
 } // namespace
+
+// The board's preparation of a level tells the shell, which clears its offer and warnings and
+// the hourglass's flash for the new level.
+TEST_F(Timer_Test, ANewLevelStartsWithoutOfferWarningsOrFlash) {
+    Warn90_Done = Warn30_Done = LowTime_Offer_Done = 1;
+    Hourglass_Flash_Active = 1;
+    Level_LoadCurrent();
+    EXPECT_EQ(Warn90_Done, 0);
+    EXPECT_EQ(Warn30_Done, 0);
+    EXPECT_EQ(LowTime_Offer_Done, 0);
+    EXPECT_EQ(Hourglass_Flash_Active, 0);
+}
 
 TEST_F(Timer_Test, TheClockRunsAtTheEasedSpeedAndCountsTheTiles) {
     struct Case {
@@ -228,8 +237,8 @@ TEST_F(Timer_Test, ClearingTheBoardWinsWithTheTimeBonus) {
     struct Case {
         int left, bought, points, bonus;
     } cases[] = {
-        {50100, 0, 2000, 1000},     // 50 s left: 1000 + 20 points a second
-        {100100, 120000, 1000, 0},  // bought time earns nothing
+        {50100, 0, 2000, 1000},    // 50 s left: 1000 + 20 points a second
+        {100100, 120000, 1000, 0}, // bought time earns nothing
         {60100, 30000, 1600, 600},
     };
     for (const Case& c : cases) {
@@ -380,9 +389,8 @@ TEST_F(Timer_Test, AWinWithTheClockAtZeroOrBarelyAboveTheBoughtTime) {
         Level_UpdateTimer();
         ASSERT_EQ(Level_Result, 1);
         EXPECT_EQ(TimeBonus_Points, c.bonus);
-        const int64_t full = c.left - 100 > 0
-                                 ? int64_t(c.bonus) * (Time_Max + c.bought) / (c.left - 100)
-                                 : 0;
+        const int64_t full =
+            c.left - 100 > 0 ? int64_t(c.bonus) * (Time_Max + c.bought) / (c.left - 100) : 0;
         EXPECT_EQ(TimeBonus_HourglassFull, full);
         EXPECT_EQ(Match_Score, 1000 + c.bonus);
         LevelDoneDialog_Open();

@@ -24,12 +24,12 @@
 #include "shell/mainmenu.h"
 #include "shell/resources.h"
 #include "shell/screens.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 #include "shell/timer.h"
 
 namespace {
 class TipBox_Test : public Started_Test {
-protected:
+  protected:
     void SetUp() override {
         Started_Test::SetUp();
         First_Run = 0; // the first player is named
@@ -115,7 +115,10 @@ TEST_F(TipBox_Test, TheArrowPutsTheBubbleBesideItOnTheScreen) {
     struct Case {
         int x, y, draw_x, draw_y_above; // draw_y_above -1: below the arrow
     } cases[] = {
-        {300, 400, 130, 1}, {300, 50, 130, -1}, {700, 400, 272, 1}, {0, 400, 16, 1},
+        {300, 400, 130, 1},
+        {300, 50, 130, -1},
+        {700, 400, 272, 1},
+        {0, 400, 16, 1},
     };
     for (const Case& c : cases) {
         Tips_Seen[0][2] = 0;
@@ -295,8 +298,8 @@ TEST_F(TipBox_Test, TipsAreDrawnOverTheBoard) {
 TEST_F(TipBox_Test, TheShippedLevelsHoldWhatTheirTipsPointAt) {
     struct Case {
         int level, tip;
-    } cases[] = {{1, 0}, {2, 3}, {3, 5}, {4, 8}, {5, 12}, {6, 13}, {7, 15},
-                 {8, 16}, {13, 17}, {16, 18}, {20, 19}};
+    } cases[] = {{1, 0},  {2, 3},  {3, 5},   {4, 8},   {5, 12}, {6, 13},
+                 {7, 15}, {8, 16}, {13, 17}, {16, 18}, {20, 19}};
     FrameTime_Ms = 16, FrameTime_Sec = 0.016f;
     for (const Case& c : cases) {
         Level_Crt = c.level;

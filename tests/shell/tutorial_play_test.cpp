@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-#include "board/ascii_board.h"
+#include "support/ascii_board.h"
+#include "support/play_input.h"
 #include "board/draw.h"
 #include "board/movehint.h"
 #include "board/piece.h"
@@ -20,29 +21,19 @@
 #include "shell/mainloop.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 #include "shell/timer.h"
 #include "shell/tipbox.h"
 
 namespace {
 class Tutorial_Play_Test : public Started_Test {
-protected:
+  protected:
     void SetUp() override {
         Started_Test::SetUp();
         First_Run = 0; // the first player has a name
     }
     static void Pass() { MainLoop_Pass(); }
-    static void Click_At(int x, int y) {
-        Input_InjectMouseMove(x, y);
-        Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, true);
-        Pass();
-        Input_InjectMouseButton(MOUSE_LEFT, false);
-        Pass();
-    }
-    static void Click_Cell(int x, int y) {
-        Click_At(Cell_X(x) + Cell_Half_W - View_Offset_X, Cell_Y(y) + Cell_Half_H - View_Offset_Y);
-    }
+    static void Click_Cell(int x, int y) { Click(Cell_Window_X(x), Cell_Window_Y(y)); }
     static bool Can_Match(int x, int y) {
         MoveHint_Min_Len = 3;
         const int dx[] = {-1, 1, 0, 0}, dy[] = {0, 0, -1, 1};
@@ -52,7 +43,8 @@ protected:
     }
     static bool Settled() {
         bool busy = RevealWave_Active == 1;
-        Pieces_ForEach([&](const Piece* p) { busy = busy || p->falling || p->swap_state || p->speed; });
+        Pieces_ForEach(
+            [&](const Piece* p) { busy = busy || p->falling || p->swap_state || p->speed; });
         for (int x = 0; x < Table_W; ++x)
             for (int y = 0; y < Table_H; ++y)
                 busy = busy || Table[x][y].busy ||
@@ -74,10 +66,10 @@ protected:
     // From the menu's "Start" through the map's "Start" and the intro into play; true when the
     // first tip opened in the very pass the board finished coming up.
     static bool Play_Level_One() {
-        Click_At(600, 148);
-        if (Dialog_Active == 1) Click_At(498, 374); // a match saved earlier: "New match"
+        Click(600, 148);
+        if (Dialog_Active == 1) Click(498, 374); // a match saved earlier: "New match"
         EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_MAP);
-        Click_At(400, 560);
+        Click(400, 560);
         EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
         EXPECT_EQ(Level_Crt, 1);
         for (int i = 0; i < 2000 && Background_Fading == 1; ++i) Pass();
@@ -142,7 +134,7 @@ TEST_F(Tutorial_Play_Test, ANewPlayerIsShownTheFirstMovesOnceAndNeverAgain) {
     for (int i = 0; i < 30; ++i) Pass();
     EXPECT_EQ(Time_Left, left);
     EXPECT_FLOAT_EQ(Board_Alpha, 0.75f);
-    Click_At(Btn_Continue->x + 70, Btn_Continue->y + 20);
+    Click(Btn_Continue->x + 70, Btn_Continue->y + 20);
     EXPECT_FALSE(TipBox_Visible == 1 && TipBox_TipId == 1);
     EXPECT_EQ(Tips_Seen[0][1], 1);
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "board/ascii_board.h"
+#include "support/ascii_board.h"
 #include "board/hammer.h"
 #include "board/match.h"
 #include "board/movehint.h"
@@ -19,7 +19,7 @@
 
 namespace {
 class Tutorial_Test : public Board_Test {
-protected:
+  protected:
     void SetUp() override {
         Board_Test::SetUp();
         Screen_W = 800, Screen_H = 600, Screen_CX = 400, Screen_CY = 300;
@@ -36,7 +36,9 @@ protected:
     }
     static bool Shown(int tip) { return TipBox_Visible == 1 && TipBox_TipId == tip; }
     // Where the arrow's point is: the trigger's target.
-    static Point Arrow_Point() { return Point{TipBox_Arrow_X + TipBox_Arrow_Reach, TipBox_Arrow_Y}; }
+    static Point Arrow_Point() {
+        return Point{TipBox_Arrow_X + TipBox_Arrow_Reach, TipBox_Arrow_Y};
+    }
     static void Match_Of(std::initializer_list<Point> cells, int by_swap) {
         Match_Count = 0;
         for (Point c : cells) Match_List[Match_Count++] = c;
@@ -271,10 +273,14 @@ TEST_F(Tutorial_Test, EachLevelOpensItsOwnTipPointingAtItsSubject) {
         int level, tip, button, pauses;
         Point target;
     } cases[] = {
-        {2, 3, 1, 1, {686, 168}},          {3, 5, 1, 1, {701, 449}},
-        {5, 12, 1, 1, {Cell_X(3), 0}},     {6, 13, 1, 1, {Cell_X(1), Cell_Y(1)}},
-        {7, 15, 1, 1, {Cell_X(3), 0}},     {8, 16, 1, 1, {Cell_X(3), Cell_Y(1)}},
-        {13, 17, 1, 1, {Cell_X(3), Cell_Y(1)}}, {16, 18, 1, 1, {Cell_X(3), Cell_Y(2)}},
+        {2, 3, 1, 1, {686, 168}},
+        {3, 5, 1, 1, {701, 449}},
+        {5, 12, 1, 1, {Cell_X(3), 0}},
+        {6, 13, 1, 1, {Cell_X(1), Cell_Y(1)}},
+        {7, 15, 1, 1, {Cell_X(3), 0}},
+        {8, 16, 1, 1, {Cell_X(3), Cell_Y(1)}},
+        {13, 17, 1, 1, {Cell_X(3), Cell_Y(1)}},
+        {16, 18, 1, 1, {Cell_X(3), Cell_Y(2)}},
         {20, 19, 0, 0, {Cell_X(3), Cell_Y(3)}},
     };
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
-// The board scene: a level file loaded into the board and drawn as in play, without the reveal wave.
+// The board scene: a level file loaded into the board and drawn as in play, without the reveal
+// wave.
 #include <cstdio>
 
 #include "board/conttile.h"
@@ -10,6 +11,7 @@
 #include "effects/revealwave.h"
 #include "platform/platform.h"
 #include "tools/framepng/framepng.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -24,9 +26,8 @@ bool Draw_Board(const Scene_Args& args, int frame) {
         Pieces_Init();
         Table_Init();
         Board_LoadImages();
-        ContTile_LoadImages();
         ContTile_BuildSet();
-        if (!Level_Load(args[0])) return false;
+        if (!Level_Load(args[0], Level_Crt)) return false;
         RevealWave_Active = 0;
         Selected_Flag = Scene_Int(args, 2, -1) >= 0 ? 1 : 0;
         Selected_Cell = {Scene_Int(args, 2, 0), Scene_Int(args, 3, 0)};

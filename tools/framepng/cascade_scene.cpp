@@ -22,6 +22,7 @@
 #include "platform/frametimer.h"
 #include "platform/platform.h"
 #include "tools/framepng/framepng.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void Build_Board(int seed) {
     Bezier_InitPoints();
     Gfx_Init();
     Table_W = Table_H = 9;
-    Table_PrepareLevel();
+    Table_PrepareLevel(Level_Crt);
     RevealWave_Active = 0;
     Rand_Seed(static_cast<uint32_t>(seed));
     Color_PickCnt = 5;
@@ -90,7 +91,7 @@ bool Draw_Level_Cascade(int level, int frames, int frame) {
         Particles_Init();
         Bezier_InitPoints();
         Gfx_Init();
-        if (!Level_Load(Level_FileName(level)))
+        if (!Level_Load(Level_FileName(level), Level_Crt))
             return std::fprintf(stderr, "cascade: no level %d\n", level), false;
         RevealWave_Active = 0;
         FrameTime_Ms = 16;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/draw.h"
+#include "board/hammer.h"
 #include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
@@ -21,6 +22,7 @@
 #include "platform/graphics.h"
 #include "platform/platform.h"
 #include "tools/framepng/framepng.h"
+#include "shell/levelflow.h"
 
 namespace {
 
@@ -54,12 +56,12 @@ void Start_Effects(const std::string& what) {
         Match_Count = 0;
         for (int x = 1; x < 6 && x < Table_W; x++) Match_List[Match_Count++] = Point{x, my};
         Match_Color = 3;
-        Gfx_MatchSparks(1.0f, 12);
+        Hammer_MatchGlows(1.0f, 12);
         for (int y = 0; y < 3 && y < Table_H; y++)
             Gfx_BorderRun(float(Cell_X(Table_W - 1)), float(Cell_Y(y)), 0.65f);
         Gfx_SparkleLine(Cell_X(1), Cell_Y(1), 1, 0);
     } else if (what == "ring") {
-        Gfx_BoardTilesFlyOff();
+        Table_TilesFlyOff();
         Gfx_StarBurst3D();
         Gfx_DebrisSpin(float(Screen_CX - 24), float(Screen_CY - 24), 0.12f);
     } else if (what == "debris" || what == "shards" || what == "glitter" || what == "links" ||
@@ -100,7 +102,7 @@ bool Draw_Effects(const Scene_Args& args, int frame) {
         Particles_Init();
         RevealWave_Create();
         Gfx_Init();
-        if (!Level_Load(Level_FileName(level)))
+        if (!Level_Load(Level_FileName(level), Level_Crt))
             return std::fprintf(stderr, "effects: no level %d\n", level), false;
         RevealWave_Active = 0;
         FrameTime_Ms = 16;

@@ -15,8 +15,8 @@ using Scene_Args = std::vector<std::string>;
 
 struct Frame_Scene {
     const char* name;
-    const char* usage;   // the arguments, for --help
-    const char* summary; // one line
+    const char* usage;                               // the arguments, for --help
+    const char* summary;                             // one line
     bool (*draw)(const Scene_Args& args, int frame); // false: cannot draw (say why on stderr)
 };
 

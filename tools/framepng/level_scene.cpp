@@ -17,11 +17,12 @@
 #include "effects/revealwave.h"
 #include "platform/platform.h"
 #include "tools/framepng/framepng.h"
+#include "shell/levelflow.h"
 
 namespace {
 void Draw_Schematic() {
-    static const int gem[8][3] = {{128, 128, 128}, {230, 50, 50}, {60, 200, 70}, {60, 100, 240},
-                                  {240, 220, 50}, {200, 70, 220}, {240, 150, 40}, {235, 235, 235}};
+    static const int gem[8][3] = {{128, 128, 128}, {230, 50, 50},  {60, 200, 70},  {60, 100, 240},
+                                  {240, 220, 50},  {200, 70, 220}, {240, 150, 40}, {235, 235, 235}};
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetScale(1, 1);
     Draw_SetRotation(0);
@@ -75,7 +76,8 @@ bool Draw_Level(const Scene_Args& args, int frame) {
         Particles_Init();
         Bezier_InitPoints();
         Gfx_Init();
-        if (!Level_Load(path)) return std::fprintf(stderr, "level: cannot read %s\n", path.c_str()), false;
+        if (!Level_Load(path, Level_Crt))
+            return std::fprintf(stderr, "level: cannot read %s\n", path.c_str()), false;
         RevealWave_Active = 0; // the board as it stands once the level intro has shown it
         loaded = true;
     }
@@ -92,5 +94,6 @@ bool Draw_Level(const Scene_Args& args, int frame) {
     return true;
 }
 
-Frame_Scene_Register level{{"level", "<number|path> [schematic]", "a level file on the board", Draw_Level}};
+Frame_Scene_Register level{
+    {"level", "<number|path> [schematic]", "a level file on the board", Draw_Level}};
 } // namespace

@@ -14,7 +14,9 @@ std::vector<Frame_Scene>& Scenes() {
 }
 
 void Usage() {
-    std::fprintf(stderr, "usage: sparkvale-framepng [--frames N] <scene> <out.png> [arguments]\n\nscenes:\n");
+    std::fprintf(
+        stderr,
+        "usage: sparkvale-framepng [--frames N] <scene> <out.png> [arguments]\n\nscenes:\n");
     for (const Frame_Scene& s : Frame_Scenes())
         std::fprintf(stderr, "  %-8s %-34s %s\n", s.name, s.usage, s.summary);
 }
@@ -71,8 +73,7 @@ int main(int argc, char** argv) {
     Platform_SetHeadless(true);
     if (!Platform_Init()) return 1;
     Embed_RegisterAll();
-    Windowed_Mode = 1;
-    Graphics_Open();
+    Graphics_Open(1);
     for (int f = 0; f < frames; ++f) {
         Platform_PumpEvents();
         Mouse_Poll();

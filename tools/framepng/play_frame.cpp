@@ -4,9 +4,11 @@
 #include <string>
 
 #include "board/conttile.h"
+#include "board/draw.h"
 #include "board/table.h"
 #include "board/tileset.h"
 #include "effects/background.h"
+#include "effects/gfx.h"
 #include "platform/platform.h"
 #include "shell/levelflow.h"
 #include "shell/play.h"
@@ -19,7 +21,8 @@ void Scene_LoadPlayArt() {
     loaded = true;
     if (Embed_Find("incbin::images/pieces/tiles.txt")) Tilesets_Init();
     Resources_LoadImages();
-    ContTile_LoadImages();
+    Board_LoadImages();
+    Gfx_LoadImages();
     ContTile_BuildSet();
     Resources_LoadFonts();
 }

@@ -36,7 +36,8 @@ bool Draw_Strip(const Scene_Args& args, int) {
     int rows = (n + cols - 1) / cols;
     if (rows * (ch + pad) > 580) fit = 580.0f / float(rows * (ch + pad));
     for (int i = 0; i < n; ++i) {
-        float x = float((i % cols) * (cw + pad) + 2) * fit, y = float((i / cols) * (ch + pad) + 12) * fit;
+        float x = float((i % cols) * (cw + pad) + 2) * fit,
+              y = float((i / cols) * (ch + pad) + 12) * fit;
         Draw_SetScale(fit, fit);
         Draw_Image(img, x, y, i);
         Draw_SetScale(1, 1);
@@ -49,7 +50,8 @@ bool Draw_Strip(const Scene_Args& args, int) {
 bool Draw_Words(const Scene_Args& args, int) {
     if (args.size() < 3) return std::fprintf(stderr, "text: font size text\n"), false;
     static Font* font = args[0] == "-" ? nullptr : Font_Load(args[0], Scene_Int(args, 1, 16));
-    if (args[0] != "-" && !font) return std::fprintf(stderr, "text: cannot load %s\n", args[0].c_str()), false;
+    if (args[0] != "-" && !font)
+        return std::fprintf(stderr, "text: cannot load %s\n", args[0].c_str()), false;
     Draw_SetClearColor(24, 20, 40);
     Draw_Cls();
     Font_Select(font);
@@ -60,7 +62,9 @@ bool Draw_Words(const Scene_Args& args, int) {
     }
     Draw_SetColor(255, 255, 255);
     Font_Select(nullptr);
-    Draw_Text("width " + std::to_string(Text_Width(args[2])) + "  height " + std::to_string(Text_Height()), 20, 580);
+    Draw_Text("width " + std::to_string(Text_Width(args[2])) + "  height " +
+                  std::to_string(Text_Height()),
+              20, 580);
     return true;
 }
 
@@ -91,8 +95,10 @@ bool Draw_Blends(const Scene_Args&, int) {
     return true;
 }
 
-Frame_Scene_Register image{{"image", "<name> [frame] [scale] [degrees]", "one picture", Draw_Picture}};
-Frame_Scene_Register strip{{"strip", "<name> <cell_w> <cell_h> <count> [first]", "every cell of a strip", Draw_Strip}};
+Frame_Scene_Register image{
+    {"image", "<name> [frame] [scale] [degrees]", "one picture", Draw_Picture}};
+Frame_Scene_Register strip{
+    {"strip", "<name> <cell_w> <cell_h> <count> [first]", "every cell of a strip", Draw_Strip}};
 Frame_Scene_Register text{{"text", "<font|-> <size> <text>", "a line of text", Draw_Words}};
 Frame_Scene_Register blends{{"blends", "", "the five blend modes", Draw_Blends}};
 } // namespace

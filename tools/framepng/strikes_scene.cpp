@@ -29,7 +29,8 @@
 namespace {
 
 Image* Load_Centred(const char* name, int cell_w, int cell_h, int frames, int flags) {
-    Image* img = cell_w ? Image_LoadAnim(name, cell_w, cell_h, 0, frames, flags) : Image_Load(name, flags);
+    Image* img =
+        cell_w ? Image_LoadAnim(name, cell_w, cell_h, 0, frames, flags) : Image_Load(name, flags);
     Image_MidHandle(img);
     return img;
 }
@@ -54,7 +55,8 @@ bool Draw_Specials(const Scene_Args& args, int) {
         Img_Spark1 = Load_Centred("incbin::images/spark1.png", 0, 0, 1, IMAGE_NONE);
         Img_Spark6 = Load_Centred("incbin::images/spark6.png", 20, 20, 32, IMAGE_MIPMAPPED);
         Img_Tile_Part1 = Load_Centred("incbin::images/tile_part1.png", 24, 24, 20, IMAGE_MIPMAPPED);
-        Img_Maillon = Load_Centred("incbin::images/maillon_28x20_15.png", 28, 20, 15, IMAGE_MIPMAPPED);
+        Img_Maillon =
+            Load_Centred("incbin::images/maillon_28x20_15.png", 28, 20, 15, IMAGE_MIPMAPPED);
         Pieces_Init();
         Table_Init();
         Match_InitPools();
@@ -62,7 +64,7 @@ bool Draw_Specials(const Scene_Args& args, int) {
         RevealWave_Create();
         Gfx_Init();
         Level_Crt = level;
-        if (!Level_Load(Level_FileName(level)))
+        if (!Level_Load(Level_FileName(level), Level_Crt))
             return std::fprintf(stderr, "strikes: no level %d\n", level), false;
         RevealWave_Active = 0;
         FrameTime_Ms = 16;
@@ -74,7 +76,7 @@ bool Draw_Specials(const Scene_Args& args, int) {
         int mx = Table_W / 2, my = Table_H / 2;
         while (mx > 0 && (Table[mx][my].is_void || !Table[mx][my].piece_id)) --mx;
         if (what == "hammer") {
-            Hammer_Reset();
+            Hammer_Reset(Level_Crt);
             Hammer_Points = 300;
             Hammer_PickUp();
             Cursor_Cell = Point{mx, my};
@@ -121,8 +123,9 @@ bool Draw_Specials(const Scene_Args& args, int) {
     return true;
 }
 
-Frame_Scene_Register strikes{{"strikes", "[frames] [rockets|hammer] [level]",
-                               "a launcher's rockets or a third-hammer strike part-way, with the hammer panel",
-                               Draw_Specials}};
+Frame_Scene_Register strikes{
+    {"strikes", "[frames] [rockets|hammer] [level]",
+     "a launcher's rockets or a third-hammer strike part-way, with the hammer panel",
+     Draw_Specials}};
 
 } // namespace

@@ -19,9 +19,7 @@ namespace {
 constexpr float Step_Ms = 1000.0f / 60;
 
 void Enter_Intro(int level, int new_started) {
-    Level_Crt = level;
-    Level_NewStarted = new_started;
-    Background_Pick();
+    Background_Pick(level, new_started);
     Bckg_ResetCycle();
     Rectangles_StartReveal();
 }

@@ -20,8 +20,12 @@ struct Shape {
     std::function<bool(int x, int y, int w, int h, int variant)> keep;
 };
 
-double Centre_Dx(int x, int w) { return std::fabs(x - (w - 1) / 2.0) / std::max(1.0, (w - 1) / 2.0); }
-double Centre_Dy(int y, int h) { return std::fabs(y - (h - 1) / 2.0) / std::max(1.0, (h - 1) / 2.0); }
+double Centre_Dx(int x, int w) {
+    return std::fabs(x - (w - 1) / 2.0) / std::max(1.0, (w - 1) / 2.0);
+}
+double Centre_Dy(int y, int h) {
+    return std::fabs(y - (h - 1) / 2.0) / std::max(1.0, (h - 1) / 2.0);
+}
 
 // True when column x falls in one of the gaps that split the width into `parts` equal pieces.
 bool In_Gap(int x, int w, int parts, int gap) {
@@ -40,7 +44,9 @@ const std::vector<Shape>& Shapes() {
              return cx + cy >= k;
          }},
         {"diamond",
-         [](int x, int y, int w, int h, int v) { return Centre_Dx(x, w) + Centre_Dy(y, h) <= 1.25 + 0.1 * (v % 3); }},
+         [](int x, int y, int w, int h, int v) {
+             return Centre_Dx(x, w) + Centre_Dy(y, h) <= 1.25 + 0.1 * (v % 3);
+         }},
         {"cross",
          [](int x, int y, int w, int h, int v) {
              const double band = 0.38 + 0.08 * (v % 3);
@@ -137,8 +143,10 @@ bool Mask_Board(const Mask& m, int w, int h, int x, int y) {
 bool In_Window(const Mask& m, int w, int h, int x, int y) {
     bool across = false, down = false;
     for (int s = -2; s <= 0; ++s) {
-        across |= Mask_Board(m, w, h, x + s, y) && Mask_Board(m, w, h, x + s + 1, y) && Mask_Board(m, w, h, x + s + 2, y);
-        down |= Mask_Board(m, w, h, x, y + s) && Mask_Board(m, w, h, x, y + s + 1) && Mask_Board(m, w, h, x, y + s + 2);
+        across |= Mask_Board(m, w, h, x + s, y) && Mask_Board(m, w, h, x + s + 1, y) &&
+                  Mask_Board(m, w, h, x + s + 2, y);
+        down |= Mask_Board(m, w, h, x, y + s) && Mask_Board(m, w, h, x, y + s + 1) &&
+                Mask_Board(m, w, h, x, y + s + 2);
     }
     return across && down;
 }
@@ -185,8 +193,10 @@ using Pattern = std::function<double(int x, int y, int w, int h)>;
 
 const std::vector<std::pair<const char*, Pattern>>& Patterns() {
     static const std::vector<std::pair<const char*, Pattern>> p = {
-        {"centre", [](int x, int y, int w, int h) { return std::max(Centre_Dx(x, w), Centre_Dy(y, h)); }},
-        {"edge", [](int x, int y, int w, int h) { return 1.0 - std::max(Centre_Dx(x, w), Centre_Dy(y, h)); }},
+        {"centre",
+         [](int x, int y, int w, int h) { return std::max(Centre_Dx(x, w), Centre_Dy(y, h)); }},
+        {"edge", [](int x, int y, int w,
+                    int h) { return 1.0 - std::max(Centre_Dx(x, w), Centre_Dy(y, h)); }},
         {"rings",
          [](int x, int y, int w, int h) {
              const double d = std::max(Centre_Dx(x, w), Centre_Dy(y, h));
@@ -198,9 +208,13 @@ const std::vector<std::pair<const char*, Pattern>>& Patterns() {
              const int m = std::min(x, w - 1 - x);
              return (m % 3) / 3.0 + 0.05 * (m / 3 % 2);
          }},
-        {"checker", [](int x, int y, int w, int h) { return ((x + y) % 2) * 0.5 + 0.49 * Centre_Dy(y, h) * Centre_Dx(x, w); }},
+        {"checker",
+         [](int x, int y, int w, int h) {
+             return ((x + y) % 2) * 0.5 + 0.49 * Centre_Dy(y, h) * Centre_Dx(x, w);
+         }},
         {"top", [](int x, int y, int w, int h) { return (y + 0.3 * Centre_Dx(x, w)) / h; }},
-        {"bottom", [](int x, int y, int w, int h) { return 1.0 - (y + 1.0 - 0.3 * Centre_Dx(x, w)) / h; }},
+        {"bottom",
+         [](int x, int y, int w, int h) { return 1.0 - (y + 1.0 - 0.3 * Centre_Dx(x, w)) / h; }},
         {"diagonals",
          [](int x, int y, int w, int) {
              const int m = std::min(x, w - 1 - x);
@@ -220,11 +234,13 @@ void Apply_Pattern(Level_Design& d, const Pattern& pattern, double share, int fr
                 const double order = 1e-7 * (y * d.w + std::min(x, d.w - 1 - x));
                 cells.push_back({pattern(x, y, d.w, d.h) + order, y * d.w + x});
             }
-    std::stable_sort(cells.begin(), cells.end(), [](auto& a, auto& b) { return a.first < b.first - 1e-9; });
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](auto& a, auto& b) { return a.first < b.first - 1e-9; });
     const size_t n = static_cast<size_t>(std::lround(share * cells.size()));
     // Cells with the same score as the last one taken go too, so the pattern stays symmetric.
     size_t i = 0;
-    for (; i < cells.size() && i < n; ++i) d.cells[static_cast<size_t>(cells[i].second)].layers = to;
+    for (; i < cells.size() && i < n; ++i)
+        d.cells[static_cast<size_t>(cells[i].second)].layers = to;
     while (i > 0 && i < cells.size() && std::fabs(cells[i].first - cells[i - 1].first) < 1e-9)
         d.cells[static_cast<size_t>(cells[i++].second)].layers = to;
 }
@@ -242,8 +258,10 @@ bool Kinds_Match(int a, int b, int c) {
     int k = 8;
     for (int v : {a, b, c}) {
         if (v == 8) continue;
-        if (k == 8) k = v;
-        else if (k != v) return false;
+        if (k == 8)
+            k = v;
+        else if (k != v)
+            return false;
     }
     return true;
 }
@@ -262,8 +280,10 @@ int Run_Length(const Level_Design& d, int x, int y, int dx, int dy) {
             const int rk = Run_Kind(d.At(cx, cy));
             if (rk < 0) break;
             if (rk != 8) {
-                if (k == 8) k = rk;
-                else if (k != rk) break;
+                if (k == 8)
+                    k = rk;
+                else if (k != rk)
+                    break;
             }
             ++len;
             if (i == 0) has_cell = true;
@@ -282,8 +302,10 @@ bool Makes_Match_At(const Level_Design& d, int x, int y, const std::vector<char>
             int k[3];
             for (int i = 0; i < 3 && all; ++i) {
                 const int cx = x + (s + i) * dx, cy = y + (s + i) * dy;
-                if (!d.Board(cx, cy) || !decided[cy * d.w + cx]) all = false;
-                else k[i] = Run_Kind(d.At(cx, cy));
+                if (!d.Board(cx, cy) || !decided[cy * d.w + cx])
+                    all = false;
+                else
+                    k[i] = Run_Kind(d.At(cx, cy));
             }
             if (all && Kinds_Match(k[0], k[1], k[2])) return true;
         }
@@ -292,7 +314,8 @@ bool Makes_Match_At(const Level_Design& d, int x, int y, const std::vector<char>
 }
 
 // Gems for every cell not holding a placed piece, so that no line of three matches.
-bool Fill_Gems(Level_Design& d, const std::vector<int>& colours, Design_Rng& rng, const std::vector<char>& fill) {
+bool Fill_Gems(Level_Design& d, const std::vector<int>& colours, Design_Rng& rng,
+               const std::vector<char>& fill) {
     std::vector<char> decided(d.cells.size(), 0);
     for (size_t i = 0; i < d.cells.size(); ++i) decided[i] = !fill[i];
     bool clean = true;
@@ -301,7 +324,8 @@ bool Fill_Gems(Level_Design& d, const std::vector<int>& colours, Design_Rng& rng
             const size_t i = static_cast<size_t>(y * d.w + x);
             if (!fill[i]) continue;
             std::vector<int> order = colours;
-            for (size_t j = order.size(); j > 1; --j) std::swap(order[j - 1], order[rng.Range(0, static_cast<int>(j) - 1)]);
+            for (size_t j = order.size(); j > 1; --j)
+                std::swap(order[j - 1], order[rng.Range(0, static_cast<int>(j) - 1)]);
             decided[i] = 1;
             bool placed = false;
             for (int c : order) {
@@ -325,55 +349,101 @@ struct Plan {
     const char* shape = "open";
     int variant = 0;
     int colours = 5;
-    double plain = 0;   // share of board cells without a tile
+    double plain = 0; // share of board cells without a tile
     const char* plain_pattern = "edge";
-    double silver = 0;  // share of tiled cells under silver
+    double silver = 0; // share of tiled cells under silver
     const char* silver_pattern = "centre";
     double chains1 = 0, chains2 = 0; // share of gems with one and two chains
-    int pearls = 0;     // placed pearls
-    int bombs = 0;      // placed bombs
-    int boulders = 0;   // placed boulders
-    int launchers = 0;  // placed launchers
+    int pearls = 0;                  // placed pearls
+    int bombs = 0;                   // placed bombs
+    int boulders = 0;                // placed boulders
+    int launchers = 0;               // placed launchers
     int pearl_weight = 0, launcher_weight = 0, boulder_weight = 0;
     int bomb_percent = 0;
-    int budget = 1000;  // most tile layers a steady player clears in time
+    int budget = 1000; // most tile layers a steady player clears in time
 };
 
 // The first twenty levels, each with the feature its tutorial tip explains.
 Plan Early_Plan(int n) {
     Plan p;
     switch (n) {
-    case 1: p.w = 7, p.h = 9, p.plain = 0.45, p.plain_pattern = "edge"; break;
-    case 2: p.w = 8, p.h = 9, p.shape = "cut corners", p.plain = 0.35, p.plain_pattern = "top"; break;
-    case 3: p.w = 9, p.h = 10, p.plain = 0.1, p.plain_pattern = "top"; break;
-    case 4: p.w = 10, p.h = 10, p.shape = "lattice", p.variant = 1, p.plain = 0.05, p.plain_pattern = "edge"; break;
-    case 5: p.w = 8, p.h = 10; break; // laid out by Chain_Level
-    case 6: p.w = 9, p.h = 10, p.shape = "cut corners", p.plain = 0.15, p.plain_pattern = "top", p.pearls = 1,
-            p.chains1 = 0.04; break;
-    case 7: p.w = 9, p.h = 11, p.shape = "diamond", p.variant = 2, p.plain = 0.1, p.chains1 = 0.04, p.chains2 = 0.03; break;
-    case 8: p.w = 10, p.h = 11, p.silver = 0.12, p.silver_pattern = "centre", p.chains1 = 0.04; break;
-    case 9: p.w = 10, p.h = 11, p.shape = "castle", p.silver = 0.1, p.silver_pattern = "stripes", p.chains1 = 0.05; break;
-    case 10: p.w = 11, p.h = 11, p.shape = "ring", p.silver = 0.15, p.silver_pattern = "rings", p.chains1 = 0.05,
-             p.chains2 = 0.02; break;
-    case 11: p.w = 11, p.h = 12, p.shape = "hourglass", p.silver = 0.15, p.silver_pattern = "top", p.chains1 = 0.06; break;
-    case 12: p.w = 12, p.h = 12, p.shape = "islands", p.variant = 1, p.silver = 0.18, p.silver_pattern = "columns",
-             p.chains1 = 0.06, p.chains2 = 0.02; break;
-    case 13: p.w = 11, p.h = 12, p.shape = "cut corners", p.variant = 1, p.silver = 0.18, p.bombs = 3, p.bomb_percent = 1,
-             p.chains1 = 0.05; break;
-    case 14: p.w = 12, p.h = 12, p.shape = "pyramid", p.silver = 0.2, p.silver_pattern = "bottom", p.bombs = 2,
-             p.bomb_percent = 1, p.chains1 = 0.06; break;
-    case 15: p.w = 12, p.h = 13, p.shape = "cross", p.variant = 2, p.silver = 0.2, p.silver_pattern = "checker", p.bombs = 2,
-             p.bomb_percent = 1, p.chains1 = 0.06, p.chains2 = 0.03; break;
-    case 16: p.w = 11, p.h = 12, p.shape = "castle", p.variant = 1, p.silver = 0.2, p.boulders = 2, p.bomb_percent = 1,
-             p.chains1 = 0.05; break;
-    case 17: p.w = 12, p.h = 13, p.shape = "corridors", p.silver = 0.22, p.silver_pattern = "rings", p.bombs = 2,
-             p.bomb_percent = 1, p.chains1 = 0.06, p.chains2 = 0.02; break;
-    case 18: p.w = 13, p.h = 13, p.shape = "diamond", p.silver = 0.22, p.silver_pattern = "edge", p.boulders = 1,
-             p.bomb_percent = 1, p.chains1 = 0.06, p.chains2 = 0.03; break;
-    case 19: p.w = 13, p.h = 13, p.shape = "towers", p.silver = 0.24, p.silver_pattern = "top", p.bombs = 2,
-             p.bomb_percent = 1, p.chains1 = 0.07, p.chains2 = 0.03; break;
-    case 20: p.w = 12, p.h = 13, p.shape = "vase", p.silver = 0.22, p.silver_pattern = "centre", p.launchers = 2,
-             p.launcher_weight = 1, p.bomb_percent = 1, p.chains1 = 0.06, p.chains2 = 0.02; break;
+    case 1:
+        p.w = 7, p.h = 9, p.plain = 0.45, p.plain_pattern = "edge";
+        break;
+    case 2:
+        p.w = 8, p.h = 9, p.shape = "cut corners", p.plain = 0.35, p.plain_pattern = "top";
+        break;
+    case 3:
+        p.w = 9, p.h = 10, p.plain = 0.1, p.plain_pattern = "top";
+        break;
+    case 4:
+        p.w = 10, p.h = 10, p.shape = "lattice", p.variant = 1, p.plain = 0.05,
+        p.plain_pattern = "edge";
+        break;
+    case 5:
+        p.w = 8, p.h = 10;
+        break; // laid out by Chain_Level
+    case 6:
+        p.w = 9, p.h = 10, p.shape = "cut corners", p.plain = 0.15, p.plain_pattern = "top",
+        p.pearls = 1, p.chains1 = 0.04;
+        break;
+    case 7:
+        p.w = 9, p.h = 11, p.shape = "diamond", p.variant = 2, p.plain = 0.1, p.chains1 = 0.04,
+        p.chains2 = 0.03;
+        break;
+    case 8:
+        p.w = 10, p.h = 11, p.silver = 0.12, p.silver_pattern = "centre", p.chains1 = 0.04;
+        break;
+    case 9:
+        p.w = 10, p.h = 11, p.shape = "castle", p.silver = 0.1, p.silver_pattern = "stripes",
+        p.chains1 = 0.05;
+        break;
+    case 10:
+        p.w = 11, p.h = 11, p.shape = "ring", p.silver = 0.15, p.silver_pattern = "rings",
+        p.chains1 = 0.05, p.chains2 = 0.02;
+        break;
+    case 11:
+        p.w = 11, p.h = 12, p.shape = "hourglass", p.silver = 0.15, p.silver_pattern = "top",
+        p.chains1 = 0.06;
+        break;
+    case 12:
+        p.w = 12, p.h = 12, p.shape = "islands", p.variant = 1, p.silver = 0.18,
+        p.silver_pattern = "columns", p.chains1 = 0.06, p.chains2 = 0.02;
+        break;
+    case 13:
+        p.w = 11, p.h = 12, p.shape = "cut corners", p.variant = 1, p.silver = 0.18, p.bombs = 3,
+        p.bomb_percent = 1, p.chains1 = 0.05;
+        break;
+    case 14:
+        p.w = 12, p.h = 12, p.shape = "pyramid", p.silver = 0.2, p.silver_pattern = "bottom",
+        p.bombs = 2, p.bomb_percent = 1, p.chains1 = 0.06;
+        break;
+    case 15:
+        p.w = 12, p.h = 13, p.shape = "cross", p.variant = 2, p.silver = 0.2,
+        p.silver_pattern = "checker", p.bombs = 2, p.bomb_percent = 1, p.chains1 = 0.06,
+        p.chains2 = 0.03;
+        break;
+    case 16:
+        p.w = 11, p.h = 12, p.shape = "castle", p.variant = 1, p.silver = 0.2, p.boulders = 2,
+        p.bomb_percent = 1, p.chains1 = 0.05;
+        break;
+    case 17:
+        p.w = 12, p.h = 13, p.shape = "corridors", p.silver = 0.22, p.silver_pattern = "rings",
+        p.bombs = 2, p.bomb_percent = 1, p.chains1 = 0.06, p.chains2 = 0.02;
+        break;
+    case 18:
+        p.w = 13, p.h = 13, p.shape = "diamond", p.silver = 0.22, p.silver_pattern = "edge",
+        p.boulders = 1, p.bomb_percent = 1, p.chains1 = 0.06, p.chains2 = 0.03;
+        break;
+    case 19:
+        p.w = 13, p.h = 13, p.shape = "towers", p.silver = 0.24, p.silver_pattern = "top",
+        p.bombs = 2, p.bomb_percent = 1, p.chains1 = 0.07, p.chains2 = 0.03;
+        break;
+    case 20:
+        p.w = 12, p.h = 13, p.shape = "vase", p.silver = 0.22, p.silver_pattern = "centre",
+        p.launchers = 2, p.launcher_weight = 1, p.bomb_percent = 1, p.chains1 = 0.06,
+        p.chains2 = 0.02;
+        break;
     }
     if (n >= 6) p.pearl_weight = 4;
     if (n >= 9) p.colours = 5;
@@ -383,12 +453,12 @@ Plan Early_Plan(int n) {
 // Levels 21-150: the shape family walks a fixed order, so neighbours always differ, and every
 // measure of difficulty rises with t.
 Plan Late_Plan(int n, Design_Rng& rng) {
-    static const char* const order[] = {"diamond", "castle", "islands", "lattice", "corridors", "ring",
-                                        "hourglass", "cross", "towers", "pyramid", "vase", "cut corners",
-                                        "arches", "open"};
+    static const char* const order[] = {"diamond", "castle",      "islands", "lattice", "corridors",
+                                        "ring",    "hourglass",   "cross",   "towers",  "pyramid",
+                                        "vase",    "cut corners", "arches",  "open"};
     constexpr int families = sizeof order / sizeof order[0];
-    static const char* const silver_order[] = {"centre", "rings", "stripes", "edge", "checker", "columns",
-                                               "top", "diagonals", "bottom"};
+    static const char* const silver_order[] = {"centre",  "rings", "stripes",   "edge",  "checker",
+                                               "columns", "top",   "diagonals", "bottom"};
     const double t = (n - 21) / 129.0;
     Plan p;
     const int k = n - 21;
@@ -420,11 +490,21 @@ Plan Late_Plan(int n, Design_Rng& rng) {
 
     // Levels the winnability run found too hard by swaps alone, eased by hand.
     switch (n) {
-    case 53: p.variant = 1, p.chains1 *= 0.5, p.chains2 = 0; break; // tiles left in the galleries
-    case 72: p.boulders = 0; break;                                  // a tile stuck beside a boulder
-    case 80: p.variant = 1, p.chains2 *= 0.5; break;                 // tiles stuck between holes
-    case 124: p.budget -= 25; break;                                 // too slow on the slower seeds
-    case 150: p.budget -= 25; break;
+    case 53:
+        p.variant = 1, p.chains1 *= 0.5, p.chains2 = 0;
+        break; // tiles left in the galleries
+    case 72:
+        p.boulders = 0;
+        break; // a tile stuck beside a boulder
+    case 80:
+        p.variant = 1, p.chains2 *= 0.5;
+        break; // tiles stuck between holes
+    case 124:
+        p.budget -= 25;
+        break; // too slow on the slower seeds
+    case 150:
+        p.budget -= 25;
+        break;
     }
     return p;
 }
@@ -436,7 +516,8 @@ void Pick_Colours(int n, int count, Level_Design& d) {
     }
     Design_Rng rng(static_cast<uint64_t>(n) * 7919);
     std::vector<int> all = {1, 2, 3, 4, 5, 6, 7};
-    for (size_t j = all.size(); j > 1; --j) std::swap(all[j - 1], all[rng.Range(0, static_cast<int>(j) - 1)]);
+    for (size_t j = all.size(); j > 1; --j)
+        std::swap(all[j - 1], all[rng.Range(0, static_cast<int>(j) - 1)]);
     for (int i = 0; i < count; ++i) d.weights[all[static_cast<size_t>(i)]] = 10;
 }
 
@@ -458,7 +539,8 @@ std::vector<int> Gem_Cells(const Level_Design& d, bool allow_spawn) {
     std::vector<int> out;
     for (int i = 0; i < d.w * d.h; ++i) {
         const Design_Cell& c = d.cells[static_cast<size_t>(i)];
-        if (!c.is_void && c.kind == 0 && (allow_spawn || !c.spawn) && c.locks == 0 && !c.bomb) out.push_back(i);
+        if (!c.is_void && c.kind == 0 && (allow_spawn || !c.spawn) && c.locks == 0 && !c.bomb)
+            out.push_back(i);
     }
     return out;
 }
@@ -490,7 +572,8 @@ bool Chain_Neighbour(const Level_Design& d, int x, int y) {
 void Place_Chains(Level_Design& d, double share, int locks, Design_Rng& rng) {
     std::vector<int> cells = Gem_Cells(d, false);
     const int want = static_cast<int>(std::lround(share * cells.size()));
-    for (size_t j = cells.size(); j > 1; --j) std::swap(cells[j - 1], cells[rng.Range(0, static_cast<int>(j) - 1)]);
+    for (size_t j = cells.size(); j > 1; --j)
+        std::swap(cells[j - 1], cells[rng.Range(0, static_cast<int>(j) - 1)]);
     int placed = 0;
     for (int i : cells) {
         if (placed >= want) break;
@@ -534,7 +617,8 @@ void Place_Boulders(Level_Design& d, int count, Design_Rng& rng) {
             if (room) columns.push_back(x);
         }
     ++margin;
-    for (size_t j = columns.size(); j > 1; --j) std::swap(columns[j - 1], columns[rng.Range(0, static_cast<int>(j) - 1)]);
+    for (size_t j = columns.size(); j > 1; --j)
+        std::swap(columns[j - 1], columns[rng.Range(0, static_cast<int>(j) - 1)]);
     std::vector<int> used;
     for (int x : columns) {
         if (static_cast<int>(used.size()) >= count) break;
@@ -552,8 +636,10 @@ void Place_Boulders(Level_Design& d, int count, Design_Rng& rng) {
 
 void Place_Bombs(Level_Design& d, int count, Design_Rng& rng) {
     std::vector<int> cells = Gem_Cells(d, false);
-    for (size_t j = cells.size(); j > 1; --j) std::swap(cells[j - 1], cells[rng.Range(0, static_cast<int>(j) - 1)]);
-    for (int i = 0; i < count && i < static_cast<int>(cells.size()); ++i) d.cells[static_cast<size_t>(cells[i])].bomb = 1;
+    for (size_t j = cells.size(); j > 1; --j)
+        std::swap(cells[j - 1], cells[rng.Range(0, static_cast<int>(j) - 1)]);
+    for (int i = 0; i < count && i < static_cast<int>(cells.size()); ++i)
+        d.cells[static_cast<size_t>(cells[i])].bomb = 1;
 }
 
 // Level 5: a row of chained gems across the board over an empty area; the gems fall into it
@@ -591,12 +677,14 @@ bool Design_HasSwap(const Level_Design& d0, int len) {
         for (int x = 0; x < d.w; ++x)
             for (int dir = 0; dir < 2; ++dir) {
                 const int x2 = x + (dir == 0), y2 = y + (dir == 1);
-                if (!d.Board(x2, y2) || !Free_Piece(d.At(x, y)) || !Free_Piece(d.At(x2, y2))) continue;
+                if (!d.Board(x2, y2) || !Free_Piece(d.At(x, y)) || !Free_Piece(d.At(x2, y2)))
+                    continue;
                 std::swap(d.At(x, y).kind, d.At(x2, y2).kind);
                 std::swap(d.At(x, y).bomb, d.At(x2, y2).bomb);
                 int best = 0;
                 for (auto [cx, cy] : {std::pair{x, y}, std::pair{x2, y2}})
-                    best = std::max({best, Run_Length(d, cx, cy, 1, 0), Run_Length(d, cx, cy, 0, 1)});
+                    best =
+                        std::max({best, Run_Length(d, cx, cy, 1, 0), Run_Length(d, cx, cy, 0, 1)});
                 std::swap(d.At(x, y).kind, d.At(x2, y2).kind);
                 std::swap(d.At(x, y).bomb, d.At(x2, y2).bomb);
                 if (best >= len) return true;
@@ -607,7 +695,8 @@ bool Design_HasSwap(const Level_Design& d0, int len) {
 bool Design_Clean(const Level_Design& d) {
     for (int y = 0; y < d.h; ++y)
         for (int x = 0; x < d.w; ++x)
-            if (Design_WindowMatches(d, x, y, 1, 0) || Design_WindowMatches(d, x, y, 0, 1)) return false;
+            if (Design_WindowMatches(d, x, y, 1, 0) || Design_WindowMatches(d, x, y, 0, 1))
+                return false;
     return true;
 }
 
@@ -642,7 +731,8 @@ Level_Design Design_Level(int n, const std::vector<int>& times_s) {
         for (int y = 0; y < p.h; ++y)
             for (int x = 0; x < p.w; ++x)
                 // Both halves must agree, so every board is mirror-symmetric.
-                m[y * p.w + x] = shape.keep(x, y, p.w, p.h, p.variant) && shape.keep(p.w - 1 - x, y, p.w, p.h, p.variant);
+                m[y * p.w + x] = shape.keep(x, y, p.w, p.h, p.variant) &&
+                                 shape.keep(p.w - 1 - x, y, p.w, p.h, p.variant);
         Mask_Clean(m, p.w, p.h);
         d.cells.assign(m.size(), Design_Cell{});
         for (size_t i = 0; i < m.size(); ++i) {
@@ -662,7 +752,8 @@ Level_Design Design_Level(int n, const std::vector<int>& times_s) {
         // A corner cell is matched only along its two edges, rarely; one layer there is enough.
         for (int y = 0; y < d.h; ++y)
             for (int x = 0; x < d.w; ++x) {
-                const int sides = d.Board(x - 1, y) + d.Board(x + 1, y) + d.Board(x, y - 1) + d.Board(x, y + 1);
+                const int sides =
+                    d.Board(x - 1, y) + d.Board(x + 1, y) + d.Board(x, y - 1) + d.Board(x, y + 1);
                 if (d.Board(x, y) && sides <= 2) d.At(x, y).layers = std::min(d.At(x, y).layers, 1);
             }
         if (Design_Layers(d) <= budget) break;
@@ -672,8 +763,10 @@ Level_Design Design_Level(int n, const std::vector<int>& times_s) {
         if (p.silver > 0.2 && (!can_shrink || shrink_turn % 2 == 0)) {
             p.silver -= 0.04;
         } else if (can_shrink) {
-            if (p.w >= p.h && p.w > 11) p.w -= 1;
-            else p.h -= 1;
+            if (p.w >= p.h && p.w > 11)
+                p.w -= 1;
+            else
+                p.h -= 1;
         } else {
             break;
         }
@@ -702,14 +795,18 @@ Level_Design Design_Level(int n, const std::vector<int>& times_s) {
         Place_Bombs(d, p.bombs, rng);
         std::vector<char> fill(d.cells.size(), 0);
         for (size_t i = 0; i < d.cells.size(); ++i) {
-            if (d.cells[i].kind == -1) d.cells[i].kind = 0;
-            else fill[i] = !d.cells[i].is_void && d.cells[i].kind == 0;
+            if (d.cells[i].kind == -1)
+                d.cells[i].kind = 0;
+            else
+                fill[i] = !d.cells[i].is_void && d.cells[i].kind == 0;
         }
-        if (Fill_Gems(d, Gem_Colours(d), rng, fill) && Design_Clean(d) && Design_HasSwap(d, need)) break;
+        if (Fill_Gems(d, Gem_Colours(d), rng, fill) && Design_Clean(d) && Design_HasSwap(d, need))
+            break;
         if (attempt == 399) std::fprintf(stderr, "level %d: no clean layout found\n", n);
     }
 
-    d.time_ms = 1000 * (n - 1 < static_cast<int>(times_s.size()) && times_s[n - 1] > 0 ? times_s[n - 1]
-                                                                                    : Estimate_Time_S(d));
+    d.time_ms = 1000 * (n - 1 < static_cast<int>(times_s.size()) && times_s[n - 1] > 0
+                            ? times_s[n - 1]
+                            : Estimate_Time_S(d));
     return d;
 }

@@ -14,7 +14,7 @@ struct Design_Cell {
     int kind = 0;   // 1-7 gem, 8 pearl, 9 launcher, 15 boulder; 0 left empty on purpose
     int locks = 0;  // chains on a gem
     int bomb = 0;
-    int spawn = 0;  // new pieces enter here: the top of every vertical run
+    int spawn = 0; // new pieces enter here: the top of every vertical run
 };
 
 struct Level_Design {
@@ -42,7 +42,9 @@ struct Design_Rng {
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return static_cast<uint32_t>((z ^ (z >> 31)) >> 16);
     }
-    int Range(int a, int b) { return a + static_cast<int>(Next() % static_cast<uint32_t>(b - a + 1)); }
+    int Range(int a, int b) {
+        return a + static_cast<int>(Next() % static_cast<uint32_t>(b - a + 1));
+    }
     double Real() { return Next() / 4294967296.0; }
     bool Chance(double p) { return Real() < p; }
 };

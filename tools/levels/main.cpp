@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "board/conttile.h"
+#include "board/draw.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "tools/levels/design.h"
@@ -15,14 +16,16 @@
 namespace {
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: sparkvale-levels write <repository>\n"
-                 "         writes assets/levels/level_NNN.qzl and assets/images/LevelNNN.jpg for all 150 levels,\n"
-                 "         with the level times of tools/levels/times.txt where it gives one\n"
-                 "       sparkvale-levels show <level>\n"
-                 "         prints a design as text\n"
-                 "       sparkvale-levels prove <repository> [first last] [seeds]\n"
-                 "         plays the shipped levels and writes tools/levels/winnability.md and times.txt\n");
+    std::fprintf(
+        stderr,
+        "usage: sparkvale-levels write <repository>\n"
+        "         writes assets/levels/level_NNN.qzl and assets/images/LevelNNN.jpg for all 150 "
+        "levels,\n"
+        "         with the level times of tools/levels/times.txt where it gives one\n"
+        "       sparkvale-levels show <level>\n"
+        "         prints a design as text\n"
+        "       sparkvale-levels prove <repository> [first last] [seeds]\n"
+        "         plays the shipped levels and writes tools/levels/winnability.md and times.txt\n");
 }
 
 std::string Pad3(int n) {
@@ -45,8 +48,8 @@ std::vector<int> Read_Times(const std::string& root) {
 }
 
 void Show(const Level_Design& d) {
-    std::printf("level %d: %dx%d %s, time %d s, bombs %d%%, weights", d.number, d.w, d.h, d.shape.c_str(),
-                d.time_ms / 1000, d.bomb_percent);
+    std::printf("level %d: %dx%d %s, time %d s, bombs %d%%, weights", d.number, d.w, d.h,
+                d.shape.c_str(), d.time_ms / 1000, d.bomb_percent);
     for (int k = 1; k < 16; ++k)
         if (d.weights[k]) std::printf(" %d:%d", k, d.weights[k]);
     std::printf("\n  tiled cells %d, layers %d\n", Design_TiledCells(d), Design_Layers(d));
@@ -59,8 +62,16 @@ void Show(const Level_Design& d) {
                 continue;
             }
             const char tile = ".gs"[c.layers];
-            char piece = c.kind == 0 ? ' ' : c.kind <= 7 ? static_cast<char>('0' + c.kind) : c.kind == 8 ? 'P' : c.kind == 9 ? 'L' : 'T';
-            std::printf(" %c%c%c%c", tile, piece, c.locks == 2 ? '=' : c.locks == 1 ? '-' : c.bomb ? '*' : ' ',
+            char piece = c.kind == 0   ? ' '
+                         : c.kind <= 7 ? static_cast<char>('0' + c.kind)
+                         : c.kind == 8 ? 'P'
+                         : c.kind == 9 ? 'L'
+                                       : 'T';
+            std::printf(" %c%c%c%c", tile, piece,
+                        c.locks == 2   ? '='
+                        : c.locks == 1 ? '-'
+                        : c.bomb       ? '*'
+                                       : ' ',
                         c.spawn ? 'v' : ' ');
         }
         std::printf("\n");
@@ -76,13 +87,15 @@ int Write_All(const std::string& root) {
         const Level_Design d = Design_Level(n, times);
         Design_Save(d, root + "/assets/levels/level_" + Pad3(n) + ".qzl");
         Design_Thumbnail(d, root + "/assets/images/Level" + Pad3(n) + ".jpg");
-        std::printf("level %3d  %2dx%-2d %-12s colours %d  tiled %3d  layers %3d  time %3d s\n", n, d.w, d.h,
-                    d.shape.c_str(), [&] {
-                        int c = 0;
-                        for (int k = 1; k <= 7; ++k) c += d.weights[k] > 0;
-                        return c;
-                    }(),
-                    Design_TiledCells(d), Design_Layers(d), d.time_ms / 1000);
+        std::printf(
+            "level %3d  %2dx%-2d %-12s colours %d  tiled %3d  layers %3d  time %3d s\n", n, d.w,
+            d.h, d.shape.c_str(),
+            [&] {
+                int c = 0;
+                for (int k = 1; k <= 7; ++k) c += d.weights[k] > 0;
+                return c;
+            }(),
+            Design_TiledCells(d), Design_Layers(d), d.time_ms / 1000);
     }
     return 0;
 }
@@ -94,7 +107,7 @@ int main(int argc, char** argv) {
     // picture counts the game loads (two corners, two bays, one cross).
     Pieces_Init();
     Table_Init();
-    ContTile_LoadImages();
+    Board_LoadImages();
     ContTile_BuildSet();
 
     if (argc >= 3 && std::strcmp(argv[1], "write") == 0) return Write_All(argv[2]);
@@ -108,7 +121,8 @@ int main(int argc, char** argv) {
         const int first = argc >= 5 ? std::atoi(argv[3]) : 1;
         const int last = argc >= 5 ? std::atoi(argv[4]) : Levels_Count;
         const int seeds = argc >= 6 ? std::atoi(argv[5]) : 10;
-        return Prove_Levels(argv[2], std::max(1, first), std::min(Levels_Count, last), std::max(1, seeds));
+        return Prove_Levels(argv[2], std::max(1, first), std::min(Levels_Count, last),
+                            std::max(1, seeds));
     }
     Usage();
     return 2;

@@ -42,36 +42,37 @@
 namespace {
 
 constexpr int Frame_Ms = 16;
-constexpr int Think_Ms = 900;          // between the board settling and the next move
-constexpr int Reveal_Ms = 1500;        // the reveal wave, in which clicks are ignored
-constexpr int Give_Up_Ms = 900000;     // beyond any level time the clamp allows
-constexpr int Stuck_Ms = 150000;       // no tile broken for this long: the level is stuck
-constexpr double Time_Share = 0.7;     // a clear must fit in this share of the level time
+constexpr int Think_Ms = 900;      // between the board settling and the next move
+constexpr int Reveal_Ms = 1500;    // the reveal wave, in which clicks are ignored
+constexpr int Give_Up_Ms = 900000; // beyond any level time the clamp allows
+constexpr int Stuck_Ms = 150000;   // no tile broken for this long: the level is stuck
+constexpr double Time_Share = 0.7; // a clear must fit in this share of the level time
 
 struct Run_Result {
     bool cleared = false;
     int ms = 0;
     int moves = 0;
     int launchers = 0;
-    int hammers = 0;       // strikes of the second and third hammer
-    int reshuffles = 0;    // no-move checks that found the board without a move
+    int hammers = 0;    // strikes of the second and third hammer
+    int reshuffles = 0; // no-move checks that found the board without a move
     int tiles_left = 0;
 };
 
 bool Free_Gem(const Piece* p) {
-    return p && p->color >= 1 && p->color <= 7 && p->shields_count <= 0 && p->falling == 0 && p->speed == 0 &&
-           p->swap_state == 0;
+    return p && p->color >= 1 && p->color <= 7 && p->shields_count <= 0 && p->falling == 0 &&
+           p->speed == 0 && p->swap_state == 0;
 }
 
 bool Resting(const Piece* p) {
     return p && p->falling == 0 && p->swap_state == 0 && p->speed == 0 && p->entering_table == 0;
 }
 
-bool Board_Settled() {
+bool Nothing_Moving() {
     if (Hammer_Queue_Cnt > 0) return false;
     bool busy = false;
     Pieces_ForEach([&](const Piece* p) {
-        if (p->falling || p->swap_state || p->moving_on_bezier || p->color == KIND_ROCKET) busy = true;
+        if (p->falling || p->swap_state || p->moving_on_bezier || p->color == KIND_ROCKET)
+            busy = true;
     });
     for (int x = 0; x < Table_W && !busy; ++x)
         for (int y = 0; y < Table_H && !busy; ++y) {
@@ -96,7 +97,8 @@ int Tiles_Left(int* top_x, int* top_y) {
 struct Swap_Choice {
     int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
     int layers = 0; // tile layers the match takes
-    int churn = 0;  // how much it stirs the target tile: cells matched at or below it, in its column or beside
+    int churn = 0; // how much it stirs the target tile: cells matched at or below it, in its column
+                   // or beside
     int dist = 1 << 30;
 };
 
@@ -140,8 +142,8 @@ bool Best_Swap(int tx, int ty, Swap_Choice* best) {
                 Swap_Choice c;
                 if (!Try_Swap(x, y, x2, y2, tx, ty, &c)) continue;
                 const bool better = c.layers != best->layers ? c.layers > best->layers
-                                    : c.churn != best->churn   ? c.churn > best->churn
-                                                               : c.dist < best->dist;
+                                    : c.churn != best->churn ? c.churn > best->churn
+                                                             : c.dist < best->dist;
                 if (!any || better) *best = c;
                 any = true;
             }
@@ -194,7 +196,8 @@ bool Hammer2_Target(bool stuck, int* hx, int* hy) {
             for (int x = 0; x < Table_W; ++x) {
                 const Table_cell& c = Table[x][y];
                 const Piece* p = c.piece_id;
-                if (c.is_void || c.background <= best || !Resting(p) || p->color == KIND_ROCKET) continue;
+                if (c.is_void || c.background <= best || !Resting(p) || p->color == KIND_ROCKET)
+                    continue;
                 if (pass == 0 && p->shields_count <= 0) continue;
                 best = c.background;
                 *hx = x, *hy = y;
@@ -213,8 +216,10 @@ void Mouse_To_Cell(int x, int y) {
 void Frame() {
     FrameTime_Ms = Frame_Ms;
     FrameTime_Sec = Frame_Ms / 1000.0f;
-    if (Hammer_Queue_Cnt > 0) Hammer_StrikeStep();
-    else Table_Update();
+    if (Hammer_Queue_Cnt > 0)
+        Hammer_StrikeStep();
+    else
+        Table_Update();
     Gfx_UpdateAll();
     ++Frames_Cnt;
     Mouse_Hit = Mouse_Moved = Mouse_Released = Mouse_Right_Hit = 0;
@@ -229,7 +234,8 @@ struct Search_Saved {
 
 // Would this frame's no-move check find the board without a move? Asked before the frame runs.
 bool No_Move_Check_Due() {
-    if (Frames_Cnt % NoMoves_Check_Frames != 0 || Hammer_Queue_Cnt > 0 || !Board_Settled()) return false;
+    if (Frames_Cnt % NoMoves_Check_Frames != 0 || Hammer_Queue_Cnt > 0 || !Nothing_Moving())
+        return false;
     const Search_Saved saved;
     MoveHint_Min_Len = Match_Min_Len;
     return MoveHint_ScanSwaps([](int, int, int, int) { return 1; }) == 0;
@@ -240,7 +246,7 @@ Run_Result Play(int level, const std::string& path, uint32_t seed) {
     Rand_Seed(seed);
     Level_Crt = level; // the hammer is off on the first two levels
     Easyness = 0;      // a fresh player
-    Level_Load(path);
+    Level_Load(path, Level_Crt);
     RevealWave_Active = 0;
     Mouse_X = Mouse_Y = -100; // parked off the board
     Mouse_Down = 0;
@@ -270,7 +276,7 @@ Run_Result Play(int level, const std::string& path, uint32_t seed) {
             next_move = t + Think_Ms;
             continue;
         }
-        if (t < next_move || !Board_Settled()) continue;
+        if (t < next_move || !Nothing_Moving()) continue;
 
         int lx = -1, ly = -1, hx = -1, hy = -1;
         Swap_Choice s;
@@ -280,7 +286,8 @@ Run_Result Play(int level, const std::string& path, uint32_t seed) {
             can_swap = Best_Swap(tx, ty, &s);
         }
         const bool stuck = !can_swap || s.layers == 0;
-        const bool h3 = Hammer_Disabled == 0 && Hammer_Points >= Hammer_Level3_Points && Hammer3_Target(&hx, &hy);
+        const bool h3 = Hammer_Disabled == 0 && Hammer_Points >= Hammer_Level3_Points &&
+                        Hammer3_Target(&hx, &hy);
         const bool h2 = !h3 && Hammer_Disabled == 0 && Hammer_Points >= Hammer_Level2_Points &&
                         Hammer2_Target(stuck, &hx, &hy);
         if (Resting_Launcher(&lx, &ly)) {
@@ -310,8 +317,14 @@ Run_Result Play(int level, const std::string& path, uint32_t seed) {
                 const Table_cell& c = Table[x][y];
                 const Piece* p = c.piece_id;
                 std::fprintf(stderr, " %c%c%c", c.is_void ? '#' : ".gs"[c.background],
-                             !p ? ' ' : p->color <= 7 ? char('0' + p->color) : p->color == 8 ? 'P' : p->color == 9 ? 'L' : 'T',
-                             p && p->shields_count ? '-' : c.autospawn ? 'v' : ' ');
+                             !p              ? ' '
+                             : p->color <= 7 ? char('0' + p->color)
+                             : p->color == 8 ? 'P'
+                             : p->color == 9 ? 'L'
+                                             : 'T',
+                             p && p->shields_count ? '-'
+                             : c.autospawn         ? 'v'
+                                                   : ' ');
             }
             std::fprintf(stderr, "\n");
         }
@@ -331,15 +344,17 @@ struct Level_Row {
 
 std::string Row_Text(const Level_Row& r) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %d %d %d %d", r.level, r.allowed_s, r.clears, r.seeds,
-                  r.median_s, r.worst_s, r.within, r.moves, r.launchers, r.hammers, r.reshuffles, r.tiles_left);
+    std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %d %d %d %d", r.level, r.allowed_s,
+                  r.clears, r.seeds, r.median_s, r.worst_s, r.within, r.moves, r.launchers,
+                  r.hammers, r.reshuffles, r.tiles_left);
     return buf;
 }
 
 bool Parse_Row(const std::string& line, Level_Row* r) {
     std::istringstream in(line);
-    return static_cast<bool>(in >> r->level >> r->allowed_s >> r->clears >> r->seeds >> r->median_s >> r->worst_s >>
-                             r->within >> r->moves >> r->launchers >> r->hammers >> r->reshuffles >> r->tiles_left);
+    return static_cast<bool>(in >> r->level >> r->allowed_s >> r->clears >> r->seeds >>
+                             r->median_s >> r->worst_s >> r->within >> r->moves >> r->launchers >>
+                             r->hammers >> r->reshuffles >> r->tiles_left);
 }
 
 // Every tenth level from 25 on is a breather (the designer gives it fewer colours and less
@@ -372,19 +387,26 @@ Level_Row Prove_Level(const std::string& root, int n, int seeds) {
     long moves = 0, tiles_left = 0;
     for (int s = 0; s < seeds; ++s) {
         const Run_Result r = Play(n, root + name, static_cast<uint32_t>(n * 1000 + s + 1));
-        if (r.cleared) clear_ms.push_back(r.ms);
-        else tiles_left += r.tiles_left;
+        if (r.cleared)
+            clear_ms.push_back(r.ms);
+        else
+            tiles_left += r.tiles_left;
         moves += r.moves;
         row.launchers += r.launchers;
         row.hammers += r.hammers;
         row.reshuffles += r.reshuffles;
-        std::fprintf(stderr, "level %3d seed %2d: %s %6.1f s, %3d moves, %d launchers, %d hammers, %d reshuffles, %d tiles left\n",
-                     n, s, r.cleared ? "clear" : "FAIL ", r.ms / 1000.0, r.moves, r.launchers, r.hammers, r.reshuffles,
-                     r.tiles_left);
+        std::fprintf(stderr,
+                     "level %3d seed %2d: %s %6.1f s, %3d moves, %d launchers, %d hammers, %d "
+                     "reshuffles, %d tiles left\n",
+                     n, s, r.cleared ? "clear" : "FAIL ", r.ms / 1000.0, r.moves, r.launchers,
+                     r.hammers, r.reshuffles, r.tiles_left);
     }
     std::sort(clear_ms.begin(), clear_ms.end());
     row.clears = static_cast<int>(clear_ms.size());
-    row.median_s = clear_ms.empty() ? 0 : (clear_ms[(clear_ms.size() - 1) / 2] + clear_ms[clear_ms.size() / 2]) / 2000;
+    row.median_s =
+        clear_ms.empty()
+            ? 0
+            : (clear_ms[(clear_ms.size() - 1) / 2] + clear_ms[clear_ms.size() / 2]) / 2000;
     row.worst_s = clear_ms.empty() ? 0 : clear_ms.back() / 1000;
     // The time must hold nine clears in ten: the ninth-fastest of ten seeds sets the floor.
     const size_t ninth = static_cast<size_t>(std::ceil(seeds * 0.9)) - 1;
@@ -404,16 +426,19 @@ void Write_Curve(const std::string& path, const std::map<int, Level_Row>& rows) 
     auto py = [&](double s) { return H - B - s * (H - T - B) / 600.0; };
     std::ofstream svg(path);
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H
-        << "\" font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+        << "\" font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" height=\"100%\" "
+           "fill=\"white\"/>\n";
     for (int s = 0; s <= 600; s += 100)
-        svg << "<line x1=\"" << L << "\" x2=\"" << W - R << "\" y1=\"" << py(s) << "\" y2=\"" << py(s)
-            << "\" stroke=\"#ddd\"/><text x=\"" << L - 6 << "\" y=\"" << py(s) + 4 << "\" text-anchor=\"end\">" << s
-            << "</text>\n";
+        svg << "<line x1=\"" << L << "\" x2=\"" << W - R << "\" y1=\"" << py(s) << "\" y2=\""
+            << py(s) << "\" stroke=\"#ddd\"/><text x=\"" << L - 6 << "\" y=\"" << py(s) + 4
+            << "\" text-anchor=\"end\">" << s << "</text>\n";
     for (int n = 1; n <= 150; n += n == 1 ? 9 : 10)
-        svg << "<text x=\"" << px(n) << "\" y=\"" << H - B + 16 << "\" text-anchor=\"middle\">" << n << "</text>\n";
-    svg << "<text x=\"" << (L + W - R) / 2 << "\" y=\"" << H - 6 << "\" text-anchor=\"middle\">level</text>\n"
-        << "<text x=\"14\" y=\"" << (T + H - B) / 2 << "\" transform=\"rotate(-90 14 " << (T + H - B) / 2
-        << ")\" text-anchor=\"middle\">seconds</text>\n";
+        svg << "<text x=\"" << px(n) << "\" y=\"" << H - B + 16 << "\" text-anchor=\"middle\">" << n
+            << "</text>\n";
+    svg << "<text x=\"" << (L + W - R) / 2 << "\" y=\"" << H - 6
+        << "\" text-anchor=\"middle\">level</text>\n"
+        << "<text x=\"14\" y=\"" << (T + H - B) / 2 << "\" transform=\"rotate(-90 14 "
+        << (T + H - B) / 2 << ")\" text-anchor=\"middle\">seconds</text>\n";
     auto polyline = [&](double share, const char* style) {
         svg << "<polyline fill=\"none\" " << style << " points=\"";
         for (auto& [n, r] : rows) svg << px(n) << "," << py(r.allowed_s * share) << " ";
@@ -425,16 +450,19 @@ void Write_Curve(const std::string& path, const std::map<int, Level_Row>& rows) 
         svg << "<circle cx=\"" << px(n) << "\" cy=\"" << py(r.median_s) << "\" r=\"2.5\" fill=\""
             << (Breather(n) ? "#2a9d3a" : "#d2691e") << "\"/>\n";
     svg << "<text x=\"" << L + 10 << "\" y=\"" << T - 10
-        << "\" fill=\"#1f5fbf\">time allowed (dashed: 70 %)</text><text x=\"" << L + 230 << "\" y=\"" << T - 10
-        << "\" fill=\"#d2691e\">median clear</text><text x=\"" << L + 350 << "\" y=\"" << T - 10
+        << "\" fill=\"#1f5fbf\">time allowed (dashed: 70 %)</text><text x=\"" << L + 230
+        << "\" y=\"" << T - 10 << "\" fill=\"#d2691e\">median clear</text><text x=\"" << L + 350
+        << "\" y=\"" << T - 10
         << "\" fill=\"#2a9d3a\">median clear, breather level</text>\n</svg>\n";
 }
 
 void Write_Table(const std::string& root, const std::map<int, Level_Row>& rows) {
     {
         std::ofstream out(root + "/tools/levels/times.txt");
-        out << "# Written by `sparkvale-levels prove`; `sparkvale-levels write` takes the level times from here.\n"
-               "# level allowed_s clears seeds median_s slowest_s within70 moves launchers hammers reshuffles tiles_left\n";
+        out << "# Written by `sparkvale-levels prove`; `sparkvale-levels write` takes the level "
+               "times from here.\n"
+               "# level allowed_s clears seeds median_s slowest_s within70 moves launchers hammers "
+               "reshuffles tiles_left\n";
         for (auto& [n, r] : rows) out << Row_Text(r) << "\n";
     }
     Write_Curve(root + "/tools/levels/curve.svg", rows);
@@ -442,29 +470,47 @@ void Write_Table(const std::string& root, const std::map<int, Level_Row>& rows) 
     int proven = 0;
     for (auto& [n, r] : rows) proven += Proven(r);
     md << "# Winnability of the shipped levels\n\n"
-          "Written by `sparkvale-levels prove <repository>`. A bot plays each level on the real board code as the "
-          "play screen runs it (`Table_Update`, or the third hammer's blows in its place, at a fixed 16 ms frame "
+          "Written by `sparkvale-levels prove <repository>`. A bot plays each level on the real "
+          "board code as the "
+          "play screen runs it (`Table_Update`, or the third hammer's blows in its place, at a "
+          "fixed 16 ms frame "
           "with the frame count advancing, seeded generator, no window), "
        << rows.begin()->second.seeds
-       << " seeds per level, as a fresh player (no failures, so no easing). The whole board is in play: "
-          "launchers fire their rockets, bombs and lasers go off, hammer points charge from the matches, the no-move "
-          "check reshuffles a board without a move every 32 frames and the move hint runs on its own delay.\n\n"
-          "The bot waits for the board to settle and thinks for 0.9 s before each action. It clicks a resting "
-          "launcher; with 260 hammer points it takes the third hammer (right button) to the gem colour that lies on "
-          "the most tile layers; with 120 it takes the second to a chained gem on a tile or, when no swap would "
-          "break a tile, to the tile with the most layers; otherwise it makes the valid swap that breaks the most "
-          "tile layers, nearest the highest remaining tile. It never swaps pearls or boulders and never makes a "
-          "swap match holding a boulder. The clock of a run starts with the board (the reveal wave's 1.5 s "
-          "included, which the game's clock does not count) and leaves out bonus seconds, so the times are on the "
+       << " seeds per level, as a fresh player (no failures, so no easing). The whole board is in "
+          "play: "
+          "launchers fire their rockets, bombs and lasers go off, hammer points charge from the "
+          "matches, the no-move "
+          "check reshuffles a board without a move every 32 frames and the move hint runs on its "
+          "own delay.\n\n"
+          "The bot waits for the board to settle and thinks for 0.9 s before each action. It "
+          "clicks a resting "
+          "launcher; with 260 hammer points it takes the third hammer (right button) to the gem "
+          "colour that lies on "
+          "the most tile layers; with 120 it takes the second to a chained gem on a tile or, when "
+          "no swap would "
+          "break a tile, to the tile with the most layers; otherwise it makes the valid swap that "
+          "breaks the most "
+          "tile layers, nearest the highest remaining tile. It never swaps pearls or boulders and "
+          "never makes a "
+          "swap match holding a boulder. The clock of a run starts with the board (the reveal "
+          "wave's 1.5 s "
+          "included, which the game's clock does not count) and leaves out bonus seconds, so the "
+          "times are on the "
           "safe side.\n\n"
-          "The level time is the median clear time times a slack falling from 2.4 (level 1) to 1.5 (level 150), "
-          "the breather levels (25, 35, ... 145) getting the slack of a level forty earlier, and at least the "
-          "ninth-fastest clear divided by 0.7; rounded up to 30 s and kept within 240-600 s. `within 70%` counts "
-          "the clears that fit in 70 % of the level time; `share` is the median clear over the time allowed. "
-          "`hammers` and `launchers` are summed over the seeds; `reshuffles` counts the no-move checks, over all "
-          "seeds, that found the board without a move; `tiles left` is the mean over the runs that did not clear.\n\n";
-    md << "Levels proven (at least 9 of 10 clears within 70 % of their time): " << proven << " of " << rows.size()
-       << ".\n\n";
+          "The level time is the median clear time times a slack falling from 2.4 (level 1) to 1.5 "
+          "(level 150), "
+          "the breather levels (25, 35, ... 145) getting the slack of a level forty earlier, and "
+          "at least the "
+          "ninth-fastest clear divided by 0.7; rounded up to 30 s and kept within 240-600 s. "
+          "`within 70%` counts "
+          "the clears that fit in 70 % of the level time; `share` is the median clear over the "
+          "time allowed. "
+          "`hammers` and `launchers` are summed over the seeds; `reshuffles` counts the no-move "
+          "checks, over all "
+          "seeds, that found the board without a move; `tiles left` is the mean over the runs that "
+          "did not clear.\n\n";
+    md << "Levels proven (at least 9 of 10 clears within 70 % of their time): " << proven << " of "
+       << rows.size() << ".\n\n";
     md << "## Difficulty curve\n\n![median clear time and time allowed by level](curve.svg)\n\n"
           "| levels | median clear (s) | time allowed (s) | share |\n|:---|---:|---:|---:|\n";
     for (int first = 1; first <= 150; first += 10) {
@@ -474,21 +520,27 @@ void Write_Table(const std::string& root, const std::map<int, Level_Row>& rows) 
             if (n >= first && n < first + 10) median += r.median_s, allowed += r.allowed_s, ++k;
         if (k == 0) continue;
         char line[96];
-        std::snprintf(line, sizeof line, "| %d-%d | %.0f | %.0f | %.0f %% |\n", first, first + 9, median / k, allowed / k,
-                      100.0 * median / allowed);
+        std::snprintf(line, sizeof line, "| %d-%d | %.0f | %.0f | %.0f %% |\n", first, first + 9,
+                      median / k, allowed / k, 100.0 * median / allowed);
         md << line;
     }
-    md << "\n## By level\n\n`status`: proven; `slow` when enough seeds clear but too few within 70 % of the 600 s "
+    md << "\n## By level\n\n`status`: proven; `slow` when enough seeds clear but too few within 70 "
+          "% of the 600 s "
           "cap; `stuck` when fewer than nine seeds clear at all.\n\n";
-    md << "| level | clears | within 70% | median clear (s) | slowest clear (s) | time allowed (s) | share | moves | "
+    md << "| level | clears | within 70% | median clear (s) | slowest clear (s) | time allowed (s) "
+          "| share | moves | "
           "launchers | hammers | reshuffles | tiles left | status |\n"
           "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|:---|\n";
     for (auto& [n, r] : rows)
-        md << "| " << n << (Breather(n) ? " (breather)" : "") << " | " << r.clears << "/" << r.seeds << " | " << r.within
-           << " | " << r.median_s << " | " << r.worst_s << " | " << r.allowed_s << " | "
-           << (r.allowed_s ? 100 * r.median_s / r.allowed_s : 0) << " % | " << r.moves << " | " << r.launchers << " | "
-           << r.hammers << " | " << r.reshuffles << " | " << r.tiles_left << " | "
-           << (Proven(r) ? "proven" : r.clears * 10 >= r.seeds * 9 ? "slow" : "stuck") << " |\n";
+        md << "| " << n << (Breather(n) ? " (breather)" : "") << " | " << r.clears << "/" << r.seeds
+           << " | " << r.within << " | " << r.median_s << " | " << r.worst_s << " | " << r.allowed_s
+           << " | " << (r.allowed_s ? 100 * r.median_s / r.allowed_s : 0) << " % | " << r.moves
+           << " | " << r.launchers << " | " << r.hammers << " | " << r.reshuffles << " | "
+           << r.tiles_left << " | "
+           << (Proven(r)                      ? "proven"
+               : r.clears * 10 >= r.seeds * 9 ? "slow"
+                                              : "stuck")
+           << " |\n";
 }
 
 } // namespace
@@ -506,11 +558,13 @@ int Prove_Levels(const std::string& root, int first, int last, int seeds) {
     const int jobs = std::max(1, std::min(4, last - first + 1));
     std::vector<std::pair<pid_t, std::string>> workers;
     for (int j = 0; j < jobs; ++j) {
-        const std::string out = "/tmp/sparkvale-levels-prove-" + std::to_string(getpid()) + "-" + std::to_string(j);
+        const std::string out =
+            "/tmp/sparkvale-levels-prove-" + std::to_string(getpid()) + "-" + std::to_string(j);
         const pid_t pid = fork();
         if (pid == 0) {
             std::ofstream o(out);
-            for (int n = first + j; n <= last; n += jobs) o << Row_Text(Prove_Level(root, n, seeds)) << "\n";
+            for (int n = first + j; n <= last; n += jobs)
+                o << Row_Text(Prove_Level(root, n, seeds)) << "\n";
             o.close();
             std::_Exit(0);
         }
@@ -533,7 +587,8 @@ int Prove_Levels(const std::string& root, int first, int last, int seeds) {
     int unproven = 0;
     for (auto& [n, r] : rows)
         if (n >= first && n <= last && !Proven(r)) {
-            std::printf("level %d: %d of %d clears within 70%% of %d s\n", n, r.within, r.seeds, r.allowed_s);
+            std::printf("level %d: %d of %d clears within 70%% of %d s\n", n, r.within, r.seeds,
+                        r.allowed_s);
             ++unproven;
         }
     std::printf("%d of %d levels proven\n", last - first + 1 - unproven, last - first + 1);

@@ -88,9 +88,12 @@ void Design_Thumbnail(const Level_Design& d, const std::string& path) {
                     owner[y * W + x] = cy * d.w + cx;
                     const bool light = i == 0 || j == 0, dark = i == s - 1 || j == s - 1;
                     Rgb col;
-                    if (c.layers == 0) col = dark && s >= 5 ? Plain_Edge : Plain;
-                    else if (c.layers == 1) col = light ? Gold_Light : dark ? Gold_Dark : Gold;
-                    else col = light ? Silver_Light : dark ? Silver_Dark : Silver;
+                    if (c.layers == 0)
+                        col = dark && s >= 5 ? Plain_Edge : Plain;
+                    else if (c.layers == 1)
+                        col = light ? Gold_Light : dark ? Gold_Dark : Gold;
+                    else
+                        col = light ? Silver_Light : dark ? Silver_Dark : Silver;
                     // Small cells get a softer rim, so the picture does not turn to stripes.
                     if (s < 5 && c.layers > 0)
                         col = Mix(c.layers == 1 ? Gold_Dark : Silver_Dark, col,
@@ -108,11 +111,15 @@ void Design_Thumbnail(const Level_Design& d, const std::string& path) {
                 for (int dx = -2; dx <= 2; ++dx) {
                     const int nx = x + dx, ny = y + dy;
                     if (nx < 0 || ny < 0 || nx >= W || ny >= H || owner[ny * W + nx] < 0) continue;
-                    if (std::abs(dx) <= 1 && std::abs(dy) <= 1) ++near1;
-                    else ++near2;
+                    if (std::abs(dx) <= 1 && std::abs(dy) <= 1)
+                        ++near1;
+                    else
+                        ++near2;
                 }
-            if (near1) framed[y * W + x] = Frame;
-            else if (near2) framed[y * W + x] = Mix(framed[y * W + x], Frame_Dark, 0.8);
+            if (near1)
+                framed[y * W + x] = Frame;
+            else if (near2)
+                framed[y * W + x] = Mix(framed[y * W + x], Frame_Dark, 0.8);
         }
     std::vector<unsigned char> rgb(W * H * 3);
     for (int i = 0; i < W * H; ++i) {

@@ -11,19 +11,25 @@
 namespace {
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: sparkvale-soak [--first N] [--levels N] [--cheat] [--play-for S] [--charge S] [--seed N] [--report FILE] [--quiet]\n"
-                 "  --first N    the level to start on (1)\n"
-                 "  --levels N   levels to play one after another (3); wins wrap from 150 to 1\n"
-                 "  --cheat      auto-play as the developer keys start it: every tile goes at 65 s left.\n"
-                 "               Without it a level is won only by auto-play's swaps, launchers and hammers,\n"
-                 "               and a time-out is noted and the run goes on with the next level\n"
-                 "  --play-for S after S seconds of a level's clock, wins it with Left Ctrl + W (the developer\n"
-                 "               key), so a long run plays every level for a while at a bounded cost\n"
-                 "  --charge S   every S seconds of a level's clock, charges the hammer with Left Ctrl + H,\n"
-                 "               so short plays reach the launcher pass (120 points) and the third hammer (260)\n"
-                 "  --seed N     the generator's seed (1)\n"
-                 "  --report F   writes the result as Markdown to F\n");
+    std::fprintf(
+        stderr,
+        "usage: sparkvale-soak [--first N] [--levels N] [--cheat] [--play-for S] [--charge S] "
+        "[--seed N] [--report FILE] [--quiet]\n"
+        "  --first N    the level to start on (1)\n"
+        "  --levels N   levels to play one after another (3); wins wrap from 150 to 1\n"
+        "  --cheat      auto-play as the developer keys start it: every tile goes at 65 s left.\n"
+        "               Without it a level is won only by auto-play's swaps, launchers and "
+        "hammers,\n"
+        "               and a time-out is noted and the run goes on with the next level\n"
+        "  --play-for S after S seconds of a level's clock, wins it with Left Ctrl + W (the "
+        "developer\n"
+        "               key), so a long run plays every level for a while at a bounded cost\n"
+        "  --charge S   every S seconds of a level's clock, charges the hammer with Left Ctrl + "
+        "H,\n"
+        "               so short plays reach the launcher pass (120 points) and the third hammer "
+        "(260)\n"
+        "  --seed N     the generator's seed (1)\n"
+        "  --report F   writes the result as Markdown to F\n");
 }
 
 } // namespace
@@ -34,14 +40,22 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool more = i + 1 < argc;
-        if (a == "--first" && more) o.first = std::atoi(argv[++i]);
-        else if (a == "--levels" && more) o.levels = std::atoi(argv[++i]);
-        else if (a == "--play-for" && more) o.play_for_s = std::atoi(argv[++i]);
-        else if (a == "--charge" && more) o.charge_every_s = std::atoi(argv[++i]);
-        else if (a == "--seed" && more) o.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-        else if (a == "--report" && more) report = argv[++i];
-        else if (a == "--cheat") o.time_cheat = true;
-        else if (a == "--quiet") o.quiet = true;
+        if (a == "--first" && more)
+            o.first = std::atoi(argv[++i]);
+        else if (a == "--levels" && more)
+            o.levels = std::atoi(argv[++i]);
+        else if (a == "--play-for" && more)
+            o.play_for_s = std::atoi(argv[++i]);
+        else if (a == "--charge" && more)
+            o.charge_every_s = std::atoi(argv[++i]);
+        else if (a == "--seed" && more)
+            o.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--report" && more)
+            report = argv[++i];
+        else if (a == "--cheat")
+            o.time_cheat = true;
+        else if (a == "--quiet")
+            o.quiet = true;
         else {
             Usage();
             return 2;

@@ -24,6 +24,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 #include "board/autoplay.h"
 #include "board/hammer.h"
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/levelfile.h"
 #include "board/piece.h"
@@ -33,6 +34,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "effects/particles.h"
 #include "effects/revealwave.h"
 #include "effects/sound.h"
+#include "platform/bytes.h"
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
@@ -53,13 +55,14 @@ namespace {
 // Off the board, outside the HUD's menu button and the hammer icon: the press auto-play leaves
 // set after a hammer strike finds nothing to click there.
 constexpr int Park_X = 790, Park_Y = 590;
-constexpr int Pass_Ms = 16;               // roughly what the virtual clock moves per pass
-constexpr int Motion_Limit_Ms = 10000;    // a piece still moving after this long is stuck
-constexpr int Spawn_Limit_Ms = 1000;      // an empty, free spawn cell refills well within this
-constexpr int Level_Margin_Ms = 15000;    // the reveal wave and the last cascades past the clock
-constexpr int Stay_Limit_Ms = 1000;       // a won level goes on within the pass that wins it
+constexpr int Pass_Ms = 16;            // roughly what the virtual clock moves per pass
+constexpr int Motion_Limit_Ms = 10000; // a piece still moving after this long is stuck
+constexpr int Spawn_Limit_Ms = 1000;   // an empty, free spawn cell refills well within this
+constexpr int Level_Margin_Ms = 15000; // the reveal wave and the last cascades past the clock
+constexpr int Stay_Limit_Ms = 1000;    // a won level goes on within the pass that wins it
 constexpr long Progress_Size = 62288, Match_Size = 48;
-constexpr size_t Pieces_Limit = 2 * Table_Max * Table_Max, Effects_Limit = 100000, Delayed_Limit = 2000;
+constexpr size_t Pieces_Limit = 2 * Table_Max * Table_Max, Effects_Limit = 100000,
+                 Delayed_Limit = 2000;
 
 struct File_Stamp {
     long size = -1;
@@ -96,7 +99,8 @@ size_t Peak_Rss() {
 std::string Board_Fault; // the first fault the board's own check reported
 
 bool In_Motion(const Piece* p) {
-    return p->falling || p->swap_state || p->entering_table || p->moving_on_bezier || p->color == KIND_ROCKET;
+    return p->falling || p->swap_state || p->entering_table || p->moving_on_bezier ||
+           p->color == KIND_ROCKET;
 }
 
 // "n effects (kind k: m, ...)", the most numerous kinds first.
@@ -107,7 +111,8 @@ std::string Effect_Kinds() {
     std::sort(kinds.begin(), kinds.end(), [](auto& a, auto& b) { return a.second > b.second; });
     std::string s = std::to_string(Gfx_List.Count()) + " effects (";
     for (size_t i = 0; i < kinds.size() && i < 4; ++i)
-        s += (i ? ", kind " : "kind ") + std::to_string(kinds[i].first) + ": " + std::to_string(kinds[i].second);
+        s += (i ? ", kind " : "kind ") + std::to_string(kinds[i].first) + ": " +
+             std::to_string(kinds[i].second);
     return s + ")";
 }
 
@@ -123,7 +128,7 @@ class Soak {
         if (Ok()) Play_Levels();
         res.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         res.rss_peak = Peak_Rss();
-        Hook_Board_InvariantFailed = nullptr;
+        Board_Shell.invariant_broken = Board_StopOnInvariant;
         return res;
     }
 
@@ -146,8 +151,8 @@ class Soak {
     bool Ok() const { return res.findings.empty(); }
     void Finding(const std::string& what) {
         if (res.findings.empty() || res.findings.back() != what)
-            res.findings.push_back("level " + std::to_string(Level_Crt) + ", pass " + std::to_string(res.passes) +
-                                   ": " + what);
+            res.findings.push_back("level " + std::to_string(Level_Crt) + ", pass " +
+                                   std::to_string(res.passes) + ": " + what);
     }
 
     // ---- input, as a player's -------------------------------------------------------------
@@ -178,7 +183,7 @@ class Soak {
         // The board checks itself at the end of every board frame and of every hammer blow; the
         // first fault it finds is kept for this pass's checks.
         Board_Fault.clear();
-        Hook_Board_InvariantFailed = [](const std::string& what) {
+        Board_Shell.invariant_broken = [](const std::string& what) {
             if (Board_Fault.empty()) Board_Fault = what;
         };
         Board_Checks_On = true;
@@ -198,7 +203,8 @@ class Soak {
             if (Screen_Crt == SCREEN_MAIN_MENU) {
                 if (Dialog_Active == 1) { // the first run asks for a name: typed, then confirmed
                     if (Name_Edit_Text.empty()) {
-                        if (i % 30 == 0) for (char c : std::string("Soak")) Input_InjectChar(c);
+                        if (i % 30 == 0)
+                            for (char c : std::string("Soak")) Input_InjectChar(c);
                     } else {
                         Hit_Key(VK_RETURN);
                     }
@@ -216,7 +222,8 @@ class Soak {
                 Hit_Key(VK_SPACE);
             }
         }
-        if (Screen_Crt != SCREEN_PLAY) Finding("never reached the play screen (screen " + std::to_string(Screen_Crt) + ")");
+        if (Screen_Crt != SCREEN_PLAY)
+            Finding("never reached the play screen (screen " + std::to_string(Screen_Crt) + ")");
     }
 
     void Start_AutoPlay() {
@@ -253,7 +260,8 @@ class Soak {
     // nothing, so a check there would only list what it still held.
     void Leak_Check() {
 #ifdef SOAK_LEAK_CHECKS
-        if (__lsan_do_recoverable_leak_check() != 0) Finding("LeakSanitizer found lost memory (its report is in the log)");
+        if (__lsan_do_recoverable_leak_check() != 0)
+            Finding("LeakSanitizer found lost memory (its report is in the log)");
 #endif
     }
 
@@ -264,12 +272,20 @@ class Soak {
         cur.rss_end = System_MemoryBytes();
         cur.heap_end = Heap_InUse();
         cur.cache_end = Draw_ScaledCopyBytes();
-        if (cur.cache_end > Draw_ScaledCopyBudget()) Finding("the cache of stretched pictures is over its budget");
+        if (cur.cache_end > Draw_ScaledCopyBudget())
+            Finding("the cache of stretched pictures is over its budget");
         if (!opt.quiet)
-            std::fprintf(stderr, "soak: level %3d %s after %6.1f s of %3d s, %6d passes, %3d swaps, %2d launchers, %d hammers%s\n",
-                         cur.level, !won ? "timed out" : cur.by_key ? "won by key" : "won      ", cur.game_ms / 1000.0, cur.time_max / 1000,
-                         cur.passes, cur.swaps, cur.launchers, cur.hammers,
-                         won ? "" : (", " + std::to_string(cur.tiles_left) + " tiles left").c_str());
+            std::fprintf(stderr,
+                         "soak: level %3d %s after %6.1f s of %3d s, %6d passes, %3d swaps, %2d "
+                         "launchers, %d hammers%s\n",
+                         cur.level,
+                         !won         ? "timed out"
+                         : cur.by_key ? "won by key"
+                                      : "won      ",
+                         cur.game_ms / 1000.0, cur.time_max / 1000, cur.passes, cur.swaps,
+                         cur.launchers, cur.hammers,
+                         won ? ""
+                             : (", " + std::to_string(cur.tiles_left) + " tiles left").c_str());
         res.levels.push_back(cur);
     }
 
@@ -291,7 +307,8 @@ class Soak {
                 continue;
             }
             if (Dialog_Active == 1 && Dialog_UpdateFn == LowTimeDialog_Update) {
-                if (opt.time_cheat) Finding("the buy-time offer opened although the tiles go at 65 s");
+                if (opt.time_cheat)
+                    Finding("the buy-time offer opened although the tiles go at 65 s");
                 Hit_Key(VK_ESCAPE); // declined: the level is measured on its own time
                 continue;
             }
@@ -305,8 +322,10 @@ class Soak {
             }
             prev_time_left = Time_Left;
             Check_Board();
-            if (empty_ms > Stay_Limit_Ms) Won_And_Stayed();
-            else if (opt.play_for_s > 0 && !cur.by_key && cur.time_max - Time_Left >= opt.play_for_s * 1000)
+            if (empty_ms > Stay_Limit_Ms)
+                Won_And_Stayed();
+            else if (opt.play_for_s > 0 && !cur.by_key &&
+                     cur.time_max - Time_Left >= opt.play_for_s * 1000)
                 Win_By_Key();
             else if (opt.charge_every_s > 0 && cur.time_max - Time_Left >= next_charge_ms)
                 Charge_By_Key();
@@ -336,11 +355,12 @@ class Soak {
         End_Level(true, std::max(prev_time_left, 0));
         ++res.wins_went_on;
         if (Level_Crt != expected)
-            Finding("a win on level " + std::to_string(cur.level) + " went on to level " + std::to_string(Level_Crt));
+            Finding("a win on level " + std::to_string(cur.level) + " went on to level " +
+                    std::to_string(Level_Crt));
         const int saved = Match_File_Level();
         if (saved != -1 && saved != expected)
-            Finding("the match was saved at level " + std::to_string(saved) + " after winning level " +
-                    std::to_string(cur.level));
+            Finding("the match was saved at level " + std::to_string(saved) +
+                    " after winning level " + std::to_string(cur.level));
         Begin_Level();
     }
 
@@ -373,7 +393,8 @@ class Soak {
             Pass();
             if (i % 30 == 29) Hit_Key(VK_SPACE);
         }
-        if (Screen_Crt != SCREEN_PLAY) Finding("level " + std::to_string(level) + " did not start from its intro");
+        if (Screen_Crt != SCREEN_PLAY)
+            Finding("level " + std::to_string(level) + " did not start from its intro");
         Begin_Level();
     }
 
@@ -385,7 +406,7 @@ class Soak {
         }();
         if (bytes.size() < 20) return -1;
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 16;
-        return static_cast<int>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<unsigned>(p[3]) << 24);
+        return static_cast<int>(Bytes_Le32(p));
     }
 
     // ---- the checks of every pass ---------------------------------------------------------------
@@ -416,15 +437,18 @@ class Soak {
                 if (c.is_void) continue;
                 tiles += c.background > 0;
                 if (c.background < 0 || c.background > 2)
-                    Finding("cell (" + std::to_string(x) + "," + std::to_string(y) + ") has tile layers " +
-                            std::to_string(c.background));
+                    Finding("cell (" + std::to_string(x) + "," + std::to_string(y) +
+                            ") has tile layers " + std::to_string(c.background));
                 // An empty, unreserved spawn cell refills after a tenth of a second, unless the
                 // board stands still for a third-hammer strike.
                 int& free_ms = spawn_free_ms[x][y];
                 if (board_ran)
-                    free_ms = c.autospawn && !c.piece_id && !c.busy && Hammer_Queue_Cnt == 0 ? free_ms + Pass_Ms : 0;
+                    free_ms = c.autospawn && !c.piece_id && !c.busy && Hammer_Queue_Cnt == 0
+                                  ? free_ms + Pass_Ms
+                                  : 0;
                 if (free_ms > Spawn_Limit_Ms)
-                    Finding("spawn cell (" + std::to_string(x) + "," + std::to_string(y) + ") stays empty");
+                    Finding("spawn cell (" + std::to_string(x) + "," + std::to_string(y) +
+                            ") stays empty");
             }
 
         // A won level goes on at once; a board left without tiles is a win that went nowhere.
@@ -441,7 +465,8 @@ class Soak {
                 const int ms = (it == motion_ms.end() ? 0 : it->second) + Pass_Ms;
                 moving[p->unique_id] = ms;
                 res.longest_motion_ms = std::max(res.longest_motion_ms, ms);
-                if (ms > Motion_Limit_Ms) Finding("piece #" + std::to_string(p->unique_id) + " has been moving for 10 s");
+                if (ms > Motion_Limit_Ms)
+                    Finding("piece #" + std::to_string(p->unique_id) + " has been moving for 10 s");
             });
             motion_ms.swap(moving);
         }
@@ -453,7 +478,8 @@ class Soak {
         // What the level has used so far.
         cur.swaps = Moves_Count;
         Pieces_ForEach([&](const Piece* p) {
-            if (p->color == KIND_ROCKET && rockets_seen.insert(p->unique_id).second && rockets_seen.size() % 2 == 1)
+            if (p->color == KIND_ROCKET && rockets_seen.insert(p->unique_id).second &&
+                rockets_seen.size() % 2 == 1)
                 ++cur.launchers;
         });
         if (Hammer_Queue_Cnt > 0 && !queue_was_running) ++cur.hammers;
@@ -463,7 +489,8 @@ class Soak {
         res.peak_effects = std::max(res.peak_effects, Gfx_List.Count());
         res.peak_delayed_sounds = std::max(res.peak_delayed_sounds, Snd_Delayed_List.Count());
         res.peak_particles = std::max(res.peak_particles, Particles_Count);
-        if (Pieces_List.Count() > Pieces_Limit) Finding("the piece list holds " + std::to_string(Pieces_List.Count()));
+        if (Pieces_List.Count() > Pieces_Limit)
+            Finding("the piece list holds " + std::to_string(Pieces_List.Count()));
         if (Gfx_List.Count() > Effects_Limit) Finding("the effect list holds " + Effect_Kinds());
         if (Snd_Delayed_List.Count() > Delayed_Limit)
             Finding("the delayed-sound list holds " + std::to_string(Snd_Delayed_List.Count()));
@@ -511,36 +538,53 @@ std::string Soak_Report(const Soak_Options& o, const Soak_Result& r) {
     md << "| | |\n|:---|:---|\n"
        << "| levels | " << r.levels.size() << " from level " << o.first << " (" << won << " won, "
        << r.levels.size() - won << " timed out) |\n"
-       << "| auto-play | " << (o.time_cheat ? "as the developer keys start it (tiles cleared at 65 s)" : "without the time cheat")
-       << (o.play_for_s > 0 ? ", each level won with Left Ctrl + W after " + std::to_string(o.play_for_s) + " s of its clock" : "")
-       << (o.charge_every_s > 0 ? ", the hammer charged with Left Ctrl + H every " + std::to_string(o.charge_every_s) + " s" : "")
+       << "| auto-play | "
+       << (o.time_cheat ? "as the developer keys start it (tiles cleared at 65 s)"
+                        : "without the time cheat")
+       << (o.play_for_s > 0 ? ", each level won with Left Ctrl + W after " +
+                                  std::to_string(o.play_for_s) + " s of its clock"
+                            : "")
+       << (o.charge_every_s > 0 ? ", the hammer charged with Left Ctrl + H every " +
+                                      std::to_string(o.charge_every_s) + " s"
+                                : "")
        << ", seed " << o.seed << " |\n"
-       << "| frames | " << r.passes << " main-loop passes, " << passes_in_levels << " of them in play |\n";
+       << "| frames | " << r.passes << " main-loop passes, " << passes_in_levels
+       << " of them in play |\n";
     char wall[64];
-    std::snprintf(wall, sizeof wall, "%.0f s (%.2f ms a pass)", r.wall_s, r.passes ? 1000 * r.wall_s / r.passes : 0.0);
+    std::snprintf(wall, sizeof wall, "%.0f s (%.2f ms a pass)", r.wall_s,
+                  r.passes ? 1000 * r.wall_s / r.passes : 0.0);
     md << "| wall time | " << wall << " |\n"
-       << "| memory held | " << Mb(r.rss_first) << " at the first level, " << Mb(rss_last) << " at the last; peak "
-       << Mb(r.rss_peak) << " |\n"
-       << "| heap in use, less the cache of stretched pictures | " << Mb(r.heap_first) << " at the first level, "
-       << Mb(heap_last) << " at the last |\n"
+       << "| memory held | " << Mb(r.rss_first) << " at the first level, " << Mb(rss_last)
+       << " at the last; peak " << Mb(r.rss_peak) << " |\n"
+       << "| heap in use, less the cache of stretched pictures | " << Mb(r.heap_first)
+       << " at the first level, " << Mb(heap_last) << " at the last |\n"
        << "| cache of stretched pictures | " << Mb(r.levels.empty() ? 0 : r.levels.back().cache_end)
        << " at the last level, within its budget of " << Mb(Draw_ScaledCopyBudget()) << " |\n"
        << "| longest motion of a piece | " << r.longest_motion_ms / 1000.0 << " s |\n"
        << "| peak list sizes | " << r.peak_pieces << " pieces, " << r.peak_effects << " effects, "
        << r.peak_delayed_sounds << " delayed sounds, " << r.peak_particles << " particles |\n"
        << "| wins that went on by themselves | " << r.wins_went_on << " of " << won
-       << (r.wins_went_on < won ? " (the others left the board empty: the run started the next level from its intro)" : "")
+       << (r.wins_went_on < won
+               ? " (the others left the board empty: the run started the next level from its intro)"
+               : "")
        << " |\n"
-       << "| files checked after a save | " << r.saves_checked << " (" << r.match_saves << " of the match file) |\n"
-       << "| findings | " << (r.findings.empty() ? "none" : std::to_string(r.findings.size())) << " |\n\n";
+       << "| files checked after a save | " << r.saves_checked << " (" << r.match_saves
+       << " of the match file) |\n"
+       << "| findings | " << (r.findings.empty() ? "none" : std::to_string(r.findings.size()))
+       << " |\n\n";
     for (const std::string& f : r.findings) md << "- " << f << "\n";
     if (!r.findings.empty()) md << "\n";
-    md << "| level | result | clock used (s) | time (s) | passes | swaps | launchers | hammers | tiles left | memory | heap | cache |\n"
+    md << "| level | result | clock used (s) | time (s) | passes | swaps | launchers | hammers | "
+          "tiles left | memory | heap | cache |\n"
           "|---:|:---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const Soak_Level& l : r.levels)
-        md << "| " << l.level << " | " << (!l.won ? "timed out" : l.by_key ? "won by Ctrl+W" : "won") << " | " << l.game_ms / 1000 << " | "
-           << l.time_max / 1000 << " | " << l.passes << " | " << l.swaps << " | " << l.launchers << " | " << l.hammers
-           << " | " << (l.won ? "" : std::to_string(l.tiles_left)) << " | " << Mb(l.rss_end) << " | " << Mb(l.heap_end) << " | "
-           << Mb(l.cache_end) << " |\n";
+        md << "| " << l.level << " | "
+           << (!l.won     ? "timed out"
+               : l.by_key ? "won by Ctrl+W"
+                          : "won")
+           << " | " << l.game_ms / 1000 << " | " << l.time_max / 1000 << " | " << l.passes << " | "
+           << l.swaps << " | " << l.launchers << " | " << l.hammers << " | "
+           << (l.won ? "" : std::to_string(l.tiles_left)) << " | " << Mb(l.rss_end) << " | "
+           << Mb(l.heap_end) << " | " << Mb(l.cache_end) << " |\n";
     return md.str();
 }

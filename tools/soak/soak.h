@@ -21,43 +21,44 @@ struct Soak_Options {
                              // hammer with the developer key Left Ctrl + H (64 points), so short
                              // plays reach the launcher pass and the third hammer too
     uint32_t seed = 1;       // the generator's seed, set once the program has started
-    std::string folder;      // the program folder; empty: a fresh one in the temporary folder (TMPDIR), removed after
-    bool quiet = false;      // no line per level on standard error
+    std::string folder; // the program folder; empty: a fresh one in the temporary folder (TMPDIR),
+                        // removed after
+    bool quiet = false; // no line per level on standard error
 };
 
 struct Soak_Level {
     int level = 0;
-    bool won = false;        // false: the time ran out
-    bool by_key = false;     // won through Left Ctrl + W after the play-for time
-    int passes = 0;          // main-loop passes from the level's first board frame to its end
-    int board_passes = 0;    // of them, the passes no tip held the board in
-    int game_ms = 0;         // the clock time used (Time_Max - Time_Left at the end)
+    bool won = false;     // false: the time ran out
+    bool by_key = false;  // won through Left Ctrl + W after the play-for time
+    int passes = 0;       // main-loop passes from the level's first board frame to its end
+    int board_passes = 0; // of them, the passes no tip held the board in
+    int game_ms = 0;      // the clock time used (Time_Max - Time_Left at the end)
     int time_max = 0;
-    int tiles_left = 0;      // tiles at a time-out
-    int swaps = 0;           // swaps that made a match
-    int launchers = 0;       // launchers fired
-    int hammers = 0;         // third-hammer strikes
-    int reshuffles = 0;      // gems the no-move check changed
-    size_t rss_end = 0;      // bytes the program held when the level ended
-    size_t heap_end = 0;     // of them, bytes the game's own allocations held, less the cache
-                             // of stretched pictures
-    size_t cache_end = 0;    // bytes in that cache
+    int tiles_left = 0;   // tiles at a time-out
+    int swaps = 0;        // swaps that made a match
+    int launchers = 0;    // launchers fired
+    int hammers = 0;      // third-hammer strikes
+    int reshuffles = 0;   // gems the no-move check changed
+    size_t rss_end = 0;   // bytes the program held when the level ended
+    size_t heap_end = 0;  // of them, bytes the game's own allocations held, less the cache
+                          // of stretched pictures
+    size_t cache_end = 0; // bytes in that cache
 };
 
 struct Soak_Result {
     std::vector<Soak_Level> levels;
     long passes = 0;
     double wall_s = 0;
-    size_t rss_first = 0;    // bytes held when the first level began
-    size_t heap_first = 0;   // of them, bytes the game's own allocations held, less the cache
-                             // of stretched pictures
-    size_t rss_peak = 0;     // the largest resident size the process reached
+    size_t rss_first = 0;      // bytes held when the first level began
+    size_t heap_first = 0;     // of them, bytes the game's own allocations held, less the cache
+                               // of stretched pictures
+    size_t rss_peak = 0;       // the largest resident size the process reached
     int longest_motion_ms = 0; // the longest a piece kept falling, swapping or flying
     size_t peak_pieces = 0, peak_effects = 0, peak_delayed_sounds = 0;
     int peak_particles = 0;
-    int saves_checked = 0;   // progress and match files checked after a save
-    int match_saves = 0;     // of them, saves of the match file
-    int wins_went_on = 0;    // wins after which auto-play went on to the next level by itself
+    int saves_checked = 0; // progress and match files checked after a save
+    int match_saves = 0;   // of them, saves of the match file
+    int wins_went_on = 0;  // wins after which auto-play went on to the next level by itself
     std::vector<std::string> findings; // what broke, in order; empty for a clean run
 };
 

@@ -1,17 +1,18 @@
-#include "shell/shell_fixture.h"
+#include "support/folder_fixture.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
+#include "platform/bytes.h"
 #include "platform/platform.h"
 #include "shell/config.h"
 #include "shell/startup.h"
 
 void Folder_Test::SetUp() {
-    Startup_RegisterStateHooks();
+    Startup_FillHostAnswers();
     dir = Test_MakeTempDir("sparkvale_shell");
     ASSERT_FALSE(dir.empty());
     setenv("SPARKVALE_DATA_DIR", dir.c_str(), 1);
@@ -61,7 +62,7 @@ int Folder_Test::Int_At(const std::string& name, long offset) const {
     const std::string b = Read(name);
     if (long(b.size()) < offset + 4) return -999999;
     const auto* p = reinterpret_cast<const unsigned char*>(b.data()) + offset;
-    return int(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return int(Bytes_Le32(p));
 }
 
 float Folder_Test::Float_At(const std::string& name, long offset) const {

@@ -44,6 +44,8 @@ bool Board_FindMatchingSwap(int* x1, int* y1, int* x2, int* y2);
 void Mouse_Over(int x, int y);
 void Mouse_Press(int x, int y);
 void Mouse_Release();
+// A click on a cell: a press, a frame, a release, a frame.
+void Board_Click(int x, int y);
 
 // Fails the running test whenever the board's invariants break, on the frame they break.
 class Board_Test : public ::testing::Test {

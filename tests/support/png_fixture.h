@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/temp_dir.h"
+#include "support/temp_dir.h"
 #include "platform/platform.h"
 
 // Registers bytes under an exact embedded name; the registry keeps pointing into our copy.

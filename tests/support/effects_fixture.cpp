@@ -1,6 +1,6 @@
-#include "effects/effects_fixture.h"
+#include "support/effects_fixture.h"
 
-#include "common/png_fixture.h"
+#include "support/png_fixture.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include "shell/startup.h"
 
 void Effects_Test::SetUp() {
-    Startup_RegisterStateHooks(); // the effects see the settings and the screen as in the game
+    Startup_FillHostAnswers(); // the effects see the settings and the screen as in the game
     Platform_SetHeadless(true);
     ASSERT_TRUE(Platform_Init());
     Video_Open(true);

@@ -1,5 +1,6 @@
-#include "board/ascii_board.h"
+#include "support/ascii_board.h"
 
+#include "board/host.h"
 #include "board/invariants.h"
 #include "board/levelfile.h"
 #include "board/match.h"
@@ -259,7 +260,8 @@ bool Board_FindMatchingSwap(int* x1, int* y1, int* x2, int* y2) {
         const int x = c % Table_W, y = c / Table_W;
         for (int dir = 0; dir < 2; ++dir) {
             const int tx = dir == 0 ? x + 1 : x, ty = dir == 0 ? y : y + 1;
-            if (!Table_Inside(tx, ty) || !takes_part(Table[x][y].piece_id) || !takes_part(Table[tx][ty].piece_id))
+            if (!Table_Inside(tx, ty) || !takes_part(Table[x][y].piece_id) ||
+                !takes_part(Table[tx][ty].piece_id))
                 continue;
             // The game's test asks about the piece moving into the first cell; either may move.
             if (Board_SwapMakesMatch(x, y, tx, ty)) {
@@ -294,16 +296,23 @@ void Mouse_Release() {
     Mouse_Down = 0;
 }
 
+void Board_Click(int x, int y) {
+    Mouse_Press(x, y);
+    Board_Frame();
+    Mouse_Release();
+    Board_Frame();
+}
+
 void Board_Test::SetUp() {
-    Startup_RegisterStateHooks(); // the board sees the settings and the screen as in the game
+    Startup_FillHostAnswers(); // the board sees the settings and the screen as in the game
     Board_Checks_On = true;
-    Hook_Board_InvariantFailed = [](const std::string& what) {
+    Board_Shell.invariant_broken = [](const std::string& what) {
         ADD_FAILURE() << "board invariant: " << what;
     };
 }
 
 void Board_Test::TearDown() {
-    Hook_Board_InvariantFailed = nullptr;
+    Board_Shell.invariant_broken = Board_StopOnInvariant;
     Pieces_Clear();
     Table_W = Table_H = 0;
 }

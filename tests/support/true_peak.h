@@ -14,7 +14,8 @@ inline double True_Peak(const std::vector<float>& stereo) {
         std::vector<double> h;
         for (int k = -Half + 1; k <= Half; ++k) {
             const double t = k - double(p) / Factor;
-            const double w = 0.42 + 0.5 * std::cos(Pi * t / Half) + 0.08 * std::cos(2 * Pi * t / Half);
+            const double w =
+                0.42 + 0.5 * std::cos(Pi * t / Half) + 0.08 * std::cos(2 * Pi * t / Half);
             h.push_back(std::sin(Pi * t) / (Pi * t) * w);
         }
         phases.push_back(h);
@@ -28,7 +29,8 @@ inline double True_Peak(const std::vector<float>& stereo) {
                 double v = 0;
                 for (int k = -Half + 1; k <= Half; ++k) {
                     const long at = i + k;
-                    if (at >= 0 && at < frames) v += h[size_t(k + Half - 1)] * stereo[size_t(2 * at + c)];
+                    if (at >= 0 && at < frames)
+                        v += h[size_t(k + Half - 1)] * stereo[size_t(2 * at + c)];
                 }
                 peak = std::max(peak, std::fabs(v));
             }

@@ -1,4 +1,4 @@
-#include "shell/startup_fixture.h"
+#include "support/started_fixture.h"
 
 #include "platform/platform.h"
 #include "shell/mainloop.h"

@@ -35,7 +35,7 @@ inline std::string Test_MakeTempFile(const std::string& prefix, const std::strin
 
 // A private folder removed with everything in it when the object goes.
 class Temp_Dir {
-public:
+  public:
     explicit Temp_Dir(const std::string& prefix = "sparkvale") : dir_(Test_MakeTempDir(prefix)) {}
     ~Temp_Dir() {
         std::error_code ec;
@@ -48,6 +48,6 @@ public:
     const std::string& Dir() const { return dir_; }
     std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-private:
+  private:
     std::string dir_;
 };

@@ -7,7 +7,7 @@
 #include <string>
 
 class Folder_Test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // The folder goes with the fixture too, so a derived TearDown that skips this one leaves none.
@@ -25,6 +25,6 @@ protected:
     void As_Plain_User(const std::function<void()>& body) const;
     std::string dir;
 
-private:
+  private:
     void Remove_Folder();
 };

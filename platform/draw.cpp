@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -342,7 +343,11 @@ void Land_Sdl_Drawing() {
 
 // A job for the bands, drawing into the back buffer with a texture's pixels.
 Band_Job New_Job(int op, SDL_Color c, const void* texels, int pitch) {
-    Band_Job j{};
+    // From a blank copy: building it zeroed in place costs a string instruction per job, slow to
+    // start, and a busy frame adds thousands.
+    static const Band_Job Blank{};
+    Band_Job j;
+    std::memcpy(static_cast<void*>(&j), &Blank, sizeof j);
     SDL_Surface* bb = Sdl.back_surface;
     j.target = static_cast<uint32_t*>(bb->pixels);
     j.target_pitch = bb->pitch, j.target_w = bb->w, j.target_h = bb->h;

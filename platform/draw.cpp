@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -114,8 +115,28 @@ std::unordered_map<Scaled_Key, Scaled_Copy, Scaled_Key_Hash> Scaled_Copies;
 std::unordered_set<Scaled_Key, Scaled_Key_Hash> Scaled_Seen;
 size_t Scaled_Bytes = 0;
 
+// The copies found last, by the texture, the cell's corners and the size drawn at: a busy frame
+// draws thousands of sprites of a few pictures at a few sizes, and the map's lookup with the
+// texture's size asked of SDL cost more than the rest of the swap. A texture's corners stand for
+// its cell as long as the texture lives, and the copy for as long as it is kept: every entry goes
+// whenever a copy is dropped, and that is also done before a texture is destroyed.
+struct Recent_Copy {
+    SDL_Texture* tex = nullptr;
+    float u0, v0, u1, v1;
+    int dw, dh;
+    Scaled_Copy* copy;
+};
+constexpr size_t Recent_Size = 64;
+Recent_Copy Recent[Recent_Size];
+
+size_t Recent_Slot(const SDL_Texture* tex, int dw, int dh) {
+    return ((reinterpret_cast<uintptr_t>(tex) >> 4) ^ size_t(dw) * 31 ^ size_t(dh) * 977) %
+           Recent_Size;
+}
+
 void Drop_Copy(std::unordered_map<Scaled_Key, Scaled_Copy, Scaled_Key_Hash>::iterator it) {
     Bands_Finish(); // a job may still read the copy
+    std::fill(std::begin(Recent), std::end(Recent), Recent_Copy{});
     Scaled_Bytes -= it->second.bytes;
     SDL_DestroyTexture(it->second.tex);
     Scaled_Copies.erase(it);
@@ -167,19 +188,37 @@ SDL_Texture* Make_Copy(const Scaled_Key& k) {
     return copy;
 }
 
+void Use_Copy(Scaled_Copy* copy, int dw, int dh, Image_Frame_Tex* ft, Draw_Quad* q) {
+    copy->used = uint64_t(Sdl.presents);
+    const float x0 = float(int(q->x[0])), y0 = float(int(q->y[0]));
+    q->x[0] = q->x[3] = x0;
+    q->x[1] = q->x[2] = x0 + float(dw);
+    q->y[0] = q->y[1] = y0;
+    q->y[2] = q->y[3] = y0 + float(dh);
+    q->u0 = q->v0 = 0;
+    q->u1 = q->v1 = 1;
+    ft->tex = copy->tex;
+}
+
 // Swaps an upright textured quad drawn at another size than its cell for its stretched copy,
 // drawn at its own size where the software renderer would have put the stretched one.
 void Use_Scaled_Copy(Image_Frame_Tex* ft, Draw_Quad* q) {
     if (!Sdl.direct || !ft->filtered || !ft->tex) return;
+    const int dw = int(q->x[2] - q->x[0]), dh = int(q->y[2] - q->y[0]);
+    Recent_Copy& recent = Recent[Recent_Slot(ft->tex, dw, dh)];
+    if (recent.tex == ft->tex && recent.dw == dw && recent.dh == dh && recent.u0 == ft->u0 &&
+        recent.v0 == ft->v0 && recent.u1 == ft->u1 && recent.v1 == ft->v1) {
+        Use_Copy(recent.copy, dw, dh, ft, q);
+        return;
+    }
     int tw = 0, th = 0;
     SDL_QueryTexture(ft->tex, nullptr, nullptr, &tw, &th);
     // The cell and the target box exactly as the renderer turns the quad into a copy.
     Scaled_Key k{ft->tex, int(ft->u0 * tw), int(ft->v0 * th), 0, 0, 0, 0};
     k.sw = int(ft->u1 * tw - k.sx);
     k.sh = int(ft->v1 * th - k.sy);
-    const float dw = q->x[2] - q->x[0], dh = q->y[2] - q->y[0];
-    k.dw = int(dw);
-    k.dh = int(dh);
+    k.dw = dw;
+    k.dh = dh;
     if (k.sw <= 0 || k.sh <= 0 || k.dw <= 0 || k.dh <= 0 || (k.dw == k.sw && k.dh == k.sh)) return;
     if (size_t(k.dw) * k.dh > size_t(512) * 512) return; // large ones are rare: not worth keeping
     auto it = Scaled_Copies.find(k);
@@ -194,15 +233,8 @@ void Use_Scaled_Copy(Image_Frame_Tex* ft, Draw_Quad* q) {
         it = Scaled_Copies.emplace(k, Scaled_Copy{copy, size_t(k.dw) * k.dh * 4, 0}).first;
         Scaled_Bytes += it->second.bytes;
     }
-    it->second.used = uint64_t(Sdl.presents);
-    const float x0 = float(int(q->x[0])), y0 = float(int(q->y[0]));
-    q->x[0] = q->x[3] = x0;
-    q->x[1] = q->x[2] = x0 + float(k.dw);
-    q->y[0] = q->y[1] = y0;
-    q->y[2] = q->y[3] = y0 + float(k.dh);
-    q->u0 = q->v0 = 0;
-    q->u1 = q->v1 = 1;
-    ft->tex = it->second.tex;
+    recent = {ft->tex, ft->u0, ft->v0, ft->u1, ft->v1, dw, dh, &it->second};
+    Use_Copy(&it->second, k.dw, k.dh, ft, q);
 }
 } // namespace
 
@@ -342,7 +374,11 @@ void Land_Sdl_Drawing() {
 
 // A job for the bands, drawing into the back buffer with a texture's pixels.
 Band_Job New_Job(int op, SDL_Color c, const void* texels, int pitch) {
-    Band_Job j{};
+    // From a blank copy: building it zeroed in place costs a string instruction per job, slow to
+    // start, and a busy frame adds thousands.
+    static const Band_Job Blank{};
+    Band_Job j;
+    std::memcpy(static_cast<void*>(&j), &Blank, sizeof j);
     SDL_Surface* bb = Sdl.back_surface;
     j.target = static_cast<uint32_t*>(bb->pixels);
     j.target_pitch = bb->pitch, j.target_w = bb->w, j.target_h = bb->h;

@@ -14,10 +14,9 @@ inline int AutoPlay_Launcher_Timer = 0; // ms to the next launcher pass
 inline constexpr int AutoPlay_Launcher_Points = 120; // hammer charge from which launchers fire
 inline constexpr int AutoPlay_Cheat_Ms = 65000;      // clock below which every tile is cleared
 
-// --- Switches for the soak and the level proof
-// ---------------------------------------------------- The game never changes them: auto-play as
-// the developer keys start it does all three. A soak that must prove something turns the time cheat
-// off, so a level is won only by its play.
+// --- Switches for the soak and the level proof --------------------------------------------------
+// The game never changes them: auto-play as the developer keys start it does all three. A soak
+// that must prove something turns the time cheat off, so a level is won only by its play.
 inline int AutoPlay_TimeCheat = 1;    // 0: the tiles stay when the clock runs low
 inline int AutoPlay_UseHammer = 1;    // 0: the third hammer is never taken
 inline int AutoPlay_UseLaunchers = 1; // 0: no launcher pass

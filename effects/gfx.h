@@ -143,9 +143,8 @@ void Gfx_DrawLayerTop();
 // Draws the objects of one layer value; the three above are this with -10, 10 and 20.
 void Gfx_DrawLayer(int z_order);
 
-// ---- board sparks, debris and smoke
-// -------------------------------------------------------------- Glowing bands along the row and
-// the column of the cell whose board-space corner is (x, y).
+// ---- board sparks, debris and smoke ------------------------------------------------------------
+// Glowing bands along the row and the column of the cell whose board-space corner is (x, y).
 void Gfx_LineFlash(int x, int y);
 // Light fragments from the cell whose corner is (x, y); amount x Fps_Inst of them, at least one.
 void Gfx_Debris(float x, float y, float amount);
@@ -164,9 +163,8 @@ void Gfx_SmokeBurst(float x, float y, float amount);
 // A small blue spark shed by a puff at (x, y).
 void Gfx_FireSpark(float x, float y);
 
-// ---- shards, glitter, chain links and match glows
-// ------------------------------------------------ Tile shards and sparks from a breaking tile; (x,
-// y) is the cell centre on the screen.
+// ---- shards, glitter, chain links and match glows ----------------------------------------------
+// Tile shards and sparks from a breaking tile; (x, y) is the cell centre on the screen.
 void Gfx_Explosion(int x, int y);
 void Gfx_AddKind16(int x, int y, float angle, float speed, float accel);
 void Gfx_AddKind17(int x, int y, float angle, float speed, float accel);
@@ -198,8 +196,7 @@ void Gfx_DrawKind18(Gfx_Obj* obj);
 void Gfx_DrawKind19(Gfx_Obj* obj);
 void Gfx_DrawKind20(Gfx_Obj* obj);
 
-// ---- level-end effects
-// ----------------------------------------------------------------------------
+// ---- level-end effects -------------------------------------------------------------------------
 // One of the board's tiles flying off from its screen corner (px, py), drawn with `image` from
 // alpha `alpha`; nothing when the corner lies outside the viewport. The board throws them all
 // (Table_TilesFlyOff, board/draw.h).

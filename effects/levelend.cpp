@@ -70,8 +70,7 @@ void Gfx_DrawKind14(Gfx_Obj* obj) {
     if (obj->alpha <= 0) Gfx_Remove(obj);
 }
 
-// ---- kind 15: win banners
-// -------------------------------------------------------------------------
+// ---- kind 15: win banners -----------------------------------------------------------------------
 
 void Gfx_WinBannerSwarm() {
     const int n = int(std::min(Gfx_CountFps() * 0.07f, 2.0f)) + 1;
@@ -127,8 +126,7 @@ void Gfx_DrawKind15(Gfx_Obj* obj) {
     }
 }
 
-// ---- kind 11: stars, kind 12: tumbling gems
-// ---------------------------------------------------------
+// ---- kind 11: stars, kind 12: tumbling gems -----------------------------------------------------
 
 Gfx_Obj* Gfx_Add3D(Image* image, int kind, int x, int y, int z, float step_x, float step_y,
                    float step_z, int delay, float alpha) {
@@ -268,8 +266,7 @@ void Gfx_DrawKind12(Gfx_Obj* obj) {
     }
 }
 
-// ---- kind 5 rings
-// ---------------------------------------------------------------------------------
+// ---- kind 5 rings -------------------------------------------------------------------------------
 
 void Gfx_DebrisSpin(float x, float y, float amount) {
     const float s = FrameTime_Sec;

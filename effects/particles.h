@@ -49,8 +49,7 @@ inline int Particles_Count = 0;
 inline float Sin_Table[361];
 inline float Cos_Table[361];
 
-// ---- the source of the last Particles_FromImage, read by the spawn callbacks
-// ---------------------
+// ---- the source of the last Particles_FromImage, read by the spawn callbacks -------------------
 inline int Particles_Src_X = 0, Particles_Src_Y = 0; // screen position of the picture's top left
 inline float Particles_Src_Spacing = 1;              // screen distance between neighbouring pixels
 inline int Particles_Src_W = 0, Particles_Src_H = 0;
@@ -86,11 +85,10 @@ void Particles_FromImage(const Particles_Burst& burst);
 // last particle finishes. Leaves blend alpha, and the alpha and scale it found.
 void Particles_UpdateDraw();
 
-// ---- helpers for the spawn and update callbacks
-// --------------------------------------------------- The next free slot with the common fields set
-// from the source parameters (position of the pixel, Particle_Starting, image, random frame,
-// scale, animation, update callback); null when the pool is full. The caller sets the motion and
-// fade fields and may move the position.
+// ---- helpers for the spawn and update callbacks ------------------------------------------------
+// The next free slot with the common fields set from the source parameters (position of the pixel,
+// Particle_Starting, image, random frame, scale, animation, update callback); null when the pool
+// is full. The caller sets the motion and fade fields and may move the position.
 Particle* Particles_Acquire(int px, int py);
 // The common drawing: scale, alpha, light blend, the frame at (x, y), then the animation timer.
 void Particle_Draw(Particle* p);

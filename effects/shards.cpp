@@ -11,8 +11,7 @@
 #include "platform/image.h"
 #include "platform/values.h"
 
-// ---- kind 16: tile shards, kind 17: sparks
-// --------------------------------------------------------
+// ---- kind 16: tile shards, kind 17: sparks ------------------------------------------------------
 
 static Gfx_Obj* New_At(int kind, int x, int y) {
     Gfx_Obj* obj = Gfx_New(kind);
@@ -207,8 +206,7 @@ void Gfx_DrawKind18(Gfx_Obj* obj) {
     Draw_Image(obj->image, float(obj->x), float(obj->y), int(obj->img_id));
 }
 
-// ---- kind 19: match glows
-// -------------------------------------------------------------------------
+// ---- kind 19: match glows -----------------------------------------------------------------------
 
 struct Glow_Colour {
     int r, g, b;
@@ -320,8 +318,7 @@ void Gfx_UpdateKind19(Gfx_Obj* obj) {
     obj->alpha = std::min(float(std::abs(tx - obj->x) + std::abs(ty - obj->y)) * 0.0005f, 1.0f);
 }
 
-// ---- kind 20: chain links
-// ---------------------------------------------------------------------------
+// ---- kind 20: chain links -----------------------------------------------------------------------
 
 void Gfx_ChainLinks(int x, int y) {
     const int n = int(std::max(Gfx_CountFps() * 0.3f, 20.0f));

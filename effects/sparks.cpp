@@ -168,8 +168,7 @@ void Gfx_DrawKind7(Gfx_Obj* obj) {
     }
 }
 
-// ---- kind 6: sparks running round a cell
-// ---------------------------------------------------------
+// ---- kind 6: sparks running round a cell --------------------------------------------------------
 
 Gfx_Obj* Gfx_AddMover(int kind, int x, int y, float step_x, float step_y, int delay, float alpha,
                       float zoom) {
@@ -240,8 +239,7 @@ void Gfx_DrawKind6(Gfx_Obj* obj) {
     }
 }
 
-// ---- kind 8: sparkles along a hint arrow
-// ----------------------------------------------------------
+// ---- kind 8: sparkles along a hint arrow --------------------------------------------------------
 
 Gfx_Obj* Gfx_AddMoverImage(Image* image, int kind, int x, int y, float step_x, float step_y,
                            int delay, float alpha, float Fadeout, float zoom) {
@@ -275,8 +273,7 @@ void Gfx_DrawKind8(Gfx_Obj* obj) {
     if (obj->alpha <= 0) Gfx_Remove(obj);
 }
 
-// ---- kind 9: smoke puffs
-// -------------------------------------------------------------------------
+// ---- kind 9: smoke puffs ------------------------------------------------------------------------
 
 void Gfx_SmokeBurst(float x, float y, float amount) {
     const float s = FrameTime_Sec;
@@ -311,8 +308,7 @@ void Gfx_DrawKind9(Gfx_Obj* obj) {
     if (obj->alpha <= 0 || obj->zoom_x <= 0.1f) Gfx_Remove(obj);
 }
 
-// ---- kind 10: blue sparks
-// ------------------------------------------------------------------------
+// ---- kind 10: blue sparks -----------------------------------------------------------------------
 
 void Gfx_FireSpark(float x, float y) { Drift_Spark(GFX_FIRE_SPARK, x, y, 2, 0.2f); }
 

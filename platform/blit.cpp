@@ -371,8 +371,7 @@ void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch
     }
 }
 
-// --- pictures at another size, by the nearest texel
-// ------------------------------------------------
+// --- pictures at another size, by the nearest texel ----------------------------------------------
 
 namespace {
 // One row of a scaled blit: out[k] takes the texel under 16.16 position pos + k * step of `in`,
@@ -529,8 +528,7 @@ void Blit_Nearest(const uint32_t* texels, int texel_pitch, int tw, int th, Blit_
     }
 }
 
-// --- triangles
-// ------------------------------------------------------------------------------------
+// --- triangles -----------------------------------------------------------------------------------
 // SDL_SW_BlitTriangle's arithmetic: points in fixed point with one fraction bit (pixel centres
 // fall on odd values), barycentric weights stepped per pixel, a bias of -1 on edges that are not
 // top or left, and texel = (w0 * (s0 - s2) + w1 * (s1 - s2) + s2 * area) / area.

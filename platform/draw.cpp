@@ -480,7 +480,7 @@ void Flush_Direct() {
     const bool nearest = scale_mode == SDL_ScaleModeNearest;
     size_t from = 0;
     for (size_t i = 0; i < quads; ++i) {
-        Block b;
+        Block b{};
         Blit_Rect cell, to;
         const bool turned = Turned(i);
         const bool own_size = !turned && Plan_Blit(i, tw, th, clip, &b);

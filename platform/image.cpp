@@ -286,8 +286,7 @@ void Destroy_Textures(Image* img) {
 }
 } // namespace
 
-// --- shared with the rest of the platform
-// ----------------------------------------------------------
+// --- shared with the rest of the platform --------------------------------------------------------
 
 bool Platform_ReadFile(const std::string& name, std::vector<unsigned char>* out) {
     out->clear();

@@ -39,8 +39,7 @@ SDL_Rect Letterbox(int ow, int oh) {
     return {(ow - w) / 2, (oh - h) / 2, w, h};
 }
 
-// --- choosing the renderer
-// ------------------------------------------------------------------------
+// --- choosing the renderer -----------------------------------------------------------------------
 
 // A hardware OpenGL driver needs a device node; without one Mesa can only offer its software
 // rasteriser, so the accelerated renderer is not even tried (trying costs a tenth of a second
@@ -173,8 +172,7 @@ void Set_Mode(bool windowed) {
     Sdl.present_full = true;
 }
 
-// --- the direct present
-// ------------------------------------------------------------------------------
+// --- the direct present --------------------------------------------------------------------------
 
 bool Same_Layout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
     return a->BytesPerPixel == 4 && b->BytesPerPixel == 4 && a->Rmask == b->Rmask &&

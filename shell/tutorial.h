@@ -3,14 +3,15 @@
 // its tip in the tip box (shell/tipbox.h), which refuses a tip the player has seen.
 //
 //   tip  opened by                                       button  holds the board  arrow at
-//    0   level 1 start                                   no      no               a gem that
-//    matches 1   level 1, a scored match from the third move on  yes     yes              - 2 level
-//    1, a tile broken once tip 1 was seen      yes     yes              - 3   level 2 start, timed
-//    play only                  yes     yes              the hourglass 5   level 3 start yes yes
-//    the hammer 6   level 3, the first hammer earned                no      no               the
-//    hammer 7   level 3, a hammer taken                         no      no               a piece to
-//    strike 8   level 4 start                                   yes     yes              a
-//    four-match gem 9   level 4, the first hammer earned                yes     yes              -
+//    0   level 1 start                                   no      no               a gem that matches
+//    1   level 1, a scored match from the third move on  yes     yes              -
+//    2   level 1, a tile broken once tip 1 was seen      yes     yes              -
+//    3   level 2 start, timed play only                  yes     yes              the hourglass
+//    5   level 3 start                                   yes     yes              the hammer
+//    6   level 3, the first hammer earned                no      no               the hammer
+//    7   level 3, a hammer taken                         no      no               a piece to strike
+//    8   level 4 start                                   yes     yes              a four-match gem
+//    9   level 4, the first hammer earned                yes     yes              -
 //   10   the second hammer, once tip 9 was seen          yes     yes              -
 //   11   the third hammer, once tip 9 was seen           yes     yes              -
 //   12   level 5 start                                   yes     yes              a chained gem

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -61,6 +62,17 @@ constexpr int Band_Rows = 600;
 constexpr uint64_t Cut_Every = 512;
 // A job's cost on each of its rows: the pixels it spans there and a little for the row's set-up.
 constexpr int64_t Row_Cost = 16;
+// The workers join a frame only once the adding thread has spent this long in it drawing jobs
+// alone. Shared out, a picture costs more in all than drawn on one thread (the hand-overs, the
+// wake-ups, each worker's walk through every job, the rows of one picture set up in every band
+// it crosses), and a frame of busy play draws its jobs in a millisecond: most frames are best
+// left to one thread. The heaviest, a chain of bombs on a full board, go on from here on every
+// worker. Heavy frames come in runs, so a frame whose jobs would have taken as long alone (by
+// what jobs have cost per millisecond when drawn alone) is shared out from the start of the next;
+// the run ends with a frame that would not.
+constexpr double Default_Engage_After_Ms = 2.0;
+// How often the clock is read while the adding thread draws alone.
+constexpr int Clock_Every = 16;
 
 int Job_Width(const Band_Job& j) {
     switch (j.kind) {
@@ -74,6 +86,11 @@ int Job_Width(const Band_Job& j) {
     int lo = j.d[0].x, hi = j.d[0].x;
     for (int k = 1; k < 4; ++k) lo = std::min(lo, j.d[k].x), hi = std::max(hi, j.d[k].x);
     return std::min(hi - lo + 1, j.clip.w);
+}
+
+// A job's cost over all its rows.
+int64_t Job_Cost(const Band_Job& j) {
+    return (Job_Width(j) + Row_Cost) * std::max(0, j.bottom - j.top);
 }
 
 struct Worker {
@@ -95,6 +112,23 @@ struct Pool {
     // The cost of the jobs since the last cut, row by row, as differences from the row above.
     int64_t cost_step[Band_Rows + 1] = {};
     uint64_t cut_at = 0; // the job number of the last cut
+    // Whether the workers draw the rest of this frame; the time the adding thread spent in it
+    // drawing alone (the spells between Bands_BeginDrawing and Bands_EndDrawing, the one under way
+    // since `spell_start`), the jobs added in it, what they cost and what those drawn alone cost;
+    // and what jobs drawn alone have cost per millisecond lately (0: not known yet).
+    bool engaged = false;
+    std::chrono::steady_clock::duration engage_after = Ms(Default_Engage_After_Ms);
+    std::chrono::steady_clock::duration drawn_alone{0};
+    std::chrono::steady_clock::time_point spell_start;
+    bool in_spell = false;
+    int frame_jobs = 0;
+    int64_t frame_cost = 0, alone_cost = 0;
+    double cost_per_ms = 0;
+
+    static std::chrono::steady_clock::duration Ms(double ms) {
+        return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double, std::milli>(ms));
+    }
 
     void Run(Worker* w) {
         uint64_t next =
@@ -136,6 +170,19 @@ struct Pool {
             Draw_Rows(job, 0, job.target_h);
             return;
         }
+        ++frame_jobs;
+        frame_cost += Job_Cost(job);
+        if (!engaged) {
+            // Drawn at once: whatever the workers draw later lies over it, as on one thread.
+            Draw_Rows(job, 0, job.target_h);
+            alone_cost = frame_cost;
+            if (in_spell && frame_jobs % Clock_Every == 0 &&
+                drawn_alone + (std::chrono::steady_clock::now() - spell_start) >= engage_after) {
+                End_Drawing();
+                engaged = true;
+            }
+            return;
+        }
         if (added == writable) {
             // A slot is written again once every worker has drawn its last job: half the ring is
             // freed at a time.
@@ -158,6 +205,35 @@ struct Pool {
         Hand_Over();
         Wait_For(added);
         if (added - cut_at >= Cut_Every) Cut();
+    }
+
+    void Begin_Drawing() {
+        if (workers.empty() || engaged || in_spell) return;
+        in_spell = true;
+        spell_start = std::chrono::steady_clock::now();
+    }
+
+    void End_Drawing() {
+        if (!in_spell) return;
+        in_spell = false;
+        drawn_alone += std::chrono::steady_clock::now() - spell_start;
+    }
+
+    void End_Frame() {
+        Finish();
+        End_Drawing();
+        const double alone_ms = std::chrono::duration<double, std::milli>(drawn_alone).count();
+        if (alone_ms >= 0.25) {
+            const double rate = double(alone_cost) / alone_ms;
+            cost_per_ms = cost_per_ms > 0 ? cost_per_ms + (rate - cost_per_ms) / 8 : rate;
+        }
+        const double engage_ms = std::chrono::duration<double, std::milli>(engage_after).count();
+        const bool heavy =
+            engaged && cost_per_ms > 0 && double(frame_cost) >= cost_per_ms * engage_ms;
+        engaged = !workers.empty() && (engage_after.count() <= 0 || heavy);
+        frame_jobs = 0;
+        frame_cost = alone_cost = 0;
+        drawn_alone = {};
     }
 
     // New bands of about equal cost for the jobs to come, as the jobs since the last cut were
@@ -195,6 +271,11 @@ struct Pool {
         }
         handed.store(added, std::memory_order_relaxed);
         stopping.store(false, std::memory_order_relaxed);
+        frame_jobs = 0;
+        frame_cost = alone_cost = 0;
+        drawn_alone = {};
+        in_spell = false;
+        engaged = engage_after.count() <= 0;
         for (auto& w : workers) w->thread = std::thread([this, p = w.get()] { Run(p); });
     }
 
@@ -206,6 +287,7 @@ struct Pool {
         signal.notify_all();
         for (auto& w : workers) w->thread.join();
         workers.clear();
+        engaged = false;
     }
 };
 
@@ -230,6 +312,7 @@ void Forget_Workers_In_Child() {
     Pool& pool = The_Pool();
     for (auto& w : pool.workers) (void)w.release();
     pool.workers.clear();
+    pool.engaged = false;
 }
 
 } // namespace
@@ -237,6 +320,19 @@ void Forget_Workers_In_Child() {
 void Bands_Add(const Band_Job& job) { The_Pool().Add(job); }
 
 void Bands_Finish() { The_Pool().Finish(); }
+
+void Bands_BeginDrawing() { The_Pool().Begin_Drawing(); }
+
+void Bands_EndDrawing() { The_Pool().End_Drawing(); }
+
+void Bands_EndFrame() { The_Pool().End_Frame(); }
+
+void Bands_SetEngageAfter(double ms) {
+    Pool& pool = The_Pool();
+    pool.End_Frame();
+    pool.engage_after = Pool::Ms(ms < 0 ? Default_Engage_After_Ms : ms);
+    pool.engaged = pool.engage_after.count() <= 0 && !pool.workers.empty();
+}
 
 void Bands_SetWorkers(int n) {
     Pool& pool = The_Pool();
@@ -251,8 +347,9 @@ int Bands_Workers() { return int(The_Pool().workers.size()); }
 int Bands_DefaultWorkers() {
     if (const char* v = std::getenv("SPARKVALE_DRAW_THREADS"); v && *v)
         return std::clamp(std::atoi(v), 0, 16);
-    // A worker for every core but the drawing thread's: with the bands cut to the drawing's cost,
-    // each more worker shortens the busiest frames, for a little more CPU in all.
+    // A worker for every core but the drawing thread's, up to five: they draw only the heaviest
+    // frames, which five bring well inside their time; more shorten them by little, and each one
+    // costs its wake-ups and its walk through every job.
     const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 0, 7);
+    return std::clamp(cores - 1, 0, 5);
 }

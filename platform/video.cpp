@@ -411,6 +411,7 @@ void Video_Flip() {
         Present_Accelerated();
     }
     Draw_EndFrame();
+    Bands_EndFrame();
 
     if (Sdl.headless) {
         Sdl.virtual_ms += uint64_t(Sdl.frame_step_ms);

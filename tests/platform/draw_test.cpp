@@ -518,18 +518,26 @@ TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
     Bands_SetWorkers(0);
     frame(); // the stretched copies made (a size's first drawing goes to SDL)
     const std::vector<uint32_t> one = frame();
-    for (int n : {1, 3, 5}) {
-        SCOPED_TRACE(std::to_string(n) + " workers");
-        Bands_SetWorkers(n);
-        ASSERT_EQ(Bands_Workers(), n);
-        for (int again = 0; again < 2; ++again) { // the second with the bands the first cut
-            const std::vector<uint32_t> banded = frame();
-            size_t differ = 0;
-            for (size_t i = 0; i < one.size(); ++i) differ += one[i] != banded[i];
-            EXPECT_EQ(differ, 0u);
+    // The workers from the frame's start, and joining it after its first jobs (a microsecond's
+    // drawing has passed by the time the clock is first read again).
+    for (double engage_after_ms : {0.0, 0.001}) {
+        Bands_SetEngageAfter(engage_after_ms);
+        for (int n : {1, 3, 5}) {
+            SCOPED_TRACE(std::to_string(n) + " workers, joining after " +
+                         std::to_string(engage_after_ms) + " ms");
+            Bands_SetWorkers(n);
+            ASSERT_EQ(Bands_Workers(), n);
+            for (int again = 0; again < 2; ++again) { // the second with the bands the first cut
+                Video_Flip();                         // the frame starts on the drawing thread
+                const std::vector<uint32_t> banded = frame();
+                size_t differ = 0;
+                for (size_t i = 0; i < one.size(); ++i) differ += one[i] != banded[i];
+                EXPECT_EQ(differ, 0u);
+            }
         }
     }
     Save_Frame("bands");
+    Bands_SetEngageAfter(-1);
     Bands_SetWorkers(workers);
     Image_Free(sprite);
     Image_Free(changing);

@@ -65,12 +65,12 @@ constexpr int64_t Row_Cost = 16;
 // The workers join a frame only once the adding thread has spent this long in it drawing jobs
 // alone. Shared out, a picture costs more in all than drawn on one thread (the hand-overs, the
 // wake-ups, each worker's walk through every job, the rows of one picture set up in every band
-// it crosses), and a frame of busy play draws its jobs in a millisecond: most frames are best
-// left to one thread. The heaviest, a chain of bombs on a full board, go on from here on every
+// it crosses), and a frame of busy play draws its jobs in a millisecond or two: most frames are
+// best left to one thread. The heaviest, a chain of bombs on a full board, go on from here on every
 // worker. Heavy frames come in runs, so a frame whose jobs would have taken as long alone (by
 // what jobs have cost per millisecond when drawn alone) is shared out from the start of the next;
 // the run ends with a frame that would not.
-constexpr double Default_Engage_After_Ms = 2.0;
+constexpr double Default_Engage_After_Ms = 3.0;
 // How often the clock is read while the adding thread draws alone.
 constexpr int Clock_Every = 16;
 

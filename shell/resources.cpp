@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int Default = IMAGE_DEFAULT, Filtered = IMAGE_FILTERED, None = IMAGE_NONE;
+constexpr int Filtered = IMAGE_FILTERED, None = IMAGE_NONE;
 
 // Every picture of the shell; the first splash's comes first.
 const Image_Entry Pictures[] = {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "board/autoplay.h"
 #include "effects/revealwave.h"
 #include "platform/platform.h"
 #include "shell/levelflow.h"
@@ -70,5 +71,22 @@ void BM_PlayFrame(benchmark::State& state) {
 // Level 1 (7 x 9 cells of 48 pixels) and level 20 (a larger board of smaller cells). A few
 // seconds of play each, well within the level clock.
 BENCHMARK(BM_PlayFrame)->Arg(1)->Arg(20)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// Busy play: auto-play swapping, cascades, bombs and hammers going off on a full board, the
+// frames a player remembers. The virtual clock and the seed it gives make every run play the
+// same moves, so two builds can be compared frame for frame (under callgrind, instruction for
+// instruction).
+void BM_BusyPlay(benchmark::State& state) {
+    Start_Once();
+    Enter_Play(int(state.range(0)));
+    if (!AutoPlay_On) AutoPlay_Toggle();
+    for (int i = 0; i < 300; ++i) MainLoop_Pass(); // the first cascades under way
+    const double cpu0 = Cpu_Seconds();
+    for (auto _ : state) MainLoop_Pass();
+    state.counters["cores_at_60"] = 60.0 * (Cpu_Seconds() - cpu0) / double(state.iterations());
+    state.counters["screen"] = Screen_Crt;
+    AutoPlay_Toggle();
+}
+BENCHMARK(BM_BusyPlay)->Arg(75)->Iterations(1200)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -209,6 +209,9 @@ BLIT_AVX2 inline __m256i Plain_Blend8(__m256i s, __m256i d) {
         _mm256_or_si256(_mm256_and_si256(opaque, s), _mm256_and_si256(clear, d)));
 }
 
+// Untinted (every modulation 255), the first product and division give the texel back as it
+// was: they are left out.
+template <bool Tinted = true>
 BLIT_AVX2 inline __m256i Modulated8(__m256i s, __m256i d, int op, __m256i mod) {
     const __m256i zero = _mm256_setzero_si256(), all_255 = _mm256_set1_epi16(255);
     const __m256i alpha_255 =
@@ -217,7 +220,7 @@ BLIT_AVX2 inline __m256i Modulated8(__m256i s, __m256i d, int op, __m256i mod) {
     __m256i out[2];
     for (int half = 0; half < 2; ++half) {
         __m256i s16 = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
-        s16 = Div255x16(_mm256_mullo_epi16(s16, mod));
+        if (Tinted) s16 = Div255x16(_mm256_mullo_epi16(s16, mod));
         if (op == BLIT_COPY) {
             out[half] = s16;
             continue;
@@ -259,37 +262,44 @@ inline void Block_Row_From(const uint32_t* s, uint32_t* d, int x, int w, int op,
 
 #if defined(BLIT_HAS_AVX2)
 // Eight pixels at a time, the row's last few masked. Clear pixels leave the target as it is
-// (but for a copy), and opaque ones of a plain blend replace it: neither reads the target.
-BLIT_AVX2 void Block_Row_Avx2(const uint32_t* s, uint32_t* d, int w, int op, bool plain,
-                              const Mod& m) {
+// (but for a copy), and opaque ones of a plain blend replace it: neither reads the target. One
+// version a blend, `Plain` when untinted: a row is only a few registers long, and each would
+// test the blend again.
+template <int Op, bool Plain>
+BLIT_AVX2 void Block_Row_Avx2(const uint32_t* s, uint32_t* d, int w, const Mod& m) {
     const __m256i mod = Mod_Lanes8(m);
     const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i all = _mm256_set1_epi32(-1);
-    for (int x = 0; x < w; x += 8) {
-        const bool whole = x + 8 <= w;
-        const __m256i live = whole ? all
-                                   : _mm256_cmpgt_epi32(_mm256_set1_epi32(w - x),
-                                                        _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    auto eight = [&](int x, bool whole, __m256i live) BLIT_AVX2 {
         int* at = reinterpret_cast<int*>(d + x);
         const __m256i sv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x))
                                  : _mm256_maskload_epi32(reinterpret_cast<const int*>(s + x), live);
-        if (op != BLIT_COPY && _mm256_testz_si256(sv, amask)) continue;
+        if (Op != BLIT_COPY && _mm256_testz_si256(sv, amask)) return;
         __m256i out;
-        if (plain && _mm256_testc_si256(
-                         _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(sv, amask), amask),
-                                         _mm256_xor_si256(live, all)),
-                         all)) {
+        if (Plain && Op == BLIT_BLEND &&
+            _mm256_testc_si256(
+                _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(sv, amask), amask),
+                                _mm256_xor_si256(live, all)),
+                all)) {
             out = sv;
         } else {
             const __m256i dv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at))
                                      : _mm256_maskload_epi32(at, live);
-            out = plain ? Plain_Blend8(sv, dv) : Modulated8(sv, dv, op, mod);
+            out = Plain && Op == BLIT_BLEND ? Plain_Blend8(sv, dv)
+                  : Plain                   ? Modulated8<false>(sv, dv, Op, mod)
+                                            : Modulated8(sv, dv, Op, mod);
         }
         if (whole)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), out);
         else
             _mm256_maskstore_epi32(at, live, out);
-    }
+    };
+    int x = 0;
+    for (; x + 8 <= w; x += 8) eight(x, true, all);
+    if (x < w)
+        eight(
+            x, false,
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(w - x), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0)));
 }
 #endif
 
@@ -359,7 +369,11 @@ void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch
         if (op == BLIT_COPY && !modulated) std::memcpy(d, s, size_t(w) * 4);
 #if defined(BLIT_HAS_AVX2)
         else if (isa == BLIT_ISA_AVX2)
-            Block_Row_Avx2(s, d, w, op, plain, m);
+            (plain                          ? Block_Row_Avx2<BLIT_BLEND, true>
+             : op == BLIT_COPY              ? Block_Row_Avx2<BLIT_COPY, false>
+             : op == BLIT_ADD && !modulated ? Block_Row_Avx2<BLIT_ADD, true>
+             : op == BLIT_ADD               ? Block_Row_Avx2<BLIT_ADD, false>
+                                            : Block_Row_Avx2<BLIT_BLEND, false>)(s, d, w, m);
 #endif
 #if defined(__SSE2__)
         else if (isa != BLIT_ISA_SCALAR)

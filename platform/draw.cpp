@@ -75,7 +75,11 @@ void Queue_Shape(const Draw_Quad& q, int blend) {
     float x0 = std::min(q.x[0], q.x[1]), x1 = std::max(q.x[0], q.x[1]);
     float y0 = std::min(q.y[0], q.y[2]), y1 = std::max(q.y[0], q.y[2]);
     SDL_FRect r = {x0, y0, x1 - x0, y1 - y0};
-    SDL_SetRenderDrawBlendMode(Sdl.renderer, Sdl_Blend(blend));
+    // An opaque colour blended over the target replaces it, colour and alpha alike: filled
+    // plainly it comes out the same, and the software renderer fills it many times faster.
+    SDL_BlendMode mode = Sdl_Blend(blend);
+    if (mode == SDL_BLENDMODE_BLEND && c.a == 255) mode = SDL_BLENDMODE_NONE;
+    SDL_SetRenderDrawBlendMode(Sdl.renderer, mode);
     SDL_SetRenderDrawColor(Sdl.renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(Sdl.renderer, &r);
     Sdl.draw_calls++;
@@ -126,12 +130,18 @@ struct Recent_Copy {
     int dw, dh;
     Scaled_Copy* copy;
 };
-constexpr size_t Recent_Size = 64;
+// By the cell too: an animated gem's frames are cells of one texture drawn at one size, and
+// several gems are at different frames in every frame.
+constexpr size_t Recent_Size = 256;
 Recent_Copy Recent[Recent_Size];
 
-size_t Recent_Slot(const SDL_Texture* tex, int dw, int dh) {
-    return ((reinterpret_cast<uintptr_t>(tex) >> 4) ^ size_t(dw) * 31 ^ size_t(dh) * 977) %
-           Recent_Size;
+size_t Recent_Slot(const SDL_Texture* tex, float u0, float v0, int dw, int dh) {
+    uint32_t u = 0, v = 0;
+    std::memcpy(&u, &u0, 4);
+    std::memcpy(&v, &v0, 4);
+    const size_t h = (reinterpret_cast<uintptr_t>(tex) >> 4) ^ size_t(dw) * 31 ^ size_t(dh) * 977 ^
+                     size_t(u) * 0x9E3779B1u ^ size_t(v) * 0x85EBCA77u;
+    return (h ^ h >> 15) % Recent_Size;
 }
 
 void Drop_Copy(std::unordered_map<Scaled_Key, Scaled_Copy, Scaled_Key_Hash>::iterator it) {
@@ -200,12 +210,14 @@ void Use_Copy(Scaled_Copy* copy, int dw, int dh, Image_Frame_Tex* ft, Draw_Quad*
     ft->tex = copy->tex;
 }
 
-// Swaps an upright textured quad drawn at another size than its cell for its stretched copy,
-// drawn at its own size where the software renderer would have put the stretched one.
-void Use_Scaled_Copy(Image_Frame_Tex* ft, Draw_Quad* q) {
+} // namespace
+
+// An upright textured quad drawn at another size than its cell is drawn from its stretched copy,
+// at its own size where the software renderer would have put the stretched one.
+void Draw_UseScaledCopy(Image_Frame_Tex* ft, Draw_Quad* q) {
     if (!Sdl.direct || !ft->filtered || !ft->tex) return;
     const int dw = int(q->x[2] - q->x[0]), dh = int(q->y[2] - q->y[0]);
-    Recent_Copy& recent = Recent[Recent_Slot(ft->tex, dw, dh)];
+    Recent_Copy& recent = Recent[Recent_Slot(ft->tex, ft->u0, ft->v0, dw, dh)];
     if (recent.tex == ft->tex && recent.dw == dw && recent.dh == dh && recent.u0 == ft->u0 &&
         recent.v0 == ft->v0 && recent.u1 == ft->u1 && recent.v1 == ft->v1) {
         Use_Copy(recent.copy, dw, dh, ft, q);
@@ -236,7 +248,6 @@ void Use_Scaled_Copy(Image_Frame_Tex* ft, Draw_Quad* q) {
     recent = {ft->tex, ft->u0, ft->v0, ft->u1, ft->v1, dw, dh, &it->second};
     Use_Copy(&it->second, k.dw, k.dh, ft, q);
 }
-} // namespace
 
 void Draw_NoteSdlDrawing() { Sdl_Pending = true; }
 
@@ -434,6 +445,28 @@ bool Turned(size_t i) {
              two_values([](const SDL_Vertex& p) { return p.position.y; }));
 }
 
+// Whether SDL's software renderer takes quad `i`'s triangles (0, 1, 2) and (0, 2, 3) for one
+// rectangle and copies it, or draws them as triangles: its own test, step for step. A picture
+// turned a quarter round (the contour tiles) fails it and is drawn as two triangles.
+bool Sdl_Takes_As_Rectangle(size_t i) {
+    const SDL_Vertex* v = Queue.verts.data() + i * 4;
+    auto x = [&](int k) { return v[k].position.x; };
+    auto y = [&](int k) { return v[k].position.y; };
+    const int k0 = 0, k1 = 2, k2 = 3; // the second triangle; the first is (0, 1, 2)
+    const int A = x(k0) <= x(k1) && y(k0) <= y(k1)   ? (x(k0) <= x(k2) && y(k0) <= y(k2) ? k0 : k2)
+                  : x(k1) <= x(k2) && y(k1) <= y(k2) ? k1
+                                                     : k2;
+    const int B = x(k0) >= x(k1) && y(k0) >= y(k1)   ? (x(k0) >= x(k2) && y(k0) >= y(k2) ? k0 : k2)
+                  : x(k1) >= x(k2) && y(k1) >= y(k2) ? k1
+                                                     : k2;
+    const int C = k0 != A && k0 != B ? k0 : k1 != A && k1 != B ? k1 : k2;
+    const int C2 = 0 != A && 0 != B ? 0 : 1 != A && 1 != B ? 1 : 2;
+    auto right_angled = [&](int c) {
+        return (x(A) == x(c) && y(B) == y(c)) || (y(A) == y(c) && x(B) == x(c));
+    };
+    return right_angled(C) && right_angled(C2);
+}
+
 // Drawn as the triangles (0, 1, 2) and (0, 2, 3), as the quad was queued.
 void Do_Triangles(size_t i, int op, int tw, int th, const SDL_Rect& clip, const void* texels,
                   int pitch) {
@@ -483,7 +516,7 @@ void Flush_Direct() {
     for (size_t i = 0; i < quads; ++i) {
         Block b{};
         Blit_Rect cell, to;
-        const bool turned = Turned(i);
+        const bool turned = Turned(i) || !Sdl_Takes_As_Rectangle(i);
         const bool own_size = !turned && Plan_Blit(i, tw, th, clip, &b);
         const bool scaled = !turned && !own_size && nearest && Plan_Scaled(i, tw, th, &cell, &to);
         if (!turned && !own_size && !scaled) continue;
@@ -759,7 +792,7 @@ void Draw_Image(const Image* img, float x, float y, int frame) {
     q.v0 = ft.v0;
     q.u1 = ft.u1;
     q.v1 = ft.v1;
-    if (State.rotation == 0) Use_Scaled_Copy(&ft, &q);
+    if (State.rotation == 0) Draw_UseScaledCopy(&ft, &q);
     const SDL_Color c = Draw_ModColor();
     Draw_QueueQuad(ft.tex, q, Blend_For(ft, blend, c), c);
 }
@@ -776,7 +809,7 @@ void Draw_ImageRect(const Image* img, float x, float y, float w, float h, int fr
     q.v0 = ft.v0;
     q.u1 = ft.u1;
     q.v1 = ft.v1;
-    Use_Scaled_Copy(&ft, &q);
+    Draw_UseScaledCopy(&ft, &q);
     const SDL_Color c = Draw_ModColor();
     Draw_QueueQuad(ft.tex, q, Blend_For(ft, blend, c), c);
 }

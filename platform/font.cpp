@@ -231,7 +231,14 @@ void Font_DrawText(const std::string& text, float x, float y) {
             q.v0 = float(g.y) / f->atlas_h;
             q.u1 = float(g.x + g.w) / f->atlas_w;
             q.v1 = float(g.y + g.h) / f->atlas_h;
-            Draw_QueueQuad(tex, q, blend, color);
+            Image_Frame_Tex ft;
+            ft.tex = tex, ft.u0 = q.u0, ft.v0 = q.v0, ft.u1 = q.u1, ft.v1 = q.v1;
+            ft.filtered = f->smooth;
+            // Text fitted to a button is drawn scaled every frame, glyph by glyph; and a glyph
+            // whose cell comes out a row taller than its box from the atlas's texel numbers is
+            // stretched to it even at its own size.
+            if (deg == 0) Draw_UseScaledCopy(&ft, &q);
+            Draw_QueueQuad(ft.tex, q, blend, color);
         }
         pen += g.advance;
     }

@@ -93,6 +93,10 @@ void Draw_Transform(float x, float y, float w, float h, float hx, float hy, floa
 SDL_Color Draw_ModColor(); // colour and alpha of the drawing state, clamped, as vertex colour
 int Draw_EffectiveBlend(); // the blend mode to draw with (mask with low alpha draws nothing: 0)
 void Draw_TextTransform(float* sx, float* sy, float* degrees);
+struct Image_Frame_Tex;
+// Swaps an upright filtered quad drawn at another size than its cell for the stretched copy of
+// that cell, when one is kept (draw.cpp).
+void Draw_UseScaledCopy(Image_Frame_Tex* ft, Draw_Quad* q);
 
 // image.cpp: textures are made on first use and rebuilt after an unlock.
 struct Image_Frame_Tex {

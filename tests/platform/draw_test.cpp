@@ -391,7 +391,14 @@ TEST_F(Display_Test, TurnedPicturesLandExactlyWhereSdlWouldDrawThem) {
                           {133.5f, 2.3f, 0.6f, BLEND_ALPHA},
                           {250, 0.7f, 1, BLEND_LIGHT},
                           {301, 1.4f, 0.8f, BLEND_LIGHT},
-                          {45, 1.9f, 1, BLEND_SOLID}};
+                          {45, 1.9f, 1, BLEND_SOLID},
+                          // A quarter and three quarters round, as the contour tiles are drawn:
+                          // SDL takes neither for a rectangle and draws the two triangles.
+                          {90, 1, 1, BLEND_ALPHA},
+                          {270, 0.88f, 0.7f, BLEND_ALPHA},
+                          {90, 1.3f, 1, BLEND_LIGHT},
+                          // Half round, which SDL copies flipped both ways.
+                          {180, 1, 1, BLEND_ALPHA}};
     const SDL_Rect view = {150, 120, 90, 70};
     for (const Case& c : cases) {
         SCOPED_TRACE("degrees " + std::to_string(c.degrees) + " blend " + std::to_string(c.blend));

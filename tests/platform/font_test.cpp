@@ -1,4 +1,5 @@
 // Font metrics and text drawing, with the built-in font and a TrueType font from the system.
+#include <algorithm>
 #include <fstream>
 
 #include "platform/platform_fixture.h"
@@ -92,6 +93,40 @@ TEST_F(Display_Test, TrueTypeMetricsAreSumsOfAdvances) {
     Font_Select(nullptr);
     Draw_Text("built-in: Sparkvale 0123456789 !?", 200, 340);
     Save_Frame("fonts");
+}
+
+// A caption fitted to its button is drawn scaled every frame. The first frame at a size is drawn
+// as SDL stretches each glyph, the later ones from the glyphs' kept copies: all must be alike.
+TEST_F(Display_Test, ScaledTextLooksTheSameEveryTimeItIsDrawnAgain) {
+    if (!Have_Dejavu()) GTEST_SKIP() << "no DejaVu font on this machine";
+    Font* f = Font_Load(Dejavu, 22);
+    ASSERT_NE(f, nullptr);
+    auto frame = [&](float scale, int blend) {
+        Draw_SetClearColor(30, 50, 70);
+        Draw_Cls();
+        Font_Select(f);
+        Draw_SetBlend(blend);
+        Draw_SetColor(32, 208, 255);
+        Draw_SetScale(scale, scale);
+        Draw_Text("Main Menu", 100.6f, 100.3f);
+        Reset_Draw_State();
+        std::vector<uint32_t> out(size_t(200) * 50);
+        EXPECT_TRUE(Video_ReadPixels(90, 90, 200, 50, out.data()));
+        Video_Flip();
+        return out;
+    };
+    const size_t kept = Draw_ScaledCopyBytes();
+    for (float scale : {0.93f, 0.71f, 1.25f})
+        for (int blend : {BLEND_ALPHA, BLEND_LIGHT}) {
+            SCOPED_TRACE(std::to_string(scale) + " blend " + std::to_string(blend));
+            const std::vector<uint32_t> first = frame(scale, blend);
+            EXPECT_GT(std::count_if(first.begin(), first.end(),
+                                    [](uint32_t p) { return (p & 0xffffff) != 0x1e3246u; }),
+                      100);
+            for (int again = 0; again < 3; ++again) EXPECT_TRUE(frame(scale, blend) == first);
+        }
+    EXPECT_GT(Draw_ScaledCopyBytes(), kept) << "the glyphs' stretched copies are kept";
+    Font_Select(nullptr);
 }
 
 TEST_F(Display_Test, FontsThatCannotLoadAreNull) {

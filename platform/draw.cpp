@@ -131,8 +131,9 @@ struct Recent_Copy {
     Scaled_Copy* copy;
 };
 // By the cell too: an animated gem's frames are cells of one texture drawn at one size, and
-// several gems are at different frames in every frame.
-constexpr size_t Recent_Size = 256;
+// several gems are at different frames in every frame. A full board has a few hundred pictures
+// and sizes in play (each gem's halo pulses through two dozen sizes): room for all of them.
+constexpr size_t Recent_Size = 1024;
 Recent_Copy Recent[Recent_Size];
 
 size_t Recent_Slot(const SDL_Texture* tex, float u0, float v0, int dw, int dh) {

@@ -97,7 +97,10 @@ def menu_script(out):
     p = s.keys(p + 5, [VK_ESCAPE]) + 40                    # back to the menu
     p = s.click(p, HIGHSCORES_BUTTON) + 40
     s.at(p, f"shot {os.path.join(out, 'highscores.png')}")
-    quit_keys(s, p + 5)
+    # The table closes on Esc first: a dialog's keys are forgotten when it closes, the held
+    # ones of the quit too, and a script's keys do not repeat as a held key does.
+    p = s.keys(p + 5, [VK_ESCAPE]) + 40
+    quit_keys(s, p)
     return s.text()
 
 

@@ -25,9 +25,31 @@ constexpr float Sand_Gravity = 570;  // pixels per second per second
 constexpr float Sand_Fall_Play = 40; // the grains' fall speed limit in the glass...
 constexpr float Sand_Fall_End = 160; // ...and once the level has ended
 
+constexpr int Score_X = 714, Score_Y = 387;
+// The score box's dark inside, less a pixel at each end: a number's light face, one pixel right
+// of its shadow, must end before the rim.
+constexpr int Score_Box_Left = 691, Score_Box_Right = 776;
+
 // A number with its shadow: dark, then the light face one pixel up and right.
 void Value_Draw(int value, int x, int y, int pass) {
     Draw_Text(std::to_string(value), x + pass, y - pass);
+}
+
+// The score starts where the other values do while it fits the box; a longer one moves left to
+// end at the box's right, and one wider than the whole box steps down a size and then shrinks,
+// so that the millions of a late match never run out over the panel's gold rim.
+void Score_Draw(int pass) {
+    const std::string text = std::to_string(Match_Score);
+    Font* const font = Font_Selected();
+    const Caption_Fit fit = Text_FitWidth(text, font, Score_Box_Right - Score_Box_Left - 1);
+    Font_Select(fit.font);
+    const float w = Text_Width(text) * fit.scale;
+    const int x = std::min(Score_X, Trunc(Score_Box_Right - 1 - w)) + pass;
+    if (fit.scale < 1.0f)
+        DrawText_Scaled(text, fit.scale, float(x), Score_Y - pass + Text_Height() * 0.5f);
+    else
+        Draw_Text(text, x, Score_Y - pass);
+    Font_Select(font);
 }
 } // namespace
 
@@ -71,7 +93,7 @@ void HUD_Draw() {
             Draw_SetColor(118, 183, 215);
         Value_Draw(Level_Crt, 755, 275, pass);
         Value_Draw(Match_Lives, 755, 318, pass);
-        Value_Draw(Match_Score, 714, 387, pass);
+        Score_Draw(pass);
     }
     if (Btn_HudMenu) Btn_HudMenu->UpdateDraw();
 }

@@ -252,3 +252,45 @@ TEST_F(Hud_Test, AnHourglassOfFewerMillisecondsThanStepsDrawsWholeSteps) {
         EXPECT_TRUE(glass(c.total, c.left) == glass(44, c.same_left));
     }
 }
+
+// The score sits in the dark box under "Score" (its inside runs from x 690 to 778, y 386 to 407)
+// however many digits it has: a long score moves left, and only one too wide for the whole box
+// is drawn smaller. Nothing of it may land on the box's rim or beyond, where a late-game score
+// of a million points used to run out over the gold frame.
+TEST_F(Hud_Test, ScoreStaysInsideItsBox) {
+    constexpr int X0 = 676, X1 = 795, Y0 = 378, Y1 = 416; // the box with the panel around it
+    constexpr int Inside_L = 690, Inside_R = 778;
+    Time_Max = 120000, Time_Bought = 0, Time_Left = 120000;
+    Level_Crt = 150, Match_Lives = 3;
+    const auto frame = [](int score) {
+        Match_Score = score;
+        Sand_Init();
+        Clear_Screen();
+        HUD_Draw();
+        std::vector<uint32_t> px((X1 - X0) * (Y1 - Y0));
+        EXPECT_TRUE(Video_ReadPixels(X0, Y0, X1 - X0, Y1 - Y0, px.data()));
+        return px;
+    };
+    const std::vector<uint32_t> empty = frame(0); // "0" stands well inside the box
+    struct Case {
+        int score;
+        int lit_from; // the score is drawn from this column on, at least
+    };
+    const Case cases[] = {
+        {999999, 740}, {1234567, 740}, {12345678, 730}, {123456789, 720}, {2147483647, 720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        const std::vector<uint32_t> px = frame(c.score);
+        int changed_inside = 0;
+        for (int y = Y0; y < Y1; ++y)
+            for (int x = X0; x < X1; ++x) {
+                const size_t i = size_t(y - Y0) * (X1 - X0) + size_t(x - X0);
+                if (px[i] == empty[i]) continue;
+                const bool inside = x >= Inside_L && x <= Inside_R && y >= 384 && y <= 409;
+                EXPECT_TRUE(inside) << "score drawn at " << x << "," << y;
+                if (inside && x >= c.lit_from) ++changed_inside;
+            }
+        EXPECT_GT(changed_inside, 20); // and its last digits are there to be read
+    }
+}

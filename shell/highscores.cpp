@@ -50,18 +50,19 @@ constexpr int Head_First = 294, Head_Last = 402; // the level headers...
 constexpr int Col_First = 326, Col_Last = 434;   // ...and their numbers, under the header's middle
 constexpr int Reset_Dx = 180;                    // "Reset HighScore" right of "Ok"
 constexpr int Band_Inset = 12; // the highlight band stays inside the panel's gold frame
-constexpr int Name_Room = Col_Score - Col_User - 6; // a name keeps clear of the score beside it
+constexpr int Name_Room = Col_Score - Col_User - 6;  // a name keeps clear of the score beside it
+constexpr int Score_Room = Col_Time - Col_Score - 6; // and a score of the time beside it
 
-// A name wider than its column steps the font down, then shrinks about the row's middle, so that
-// it never runs into the score.
-void Fitted_Name(const std::string& name, int x, int y) {
+// A name or score wider than its column steps the font down, then shrinks about the row's
+// middle, so that it never runs into the column beside it.
+void Fitted_Text(const std::string& text, int x, int y, int room) {
     Font* const font = Font_Selected();
-    const Caption_Fit fit = Text_FitWidth(name, font, Name_Room);
+    const Caption_Fit fit = Text_FitWidth(text, font, room);
     Font_Select(fit.font);
     if (fit.scale < 1.0f)
-        DrawText_Scaled(name, fit.scale, float(x), y + Text_Height() * 0.5f);
+        DrawText_Scaled(text, fit.scale, float(x), y + Text_Height() * 0.5f);
     else
-        Draw_Text(name, x, y);
+        Draw_Text(text, x, y);
     Font_Select(font);
 }
 
@@ -78,8 +79,8 @@ void Row_Draw(int i) {
     } else {
         Draw_SetColor(0, 255, 255);
     }
-    Fitted_Name(Highscore_NameOf(s), x + Col_User, y);
-    Draw_Text(std::to_string(s.score), x + Col_Score, y);
+    Fitted_Text(Highscore_NameOf(s), x + Col_User, y, Name_Room);
+    Fitted_Text(std::to_string(s.score), x + Col_Score, y, Score_Room);
     Draw_Text(Time_FormatHMS(s.played_time), x + Col_Time, y);
     Draw_Text(std::to_string(s.start_level), x + Col_First, y);
     Draw_Text(std::to_string(s.end_level), x + Col_Last, y);

@@ -453,3 +453,36 @@ TEST_F(HighscoresDialog_Test, AWideNameKeepsToItsColumn) {
         EXPECT_LT(right, column_end);
     }
 }
+
+// A score keeps to its column as a name does: a whole run through the late levels can pass ten
+// million points, and eight digits used to run on into the total time beside them.
+TEST_F(HighscoresDialog_Test, ALongScoreKeepsToItsColumn) {
+    const int column = HighscoresDialog_X + 114, column_end = HighscoresDialog_X + 194;
+    const auto row = [](int score) {
+        Highscores_FillDefaults();
+        Highscore_Insert(0, Entry(0, score, "Ann"));
+        Highscores_Save();
+        HighscoresDialog_Open(-1);
+        Draw_SetViewport(0, 0, 800, 600);
+        Draw_SetClearColor(0, 0, 0);
+        Draw_Cls();
+        HighscoresDialog_Draw();
+        std::vector<uint32_t> px(800 * 18);
+        EXPECT_TRUE(Video_ReadPixels(0, HighscoresDialog_Y + 92, 800, 18, px.data()));
+        Dialog_Close();
+        return px;
+    };
+    const std::vector<uint32_t> one = row(1);
+    for (int score : {1234567, 9999999, 12345678, 99999999, 2147483647}) {
+        SCOPED_TRACE(score);
+        const std::vector<uint32_t> long_score = row(score);
+        int left = 800, right = -1;
+        for (size_t i = 0; i < long_score.size(); ++i)
+            if (long_score[i] != one[i])
+                left = std::min(left, int(i % 800)), right = std::max(right, int(i % 800));
+        ASSERT_GE(right, 0) << "no score drawn";
+        EXPECT_GE(left, column - 2);      // a round digit may lean a pixel out
+        EXPECT_LT(right, column_end - 4); // a gap before the time
+        EXPECT_GT(right, column + 40);    // and not shrunk out of reading
+    }
+}

@@ -31,7 +31,9 @@ void Draw_Rows(const Band_Job& j, int top, int bottom) {
         auto* dst = reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(j.target) +
                                                 size_t(y0) * j.target_pitch) +
                     j.x;
-        Blit_Block(src, j.texel_pitch, dst, j.target_pitch, j.w, y1 - y0, j.op, j.r, j.g, j.b, j.a);
+        // The rows from y0 on are this thread's whole, to the target's right edge.
+        Blit_Block(src, j.texel_pitch, dst, j.target_pitch, j.w, y1 - y0, j.op, j.r, j.g, j.b, j.a,
+                   j.target_w - j.x);
         return;
     }
     // The clip rectangle narrowed to the rows: the triangles' pixels and texels stay the same.

@@ -261,36 +261,44 @@ inline void Block_Row_From(const uint32_t* s, uint32_t* d, int x, int w, int op,
 }
 
 #if defined(BLIT_HAS_AVX2)
-// Eight pixels at a time, the row's last few masked. Clear pixels leave the target as it is
-// (but for a copy), and opaque ones of a plain blend replace it: neither reads the target. One
-// version a blend, `Plain` when untinted: a row is only a few registers long, and each would
-// test the blend again.
+// Eight pixels at a time. Clear pixels leave the target as it is (but for a copy), and opaque
+// ones of a plain blend replace it: neither reads the target. One version a blend, `Plain` when
+// untinted: a row is only a few registers long, and each would test the blend again. The row's
+// last few pixels are read from the picture masked; in the target, where its row has `room`,
+// they are read and written whole, the pixels past them written back as they were (see
+// Draw_Avx2), and masked otherwise.
 template <int Op, bool Plain>
-BLIT_AVX2 void Block_Row_Avx2(const uint32_t* s, uint32_t* d, int w, const Mod& m) {
+BLIT_AVX2 void Block_Row_Avx2(const uint32_t* s, uint32_t* d, int w, int room, const Mod& m) {
     const __m256i mod = Mod_Lanes8(m);
     const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i all = _mm256_set1_epi32(-1);
     auto eight = [&](int x, bool whole, __m256i live) BLIT_AVX2 {
         int* at = reinterpret_cast<int*>(d + x);
+        auto* at_whole = reinterpret_cast<__m256i*>(at);
+        const bool target_whole = whole || x + 8 <= room;
         const __m256i sv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x))
                                  : _mm256_maskload_epi32(reinterpret_cast<const int*>(s + x), live);
         if (Op != BLIT_COPY && _mm256_testz_si256(sv, amask)) return;
-        __m256i out;
-        if (Plain && Op == BLIT_BLEND &&
+        const bool opaque =
+            Plain && Op == BLIT_BLEND &&
             _mm256_testc_si256(
                 _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(sv, amask), amask),
                                 _mm256_xor_si256(live, all)),
-                all)) {
-            out = sv;
-        } else {
-            const __m256i dv = whole ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at))
-                                     : _mm256_maskload_epi32(at, live);
-            out = Plain && Op == BLIT_BLEND ? Plain_Blend8(sv, dv)
-                  : Plain                   ? Modulated8<false>(sv, dv, Op, mod)
-                                            : Modulated8(sv, dv, Op, mod);
+                all);
+        if (opaque && whole) {
+            _mm256_storeu_si256(at_whole, sv);
+            return;
         }
+        const __m256i dv =
+            target_whole ? _mm256_loadu_si256(at_whole) : _mm256_maskload_epi32(at, live);
+        const __m256i out = opaque                      ? sv
+                            : Plain && Op == BLIT_BLEND ? Plain_Blend8(sv, dv)
+                            : Plain                     ? Modulated8<false>(sv, dv, Op, mod)
+                                                        : Modulated8(sv, dv, Op, mod);
         if (whole)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), out);
+            _mm256_storeu_si256(at_whole, out);
+        else if (target_whole)
+            _mm256_storeu_si256(at_whole, _mm256_blendv_epi8(dv, out, live));
         else
             _mm256_maskstore_epi32(at, live, out);
     };
@@ -345,7 +353,7 @@ void Blit_PickRow(const uint32_t* in, int in_n, const int32_t* column, uint32_t*
 }
 
 void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch, int w, int h,
-                int op, int r, int g, int b, int a) {
+                int op, int r, int g, int b, int a, int room) {
     if (w <= 0 || h <= 0) return;
     const bool modulated = r != 255 || g != 255 || b != 255 || a != 255;
     const bool plain = op == BLIT_BLEND && !modulated;
@@ -373,7 +381,7 @@ void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch
              : op == BLIT_COPY              ? Block_Row_Avx2<BLIT_COPY, false>
              : op == BLIT_ADD && !modulated ? Block_Row_Avx2<BLIT_ADD, true>
              : op == BLIT_ADD               ? Block_Row_Avx2<BLIT_ADD, false>
-                                            : Block_Row_Avx2<BLIT_BLEND, false>)(s, d, w, m);
+                                            : Block_Row_Avx2<BLIT_BLEND, false>)(s, d, w, room, m);
 #endif
 #if defined(__SSE2__)
         else if (isa != BLIT_ISA_SCALAR)
@@ -607,6 +615,7 @@ struct Tri {
     uint32_t* dst;
     int dst_pitch; // in bytes
     int x0, y0, width, height;
+    int room; // pixels from the box's left edge to the end of the target's row
     int op;
     Mod m;
     int64_t area;
@@ -950,7 +959,11 @@ struct Fixed_Texels8 {
 };
 
 // Eight lanes, the texels loaded (the lanes outside the triangle read the first texel and are
-// cleared), reads and writes masked to the triangle's pixels.
+// cleared). Where the eight pixels lie within the target's row they are read and written whole,
+// those outside the triangle written back as they were: a masked store costs a dozen cycles on
+// some processors, a blend and a plain store one or two. The row is the drawing thread's alone
+// (the band workers each have whole rows), so nothing else writes those pixels meanwhile. At
+// the row's end the reads and writes are masked to the triangle's pixels.
 template <int Op, class Texels> BLIT_AVX2 void Draw_Avx2(const Tri& t, const Lanes& l) {
     const __m256i mod = Mod_Lanes8(t.m);
     const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
@@ -978,8 +991,15 @@ template <int Op, class Texels> BLIT_AVX2 void Draw_Avx2(const Tri& t, const Lan
                 // Clear texels leave the target as it is, unless they are copied.
                 if (Op == BLIT_COPY || !_mm256_testz_si256(tex, amask)) {
                     int* at = row + c * 8;
-                    const __m256i d = _mm256_maskload_epi32(at, inside);
-                    _mm256_maskstore_epi32(at, inside, Modulated8(tex, d, Op, mod));
+                    if (c * 8 + 8 <= t.room) {
+                        auto* whole = reinterpret_cast<__m256i*>(at);
+                        const __m256i d = _mm256_loadu_si256(whole);
+                        _mm256_storeu_si256(
+                            whole, _mm256_blendv_epi8(d, Modulated8(tex, d, Op, mod), inside));
+                    } else {
+                        const __m256i d = _mm256_maskload_epi32(at, inside);
+                        _mm256_maskstore_epi32(at, inside, Modulated8(tex, d, Op, mod));
+                    }
                 }
             }
             edges.Move(l.e_step);
@@ -1064,6 +1084,7 @@ void Blit_Triangle(const uint32_t* texels, int texel_pitch, Blit_Point s0, Blit_
     t.dst = dst;
     t.dst_pitch = dst_pitch;
     t.x0 = bx0, t.y0 = by0, t.width = bx1 - bx0, t.height = by1 - by0;
+    t.room = dst_w - bx0;
     t.op = op;
     t.m = {uint32_t(r), uint32_t(g), uint32_t(b), uint32_t(a)};
     t.area = area;

@@ -26,9 +26,11 @@ int Blit_CurrentIsa();
 void Blit_UseIsa(int isa);
 
 // Copies a w x h block of 32-bit ARGB pixels (pitches in bytes) with the colour and alpha
-// modulation (r, g, b, a), each 0-255, that SDL would apply.
+// modulation (r, g, b, a), each 0-255, that SDL would apply. `room`: the pixels each target row
+// has from `dst` on, which the copy may read and write back unchanged past the block (0: none);
+// nobody else may write them meanwhile.
 void Blit_Block(const uint32_t* src, int src_pitch, uint32_t* dst, int dst_pitch, int w, int h,
-                int op, int r, int g, int b, int a);
+                int op, int r, int g, int b, int a, int room = 0);
 
 struct Blit_Point {
     int x, y;

@@ -64,41 +64,46 @@ TEST(Blit, EveryBlendAndModulationMatchesSdlsSoftwareBlit) {
             disc[size_t(y) * w + x] = (disc[size_t(y) * w + x] & 0xFFFFFFu) | a << 24;
         }
     Isa_Scope scope;
-    for (const Case& c : ops)
-        for (const auto& m : mods)
-            for (bool round : {false, true}) {
-                SCOPED_TRACE("op " + std::to_string(c.op) + " mod " + std::to_string(m[0]) + "," +
-                             std::to_string(m[1]) + "," + std::to_string(m[2]) + "," +
-                             std::to_string(m[3]) + (round ? ", a disc" : ""));
-                std::vector<uint32_t> src = round ? disc : Random_Pixels(w * h),
-                                      dst = Random_Pixels(w * h);
-                std::vector<uint32_t> sdls = dst;
-                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, h, 32, w * 4,
-                                                                    SDL_PIXELFORMAT_ARGB8888);
-                SDL_Surface* d = SDL_CreateRGBSurfaceWithFormatFrom(sdls.data(), w, h, 32, w * 4,
-                                                                    SDL_PIXELFORMAT_ARGB8888);
-                ASSERT_TRUE(s && d);
-                SDL_SetSurfaceBlendMode(s, c.mode);
-                SDL_SetSurfaceColorMod(s, Uint8(m[0]), Uint8(m[1]), Uint8(m[2]));
-                SDL_SetSurfaceAlphaMod(s, Uint8(m[3]));
-                ASSERT_EQ(SDL_BlitSurface(s, nullptr, d, nullptr), 0);
-                SDL_FreeSurface(s);
-                SDL_FreeSurface(d);
-                for (int isa : Isas()) {
-                    SCOPED_TRACE("width " + std::to_string(isa));
-                    Blit_UseIsa(isa);
-                    std::vector<uint32_t> ours = dst;
-                    Blit_Block(src.data(), w * 4, ours.data(), w * 4, w, h, c.op, m[0], m[1], m[2],
-                               m[3]);
-                    for (size_t i = 0; i < ours.size(); ++i)
-                        if (ours[i] != sdls[i]) {
-                            ADD_FAILURE()
-                                << std::hex << "pixel " << i << ": src " << src[i] << " dst "
-                                << dst[i] << " ours " << ours[i] << " SDL's " << sdls[i];
-                            break;
-                        }
+    // The target as wide as the block, and wider: the rows' last pixels may then be read and
+    // written whole, those past the block written back as they were.
+    for (int extra : {0, 9})
+        for (const Case& c : ops)
+            for (const auto& m : mods)
+                for (bool round : {false, true}) {
+                    SCOPED_TRACE("op " + std::to_string(c.op) + " mod " + std::to_string(m[0]) +
+                                 "," + std::to_string(m[1]) + "," + std::to_string(m[2]) + "," +
+                                 std::to_string(m[3]) + (round ? ", a disc" : "") + " target " +
+                                 std::to_string(extra) + " wider");
+                    const int tw = w + extra;
+                    std::vector<uint32_t> src = round ? disc : Random_Pixels(w * h),
+                                          dst = Random_Pixels(tw * h);
+                    std::vector<uint32_t> sdls = dst;
+                    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), w, h, 32, w * 4,
+                                                                        SDL_PIXELFORMAT_ARGB8888);
+                    SDL_Surface* d = SDL_CreateRGBSurfaceWithFormatFrom(
+                        sdls.data(), tw, h, 32, tw * 4, SDL_PIXELFORMAT_ARGB8888);
+                    ASSERT_TRUE(s && d);
+                    SDL_SetSurfaceBlendMode(s, c.mode);
+                    SDL_SetSurfaceColorMod(s, Uint8(m[0]), Uint8(m[1]), Uint8(m[2]));
+                    SDL_SetSurfaceAlphaMod(s, Uint8(m[3]));
+                    ASSERT_EQ(SDL_BlitSurface(s, nullptr, d, nullptr), 0);
+                    SDL_FreeSurface(s);
+                    SDL_FreeSurface(d);
+                    for (int isa : Isas()) {
+                        SCOPED_TRACE("width " + std::to_string(isa));
+                        Blit_UseIsa(isa);
+                        std::vector<uint32_t> ours = dst;
+                        Blit_Block(src.data(), w * 4, ours.data(), tw * 4, w, h, c.op, m[0], m[1],
+                                   m[2], m[3], tw);
+                        for (size_t i = 0; i < ours.size(); ++i)
+                            if (ours[i] != sdls[i]) {
+                                ADD_FAILURE()
+                                    << std::hex << "pixel " << i << ": src " << src[i] << " dst "
+                                    << dst[i] << " ours " << ours[i] << " SDL's " << sdls[i];
+                                break;
+                            }
+                    }
                 }
-            }
 }
 
 namespace {

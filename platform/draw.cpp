@@ -145,9 +145,11 @@ size_t Recent_Slot(const SDL_Texture* tex, float u0, float v0, int dw, int dh) {
     return (h ^ h >> 15) % Recent_Size;
 }
 
+void Forget_Recent() { std::fill(std::begin(Recent), std::end(Recent), Recent_Copy{}); }
+
+// The caller has finished the bands' jobs first (one may still read the copy) and forgets the
+// recent copies once it has dropped what it drops: a trim drops hundreds at a time.
 void Drop_Copy(std::unordered_map<Scaled_Key, Scaled_Copy, Scaled_Key_Hash>::iterator it) {
-    Bands_Finish(); // a job may still read the copy
-    std::fill(std::begin(Recent), std::end(Recent), Recent_Copy{});
     Scaled_Bytes -= it->second.bytes;
     SDL_DestroyTexture(it->second.tex);
     Scaled_Copies.erase(it);
@@ -160,10 +162,12 @@ void Trim_Copies() {
     for (const auto& [k, c] : Scaled_Copies) by_age.push_back({c.used, k});
     std::sort(by_age.begin(), by_age.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
+    Bands_Finish();
     for (const auto& [used, k] : by_age) {
         if (Scaled_Bytes <= Scaled_Budget * 3 / 4) break;
         Drop_Copy(Scaled_Copies.find(k));
     }
+    Forget_Recent();
 }
 
 // The stretch SDL itself makes for such a copy (bilinear, from the cell into a surface of the
@@ -258,11 +262,13 @@ int Draw_TextureAccess() {
 
 void Draw_ForgetTexture(SDL_Texture* tex) {
     Draw_Finish(); // a queued quad or a job may still read it or a copy of it
+    bool dropped = false;
     for (auto it = Scaled_Copies.begin(); it != Scaled_Copies.end();) {
         auto next = std::next(it);
-        if (it->first.tex == tex) Drop_Copy(it);
+        if (it->first.tex == tex) Drop_Copy(it), dropped = true;
         it = next;
     }
+    if (dropped) Forget_Recent();
     for (auto it = Scaled_Seen.begin(); it != Scaled_Seen.end();)
         it = it->tex == tex ? Scaled_Seen.erase(it) : std::next(it);
 }
@@ -275,6 +281,7 @@ size_t Draw_ScaledCopyBudget() { return Scaled_Budget; }
 void Draw_ReleaseTextures() {
     Draw_Finish();
     while (!Scaled_Copies.empty()) Drop_Copy(Scaled_Copies.begin());
+    Forget_Recent();
     Scaled_Seen.clear();
 }
 

@@ -319,6 +319,20 @@ class HighscoresDialog_Test : public Started_Test {
         EXPECT_TRUE(Video_ReadPixels(x, y, 1, 1, &p));
         return p & 0xFFFFFF;
     }
+    // The table's first row as the dialog draws it over black, with `top` saved at its head.
+    static std::vector<uint32_t> First_Row_Drawn(const Highscore_Slot& top) {
+        Highscore_Insert(0, top);
+        Highscores_Save();
+        HighscoresDialog_Open(-1);
+        Draw_SetViewport(0, 0, 800, 600);
+        Draw_SetClearColor(0, 0, 0);
+        Draw_Cls();
+        HighscoresDialog_Draw();
+        std::vector<uint32_t> px(800 * 18);
+        EXPECT_TRUE(Video_ReadPixels(0, HighscoresDialog_Y + 92, 800, 18, px.data()));
+        Dialog_Close();
+        return px;
+    }
 };
 } // namespace
 
@@ -427,19 +441,7 @@ TEST_F(HighscoresDialog_Test, ALostMatchThatPlacesIsEnteredAndShownHighlighted) 
 // no part of them reaches the score; a name that fits is drawn as it is, whole.
 TEST_F(HighscoresDialog_Test, AWideNameKeepsToItsColumn) {
     const int column_end = HighscoresDialog_X + 114; // where the scores begin
-    const auto row = [](const std::string& name) {
-        Highscore_Insert(0, Entry(0, 77, name));
-        Highscores_Save();
-        HighscoresDialog_Open(-1);
-        Draw_SetViewport(0, 0, 800, 600);
-        Draw_SetClearColor(0, 0, 0);
-        Draw_Cls();
-        HighscoresDialog_Draw();
-        std::vector<uint32_t> px(800 * 18);
-        EXPECT_TRUE(Video_ReadPixels(0, HighscoresDialog_Y + 92, 800, 18, px.data()));
-        Dialog_Close();
-        return px;
-    };
+    const auto row = [](const std::string& name) { return First_Row_Drawn(Entry(0, 77, name)); };
     const std::vector<uint32_t> nameless = row("");
     for (const char* name : {"WWWWWWWWW", "MMMMMMMMM", "@@@@@@@@@", "Christoph"}) {
         SCOPED_TRACE(name);
@@ -460,17 +462,7 @@ TEST_F(HighscoresDialog_Test, ALongScoreKeepsToItsColumn) {
     const int column = HighscoresDialog_X + 114, column_end = HighscoresDialog_X + 194;
     const auto row = [](int score) {
         Highscores_FillDefaults();
-        Highscore_Insert(0, Entry(0, score, "Ann"));
-        Highscores_Save();
-        HighscoresDialog_Open(-1);
-        Draw_SetViewport(0, 0, 800, 600);
-        Draw_SetClearColor(0, 0, 0);
-        Draw_Cls();
-        HighscoresDialog_Draw();
-        std::vector<uint32_t> px(800 * 18);
-        EXPECT_TRUE(Video_ReadPixels(0, HighscoresDialog_Y + 92, 800, 18, px.data()));
-        Dialog_Close();
-        return px;
+        return First_Row_Drawn(Entry(0, score, "Ann"));
     };
     const std::vector<uint32_t> one = row(1);
     for (int score : {1234567, 9999999, 12345678, 99999999, 2147483647}) {

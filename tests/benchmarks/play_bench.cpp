@@ -8,6 +8,8 @@
 //   SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build/play_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
@@ -82,8 +84,16 @@ void BM_BusyPlay(benchmark::State& state) {
     if (!AutoPlay_On) AutoPlay_Toggle();
     for (int i = 0; i < 300; ++i) MainLoop_Pass(); // the first cascades under way
     const double cpu0 = Cpu_Seconds();
-    for (auto _ : state) MainLoop_Pass();
+    double worst_ms = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        MainLoop_Pass();
+        worst_ms = std::max(worst_ms, std::chrono::duration<double, std::milli>(
+                                          std::chrono::steady_clock::now() - t0)
+                                          .count());
+    }
     state.counters["cores_at_60"] = 60.0 * (Cpu_Seconds() - cpu0) / double(state.iterations());
+    state.counters["worst_ms"] = worst_ms; // a stall in one frame shows here, not in the mean
     state.counters["screen"] = Screen_Crt;
     AutoPlay_Toggle();
 }

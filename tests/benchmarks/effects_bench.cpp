@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,6 +57,13 @@ Image* Sprite(int w, int h, int frames, int r = 255, int g = 255, int b = 255) {
     Fill(img, frames, w, h, r, g, b);
     Image_MidHandle(img);
     return img;
+}
+
+// The process's CPU time, all threads, in milliseconds.
+double Process_Cpu_Ms() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 void Setup_Once() {
@@ -217,6 +225,7 @@ template <class S> void BM_Scene(benchmark::State& state) {
     double u = 0, d = 0;
     for (int i = 0; i < 150; i++) Play_Frame(scene, &u, &d); // up to its steady peak
     double total_u = 0, total_d = 0, objects = 0, peak_u = 0, peak_d = 0, peak_objects = 0;
+    const double cpu0 = Process_Cpu_Ms();
     for (auto _ : state) {
         Play_Frame(scene, &u, &d);
         total_u += u;
@@ -228,6 +237,8 @@ template <class S> void BM_Scene(benchmark::State& state) {
         state.SetIterationTime((u + d) / 1e6);
     }
     const double n = double(state.iterations());
+    // Every thread's time, the band workers' too: what sharing a frame out costs in all.
+    state.counters["cpu_ms"] = (Process_Cpu_Ms() - cpu0) / n;
     state.counters["update_us"] = total_u / n;
     state.counters["draw_us"] = total_d / n;
     state.counters["objects"] = objects / n;

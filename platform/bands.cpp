@@ -49,12 +49,18 @@ void Draw_Rows(const Band_Job& j, int top, int bottom) {
 }
 
 // The jobs in a ring, numbered from the start of the run: job n sits at n % Ring_Size. The adding
-// thread writes a slot only once every worker has passed the job that was in it.
-constexpr uint64_t Ring_Size = 8192;
+// thread writes a slot only once every worker has passed the job that was in it. The ring holds
+// the heaviest frame whole (a chain of bombs has up to 18 000 effects on screen), so the adding thread
+// never waits for room in it: with 8192 slots a bomb chain's frame took a sixth longer. Its slots
+// are left unwritten until used, so light play never touches most of its 6 MB.
+constexpr uint64_t Ring_Size = 32768;
 // Jobs are handed over in runs, so a worker is woken once for many of them: in busy play a frame
-// has one or two thousand. Every wake-up costs the workers a few microseconds; a worker out of
-// jobs sleeps at once (looking out for the next run a while longer cost more than it saved).
-constexpr uint64_t Hand_Over_Every = 256;
+// has one or two thousand, a heavy frame ten thousand. Every wake-up costs the workers a few
+// microseconds, far more in a virtual machine; a worker out of jobs sleeps at once (looking out for
+// the next run a while longer cost more than it saved). Runs of 1024 rather than 256 cost a bomb
+// chain's frame a tenth less time in all, and its workers start soon enough for the frame to end
+// no later.
+constexpr uint64_t Hand_Over_Every = 1024;
 
 // The back buffer's rows: bands are cut from these; the last band takes any rows below.
 constexpr int Band_Rows = 600;
@@ -103,7 +109,7 @@ struct Worker {
 };
 
 struct Pool {
-    std::vector<Band_Job> ring; // made with the first workers
+    std::unique_ptr<Band_Job[]> ring; // made with the first workers, its slots not written
     std::vector<std::unique_ptr<Worker>> workers;
     uint64_t added = 0;              // written by the adding thread only
     uint64_t writable = 0;           // jobs below this number have free slots
@@ -260,7 +266,7 @@ struct Pool {
     }
 
     void Start(int n, int rows) {
-        if (ring.empty()) ring.resize(Ring_Size);
+        if (!ring) ring.reset(new Band_Job[Ring_Size]);
         writable = added + Ring_Size;
         std::fill(std::begin(cost_step), std::end(cost_step), 0);
         cut_at = added;

@@ -50,9 +50,11 @@ void Draw_Rows(const Band_Job& j, int top, int bottom) {
 
 // The jobs in a ring, numbered from the start of the run: job n sits at n % Ring_Size. The adding
 // thread writes a slot only once every worker has passed the job that was in it. The ring holds
-// the heaviest frame whole (a chain of bombs has up to 18 000 effects on screen), so the adding thread
-// never waits for room in it: with 8192 slots a bomb chain's frame took a sixth longer. Its slots
-// are left unwritten until used, so light play never touches most of its 6 MB.
+// the heaviest frame whole (a chain of bombs has up to 18 000 effects on screen), so the adding
+// thread never waits for room in it, and it writes slots the workers read long ago: a slot read
+// lately must first be taken back from the workers' caches. With 8192 slots a bomb chain's frame
+// took a sixth longer, and with each frame started again at the first slot a fifth longer. The
+// ring takes 6 MB once shared-out frames have gone all round it, none before.
 constexpr uint64_t Ring_Size = 32768;
 // Jobs are handed over in runs, so a worker is woken once for many of them: in busy play a frame
 // has one or two thousand, a heavy frame ten thousand. Every wake-up costs the workers a few
@@ -109,7 +111,7 @@ struct Worker {
 };
 
 struct Pool {
-    std::unique_ptr<Band_Job[]> ring; // made with the first workers, its slots not written
+    std::unique_ptr<Band_Job[]> ring; // made with the first workers, its slots not written yet
     std::vector<std::unique_ptr<Worker>> workers;
     uint64_t added = 0;              // written by the adding thread only
     uint64_t writable = 0;           // jobs below this number have free slots

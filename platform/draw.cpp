@@ -124,28 +124,49 @@ size_t Scaled_Bytes = 0;
 // texture's size asked of SDL cost more than the rest of the swap. A texture's corners stand for
 // its cell as long as the texture lives, and the copy for as long as it is kept: every entry goes
 // whenever a copy is dropped, and that is also done before a texture is destroyed.
+// An entry also keeps its copy's texture and the present the copy was last drawn in, so that a
+// sprite found here reads and writes nothing but the entry: the copies' own records lie all over
+// the heap, and busy play waited on memory for each one. The trim, the only reader of the
+// presents in those records, brings them up to date from the entries first.
 struct Recent_Copy {
     SDL_Texture* tex = nullptr;
     float u0, v0, u1, v1;
     int dw, dh;
+    uint64_t used; // the present it was last drawn in through this entry
     Scaled_Copy* copy;
+    SDL_Texture* copy_tex; // copy->tex
 };
 // By the cell too: an animated gem's frames are cells of one texture drawn at one size, and
 // several gems are at different frames in every frame. A full board has a few hundred pictures
-// and sizes in play (each gem's halo pulses through two dozen sizes): room for all of them.
-constexpr size_t Recent_Size = 1024;
-Recent_Copy Recent[Recent_Size];
+// and sizes in play (each gem's halo pulses through two dozen sizes): room for all of them, two
+// ways in each set, the one drawn longer ago giving way, so two pictures that land on one set do
+// not keep sending each other to the map.
+constexpr size_t Recent_Ways = 2;
+constexpr size_t Recent_Sets = 1024;
+Recent_Copy Recent[Recent_Sets][Recent_Ways];
 
-size_t Recent_Slot(const SDL_Texture* tex, float u0, float v0, int dw, int dh) {
+Recent_Copy* Recent_Set(const SDL_Texture* tex, float u0, float v0, int dw, int dh) {
     uint32_t u = 0, v = 0;
     std::memcpy(&u, &u0, 4);
     std::memcpy(&v, &v0, 4);
     const size_t h = (reinterpret_cast<uintptr_t>(tex) >> 4) ^ size_t(dw) * 31 ^ size_t(dh) * 977 ^
                      size_t(u) * 0x9E3779B1u ^ size_t(v) * 0x85EBCA77u;
-    return (h ^ h >> 15) % Recent_Size;
+    return Recent[(h ^ h >> 15) % Recent_Sets];
 }
 
-void Forget_Recent() { std::fill(std::begin(Recent), std::end(Recent), Recent_Copy{}); }
+// The entry's last use into its copy's record.
+void Note_Use(const Recent_Copy& r) {
+    if (r.copy && r.used > r.copy->used) r.copy->used = r.used;
+}
+
+void Note_Recent_Uses() {
+    for (auto& set : Recent)
+        for (const auto& r : set) Note_Use(r);
+}
+
+void Forget_Recent() {
+    for (auto& set : Recent) std::fill(std::begin(set), std::end(set), Recent_Copy{});
+}
 
 // The caller has finished the bands' jobs first (one may still read the copy) and forgets the
 // recent copies once it has dropped what it drops: a trim drops hundreds at a time.
@@ -158,6 +179,7 @@ void Drop_Copy(std::unordered_map<Scaled_Key, Scaled_Copy, Scaled_Key_Hash>::ite
 // Over the budget, the copies drawn longest ago go first.
 void Trim_Copies() {
     if (Scaled_Bytes <= Scaled_Budget) return;
+    Note_Recent_Uses();
     std::vector<std::pair<uint64_t, Scaled_Key>> by_age;
     for (const auto& [k, c] : Scaled_Copies) by_age.push_back({c.used, k});
     std::sort(by_age.begin(), by_age.end(),
@@ -203,8 +225,7 @@ SDL_Texture* Make_Copy(const Scaled_Key& k) {
     return copy;
 }
 
-void Use_Copy(Scaled_Copy* copy, int dw, int dh, Image_Frame_Tex* ft, Draw_Quad* q) {
-    copy->used = uint64_t(Sdl.presents);
+void Use_Copy(SDL_Texture* copy, int dw, int dh, Image_Frame_Tex* ft, Draw_Quad* q) {
     const float x0 = float(int(q->x[0])), y0 = float(int(q->y[0]));
     q->x[0] = q->x[3] = x0;
     q->x[1] = q->x[2] = x0 + float(dw);
@@ -212,7 +233,7 @@ void Use_Copy(Scaled_Copy* copy, int dw, int dh, Image_Frame_Tex* ft, Draw_Quad*
     q->y[2] = q->y[3] = y0 + float(dh);
     q->u0 = q->v0 = 0;
     q->u1 = q->v1 = 1;
-    ft->tex = copy->tex;
+    ft->tex = copy;
 }
 
 } // namespace
@@ -222,11 +243,16 @@ void Use_Copy(Scaled_Copy* copy, int dw, int dh, Image_Frame_Tex* ft, Draw_Quad*
 void Draw_UseScaledCopy(Image_Frame_Tex* ft, Draw_Quad* q) {
     if (!Sdl.direct || !ft->filtered || !ft->tex) return;
     const int dw = int(q->x[2] - q->x[0]), dh = int(q->y[2] - q->y[0]);
-    Recent_Copy& recent = Recent[Recent_Slot(ft->tex, ft->u0, ft->v0, dw, dh)];
-    if (recent.tex == ft->tex && recent.dw == dw && recent.dh == dh && recent.u0 == ft->u0 &&
-        recent.v0 == ft->v0 && recent.u1 == ft->u1 && recent.v1 == ft->v1) {
-        Use_Copy(recent.copy, dw, dh, ft, q);
-        return;
+    const uint64_t now = uint64_t(Sdl.presents);
+    Recent_Copy* set = Recent_Set(ft->tex, ft->u0, ft->v0, dw, dh);
+    for (size_t w = 0; w < Recent_Ways; ++w) {
+        Recent_Copy& r = set[w];
+        if (r.tex == ft->tex && r.dw == dw && r.dh == dh && r.u0 == ft->u0 && r.v0 == ft->v0 &&
+            r.u1 == ft->u1 && r.v1 == ft->v1) {
+            r.used = now;
+            Use_Copy(r.copy_tex, dw, dh, ft, q);
+            return;
+        }
     }
     int tw = 0, th = 0;
     SDL_QueryTexture(ft->tex, nullptr, nullptr, &tw, &th);
@@ -250,8 +276,11 @@ void Draw_UseScaledCopy(Image_Frame_Tex* ft, Draw_Quad* q) {
         it = Scaled_Copies.emplace(k, Scaled_Copy{copy, size_t(k.dw) * k.dh * 4, 0}).first;
         Scaled_Bytes += it->second.bytes;
     }
-    recent = {ft->tex, ft->u0, ft->v0, ft->u1, ft->v1, dw, dh, &it->second};
-    Use_Copy(&it->second, k.dw, k.dh, ft, q);
+    Recent_Copy& recent = *std::min_element(
+        set, set + Recent_Ways, [](const auto& a, const auto& b) { return a.used < b.used; });
+    Note_Use(recent);
+    recent = {ft->tex, ft->u0, ft->v0, ft->u1, ft->v1, dw, dh, now, &it->second, it->second.tex};
+    Use_Copy(it->second.tex, k.dw, k.dh, ft, q);
 }
 
 void Draw_NoteSdlDrawing() { Sdl_Pending = true; }
@@ -262,6 +291,7 @@ int Draw_TextureAccess() {
 
 void Draw_ForgetTexture(SDL_Texture* tex) {
     Draw_Finish(); // a queued quad or a job may still read it or a copy of it
+    Note_Recent_Uses();
     bool dropped = false;
     for (auto it = Scaled_Copies.begin(); it != Scaled_Copies.end();) {
         auto next = std::next(it);

@@ -463,6 +463,41 @@ TEST_F(Display_Test, StretchedCopiesStayWithinTheirBudgetWhateverSizesAreDrawn) 
     Image_Free(img);
 }
 
+// Pictures drawn in every frame are found through the table of recent copies, never through the
+// copies' own records: the trims still see them drawn, and keep their copies while the sizes drawn
+// longest ago go.
+TEST_F(Display_Test, StretchedCopiesDrawnEveryFrameOutlastTheTrims) {
+    std::vector<uint8_t> px(size_t(256) * 256 * 4, 200);
+    Image* img = Image_Load(Register_Png("kept_sizes.png", 256, 256, px), IMAGE_FILTERED);
+    ASSERT_NE(img, nullptr);
+    auto draw_at = [&](float scale) {
+        Draw_SetScale(scale, scale);
+        Draw_Image(img, 0, 0);
+        Reset_Draw_State();
+    };
+    auto draw_every_frame = [&] {
+        for (int k = 0; k < 6; ++k) draw_at(1.1f + k * 0.05f);
+    };
+    int trims = 0;
+    size_t before = 0;
+    for (int i = 0; i < 200 && trims < 2; ++i)
+        for (int again = 0; again < 2; ++again) {
+            draw_every_frame();
+            draw_at(1.4f + i * 0.01f);
+            Video_Flip();
+            trims += Draw_ScaledCopyBytes() < before;
+            before = Draw_ScaledCopyBytes();
+        }
+    ASSERT_EQ(trims, 2) << "the sizes drawn went over the budget";
+    // Had a trim dropped one of their copies, the second of these frames would make it again.
+    for (int frame = 0; frame < 2; ++frame) {
+        draw_every_frame();
+        Video_Flip();
+        EXPECT_EQ(Draw_ScaledCopyBytes(), before) << "frame " << frame;
+    }
+    Image_Free(img);
+}
+
 // The band workers draw the direct path's pictures row by row in the order they were queued; a
 // frame drawn with them is the frame drawn on one thread, bit for bit, however the drawing mixes
 // turned, scaled (filtered and not) and upright pictures, SDL's own fills, text and a picture

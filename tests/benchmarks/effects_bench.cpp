@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "effects/particles.h"
 #include "platform/frametimer.h"
 #include "platform/platform.h"
+#include "process_cpu.h"
 
 namespace {
 
@@ -57,13 +57,6 @@ Image* Sprite(int w, int h, int frames, int r = 255, int g = 255, int b = 255) {
     Fill(img, frames, w, h, r, g, b);
     Image_MidHandle(img);
     return img;
-}
-
-// The process's CPU time, all threads, in milliseconds.
-double Process_Cpu_Ms() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 void Setup_Once() {
@@ -225,7 +218,7 @@ template <class S> void BM_Scene(benchmark::State& state) {
     double u = 0, d = 0;
     for (int i = 0; i < 150; i++) Play_Frame(scene, &u, &d); // up to its steady peak
     double total_u = 0, total_d = 0, objects = 0, peak_u = 0, peak_d = 0, peak_objects = 0;
-    const double cpu0 = Process_Cpu_Ms();
+    const double cpu0 = Process_Cpu_Seconds();
     for (auto _ : state) {
         Play_Frame(scene, &u, &d);
         total_u += u;
@@ -238,7 +231,7 @@ template <class S> void BM_Scene(benchmark::State& state) {
     }
     const double n = double(state.iterations());
     // Every thread's time, the band workers' too: what sharing a frame out costs in all.
-    state.counters["cpu_ms"] = (Process_Cpu_Ms() - cpu0) / n;
+    state.counters["cpu_ms"] = 1000 * (Process_Cpu_Seconds() - cpu0) / n;
     state.counters["update_us"] = total_u / n;
     state.counters["draw_us"] = total_d / n;
     state.counters["objects"] = objects / n;

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,6 +22,7 @@
 #include "shell/screens.h"
 #include "shell/startup.h"
 #include "shell/tipbox.h"
+#include "process_cpu.h"
 
 namespace {
 
@@ -55,18 +55,13 @@ void Enter_Play(int level) {
     for (int i = 0; i < 120; ++i) MainLoop_Pass(); // the hourglass's sand under way
 }
 
-double Cpu_Seconds() {
-    timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
 void BM_PlayFrame(benchmark::State& state) {
     Start_Once();
     Enter_Play(int(state.range(0)));
-    const double cpu0 = Cpu_Seconds();
+    const double cpu0 = Process_Cpu_Seconds();
     for (auto _ : state) MainLoop_Pass();
-    state.counters["cores_at_60"] = 60.0 * (Cpu_Seconds() - cpu0) / double(state.iterations());
+    state.counters["cores_at_60"] =
+        60.0 * (Process_Cpu_Seconds() - cpu0) / double(state.iterations());
     state.counters["screen"] = Screen_Crt;
     state.counters["draw_calls"] = Draw_CallsLastFrame();
 }
@@ -83,7 +78,7 @@ void BM_BusyPlay(benchmark::State& state) {
     Enter_Play(int(state.range(0)));
     if (!AutoPlay_On) AutoPlay_Toggle();
     for (int i = 0; i < 300; ++i) MainLoop_Pass(); // the first cascades under way
-    const double cpu0 = Cpu_Seconds();
+    const double cpu0 = Process_Cpu_Seconds();
     double worst_ms = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -92,7 +87,8 @@ void BM_BusyPlay(benchmark::State& state) {
                                           std::chrono::steady_clock::now() - t0)
                                           .count());
     }
-    state.counters["cores_at_60"] = 60.0 * (Cpu_Seconds() - cpu0) / double(state.iterations());
+    state.counters["cores_at_60"] =
+        60.0 * (Process_Cpu_Seconds() - cpu0) / double(state.iterations());
     state.counters["worst_ms"] = worst_ms; // a stall in one frame shows here, not in the mean
     state.counters["screen"] = Screen_Crt;
     AutoPlay_Toggle();

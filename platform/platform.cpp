@@ -129,10 +129,12 @@ void Platform_Shutdown() {
     Font_ReleaseAllTextures();
     if (Sdl.back_buffer) SDL_DestroyTexture(Sdl.back_buffer);
     if (Sdl.renderer) SDL_DestroyRenderer(Sdl.renderer);
-    if (Sdl.back_surface) SDL_FreeSurface(Sdl.back_surface);
+    if (Sdl.back_surface) SDL_FreeSurface(Sdl.back_surface); // its pixels are not its own
+    SDL_SIMDFree(Sdl.own_pixels);
     if (Sdl.window) SDL_DestroyWindow(Sdl.window);
     Sdl.back_buffer = nullptr;
     Sdl.back_surface = nullptr;
+    Sdl.own_pixels = nullptr;
     Sdl.present_surface = nullptr;
     Sdl.direct = false;
     Sdl.renderer = nullptr;

@@ -24,6 +24,9 @@ struct Sdl_State {
     // the window's framebuffer: the direct path. Exactly one of the two is set.
     SDL_Texture* back_buffer = nullptr;
     SDL_Surface* back_surface = nullptr;
+    // The direct path's own pixels. While the window's framebuffer has the picture's size and
+    // layout, back_surface draws in the framebuffer itself and the present only sends it.
+    void* own_pixels = nullptr;
     bool direct = false;
     int max_texture_w = 4096, max_texture_h = 4096;
     int real_max_texture_w = 4096, real_max_texture_h = 4096;

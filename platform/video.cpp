@@ -39,6 +39,28 @@ SDL_Rect Letterbox(int ow, int oh) {
     return {(ow - w) / 2, (oh - h) / 2, w, h};
 }
 
+// --- where the back buffer's pixels are -------------------------------------------------------
+
+bool Drawing_In_Window() { return Sdl.back_surface && Sdl.back_surface->pixels != Sdl.own_pixels; }
+
+// The back buffer back in its own pixels, with the picture: SDL frees the window's framebuffer
+// when it makes a new one, which it does after the window's size changed.
+void Draw_In_Own_Pixels() {
+    if (!Drawing_In_Window()) return;
+    Draw_Finish();
+    SDL_RenderFlush(Sdl.renderer);
+    std::memcpy(Sdl.own_pixels, Sdl.back_surface->pixels, size_t(Logical_W) * Logical_H * 4);
+    Sdl.back_surface->pixels = Sdl.own_pixels;
+}
+
+// A framebuffer the back buffer can draw in: the picture's size, rows and channels, and no lock.
+bool Fits_Back_Buffer(const SDL_Surface* fb) {
+    const SDL_Surface* bb = Sdl.back_surface;
+    return fb->w == bb->w && fb->h == bb->h && fb->pitch == bb->pitch && !SDL_MUSTLOCK(fb) &&
+           fb->format->BytesPerPixel == 4 && fb->format->Rmask == bb->format->Rmask &&
+           fb->format->Gmask == bb->format->Gmask && fb->format->Bmask == bb->format->Bmask;
+}
+
 // --- choosing the renderer -----------------------------------------------------------------------
 
 // A hardware OpenGL driver needs a device node; without one Mesa can only offer its software
@@ -94,8 +116,15 @@ bool Choose_Direct_Path() {
 
 void Open_Direct() {
     Sdl.direct = true;
+    const size_t bytes = size_t(Logical_W) * Logical_H * 4;
+    Sdl.own_pixels = SDL_SIMDAlloc(bytes);
+    if (Sdl.own_pixels) std::memset(Sdl.own_pixels, 0, bytes);
+    // Made from pixels it does not own, so that it can draw in the window's framebuffer instead.
     Sdl.back_surface =
-        SDL_CreateRGBSurfaceWithFormat(0, Logical_W, Logical_H, 32, SDL_PIXELFORMAT_ARGB8888);
+        Sdl.own_pixels
+            ? SDL_CreateRGBSurfaceWithFormatFrom(Sdl.own_pixels, Logical_W, Logical_H, 32,
+                                                 Logical_W * 4, SDL_PIXELFORMAT_ARGB8888)
+            : nullptr;
     if (!Sdl.back_surface)
         System_Fatal(std::string("cannot create the back buffer: ") + SDL_GetError());
     SDL_SetSurfaceBlendMode(Sdl.back_surface, SDL_BLENDMODE_NONE);
@@ -154,6 +183,7 @@ bool Vsync_Paces(double now) {
 void Set_Mode(bool windowed) {
     Sdl.fullscreen = !windowed;
     if (Sdl.headless) return; // no window manager to ask
+    Draw_In_Own_Pixels();     // a new size or mode gives the window a new framebuffer
     if (windowed) {
         SDL_SetWindowFullscreen(Sdl.window, 0);
         SDL_RestoreWindow(Sdl.window);
@@ -284,8 +314,21 @@ void Present_Into(SDL_Surface* fb, const SDL_Rect& box, bool full) {
 
 // Shows the picture in the window's framebuffer. The bars around a scaled picture are painted
 // when the framebuffer is new or was uncovered; each frame only the picture is sent.
+//
+// A window that shows the picture pixel for pixel is drawn in directly: the back buffer's pixels
+// are the framebuffer's, and the present only sends them, which spares copying the whole picture
+// every frame. SDL waits for the display server to have read the framebuffer before the present
+// returns, so the next frame cannot tear the one being shown.
 void Present_Direct() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(Sdl.window, &ww, &wh);
+    if (ww != Sdl.present_w || wh != Sdl.present_h) Draw_In_Own_Pixels();
     SDL_Surface* ws = SDL_GetWindowSurface(Sdl.window);
+    if (Drawing_In_Window() && (!ws || ws->pixels != Sdl.back_surface->pixels)) {
+        // SDL made a new framebuffer unannounced: this frame went with the old one.
+        Sdl.back_surface->pixels = Sdl.own_pixels;
+        Sdl.present_full = true;
+    }
     if (!ws || ws->w <= 0 || ws->h <= 0) return;
     SDL_Rect box = Letterbox(ws->w, ws->h);
     bool full = Sdl.present_full || ws != Sdl.present_surface || ws->w != Sdl.present_w ||
@@ -294,7 +337,11 @@ void Present_Direct() {
     Sdl.present_w = ws->w;
     Sdl.present_h = ws->h;
     Sdl.present_full = false;
-    Present_Into(ws, box, full);
+    if (!Drawing_In_Window()) {
+        Present_Into(ws, box, full);
+        // From the next frame on, drawn where it is shown.
+        if (Fits_Back_Buffer(ws)) Sdl.back_surface->pixels = ws->pixels;
+    }
     if (full)
         SDL_UpdateWindowSurface(Sdl.window);
     else

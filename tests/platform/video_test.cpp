@@ -281,3 +281,76 @@ TEST(VideoDeath, AFullScreenStartNeverShowsAWindowedFrameFirst) {
         },
         testing::ExitedWithCode(3), "first shown: 1");
 }
+
+namespace {
+// Whether the window's framebuffer shows `picture` (800x600) scaled to fit and centred, every
+// pixel the source pixel under its centre; `why` says where it first differs.
+bool Window_Shows(const std::vector<uint32_t>& picture, std::string* why) {
+    SDL_Surface* ws = SDL_GetWindowSurface(static_cast<SDL_Window*>(Video_WindowHandle()));
+    if (!ws) return *why = "no framebuffer", false;
+    const double s = std::min(ws->w / 800.0, ws->h / 600.0);
+    const int bw = int(800 * s + 0.5), bh = int(600 * s + 0.5);
+    const int x0 = (ws->w - bw) / 2, y0 = (ws->h - bh) / 2;
+    for (int y = 0; y < bh; ++y)
+        for (int x = 0; x < bw; ++x) {
+            const int sx = int((int64_t(2 * x + 1) * 800) / (2 * int64_t(bw)));
+            const int sy = int((int64_t(2 * y + 1) * 600) / (2 * int64_t(bh)));
+            const uint32_t got = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(ws->pixels) + size_t(y0 + y) * ws->pitch)[x0 + x];
+            if ((got & 0xFFFFFFu) != (picture[size_t(sy) * 800 + sx] & 0xFFFFFFu)) {
+                *why = std::to_string(ws->w) + "x" + std::to_string(ws->h) + " differs at " +
+                       std::to_string(x0 + x) + "," + std::to_string(y0 + y);
+                return false;
+            }
+        }
+    *why = std::to_string(ws->w) + "x" + std::to_string(ws->h) + " shows the picture";
+    return true;
+}
+} // namespace
+
+// A window that shows the picture pixel for pixel is drawn in directly, and the picture stays on
+// the screen through everything that gives the window a new framebuffer: the player dragging its
+// border, full screen and back. Frames that draw nothing show the last picture drawn. A child
+// process drives the window path (as on a desktop) on the offscreen driver.
+TEST(VideoDeath, ThePictureStaysShownThroughEveryNewFramebuffer) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Platform_SetHeadless(true);
+            if (!Platform_Init()) std::exit(1);
+            Platform_SetHeadless(false);
+            setenv("SDL_RENDER_DRIVER", "software", 1);
+            Video_SetPacing(false);
+            Video_Open(true);
+            std::vector<uint32_t> picture(800 * 600);
+            std::string why;
+            auto step = [&](const char* what, bool shown) {
+                std::fprintf(stderr, "%s: %s\n", what, why.c_str());
+                if (!shown) std::exit(1);
+            };
+            auto draw = [&](int r, int g, int b, float x, float y) {
+                Draw_SetColor(r, g, b);
+                Draw_Rect(x, y, 300, 200);
+                Video_ReadPixels(0, 0, 800, 600, picture.data());
+                Video_Flip();
+            };
+            draw(200, 40, 40, 10, 10); // copied to the window, which is drawn in from now on
+            step("first frame", Window_Shows(picture, &why));
+            draw(40, 200, 40, 450, 350);
+            step("drawn in the window", Window_Shows(picture, &why));
+            auto* window = static_cast<SDL_Window*>(Video_WindowHandle());
+            SDL_SetWindowSize(window, 1000, 700); // as a window manager does
+            Video_Flip();
+            step("resized", Window_Shows(picture, &why) && why.rfind("1000x700", 0) == 0);
+            Video_Open(false);
+            Video_Flip();
+            step("full screen", Window_Shows(picture, &why));
+            Video_Open(true);
+            Video_Flip();
+            step("windowed again", Window_Shows(picture, &why) && why.rfind("800x600", 0) == 0);
+            draw(40, 40, 200, 250, 200);
+            step("drawn again", Window_Shows(picture, &why));
+            std::exit(3);
+        },
+        testing::ExitedWithCode(3), "drawn again: 800x600 shows the picture");
+}

@@ -64,20 +64,18 @@ Gfx_Obj* Take_Object() {
 }
 } // namespace
 
-// The list holds the links; the object remembers its own, so removal needs no search. The link
-// stays readable until the walk that may stand on it is over (platform/list.h), and the object's
-// storage only goes back to the free list, so nothing a walk still holds is freed under it.
+// The object remembers its place in the list, so removal needs no search (platform/list.h), and
+// its storage only goes back to the free list, so nothing a walk still holds is freed under it.
 void Gfx_Remove(Gfx_Obj* obj) {
-    if (!obj || !obj->link) return;
-    Gfx_List.Remove(obj->link);
-    obj->link = nullptr;
+    if (!obj || obj->slot < 0) return;
+    Gfx_List.Remove(obj);
     Free_Objects.push_back(obj);
 }
 
 Gfx_Obj* Gfx_New(int kind) {
     Gfx_Obj* obj = Take_Object();
     obj->name = kind;
-    obj->link = Gfx_List.Append(obj);
+    Gfx_List.Append(obj);
     return obj;
 }
 

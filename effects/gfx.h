@@ -61,9 +61,14 @@ constexpr int Gfx_Layer_Back = -10; // between the board and the pieces
 constexpr int Gfx_Layer_Mid = 10;   // over the pieces
 constexpr int Gfx_Layer_Top = 20;   // over the HUD
 
-// One effect. Every field starts at 0 or null; the creator sets what its kind needs.
+// One effect. Every field but its place in the list starts at 0 or null; the creator sets what
+// its kind needs.
 struct Gfx_Obj {
+    // What every walk of the list reads, first: the kind, the layer, the delay.
     int name = 0;           // the kind
+    int z_order = 0;        // layer
+    int delay_start = 0;    // ms before the object starts
+    int slot = -1;          // its place in Gfx_List, for removal without a search
     Image* image = nullptr; // one of the start-up images, never owned
     float img_id = 0;       // animation frame; Int(img_id) is drawn
     int x = 0, y = 0;       // draw position, truncated from xr, yr
@@ -76,11 +81,9 @@ struct Gfx_Obj {
     float rotate_accel = 0;
     float rotate_angle = 0; // drawing rotation in degrees
     float zoom_x = 0, zoom_y = 0;
-    float alpha = 0;     // may lie above 1: drawing clamps it
-    float Fadeout = 0;   // fade divisor of a sparkle
-    float width = 0;     // band width of a line flash
-    int delay_start = 0; // ms before the object starts
-    int z_order = 0;     // layer
+    float alpha = 0;   // may lie above 1: drawing clamps it
+    float Fadeout = 0; // fade divisor of a sparkle
+    float width = 0;   // band width of a line flash
     float step_x = 0,
           step_y = 0; // pixels added on every update (fixed at the creating frame's rate)
     float step_z = 0;
@@ -91,12 +94,10 @@ struct Gfx_Obj {
     float spd_x = 0, spd_y = 0;         // direction or velocity
     float scale = 0;                    // drawing scale of a match glow
     float Red = 0, Green = 0, Blue = 0; // colour of a match glow, 0-255 before clamping
-
-    TList<Gfx_Obj>::Link* link = nullptr; // its place in Gfx_List, for removal without a search
 };
 
 // ---- the effect list ---------------------------------------------------------------------------
-inline TList<Gfx_Obj> Gfx_List; // every live effect in creation order; owns its objects
+inline TSlotList<Gfx_Obj> Gfx_List; // every live effect in creation order; owns its objects
 
 // Effects make at most this many objects per call however fast the frames: the counts follow
 // Fps_Inst, which reaches 1000 on 1-ms frames.

@@ -7,6 +7,7 @@
 // in memory until no walk is running, and a walk that stands on a removed link finds its way
 // forward through the nearest live predecessor, whose successor is always current.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -123,4 +124,86 @@ template <class T> class TList {
     std::vector<Link*> graveyard_;
     std::vector<Link*> spare_;                    // free links of the pool
     std::vector<std::unique_ptr<Link[]>> blocks_; // the pool's storage
+};
+
+// The same walks over an array of pointers in append order, for a list walked several times a
+// frame: the walk reads the array straight through and asks for the objects a few places ahead,
+// where following links waits on memory for each one once objects have come and gone and the
+// links lie in no order. Each object keeps its own place in the array (an `int slot` member, -1
+// when in no list), so removal is O(1): the place is emptied. The gaps are closed, in order, once
+// no walk runs and they are as many as the objects.
+template <class T> class TSlotList {
+  public:
+    TSlotList() = default;
+    TSlotList(const TSlotList&) = delete;
+    TSlotList& operator=(const TSlotList&) = delete;
+
+    void Append(T* value) {
+        value->slot = int(slots_.size());
+        slots_.push_back(value);
+        ++count_;
+    }
+
+    // O(1). Removing an object twice, or one in no list, is harmless.
+    void Remove(T* value) {
+        if (!value || value->slot < 0) return;
+        slots_[size_t(value->slot)] = nullptr;
+        value->slot = -1;
+        --count_;
+        Close_Gaps();
+    }
+
+    void Clear() {
+        for (T*& value : slots_)
+            if (value) {
+                value->slot = -1;
+                value = nullptr;
+            }
+        count_ = 0;
+        Close_Gaps();
+    }
+
+    size_t Count() const { return count_; }
+    bool Empty() const { return count_ == 0; }
+    T* First() const {
+        for (T* value : slots_)
+            if (value) return value;
+        return nullptr;
+    }
+
+    // Calls f(T*) for each element in order; f may remove, append and clear freely, and
+    // elements appended meanwhile are reached by the same walk.
+    template <class F> void ForEach(F&& f) {
+        ++walking_;
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            if (i + Fetch_Ahead < slots_.size())
+                if (const T* ahead = slots_[i + Fetch_Ahead])
+                    for (size_t at = 0; at < sizeof(T); at += 64)
+                        __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
+            if (T* value = slots_[i]) f(value);
+        }
+        --walking_;
+        Close_Gaps();
+    }
+
+  private:
+    static constexpr size_t Fetch_Ahead = 8;
+
+    // Only while no walk runs, whose place in the array would move. Waiting until the gaps are
+    // as many as the objects moves each object at most once for every object removed.
+    void Close_Gaps() {
+        if (walking_ != 0 || slots_.size() - count_ < std::max(count_, Min_Gaps)) return;
+        size_t to = 0;
+        for (T* value : slots_)
+            if (value) {
+                value->slot = int(to);
+                slots_[to++] = value;
+            }
+        slots_.resize(to);
+    }
+    static constexpr size_t Min_Gaps = 64;
+
+    std::vector<T*> slots_;
+    size_t count_ = 0;
+    int walking_ = 0;
 };

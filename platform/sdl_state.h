@@ -21,11 +21,12 @@ struct Sdl_State {
     // The persistent 800x600 picture. On a GPU it is a target texture (back_buffer) copied to
     // the window by the renderer. Without one (and headless) the software renderer draws
     // straight into back_surface, the renderer's own target, and the present copies that into
-    // the window's framebuffer: the direct path. Exactly one of the two is set.
+    // the window's framebuffer, or only sends it where back_surface draws in the framebuffer
+    // itself: the direct path. Exactly one of the two is set.
     SDL_Texture* back_buffer = nullptr;
     SDL_Surface* back_surface = nullptr;
     // The direct path's own pixels. While the window's framebuffer has the picture's size and
-    // layout, back_surface draws in the framebuffer itself and the present only sends it.
+    // layout, back_surface's pixels are the framebuffer's instead (video.cpp).
     void* own_pixels = nullptr;
     bool direct = false;
     int max_texture_w = 4096, max_texture_h = 4096;

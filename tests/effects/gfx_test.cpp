@@ -57,10 +57,10 @@ TEST_F(Gfx_List_Test, WalkSurvivesRemovalsAndReachesAppendedObjects) {
 }
 
 TEST_F(Gfx_List_Test, RemovalDoesNotSearchTheList) {
-    // The object keeps its own link: removing the first of many is as cheap as the last.
+    // The object keeps its own place: removing the first of many is as cheap as the last.
     std::vector<Gfx_Obj*> objs;
     for (int i = 0; i < 20000; i++) objs.push_back(Gfx_New(GFX_SPARK));
-    for (Gfx_Obj* o : objs) ASSERT_NE(o->link, nullptr);
+    for (Gfx_Obj* o : objs) ASSERT_GE(o->slot, 0);
     for (Gfx_Obj* o : objs) Gfx_Remove(o);
     EXPECT_EQ(Count_All(), 0);
 }

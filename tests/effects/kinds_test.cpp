@@ -417,7 +417,7 @@ TEST_F(Gfx_Kinds_Test, ExplosionMakesWhatTheSingleAddersWould) {
         std::vector<Gfx_Obj> objs;
         Gfx_List.ForEach([&](Gfx_Obj* o) {
             objs.push_back(*o);
-            objs.back().link = nullptr;
+            objs.back().slot = -1;
         });
         return objs;
     };

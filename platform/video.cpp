@@ -53,14 +53,6 @@ void Draw_In_Own_Pixels() {
     Sdl.back_surface->pixels = Sdl.own_pixels;
 }
 
-// A framebuffer the back buffer can draw in: the picture's size, rows and channels, and no lock.
-bool Fits_Back_Buffer(const SDL_Surface* fb) {
-    const SDL_Surface* bb = Sdl.back_surface;
-    return fb->w == bb->w && fb->h == bb->h && fb->pitch == bb->pitch && !SDL_MUSTLOCK(fb) &&
-           fb->format->BytesPerPixel == 4 && fb->format->Rmask == bb->format->Rmask &&
-           fb->format->Gmask == bb->format->Gmask && fb->format->Bmask == bb->format->Bmask;
-}
-
 // --- choosing the renderer -----------------------------------------------------------------------
 
 // A hardware OpenGL driver needs a device node; without one Mesa can only offer its software
@@ -207,6 +199,13 @@ void Set_Mode(bool windowed) {
 bool Same_Layout(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
     return a->BytesPerPixel == 4 && b->BytesPerPixel == 4 && a->Rmask == b->Rmask &&
            a->Gmask == b->Gmask && a->Bmask == b->Bmask;
+}
+
+// A framebuffer the back buffer can draw in: the picture's size, rows and channels, and no lock.
+bool Fits_Back_Buffer(const SDL_Surface* fb) {
+    const SDL_Surface* bb = Sdl.back_surface;
+    return fb->w == bb->w && fb->h == bb->h && fb->pitch == bb->pitch && !SDL_MUSTLOCK(fb) &&
+           Same_Layout(bb->format, fb->format);
 }
 
 // The picture into `dst` at `box`, scaled by the nearest pixel: every output pixel takes the

@@ -12,6 +12,8 @@
 #include <pthread.h>
 #endif
 
+#include "platform/tick_clock.h"
+
 namespace {
 
 void Draw_Rows(const Band_Job& j, int top, int bottom) {
@@ -129,7 +131,10 @@ struct Pool {
     bool engaged = false;
     std::chrono::steady_clock::duration engage_after = Ms(Default_Engage_After_Ms);
     std::chrono::steady_clock::duration drawn_alone{0};
-    std::chrono::steady_clock::time_point spell_start;
+    // Read at every spell's start and end: busy play has some six hundred spells a frame, most of
+    // them a single picture.
+    Tick_Clock clock;
+    Tick_Clock::Time spell_start;
     bool in_spell = false;
     int frame_jobs = 0;
     int64_t frame_cost = 0, alone_cost = 0;
@@ -187,7 +192,7 @@ struct Pool {
             Draw_Rows(job, 0, job.target_h);
             alone_cost = frame_cost;
             if (in_spell && frame_jobs % Clock_Every == 0 &&
-                drawn_alone + (std::chrono::steady_clock::now() - spell_start) >= engage_after) {
+                drawn_alone + (clock.Now() - spell_start) >= engage_after) {
                 End_Drawing();
                 engaged = true;
             }
@@ -220,13 +225,13 @@ struct Pool {
     void Begin_Drawing() {
         if (workers.empty() || engaged || in_spell) return;
         in_spell = true;
-        spell_start = std::chrono::steady_clock::now();
+        spell_start = clock.Now();
     }
 
     void End_Drawing() {
         if (!in_spell) return;
         in_spell = false;
-        drawn_alone += std::chrono::steady_clock::now() - spell_start;
+        drawn_alone += clock.Now() - spell_start;
     }
 
     void End_Frame() {

@@ -114,6 +114,12 @@ struct Worker {
 
 struct Pool {
     std::unique_ptr<Band_Job[]> ring; // made with the first workers, its slots not written yet
+    // Each slot's rows beside it, eight to a cache line: a worker skips most jobs, those outside
+    // its band, and a job's whole record is three lines the adding thread has just written.
+    struct Rows {
+        int top, bottom;
+    };
+    std::unique_ptr<Rows[]> job_rows;
     std::vector<std::unique_ptr<Worker>> workers;
     uint64_t added = 0;              // written by the adding thread only
     uint64_t writable = 0;           // jobs below this number have free slots
@@ -159,7 +165,12 @@ struct Pool {
                     continue;
                 }
             }
-            for (; next < until; ++next) Draw_Rows(ring[next % Ring_Size], w->top, w->bottom);
+            const int top = w->top, bottom = w->bottom;
+            for (; next < until; ++next) {
+                const Rows& r = job_rows[next % Ring_Size];
+                if (std::max(top, r.top) < std::min(bottom, r.bottom))
+                    Draw_Rows(ring[next % Ring_Size], top, bottom);
+            }
             w->done.store(next, std::memory_order_release);
             w->done.notify_all();
         }
@@ -206,6 +217,7 @@ struct Pool {
             writable = added + Ring_Size / 2;
         }
         ring[added % Ring_Size] = job;
+        job_rows[added % Ring_Size] = {job.top, job.bottom};
         ++added;
         const int top = std::clamp(job.top, 0, Band_Rows),
                   bottom = std::clamp(job.bottom, 0, Band_Rows);
@@ -274,6 +286,7 @@ struct Pool {
 
     void Start(int n, int rows) {
         if (!ring) ring.reset(new Band_Job[Ring_Size]);
+        if (!job_rows) job_rows.reset(new Rows[Ring_Size]);
         writable = added + Ring_Size;
         std::fill(std::begin(cost_step), std::end(cost_step), 0);
         cut_at = added;

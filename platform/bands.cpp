@@ -113,7 +113,13 @@ struct Worker {
 };
 
 struct Pool {
-    std::unique_ptr<Band_Job[]> ring; // made with the first workers, its slots not written yet
+    // Each slot starts a cache line. A job is three lines (192 bytes); from the address a plain
+    // allocation gives, 16 bytes into a line, every slot would cross four, each one taken from the
+    // adding thread's cache by the worker that reads it.
+    struct alignas(64) Slot {
+        Band_Job job;
+    };
+    std::unique_ptr<Slot[]> ring; // made with the first workers, its slots not written yet
     // Each slot's rows beside it, eight to a cache line: a worker skips most jobs, those outside
     // its band, and a job's whole record is three lines the adding thread has just written.
     struct Rows {
@@ -169,7 +175,7 @@ struct Pool {
             for (; next < until; ++next) {
                 const Rows& r = job_rows[next % Ring_Size];
                 if (std::max(top, r.top) < std::min(bottom, r.bottom))
-                    Draw_Rows(ring[next % Ring_Size], top, bottom);
+                    Draw_Rows(ring[next % Ring_Size].job, top, bottom);
             }
             w->done.store(next, std::memory_order_release);
             w->done.notify_all();
@@ -216,7 +222,7 @@ struct Pool {
             Wait_For(added - Ring_Size / 2);
             writable = added + Ring_Size / 2;
         }
-        ring[added % Ring_Size] = job;
+        ring[added % Ring_Size].job = job;
         job_rows[added % Ring_Size] = {job.top, job.bottom};
         ++added;
         const int top = std::clamp(job.top, 0, Band_Rows),
@@ -285,7 +291,7 @@ struct Pool {
     }
 
     void Start(int n, int rows) {
-        if (!ring) ring.reset(new Band_Job[Ring_Size]);
+        if (!ring) ring.reset(new Slot[Ring_Size]);
         if (!job_rows) job_rows.reset(new Rows[Ring_Size]);
         writable = added + Ring_Size;
         std::fill(std::begin(cost_step), std::end(cost_step), 0);

@@ -209,14 +209,31 @@ BLIT_AVX2 inline __m256i Plain_Blend8(__m256i s, __m256i d) {
         _mm256_or_si256(_mm256_and_si256(opaque, s), _mm256_and_si256(clear, d)));
 }
 
+// The additive blend of eight pixels: each colour weighted by the texel's alpha and added to the
+// target's, which keeps its alpha. The colours are packed back to bytes before they are added, so
+// the sum saturates in the add rather than in a pack of the sums, and the target is never
+// widened: fewer steps for the same bytes.
+template <bool Tinted>
+BLIT_AVX2 inline __m256i Added8(__m256i s, __m256i d, __m256i mod) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i colour[2];
+    for (int half = 0; half < 2; ++half) {
+        __m256i s16 = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+        if (Tinted) s16 = Div255x16(_mm256_mullo_epi16(s16, mod));
+        colour[half] = Div255x16(_mm256_mullo_epi16(s16, Alpha_Lanes8(s16)));
+    }
+    const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF); // the alpha lanes' products are dropped
+    return _mm256_adds_epu8(d, _mm256_and_si256(_mm256_packus_epi16(colour[0], colour[1]), rgb));
+}
+
 // Untinted (every modulation 255), the first product and division give the texel back as it
 // was: they are left out.
 template <bool Tinted = true>
 BLIT_AVX2 inline __m256i Modulated8(__m256i s, __m256i d, int op, __m256i mod) {
+    if (op == BLIT_ADD) return Added8<Tinted>(s, d, mod);
     const __m256i zero = _mm256_setzero_si256(), all_255 = _mm256_set1_epi16(255);
     const __m256i alpha_255 =
         _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
-    const __m256i alpha_mask = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
     __m256i out[2];
     for (int half = 0; half < 2; ++half) {
         __m256i s16 = half ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
@@ -228,14 +245,8 @@ BLIT_AVX2 inline __m256i Modulated8(__m256i s, __m256i d, int op, __m256i mod) {
         const __m256i a = Alpha_Lanes8(s16);
         s16 = Div255x16(_mm256_mullo_epi16(s16, _mm256_or_si256(a, alpha_255)));
         const __m256i d16 = half ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
-        if (op == BLIT_ADD) {
-            const __m256i sum = _mm256_add_epi16(s16, d16);
-            out[half] = _mm256_or_si256(_mm256_andnot_si256(alpha_mask, sum),
-                                        _mm256_and_si256(alpha_mask, d16));
-        } else {
-            out[half] = _mm256_add_epi16(
-                s16, Div255x16(_mm256_mullo_epi16(_mm256_sub_epi16(all_255, a), d16)));
-        }
+        out[half] =
+            _mm256_add_epi16(s16, Div255x16(_mm256_mullo_epi16(_mm256_sub_epi16(all_255, a), d16)));
     }
     return _mm256_packus_epi16(out[0], out[1]);
 }

@@ -213,8 +213,7 @@ BLIT_AVX2 inline __m256i Plain_Blend8(__m256i s, __m256i d) {
 // target's, which keeps its alpha. The colours are packed back to bytes before they are added, so
 // the sum saturates in the add rather than in a pack of the sums, and the target is never
 // widened: fewer steps for the same bytes.
-template <bool Tinted>
-BLIT_AVX2 inline __m256i Added8(__m256i s, __m256i d, __m256i mod) {
+template <bool Tinted> BLIT_AVX2 inline __m256i Added8(__m256i s, __m256i d, __m256i mod) {
     const __m256i zero = _mm256_setzero_si256();
     __m256i colour[2];
     for (int half = 0; half < 2; ++half) {
@@ -323,6 +322,16 @@ BLIT_AVX2 void Block_Row_Avx2(const uint32_t* s, uint32_t* d, int w, int room, c
 #endif
 
 } // namespace
+
+bool Blit_Changes(uint32_t texel, int op, int r, int g, int b, int a) {
+    if (op == BLIT_COPY) return true;
+    const uint32_t alpha = Div255((texel >> 24) * uint32_t(a));
+    if (op != BLIT_ADD) return alpha != 0;
+    const uint32_t mod[3] = {uint32_t(b), uint32_t(g), uint32_t(r)};
+    for (int c = 0; c < 3; ++c)
+        if (Div255(Div255(((texel >> (8 * c)) & 255) * mod[c]) * alpha) != 0) return true;
+    return false;
+}
 
 int Blit_BestIsa() { return Isa_Best; }
 int Blit_CurrentIsa() { return Isa_In_Use.load(std::memory_order_relaxed); }

@@ -39,6 +39,11 @@ struct Blit_Rect {
     int x, y, w, h;
 };
 
+// Whether a texel can change a target under `op` with the modulation (r, g, b, a), whatever the
+// target holds: a copy always does; a blend does unless the modulated alpha is 0; the additive
+// blend does unless every weighted colour rounds down to 0, as the faint rim of a glow does.
+bool Blit_Changes(uint32_t texel, int op, int r, int g, int b, int a);
+
 // One textured triangle exactly as SDL's software renderer draws it: corners d0-d2 on whole
 // pixels of the target, texel corners s0-s2 in the texture, each pixel taking the texel its
 // centre maps to (the top-left rule decides edges), with the modulation and blend of Blit_Block

@@ -5,6 +5,7 @@
 #include "platform/draw.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "platform/bands.h"
 #include "platform/blit.h"
 #include "platform/image.h"
+#include "platform/lit.h"
 #include "platform/sdl_state.h"
 
 namespace {
@@ -291,6 +293,7 @@ int Draw_TextureAccess() {
 
 void Draw_ForgetTexture(SDL_Texture* tex) {
     Draw_Finish(); // a queued quad or a job may still read it or a copy of it
+    Lit_Forget(tex);
     Note_Recent_Uses();
     bool dropped = false;
     for (auto it = Scaled_Copies.begin(); it != Scaled_Copies.end();) {
@@ -313,6 +316,7 @@ void Draw_ReleaseTextures() {
     while (!Scaled_Copies.empty()) Drop_Copy(Scaled_Copies.begin());
     Forget_Recent();
     Scaled_Seen.clear();
+    Lit_ForgetAll();
 }
 
 namespace {
@@ -505,23 +509,44 @@ bool Sdl_Takes_As_Rectangle(size_t i) {
     return right_angled(C) && right_angled(C2);
 }
 
+// Turned quads from this many pixels of box up are clipped to where their showing texels land.
+constexpr int Lit_Worth_Area = 16 * 16;
+
 // Drawn as the triangles (0, 1, 2) and (0, 2, 3), as the quad was queued.
 void Do_Triangles(size_t i, int op, int tw, int th, const SDL_Rect& clip, const void* texels,
                   int pitch) {
     if (clip.w <= 0 || clip.h <= 0) return;
     Land_Sdl_Drawing();
     const SDL_Vertex* v = Queue.verts.data() + i * 4;
-    Band_Job j = New_Job(op, v[0].color, texels, pitch);
+    const SDL_Color c = v[0].color;
+    Band_Job j = New_Job(op, c, texels, pitch);
     j.kind = Band_Job::TURNED;
-    int top = clip.y + clip.h, bottom = clip.y;
+    int x0 = INT_MAX, x1 = INT_MIN, top = INT_MAX, bottom = INT_MIN; // the corners' box
     for (int k = 0; k < 4; ++k) {
+        const int x = int(v[k].position.x), y = int(v[k].position.y);
         j.s[k] = {int(v[k].tex_coord.x * tw), int(v[k].tex_coord.y * th)};
-        j.d[k] = {int(v[k].position.x), int(v[k].position.y)};
-        top = std::min(top, j.d[k].y);
-        bottom = std::max(bottom, j.d[k].y + 1);
+        j.d[k] = {x, y};
+        x0 = std::min(x0, x), x1 = std::max(x1, x), top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
     }
-    j.clip = {clip.x, clip.y, clip.w, clip.h};
-    j.top = std::max(top, clip.y), j.bottom = std::min(bottom, clip.y + clip.h);
+    SDL_Rect drawn = clip;
+    // Only where the texels that show land can the quad change the target. A small quad's box
+    // shrinks by too few pixels to pay for working it out.
+    const bool worth = (int64_t(x1) - x0) * (int64_t(bottom) - top) >= Lit_Worth_Area;
+    const Blit_Rect cell = worth ? Lit_TurnedCell(j.s) : Blit_Rect{0, 0, 0, 0};
+    if (cell.w > 0 && cell.x >= 0 && cell.y >= 0 && cell.x + cell.w <= tw &&
+        cell.y + cell.h <= th) {
+        const Blit_Rect lit = Lit_Texels(Queue.tex, static_cast<const uint32_t*>(texels), pitch,
+                                         cell, op, c.r, c.g, c.b, c.a);
+        if (lit.w <= 0 || lit.h <= 0) return;
+        Blit_Rect box;
+        if ((lit.w < cell.w || lit.h < cell.h) && Lit_TurnedBox(j.s, j.d, lit, &box)) {
+            const SDL_Rect b = {box.x, box.y, box.w, box.h};
+            if (!SDL_IntersectRect(&drawn, &b, &drawn)) return;
+        }
+    }
+    j.clip = {drawn.x, drawn.y, drawn.w, drawn.h};
+    j.top = std::max(top, drawn.y), j.bottom = std::min(bottom, drawn.y + drawn.h);
     if (j.top < j.bottom) Bands_Add(j);
 }
 

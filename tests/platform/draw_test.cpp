@@ -370,10 +370,60 @@ TEST_F(Display_Test, ScaledFilteredPicturesLookTheSameEveryTimeTheyAreDrawnAgain
     Image_Free(img);
 }
 
-TEST_F(Display_Test, TurnedPicturesLandExactlyWhereSdlWouldDrawThem) {
+// A picture drawn turned in one of the blends the game draws turned pictures with.
+struct Turned_Case {
+    float degrees, scale, alpha;
+    int blend;
+};
+
+class Turned_Picture_Test : public Display_Test {
+  protected:
+    // Draws `img` (w x h, its handle in the middle) turned as `c` says, at a point off the pixel grid,
+    // inside the viewport `view` and in part outside it, and compares the screen with the same quad,
+    // colour and texels drawn by SDL's own software renderer into a copy of it. Returns the pixels
+    // SDL's drawing changed.
+    static int Expect_Turned_As_Sdl_Draws(Image* img, int w, int h, const Turned_Case& c,
+                                          SDL_Rect view, float x, float y) {
+        SCOPED_TRACE("degrees " + std::to_string(c.degrees) + " scale " + std::to_string(c.scale) +
+                     " alpha " + std::to_string(c.alpha) + " blend " + std::to_string(c.blend));
+        Reset_Draw_State();
+        Fill_Screen(40, 60, 80);
+        Draw_SetViewport(view.x, view.y, view.w, view.h);
+        Draw_SetBlend(c.blend);
+        Draw_SetAlpha(c.alpha);
+        Draw_SetColor(230, 180, 255);
+        Draw_SetScale(c.scale, c.scale);
+        Draw_SetRotation(c.degrees);
+        Draw_Image(img, x, y);
+        std::vector<uint32_t> ours(size_t(800) * 600);
+        EXPECT_TRUE(Video_ReadPixels(0, 0, 800, 600, ours.data()));
+
+        Image_Frame_Tex ft;
+        EXPECT_TRUE(Image_FrameTexture(img, 0, Texture_VariantFor(c.blend), &ft));
+        int tw = 0, th = 0;
+        const std::vector<uint32_t> copy = Texels_Of(ft.tex, &tw, &th);
+        Draw_Quad q{};
+        Draw_Transform(x, y, float(w), float(h), Image_HandleX(img), Image_HandleY(img), c.scale,
+                       c.scale, c.degrees, &q);
+        const SDL_Color m = Draw_ModColor();
+        const float u[4] = {ft.u0, ft.u1, ft.u1, ft.u0}, v[4] = {ft.v0, ft.v0, ft.v1, ft.v1};
+        SDL_Vertex verts[4];
+        for (int k = 0; k < 4; ++k) verts[k] = {{q.x[k], q.y[k]}, m, {u[k], v[k]}};
+        const std::vector<uint32_t> sdls = Sdl_Draws_Quad(copy, tw, th, Screen_Of(40, 60, 80), 800,
+                                                          600, view, verts, Sdl_Blend(c.blend));
+        int differ = 0, drawn = 0;
+        for (size_t i = 0; i < ours.size(); ++i) {
+            differ += (ours[i] & 0xffffff) != (sdls[i] & 0xffffff);
+            drawn += (sdls[i] & 0xffffff) != 0x283c50u;
+        }
+        EXPECT_EQ(differ, 0) << "of " << drawn << " pixels drawn";
+        return drawn;
+    }
+};
+
+TEST_F(Turned_Picture_Test, TurnedPicturesLandExactlyWhereSdlWouldDrawThem) {
     // A 30 x 18 picture of random colours and alphas, drawn turned, scaled, in part outside the
-    // viewport, in each blend the game draws turned pictures with; the same geometry drawn by
-    // SDL's own software renderer into a copy of the screen must give the same pixels.
+    // viewport, in each blend the game draws turned pictures with.
     uint32_t seed = 12345;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
     std::vector<uint8_t> px;
@@ -383,62 +433,61 @@ TEST_F(Display_Test, TurnedPicturesLandExactlyWhereSdlWouldDrawThem) {
     Image* img = Image_Load(Register_Png("turned_exact.png", 30, 18, px), IMAGE_NONE);
     ASSERT_NE(img, nullptr);
     Image_MidHandle(img);
-    struct Case {
-        float degrees, scale, alpha;
-        int blend;
-    };
-    const Case cases[] = {{17, 1, 1, BLEND_ALPHA},
-                          {133.5f, 2.3f, 0.6f, BLEND_ALPHA},
-                          {250, 0.7f, 1, BLEND_LIGHT},
-                          {301, 1.4f, 0.8f, BLEND_LIGHT},
-                          {45, 1.9f, 1, BLEND_SOLID},
-                          // A quarter and three quarters round, as the contour tiles are drawn:
-                          // SDL takes neither for a rectangle and draws the two triangles.
-                          {90, 1, 1, BLEND_ALPHA},
-                          {270, 0.88f, 0.7f, BLEND_ALPHA},
-                          {90, 1.3f, 1, BLEND_LIGHT},
-                          // Half round, which SDL copies flipped both ways.
-                          {180, 1, 1, BLEND_ALPHA}};
-    const SDL_Rect view = {150, 120, 90, 70};
-    for (const Case& c : cases) {
-        SCOPED_TRACE("degrees " + std::to_string(c.degrees) + " blend " + std::to_string(c.blend));
-        Reset_Draw_State();
-        Fill_Screen(40, 60, 80);
-        Draw_SetViewport(view.x, view.y, view.w, view.h);
-        Draw_SetBlend(c.blend);
-        Draw_SetAlpha(c.alpha);
-        Draw_SetColor(230, 180, 255);
-        Draw_SetScale(c.scale, c.scale);
-        Draw_SetRotation(c.degrees);
-        const float x = 190.3f, y = 150.6f;
-        Draw_Image(img, x, y);
-        std::vector<uint32_t> ours(size_t(800) * 600);
-        ASSERT_TRUE(Video_ReadPixels(0, 0, 800, 600, ours.data()));
-
-        // The same quad, colour and texels, by SDL.
-        Image_Frame_Tex ft;
-        ASSERT_TRUE(Image_FrameTexture(img, 0, Texture_VariantFor(c.blend), &ft));
-        int tw = 0, th = 0;
-        const std::vector<uint32_t> copy = Texels_Of(ft.tex, &tw, &th);
-        Draw_Quad q{};
-        Draw_Transform(x, y, 30, 18, Image_HandleX(img), Image_HandleY(img), c.scale, c.scale,
-                       c.degrees, &q);
-        const SDL_Color m = Draw_ModColor();
-        const float u[4] = {ft.u0, ft.u1, ft.u1, ft.u0}, v[4] = {ft.v0, ft.v0, ft.v1, ft.v1};
-        SDL_Vertex verts[4];
-        for (int k = 0; k < 4; ++k) verts[k] = {{q.x[k], q.y[k]}, m, {u[k], v[k]}};
-        const std::vector<uint32_t> sdls = Sdl_Draws_Quad(copy, tw, th, Screen_Of(40, 60, 80), 800,
-                                                          600, view, verts, Sdl_Blend(c.blend));
-
-        int differ = 0, drawn = 0;
-        for (size_t i = 0; i < ours.size(); ++i) {
-            differ += (ours[i] & 0xffffff) != (sdls[i] & 0xffffff);
-            drawn += (sdls[i] & 0xffffff) != 0x283c50u;
-        }
-        EXPECT_EQ(differ, 0) << "of " << drawn << " pixels drawn";
-        EXPECT_GT(drawn, 200);
+    const Turned_Case cases[] = {{17, 1, 1, BLEND_ALPHA},
+                                 {133.5f, 2.3f, 0.6f, BLEND_ALPHA},
+                                 {250, 0.7f, 1, BLEND_LIGHT},
+                                 {301, 1.4f, 0.8f, BLEND_LIGHT},
+                                 {45, 1.9f, 1, BLEND_SOLID},
+                                 // A quarter and three quarters round, as the contour tiles are
+                                 // drawn: SDL takes neither for a rectangle and draws the two
+                                 // triangles.
+                                 {90, 1, 1, BLEND_ALPHA},
+                                 {270, 0.88f, 0.7f, BLEND_ALPHA},
+                                 {90, 1.3f, 1, BLEND_LIGHT},
+                                 // Half round, which SDL copies flipped both ways.
+                                 {180, 1, 1, BLEND_ALPHA}};
+    for (const Turned_Case& c : cases) {
+        EXPECT_GT(Expect_Turned_As_Sdl_Draws(img, 30, 18, c, {150, 120, 90, 70}, 190.3f, 150.6f),
+                  200);
         Save_Frame("turned_exact");
     }
+    Image_Free(img);
+}
+
+// A glow fades out towards a rim of texels too faint to add anything at the alphas it is drawn
+// at, or clear: the direct path leaves out the part of a turned glow where they land, and the
+// pixels must come out as SDL draws them all the same, at every angle, size, alpha and blend,
+// across the viewport's edge too.
+TEST_F(Turned_Picture_Test, TurnedGlowsComeOutWholeThoughTheirFaintRimsAreLeftOut) {
+    constexpr int Size = 40;
+    std::vector<uint8_t> px;
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x) {
+            const double r = std::hypot(x - 13.5, y - 21.5) / 16; // off centre, so not symmetric
+            const double glow = std::max(0.0, 1 - r);
+            px.insert(px.end(), {uint8_t(255 * glow), uint8_t(200 * glow), uint8_t(120),
+                                 uint8_t(255 * glow * glow * glow)});
+        }
+    Image* img = Image_Load(Register_Png("turned_glow.png", Size, Size, px), IMAGE_NONE);
+    ASSERT_NE(img, nullptr);
+    Image_MidHandle(img);
+    for (float degrees : {0.0f, 12.0f, 45.0f, 97.5f, 200.0f, 333.0f})
+        for (float scale : {0.6f, 1.0f, 2.7f})
+            for (float alpha : {0.08f, 0.45f, 1.0f})
+                for (int blend : {BLEND_LIGHT, BLEND_ALPHA}) {
+                    Expect_Turned_As_Sdl_Draws(img, Size, Size, {degrees, scale, alpha, blend},
+                                               {100, 100, 600, 400}, 110.4f, 300.7f);
+                    if (HasFailure()) return Image_Free(img);
+                }
+    Save_Frame("turned_glow");
+    // The rim made opaque: what showed of the picture before must not hold any more.
+    Pixmap_View v;
+    ASSERT_TRUE(Image_LockPixels(img, 0, &v));
+    for (int i = 0; i < Size * Size; ++i) v.pixels[i * 4 + 3] = 255;
+    Image_UnlockPixels(img, 0);
+    for (int blend : {BLEND_LIGHT, BLEND_ALPHA})
+        Expect_Turned_As_Sdl_Draws(img, Size, Size, {45, 2.7f, 0.45f, blend}, {100, 100, 600, 400},
+                                   110.4f, 300.7f);
     Image_Free(img);
 }
 

@@ -361,6 +361,11 @@ void Bands_EndDrawing() { The_Pool().End_Drawing(); }
 
 void Bands_EndFrame() { The_Pool().End_Frame(); }
 
+bool Bands_Shared() {
+    const Pool& pool = The_Pool();
+    return pool.engaged && !pool.workers.empty();
+}
+
 void Bands_SetEngageAfter(double ms) {
     Pool& pool = The_Pool();
     pool.End_Frame();

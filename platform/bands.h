@@ -44,6 +44,8 @@ void Bands_EndDrawing();
 // long enough drawing to be worth sharing out (a heavy frame), and the rest of it by the
 // workers; the frame after a heavy one is shared out from its start.
 void Bands_EndFrame();
+// Whether the workers are drawing the jobs added now (a heavy frame).
+bool Bands_Shared();
 // How long, in milliseconds: 0 shares every job out from the start, a negative value restores
 // the default.
 void Bands_SetEngageAfter(double ms);

@@ -532,7 +532,8 @@ void Do_Triangles(size_t i, int op, int tw, int th, const SDL_Rect& clip, const 
     SDL_Rect drawn = clip;
     // Only where the texels that show land can the quad change the target. A small quad's box
     // shrinks by too few pixels to pay for working it out.
-    const bool worth = (int64_t(x1) - x0) * (int64_t(bottom) - top) >= Lit_Worth_Area;
+    const bool worth =
+        (int64_t(x1) - x0) * (int64_t(bottom) - top) >= Lit_Worth_Area && !Bands_Shared();
     const Blit_Rect cell = worth ? Lit_TurnedCell(j.s) : Blit_Rect{0, 0, 0, 0};
     if (cell.w > 0 && cell.x >= 0 && cell.y >= 0 && cell.x + cell.w <= tw &&
         cell.y + cell.h <= th) {

@@ -43,8 +43,7 @@ void Draw_Rows(const Band_Job& j, int top, int bottom) {
               clip_bottom = std::min(bottom, j.clip.y + j.clip.h);
     if (clip_top >= clip_bottom) return;
     const Blit_Rect clip = {j.clip.x, clip_top, j.clip.w, clip_bottom - clip_top};
-    static constexpr int Triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
-    for (const auto& t : Triangles)
+    for (const auto& t : Blit_QuadTriangles)
         Blit_Triangle(j.texels, j.texel_pitch, j.s[t[0]], j.s[t[1]], j.s[t[2]], j.target,
                       j.target_pitch, j.target_w, j.target_h, clip, j.d[t[0]], j.d[t[1]], j.d[t[2]],
                       j.op, j.r, j.g, j.b, j.a);

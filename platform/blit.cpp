@@ -1067,6 +1067,15 @@ void Draw(const Tri& t) {
 }
 } // namespace
 
+void Blit_StepBackTexels(Blit_Point s[3]) {
+    const int sx_max = Max3(s[0].x, s[1].x, s[2].x), sy_max = Max3(s[0].y, s[1].y, s[2].y);
+    const int sx_min = Min3(s[0].x, s[1].x, s[2].x), sy_min = Min3(s[0].y, s[1].y, s[2].y);
+    for (int k = 0; k < 3; ++k) {
+        if (sx_max > sx_min) s[k].x -= s[k].x == sx_max;
+        if (sy_max > sy_min) s[k].y -= s[k].y == sy_max;
+    }
+}
+
 void Blit_Triangle(const uint32_t* texels, int texel_pitch, Blit_Point s0, Blit_Point s1,
                    Blit_Point s2, uint32_t* dst, int dst_pitch, int dst_w, int dst_h,
                    Blit_Rect clip, Blit_Point d0, Blit_Point d1, Blit_Point d2, int op, int r,
@@ -1089,11 +1098,9 @@ void Blit_Triangle(const uint32_t* texels, int texel_pitch, Blit_Point s0, Blit_
     by1 = Min3(by1, dst_h, clip.y + clip.h);
     if (bx1 <= bx0 || by1 <= by0) return;
 
-    // Texel corners on the box's far edges step back one: the interpolation reaches them.
-    const int sx_max = Max3(s0.x, s1.x, s2.x), sy_max = Max3(s0.y, s1.y, s2.y);
-    const int sx_min = Min3(s0.x, s1.x, s2.x), sy_min = Min3(s0.y, s1.y, s2.y);
-    if (sx_max > sx_min) s0.x -= s0.x == sx_max, s1.x -= s1.x == sx_max, s2.x -= s2.x == sx_max;
-    if (sy_max > sy_min) s0.y -= s0.y == sy_max, s1.y -= s1.y == sy_max, s2.y -= s2.y == sy_max;
+    Blit_Point ts[3] = {s0, s1, s2};
+    Blit_StepBackTexels(ts);
+    s0 = ts[0], s1 = ts[1], s2 = ts[2];
 
     const bool clockwise = area > 0;
     const int64_t sign = clockwise ? 1 : -1;

@@ -55,6 +55,12 @@ void Blit_Triangle(const uint32_t* texels, int texel_pitch, Blit_Point s0, Blit_
                    Blit_Point s2, uint32_t* dst, int dst_pitch, int dst_w, int dst_h,
                    Blit_Rect clip, Blit_Point d0, Blit_Point d1, Blit_Point d2, int op, int r,
                    int g, int b, int a);
+// A quad's corners 0-3 are drawn as these two triangles of them.
+inline constexpr int Blit_QuadTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+
+// A triangle's texel corners as Blit_Triangle reads them: those on the far edges of their box
+// step back one, since the interpolation reaches them.
+void Blit_StepBackTexels(Blit_Point s[3]);
 
 // A cell of a texture drawn at another size by the nearest texel, as SDL's software renderer
 // draws an unfiltered picture so (a scaled blit): the cell stepped over in 16.16 steps from half

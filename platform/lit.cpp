@@ -129,30 +129,12 @@ void Lit_ForgetAll() {
     Forget_Recent();
 }
 
-namespace {
-
-// A triangle's texel corners as Blit_Triangle takes them: those on the far edges step back one.
-void Step_Back(Blit_Point ts[3]) {
-    const int sx_max = std::max({ts[0].x, ts[1].x, ts[2].x}),
-              sx_min = std::min({ts[0].x, ts[1].x, ts[2].x});
-    const int sy_max = std::max({ts[0].y, ts[1].y, ts[2].y}),
-              sy_min = std::min({ts[0].y, ts[1].y, ts[2].y});
-    for (int k = 0; k < 3; ++k) {
-        if (sx_max > sx_min) ts[k].x -= ts[k].x == sx_max;
-        if (sy_max > sy_min) ts[k].y -= ts[k].y == sy_max;
-    }
-}
-
-constexpr int Triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
-
-} // namespace
-
 // Each texel the triangles read lies within their stepped-back corners.
 Blit_Rect Lit_TurnedCell(const Blit_Point s[4]) {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
-    for (const auto& t : Triangles) {
+    for (const auto& t : Blit_QuadTriangles) {
         Blit_Point ts[3] = {s[t[0]], s[t[1]], s[t[2]]};
-        Step_Back(ts);
+        Blit_StepBackTexels(ts);
         for (const Blit_Point& p : ts)
             x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
             y1 = std::max(y1, p.y);
@@ -162,10 +144,10 @@ Blit_Rect Lit_TurnedCell(const Blit_Point s[4]) {
 
 bool Lit_TurnedBox(const Blit_Point s[4], const Blit_Point d[4], Blit_Rect lit, Blit_Rect* box) {
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (const auto& t : Triangles) {
+    for (const auto& t : Blit_QuadTriangles) {
         Blit_Point ts[3] = {s[t[0]], s[t[1]], s[t[2]]};
         const Blit_Point td[3] = {d[t[0]], d[t[1]], d[t[2]]};
-        Step_Back(ts);
+        Blit_StepBackTexels(ts);
         // A texel point u = s2 + a (s0 - s2) + b (s1 - s2) is the target point
         // d2 + a (d0 - d2) + b (d1 - d2) of the triangle's mapping, carried on past its edges.
         const double ax = ts[0].x - ts[2].x, bx = ts[1].x - ts[2].x;

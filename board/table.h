@@ -62,3 +62,5 @@ void Table_Reset();
 void Table_PrepareLevel(int level);
 // Makes a cell a hole (flag 1) or board (0); the contours are rebuilt when it changed.
 void Cell_SetVoid(int x, int y, int flag);
+// True for a hole, a cell that is not part of the playing area.
+inline bool Cell_IsVoid(int x, int y) { return Table[x][y].is_void != 0; }

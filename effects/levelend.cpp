@@ -29,10 +29,10 @@ static void Project(Gfx_Obj* obj) {
 
 // ---- kind 14: board tiles flying off ------------------------------------------------------------
 
-void Gfx_TileFlyOff(int px, int py, Image* image, float alpha) {
+static void Tile_FlyOff(int px, int py, Image* tile, float alpha) {
     if (!Active_ViewPort.Inside(float(px), float(py))) return;
     Gfx_Obj* obj = Gfx_New(GFX_TILE_FLY);
-    obj->image = image; // top-left handle: scaled about its corner
+    obj->image = tile; // top-left handle: scaled about its corner
     obj->alpha = alpha;
     obj->xr = float(px);
     obj->yr = float(py);
@@ -46,6 +46,14 @@ void Gfx_TileFlyOff(int px, int py, Image* image, float alpha) {
     obj->move_accel = 300;
     obj->zoom_x = Board_Scale_X;
     obj->zoom_y = Board_Scale_Y;
+}
+
+// Row by row, each from the left: the order their delays are drawn in.
+void Gfx_BoardTilesFlyOff(Image* tile, float alpha, bool (*is_void)(int x, int y)) {
+    for (int y = 0; y < Table_H && y < Table_Max; y++)
+        for (int x = 0; x < Table_W && x < Table_Max; x++)
+            if (!is_void(x, y))
+                Tile_FlyOff(Cell_X(x) - View_Offset_X, Cell_Y(y) - View_Offset_Y, tile, alpha);
 }
 
 void Gfx_UpdateKind14(Gfx_Obj* obj) {

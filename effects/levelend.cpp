@@ -56,7 +56,7 @@ void Gfx_BoardTilesFlyOff(Image* tile, float alpha, bool (*is_void)(int x, int y
                 Tile_FlyOff(Cell_X(x) - View_Offset_X, Cell_Y(y) - View_Offset_Y, tile, alpha);
 }
 
-void Gfx_UpdateKind14(Gfx_Obj* obj) {
+void Gfx_UpdateFlyingTile(Gfx_Obj* obj) {
     const float ms = FrameTime_Ms;
     obj->move_speed += obj->move_accel * ms / 1000;
     obj->xr += float(Cos_Deg(obj->move_angle)) * obj->move_speed * ms / 1000;
@@ -68,7 +68,7 @@ void Gfx_UpdateKind14(Gfx_Obj* obj) {
 }
 
 // Drawn in its cell from the first frame, fading whether it has started to fly or not.
-void Gfx_DrawKind14(Gfx_Obj* obj) {
+void Gfx_DrawFlyingTile(Gfx_Obj* obj) {
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetAlpha(obj->alpha);
     obj->alpha -= 0.0004f * FrameTime_Ms;
@@ -104,14 +104,14 @@ void Gfx_WinBannerSwarm() {
     }
 }
 
-void Gfx_UpdateKind15(Gfx_Obj* obj) {
+void Gfx_UpdateWinBanner(Gfx_Obj* obj) {
     obj->xr += obj->step_x;
     obj->yr += obj->step_y;
     obj->x = int(obj->xr);
     obj->y = int(obj->yr);
 }
 
-void Gfx_DrawKind15(Gfx_Obj* obj) {
+void Gfx_DrawWinBanner(Gfx_Obj* obj) {
     if (obj->delay_start > 0) return;
     const float ms = FrameTime_Ms;
     Draw_SetBlend(BLEND_ALPHA);
@@ -179,7 +179,7 @@ void Gfx_StarBurst3D() {
     }
 }
 
-void Gfx_UpdateKind11(Gfx_Obj* obj) {
+void Gfx_UpdateStar3D(Gfx_Obj* obj) {
     obj->xr += obj->step_x * 10;
     obj->yr += obj->step_y * 10;
     obj->zr += obj->step_z * 10;
@@ -190,7 +190,7 @@ void Gfx_UpdateKind11(Gfx_Obj* obj) {
     Project(obj);
 }
 
-void Gfx_DrawKind11(Gfx_Obj* obj) {
+void Gfx_DrawStar3D(Gfx_Obj* obj) {
     if (obj->delay_start > 0) return;
     Draw_SetBlend(BLEND_LIGHT);
     Draw_SetAlpha(obj->alpha);
@@ -232,7 +232,7 @@ void Gfx_Spiral3D(const Gfx_Gem (&gems)[3]) {
     }
 }
 
-void Gfx_UpdateKind12(Gfx_Obj* obj) {
+void Gfx_UpdateTumblingGem(Gfx_Obj* obj) {
     obj->xr += obj->step_x * 5;
     obj->yr += obj->step_y * 5;
     obj->zr += obj->step_z * 5;
@@ -250,7 +250,7 @@ void Gfx_UpdateKind12(Gfx_Obj* obj) {
 }
 
 // Spins ever faster; its rotation stays set after it.
-void Gfx_DrawKind12(Gfx_Obj* obj) {
+void Gfx_DrawTumblingGem(Gfx_Obj* obj) {
     if (obj->delay_start > 0) return;
     const float ms = FrameTime_Ms;
     Draw_SetBlend(BLEND_ALPHA);

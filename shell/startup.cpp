@@ -178,13 +178,13 @@ void Startup_FillHostAnswers() {
 
 void Startup_FillHosts() {
     Startup_FillHostAnswers();
-    // A new level: the HUD's menu button, sand and flash, the timer's offer and warnings, and
-    // the tip box back at the top.
-    Board_Shell.level_prepared = [] {
-        HUD_PrepareLevel();
-        Level_ResetTimer();
-        TipBox_PlaceTop();
-    };
+    // A new level: the timer's offer and warnings, the HUD's menu button, flash and sand, and the
+    // tip box back at the top, each at its step of the board's preparation.
+    Board_Shell.reset_warnings = Level_ResetTimer;
+    Board_Shell.make_menu_button = HUD_CreateMenuButton;
+    Board_Shell.stop_hourglass_flash = [] { Hourglass_Flash_Active = 0; };
+    Board_Shell.empty_hourglass = Sand_Init;
+    Board_Shell.place_tip_box = TipBox_PlaceTop;
     // The tutorial: the moments the board, the hammer and the reveal wave report, and its filter
     // of the presses on the board.
     Board_Shell.match_scored = Tutorial_TurnTips;

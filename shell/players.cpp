@@ -460,8 +460,7 @@ void NameDialog_Draw() {
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetAlpha(1);
     Draw_SetColor(255, 255, 255);
-    // The dialogs' panel drawn at this size, with the field engraved where the name is typed.
-    Draw_ImageRect(Img_Frame_Name, x, y, NameDialog_W, NameDialog_H);
+    Draw_ImageRect(Img_Frame, x, y, NameDialog_W, NameDialog_H);
     Font_Select(Font_Squealer20);
     Draw_Text("Enter your name", x + 40, y + 40);
     Name_DrawField(Name_Edit_Text, NameDialog_Caret_Pos, x + 70, y + 80);

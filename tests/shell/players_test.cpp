@@ -20,6 +20,7 @@
 #include "shell/mainloop.h"
 #include "shell/players.h"
 #include "shell/screens.h"
+#include "support/drawn_text.h"
 #include "support/started_fixture.h"
 #include "support/play_input.h"
 #include "shell/timer.h"
@@ -579,14 +580,19 @@ TEST_F(Players_Test, TheScreenAndItsDialogsAreDrawn) {
     Name_Caret_On = 1;
     Name_Caret_Timer = 400;
     save("name_dialog");
-    // The name goes into a field sunk into the panel: along the name's line the panel is dark,
-    // above and below the field it is the panel's own blue.
-    const auto sum = [](uint32_t p) {
-        return int(p >> 16 & 0xFF) + int(p >> 8 & 0xFF) + int(p & 0xFF);
-    };
-    const int x = 200 + 330, line = 175 + 80 + 14;
-    EXPECT_LT(sum(pixel(x, line)), sum(pixel(x, line + 46)) - 40);
-    EXPECT_LT(sum(pixel(x, line)), sum(pixel(x, line - 30)) - 40);
+    // The panel is the dialogs' own, stretched to the dialog: right of the name it shows as
+    // frame.png does drawn alone at that size.
+    const int x = 200 + 200, y = 175 + 60, w = 160, h = 60;
+    Draw_SetViewport(0, 0, 800, 600);
+    Draw_SetClearColor(0, 0, 0);
+    Draw_Cls();
+    NameDialog_Draw();
+    const std::vector<uint32_t> drawn = Drawn_Box(x, y, w, h);
+    Draw_Cls();
+    Draw_SetAlpha(1);
+    Draw_SetColor(255, 255, 255);
+    Draw_ImageRect(Img_Frame, 200, 175, 400, 250);
+    EXPECT_EQ(drawn, Drawn_Box(x, y, w, h));
 }
 
 // The widest names a player can type, and an ordinary one: the edit field, caret and all, stays

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/score.h"
@@ -593,6 +595,82 @@ TEST_F(Players_Test, TheScreenAndItsDialogsAreDrawn) {
     Draw_SetColor(255, 255, 255);
     Draw_ImageRect(Img_Frame, 200, 175, 400, 250);
     EXPECT_EQ(drawn, Drawn_Box(x, y, w, h));
+}
+
+// While a name is typed, the prompt above the column is drawn in its dark blue and the
+// duplicate warning beside the row in its red, each alone over the picture.
+TEST_F(Players_Test, ThePromptAndTheWarningAreDrawnInTheirOwnColoursAlone) {
+    Establish(0, "Ann");
+    Move(20, 580);
+    const int prompt_h = 80, warn_x = 0, warn_w = 240;
+    const std::vector<uint32_t> bare_top = Drawn_Box(0, 0, 800, prompt_h);
+    Start_Typing(2);
+    const int row = Slot(2)->y - 6;
+    Type_Text("Anx");
+    Pass();
+    ASSERT_EQ(Name_Duplicate, 0);
+    const std::vector<uint32_t> prompt = Drawn_Box(0, 0, 800, prompt_h);
+    const std::vector<uint32_t> no_warning = Drawn_Box(warn_x, row, warn_w, 34);
+    Key(VK_BACK);
+    Type_Text("n");
+    Pass();
+    ASSERT_EQ(Name_Duplicate, 1);
+    const std::vector<uint32_t> warning = Drawn_Box(warn_x, row, warn_w, 34);
+
+    const Drawn_Change p = Drawn_Toward(bare_top, prompt, 0, 0, 50);
+    EXPECT_GT(p.changed, 200);
+    EXPECT_EQ(p.astray, 0);
+    const Drawn_Change w = Drawn_Toward(no_warning, warning, 200, 0, 0);
+    EXPECT_GT(w.changed, 300);
+    EXPECT_EQ(w.astray, 0);
+}
+
+// The block caret and the name over it are in the field's one colour, on the players screen and
+// in the name dialog alike: with the caret on a letter the block shows whole.
+TEST_F(Players_Test, TheCaretBlockAndTheNameShareTheFieldsColour) {
+    const auto caret_pixels = [](const std::function<void()>& draw) {
+        Draw_SetViewport(0, 0, 800, 600);
+        Draw_SetClearColor(0, 0, 0);
+        Name_Caret_On = 0;
+        Draw_Cls();
+        draw();
+        const std::vector<uint32_t> off = Drawn_Box(0, 0, 800, 600);
+        Name_Caret_On = 1;
+        Draw_Cls();
+        draw();
+        const std::vector<uint32_t> on = Drawn_Box(0, 0, 800, 600);
+        int block = 0, other = 0;
+        for (size_t i = 0; i < on.size(); ++i) {
+            if (on[i] == off[i]) continue;
+            const bool field = std::abs(Drawn_Byte(on[i], 16) - 250) <= 2 &&
+                               std::abs(Drawn_Byte(on[i], 8) - 250) <= 2 &&
+                               std::abs(Drawn_Byte(on[i], 0) - 150) <= 2; // blending rounds
+            (field ? block : other) += 1;
+        }
+        return std::pair{block, other};
+    };
+    Click_Slot(3);
+    ButtonAnim* const edit = Players_Btn_Edit;
+    ASSERT_NE(edit, nullptr);
+    Name_Edit_Text = "Wie";
+    Name_Caret_Pos = 0;
+    const auto [screen_block, screen_other] = caret_pixels([edit] {
+        Draw_SetAlpha(1);
+        Font_Select(Font_Squealer16);
+        Players_DrawEditField(edit);
+    });
+    EXPECT_GT(screen_block, 12 * 6);
+    EXPECT_EQ(screen_other, 0);
+
+    Players_Btn_Edit = nullptr;
+    Screen_Set(SCREEN_MAIN_MENU);
+    NameDialog_Open(0);
+    Type_Text("Wie");
+    Key(VK_HOME);
+    ASSERT_EQ(NameDialog_Caret_Pos, 0);
+    const auto [dialog_block, dialog_other] = caret_pixels([] { NameDialog_Draw(); });
+    EXPECT_GT(dialog_block, 12 * 8);
+    EXPECT_EQ(dialog_other, 0);
 }
 
 // The widest names a player can type, and an ordinary one: the edit field, caret and all, stays

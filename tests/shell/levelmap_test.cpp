@@ -2,14 +2,19 @@
 // current player, and starting levels by mouse through the main loop.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/levelflow.h"
 #include "shell/levelmap.h"
 #include "shell/mainloop.h"
+#include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
+#include "support/drawn_text.h"
 #include "support/started_fixture.h"
 #include "support/play_input.h"
 
@@ -206,6 +211,42 @@ TEST_F(LevelMap_Test, ALockedLevelOnlyShowsItsTooltipUnlessTheDeveloperKeyIsHeld
     EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
     EXPECT_EQ(Level_Crt, 7);
     EXPECT_EQ(Player_LevelState[0][7], 0); // started, not opened for good
+}
+
+// The numbers under the slots and the tooltip of a locked level are white over the picture,
+// with nothing of another colour round them.
+TEST_F(LevelMap_Test, TheNumbersAndTheTooltipAreWhiteAlone) {
+    Draw_SetViewport(0, 0, 800, 600);
+    Draw_SetBlend(BLEND_ALPHA);
+    Draw_SetAlpha(1);
+    Draw_SetColor(255, 255, 255);
+    Draw_Image(Img_Bckg_Main_Menu, 0, 0);
+    const std::vector<uint32_t> picture = Drawn_Box(0, 0, 800, 600);
+    Move_To(790, 10);
+    const std::vector<uint32_t> map = Drawn_Box(0, 0, 800, 600);
+    for (int level : {1, 8, 30}) {
+        SCOPED_TRACE(level);
+        const Button_Interface* b = Level_Button(level);
+        const int x = b->x + 40 - 24, y = b->y + 71 - 10, w = 48, h = 20;
+        std::vector<uint32_t> under, over;
+        for (int r = y; r < y + h; ++r)
+            for (int c = x; c < x + w; ++c) {
+                under.push_back(picture[size_t(r) * 800 + c]);
+                over.push_back(map[size_t(r) * 800 + c]);
+            }
+        const Drawn_Change d = Drawn_Toward(under, over, 255, 255, 255);
+        EXPECT_GT(d.changed, 20);
+        EXPECT_EQ(d.astray, 0);
+    }
+
+    const Button_Interface* locked = Level_Button(9);
+    const int mx = locked->x + 40, my = locked->y + 30;
+    const std::vector<uint32_t> before = Drawn_Box(mx - 60, my - 16 - 10, 120, 20);
+    Move_To(mx, my);
+    const Drawn_Change tip =
+        Drawn_Toward(before, Drawn_Box(mx - 60, my - 16 - 10, 120, 20), 255, 255, 255);
+    EXPECT_GT(tip.changed, 40);
+    EXPECT_EQ(tip.astray, 0);
 }
 
 // "Start" plays the current level of the game, whatever page is shown and even when it is locked

@@ -379,13 +379,19 @@ TEST_F(HighscoresDialog_Test, TheTableIsDrawnWithItsHighlightedRow) {
     MainLoop_Pass();
     if (const char* dir = std::getenv("SPARKVALE_TEST_FRAMES"))
         Platform_SaveBackBufferPNG(std::string(dir) + "/highscores_dialog.png");
-    // The highlighted row lies on a blue band across the whole panel; the row above it does not.
-    const int row2 = 165 + 92 + 18 * 2 + 9, row1 = row2 - 18;
-    for (int x : {123, 123 + 5, 123 + 520, 123 + 551}) {
-        SCOPED_TRACE(x);
-        const uint32_t band = Pixel(x, row2), plain = Pixel(x, row1);
+    // The highlighted row lies on a blue band across the whole panel: its pixels there are bluer
+    // than they are with no row highlighted.
+    const int row2 = 165 + 92 + 18 * 2 + 9;
+    const std::vector<int> xs = {123, 123 + 5, 123 + 520, 123 + 551};
+    std::vector<uint32_t> band;
+    for (int x : xs) band.push_back(Pixel(x, row2));
+    Highscores_Highlight = -1;
+    MainLoop_Pass();
+    for (size_t k = 0; k < xs.size(); ++k) {
+        SCOPED_TRACE(xs[k]);
+        const uint32_t plain = Pixel(xs[k], row2);
         const auto blue_over_red = [](uint32_t p) { return int(p & 0xFF) - int(p >> 16 & 0xFF); };
-        EXPECT_GT(blue_over_red(band), blue_over_red(plain) + 20);
+        EXPECT_GT(blue_over_red(band[k]), blue_over_red(plain) + 20);
     }
 }
 

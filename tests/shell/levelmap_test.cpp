@@ -249,6 +249,38 @@ TEST_F(LevelMap_Test, TheNumbersAndTheTooltipAreWhiteAlone) {
     EXPECT_EQ(tip.astray, 0);
 }
 
+// The numbers read on the picture behind the map: on the first page and on the last, with the
+// widest numbers, white stands out from the picture under every one of them.
+TEST_F(LevelMap_Test, TheNumbersReadOnThePicture) {
+    Draw_SetViewport(0, 0, 800, 600);
+    Draw_SetBlend(BLEND_ALPHA);
+    Draw_SetAlpha(1);
+    Draw_SetColor(255, 255, 255);
+    Draw_Image(Img_Bckg_Main_Menu, 0, 0);
+    const std::vector<uint32_t> picture = Drawn_Box(0, 0, 800, 600);
+    for (int page : {0, LevelMap_PageLast}) {
+        Player_MapPage[0] = page;
+        Screen_Set(SCREEN_LEVEL_MAP);
+        Move_To(790, 10);
+        const std::vector<uint32_t> map = Drawn_Box(0, 0, 800, 600);
+        for (int slot = 0; slot < LevelMap_PerPage; ++slot) {
+            const int level = LevelMap_PerPage * page + slot + 1;
+            SCOPED_TRACE(level);
+            const Button_Interface* b = Level_Button(level);
+            const int x = b->x + 40 - 30, y = b->y + 62, w = 60, h = 22; // below the button
+            std::vector<uint32_t> under, over;
+            for (int r = y; r < y + h; ++r)
+                for (int c = x; c < x + w; ++c) {
+                    under.push_back(picture[size_t(r) * 800 + c]);
+                    over.push_back(map[size_t(r) * 800 + c]);
+                }
+            const Drawn_Contrast d = Drawn_Readability(under, over, w, 255, 255, 255);
+            EXPECT_GE(d.median, 4.0);
+            EXPECT_GE(d.worst, 3.0);
+        }
+    }
+}
+
 // "Start" plays the current level of the game, whatever page is shown and even when it is locked
 // for this player (as after switching players).
 TEST_F(LevelMap_Test, StartPlaysTheCurrentLevelFromAnyPage) {

@@ -625,6 +625,38 @@ TEST_F(Players_Test, ThePromptAndTheWarningAreDrawnInTheirOwnColoursAlone) {
     EXPECT_EQ(w.astray, 0);
 }
 
+// The prompt and the warning read on the menu picture, beside every slot that can be typed in:
+// their colours stand out from the picture under their letters.
+TEST_F(Players_Test, ThePromptAndTheWarningReadOnTheMenuPicture) {
+    Move(20, 580);
+    const std::vector<uint32_t> bare_top = Drawn_Box(0, 0, 800, 80);
+    for (int i = 0; i < Players_Max; ++i) {
+        SCOPED_TRACE(i);
+        Players_Btn_Edit = nullptr;
+        Player_Names[(i + 1) % Players_Max] = "Ann";
+        Screen_Set(SCREEN_PLAYERS);
+        Move(20, 580);
+        Start_Typing(i);
+        const int row = Slot(i)->y - 6;
+        Type_Text("Anx");
+        Pass();
+        const std::vector<uint32_t> prompt = Drawn_Box(0, 0, 800, 80);
+        const std::vector<uint32_t> plain = Drawn_Box(0, row, 240, 34);
+        Key(VK_BACK);
+        Type_Text("n");
+        Pass();
+        ASSERT_EQ(Name_Duplicate, 1);
+        const Drawn_Contrast w =
+            Drawn_Readability(plain, Drawn_Box(0, row, 240, 34), 240, 200, 0, 0);
+        EXPECT_GE(w.median, 4.5);
+        if (i == 0) {
+            const Drawn_Contrast p = Drawn_Readability(bare_top, prompt, 800, 0, 0, 50);
+            EXPECT_GE(p.median, 4.5);
+            EXPECT_GE(p.worst, 3.0);
+        }
+    }
+}
+
 // The block caret and the name over it are in the field's one colour, on the players screen and
 // in the name dialog alike: with the caret on a letter the block shows whole.
 TEST_F(Players_Test, TheCaretBlockAndTheNameShareTheFieldsColour) {

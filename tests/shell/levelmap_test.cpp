@@ -281,6 +281,26 @@ TEST_F(LevelMap_Test, TheNumbersReadOnThePicture) {
     }
 }
 
+// The tooltip of a locked level reads over the level's button, its dark frame included, for
+// every locked level of a page.
+TEST_F(LevelMap_Test, TheTooltipReadsOverALockedLevel) {
+    Move_To(790, 10);
+    const std::vector<uint32_t> map = Drawn_Box(0, 0, 800, 600);
+    for (int level = 3; level <= LevelMap_PerPage; ++level) {
+        SCOPED_TRACE(level);
+        const Button_Interface* b = Level_Button(level);
+        const int mx = b->x + 40, my = b->y + 30, x = mx - 60, y = my - 16 - 10;
+        Move_To(mx, my);
+        std::vector<uint32_t> under;
+        for (int r = y; r < y + 20; ++r)
+            for (int c = x; c < x + 120; ++c) under.push_back(map[size_t(r) * 800 + c]);
+        const Drawn_Contrast d =
+            Drawn_Readability(under, Drawn_Box(x, y, 120, 20), 120, 255, 255, 255);
+        EXPECT_GE(d.median, 4.5);
+        EXPECT_GE(d.worst, 3.0); // where it crosses the frame too
+    }
+}
+
 // "Start" plays the current level of the game, whatever page is shown and even when it is locked
 // for this player (as after switching players).
 TEST_F(LevelMap_Test, StartPlaysTheCurrentLevelFromAnyPage) {

@@ -487,7 +487,7 @@ def choose_level(c, i, t):
     """Level-map slot: a frame round the 72 x 54 thumbnail (cells: normal, hover, locked,
     skipped, current)."""
     rim = {0: GOLD, 1: ((0.6, 0.45, 0.1), (1.0, 0.85, 0.35), (1.0, 1.0, 0.85)),
-           2: ((0.18, 0.18, 0.2), (0.42, 0.42, 0.46), (0.7, 0.7, 0.75)),
+           2: ((0.10, 0.10, 0.12), (0.24, 0.24, 0.28), (0.42, 0.42, 0.48)),  # dark: tooltips
            3: GOLD, 4: ((0.0, 0.3, 0.35), (0.15, 0.8, 0.9), (0.75, 1.0, 1.0))}[i]
     c.rectangle(0, 0, 80, 60)
     c.rectangle(76, 3, -72, 54)  # see-through middle (reverse winding)

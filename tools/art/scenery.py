@@ -347,7 +347,7 @@ def menu_landscape():
     # slot column, where its dark blue prompt is written; both keep light down to their bases.
     # A lane of deep sky runs through the bank behind the first number of the level map.
     P.cumulus(cv, rnd, light, [(30, 292, 300, 230), (322, 60, 230, 50)], (1.0, 0.98, 0.94),
-              (0.82, 0.84, 0.92), alpha=1.0, clear=[(-20, 104, 118, 134)])
+              (0.82, 0.84, 0.92), alpha=1.0, clear=[(-20, 104, 230, 134)])
     haze = (0.36, 0.48, 0.68)
     peaks = landscapes.peak_row(rnd, 8, (205, 265), (9000, 14000), (110, 180))
     far = landscapes.mountains(cv, rnd, light, 318, peaks,

@@ -49,7 +49,6 @@ constexpr int Col_User = 34, Col_Score = 114, Col_Time = 194;
 constexpr int Head_First = 294, Head_Last = 402; // the level headers...
 constexpr int Col_First = 326, Col_Last = 434;   // ...and their numbers, under the header's middle
 constexpr int Reset_Dx = 180;                    // "Reset HighScore" right of "Ok"
-constexpr int Band_Inset = 12; // the highlight band stays inside the panel's gold frame
 constexpr int Name_Room = Col_Score - Col_User - 6;  // a name keeps clear of the score beside it
 constexpr int Score_Room = Col_Time - Col_Score - 6; // and a score of the time beside it
 
@@ -73,7 +72,7 @@ void Row_Draw(int i) {
     if (i == Highscores_Highlight) {
         Draw_SetColor(64, 64, 192);
         Draw_SetAlpha(0.5f);
-        Draw_Rect(x + Band_Inset, y, HighscoresDialog_W - 2 * Band_Inset, Row_H);
+        Draw_Rect(x, y, HighscoresDialog_W, Row_H);
         Draw_SetAlpha(1);
         Draw_SetColor(255, 255, 64);
     } else {
@@ -233,8 +232,7 @@ void HighscoresDialog_Draw() {
     Draw_Text("First Level", x + Head_First, y + Header_Dy);
     Draw_Text("Last Level", x + Head_Last, y + Header_Dy);
 
-    // The rows in the headers' size: smaller, the script face closes up and reads poorly.
-    Font_Select(Font_Squealer16);
+    Font_Select(Font_Squealer14);
     for (int i = 0; i < Highscores_Count; ++i) Row_Draw(i);
 
     Draw_SetColor(255, 255, 255);

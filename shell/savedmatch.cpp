@@ -230,11 +230,6 @@ void MatchDialog_Draw() {
     Draw_SetColor(32, 208, 255);
     Draw_Text("Resume Current Match ?", d.x + 48, d.y + 10);
     Draw_SetColor(255, 255, 255);
-    // What would be resumed: the openers loaded the record just before.
-    Font_Select(Font_Squealer16);
-    DrawText_Centered("Level " + std::to_string(Level_Crt) + "    Score " +
-                          std::to_string(Match_Score) + "    Lives " + std::to_string(Match_Lives),
-                      d.x + Panel_W / 2, d.y + 100);
     d.resume->Draw();
     d.fresh->Draw();
 }

@@ -51,7 +51,6 @@ const Size Sizes[] = {
     {"interface/button_anim2_glow.png", 97, 35},
     {"interface/ingame_interface.png", 119, 571},
     {"interface/frame.png", 400, 460},
-    {"interface/frame_name.png", 400, 250},
     {"interface/opt_settings.png", 400, 460},
     {"interface/opt_credits.png", 285, 360},
     {"interface/Help01.png", 87, 400},

@@ -21,6 +21,7 @@
 #include "board/table.h"
 #include "platform/frametimer.h"
 #include "platform/platform.h"
+#include "shell/resources.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
 #include "shell/levelflow.h"
@@ -29,6 +30,7 @@
 #include "shell/mainmenu.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
+#include "support/drawn_text.h"
 #include "support/started_fixture.h"
 #include "support/play_input.h"
 #include "shell/timer.h"
@@ -485,6 +487,29 @@ TEST_F(SavedMatch_Test, NewMatchFromTheDialogOpensTheMap) {
     EXPECT_EQ(Match_Score, 0);
     EXPECT_EQ(Match_Lives, 3);
     EXPECT_EQ(Match_Exists(), 0);
+}
+
+// The resume dialog holds its title and its two buttons: between them the panel shows as it is.
+TEST_F(SavedMatch_Test, TheResumeDialogDrawsOnlyItsTitleAndButtons) {
+    Write("match_0.qzm", Record_At(8));
+    Screen_Set(SCREEN_MAIN_MENU);
+    Passes(2);
+    Click_Menu_Start();
+    ASSERT_EQ(Dialog_Active, 1);
+    const int x = 200, y = 185, w = 400, h = 230;
+    const int top = y + 10 + 32, bottom = y + h - 20 - 41 - 8; // below the title, above the buttons
+    Draw_SetViewport(0, 0, 800, 600);
+    Draw_SetClearColor(0, 0, 0);
+    Draw_Cls();
+    MatchDialog_Draw();
+    const std::vector<uint32_t> drawn = Drawn_Box(x, top, w, bottom - top);
+    Draw_Cls();
+    Draw_SetBlend(BLEND_ALPHA);
+    Draw_SetAlpha(1);
+    Draw_SetColor(255, 255, 255);
+    Draw_ImageRect(Img_Frame, x, y, w, h);
+    EXPECT_EQ(drawn, Drawn_Box(x, top, w, bottom - top));
+    Dialog_Close();
 }
 
 // A match left from the pause keeps its board: a later resume, from the menu, shows that board

@@ -1,15 +1,16 @@
 """The generator's self-checks on the pictures it has just written: every gem stands out from every
 tile it can sit on and from every other gem, also to a player without red, green or blue cones,
 no gem has a hole, the red bacteria reads apart from the plain one for a
-red-green colour-blind player, a gem shows through its double chain, the level map's white
-numbers read on the menu picture, and the menu pictures agree outside the castle.
+red-green colour-blind player, a gem shows through its double chain, the texts the screens write
+over the menu picture read on it (the level map's white numbers, the players screen's dark blue
+prompt and red warning), and the menu pictures agree outside the castle.
 
 run() prints the tables, writes them to tools/art/preview/checks.txt and fails the generator when
 a check does not hold."""
 import os
 
 import numpy as np
-from PIL import Image
+from PIL import Image, ImageDraw, ImageFont
 
 import gems
 import measure
@@ -23,6 +24,8 @@ MIN_DELTA_E = 25.0          # gem body against tile centre (CIE76)
 MIN_DE2000_ON_TILE = {"normal": 20.0, "protanopia": 12.0, "deuteranopia": 12.0, "tritanopia": 12.0}
 MIN_DE2000_GEMS = {"protanopia": 10.0, "deuteranopia": 10.0, "tritanopia": 10.0}
 MIN_LABEL_CONTRAST = 3.0    # white text against the 90th percentile of the picture behind it
+# WCAG contrast of a text's colour against the middle of the picture under its letters
+MIN_TEXT_CONTRAST = {"number": 4.0, "prompt": 4.5, "warning": 4.5}
 MAX_CHAIN_COVER = 0.40      # share of the gem hidden by the double chain
 MIN_BACTERIA_DL = 12.0      # mean lightness difference of the two bacteria, seen without green cones
 MAX_BACTERIA_OVERLAP = 0.85  # silhouette overlap (intersection over union) of the two bacteria
@@ -32,6 +35,28 @@ TILES = (("empty", "tile_empty.png", 1), ("gold", "tile_1x40.png", 40), ("silver
 # The level map's grid: slot corners and the label centred 71 px below each slot's top.
 LABEL_CENTRES = [(45 + c * 125 + 40, 43 + r * 93 + 71) for r in range(5) for c in range(6)]
 LABEL_HALF_W, LABEL_HALF_H = 20, 7
+
+# The faces the game writes these texts in (cmake/fonts.cmake), at the sizes it uses.
+SCRIPT_FACE = "/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf"
+PLAIN_FACE = "/usr/share/fonts/opentype/linux-libertine/LinBiolinum_R.otf"
+
+
+def menu_texts():
+    """(kind, text, face, size, x, y, centred, colour) of every text written over the menu
+    picture: the level map's numbers centred 71 px below each slot's top (the first and the
+    last page), the players screen's prompt centred above the slot column and its warning
+    beside each slot."""
+    out = []
+    for page in (0, 4):
+        for r in range(5):
+            for c in range(6):
+                out.append(("number", "-%d-" % (30 * page + 6 * r + c + 1), PLAIN_FACE, 16,
+                            45 + c * 125 + 40, 43 + r * 93 + 71, True, (255, 255, 255)))
+    out.append(("prompt", "Enter your name", SCRIPT_FACE, 20, 250 + 70, 30, True, (0, 0, 50)))
+    for i in range(10):
+        out.append(("warning", "This name is already in use", SCRIPT_FACE, 16, 8, 85 + 49 * i + 2,
+                    False, (200, 0, 0)))
+    return out
 
 
 def _rgba(rel):
@@ -163,6 +188,31 @@ def label_contrasts(rel="interface/bckg_main_menu.jpg"):
     return out
 
 
+def text_contrasts(rel="interface/bckg_main_menu.jpg"):
+    """Per text of menu_texts(): its kind, where it stands, and the WCAG contrast of its colour
+    against the median luminance of the picture under its letters and a pixel round them."""
+    lum = measure.luminance(_rgb(rel))
+    out = []
+    for kind, text, face, size, x, y, centred, colour in menu_texts():
+        font = ImageFont.truetype(face, size)
+        im = Image.new("L", (lum.shape[1], lum.shape[0]))
+        d = ImageDraw.Draw(im)
+        if centred:
+            ascent, descent = font.getmetrics()
+            x, y = int(x - d.textlength(text, font=font) * 0.5), int(y - (ascent + descent) * 0.5)
+        d.text((x, y), text, font=font, fill=255)
+        ink = np.asarray(im) > 40
+        near = ink.copy()
+        for dy in (-1, 0, 1):
+            for dx in (-1, 0, 1):
+                near |= np.roll(np.roll(ink, dy, 0), dx, 1)
+        under = float(np.median(lum[near]))
+        text_lum = float(measure.luminance(np.array(colour)))
+        ratio = (max(under, text_lum) + 0.05) / (min(under, text_lum) + 0.05)
+        out.append((kind, (x, y, text), ratio))
+    return out
+
+
 def menu_outside_castle_differs():
     """Pixels outside the castle's box where the menu pictures with and without it differ."""
     full = _rgb("interface/bckg_main_menu.jpg").astype(int)
@@ -202,6 +252,14 @@ def run():
                  f"median {np.median([c for _, c in labels]):.2f}")
     failures += [f"level-map number at {p} reads at contrast {v:.2f}" for p, v in labels
                  if v < MIN_LABEL_CONTRAST]
+    texts = text_contrasts()
+    for kind in MIN_TEXT_CONTRAST:
+        of_kind = [(where, v) for k, where, v in texts if k == kind]
+        worst = min(of_kind, key=lambda t: t[1])
+        lines.append(f"menu picture, {kind}: lowest contrast {worst[1]:.2f} at {worst[0][:2]}, "
+                     f"median {np.median([v for _, v in of_kind]):.2f}")
+        failures += [f"{kind} {where[2]!r} at {where[:2]} reads at contrast {v:.2f}"
+                     for where, v in of_kind if v < MIN_TEXT_CONTRAST[kind]]
     outside = menu_outside_castle_differs()
     lines.append(f"menu pictures differing outside the castle: {outside} pixels")
     if outside:

@@ -214,10 +214,12 @@ def _shade_clouds(cv, dens, light, lit_col, shade_col, alpha, offset=7.0, rim=0.
     cv.add(light.colour, edge)
 
 
-def cumulus(cv, rnd, light, clouds, lit_col, shade_col, alpha=1.0, detail=1.0):
+def cumulus(cv, rnd, light, clouds, lit_col, shade_col, alpha=1.0, detail=1.0, clear=()):
     """Heaped clouds with flat bases. clouds: (x, base_y, width, height) each. Every cloud is a
     heap of soft puffs with edges frayed by noise; its top and its side toward the light are
-    lit, its base sits in its own shade."""
+    lit, its base sits in its own shade. The sky stays clear in the boxes (x0, y0, x1, y1) of
+    `clear`: what lies above a box ends in a flattish base at y0, what lies below heaps up to y1 in
+    rounded tops, a third of the box high, and both fray as the clouds' own edges do."""
     dens = np.zeros((cv.h, cv.w), np.float32)
     height_t = np.zeros((cv.h, cv.w), np.float32)
     fray = noise.fbm2(rnd, cv.h, cv.w, 18, octaves=5)
@@ -235,6 +237,17 @@ def cumulus(cv, rnd, light, clouds, lit_col, shade_col, alpha=1.0, detail=1.0):
         t = np.clip((base - cv.ys) / max(height, 1), 0, 1) * np.ones((1, cv.w), np.float32)
         height_t = np.where(one > dens, t, height_t)
         dens = np.maximum(dens, one)
+    for x0, y0, x1, y1 in clear:
+        # puffs of uneven widths and heights along the bottom edge
+        xw = cv.xs - x0 + 14 * np.sin(cv.xs / 37.0) + 6 * np.sin(cv.xs / 11.3 + 1.3)
+        u = xw % 22.0 / 22.0 * 2 - 1
+        rise = 0.55 + 0.3 * np.sin(cv.xs / 29.0 + 0.4) + 0.15 * np.sin(cv.xs / 7.1)
+        tops = y1 - (y1 - y0) / 3 * rise * np.sqrt(np.clip(1 - u * u, 0, 1))
+        wobble = (fray - 0.5) * 6
+        base_sway = 2.0 * np.sin(cv.xs / 41.0 + 0.7) + 1.0 * np.sin(cv.xs / 13.0)
+        dens *= 1 - (smoothstep(x0 - 6, x0, cv.xs) * smoothstep(x1 + 6, x1, cv.xs)
+                     * smoothstep(y0 - 4, y0, cv.ys + wobble * 0.5 + base_sway)
+                     * smoothstep(tops + 3, tops, cv.ys + wobble))
     edge = dens + (fray - 0.5) * 0.45 * detail
     a = smoothstep(0.22, 0.42, edge) * alpha
     vx, vy = light.x - cv.w / 2, light.y - cv.h * 0.3

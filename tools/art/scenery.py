@@ -15,7 +15,7 @@ import painter as P
 import props
 from lib import (mix, poly, flare, render, save_png, save_jpg, to_array, from_array, paint_array,
                  fancy_text, over, FONT_SQUEALER)
-from painter import Canvas, Layer, Light
+from painter import Canvas, Layer, Light, lerp
 
 
 def no_black(rgb, floor=14):
@@ -28,8 +28,49 @@ def no_black(rgb, floor=14):
 CASTLE_BOX = (0, 27)  # where the castle layer sits on the menu picture
 CASTLE_LIGHT = Light(900, -200, (1.0, 0.90, 0.72), (0.30, 0.30, 0.46), 0.6)
 
-STONE = ((0.22, 0.21, 0.27), (0.42, 0.38, 0.38), (0.64, 0.56, 0.46))   # shade, mid, lit
+# pale limestone: the players screen writes its dark red warning over the castle's walls
+STONE = ((0.80, 0.80, 0.86), (0.95, 0.93, 0.88), (1.0, 0.99, 0.95))   # shade, mid, lit
 ROOF = ((0.08, 0.09, 0.24), (0.16, 0.20, 0.46), (0.34, 0.42, 0.78))
+# the ripe barley on the castle's hill, shade, mid and lit: the warning is written there too
+FIELD = ((0.93, 0.87, 0.62), (0.99, 0.94, 0.72), (1.0, 0.98, 0.85))
+
+
+def field_edge(y):
+    """Where the barley ends on the castle's hill, at row y: the hedge beside the slot column."""
+    return 238 + 8 * np.sin(y / 47.0) + 4 * np.sin(y / 13.0 + 1.0)
+
+
+def barley_stalks(c, rnd, count, y0, y1, dy=0.0):
+    """Stalks bending in the wind, ears catching the sun, left of the field's edge between rows
+    y0 and y1 of the menu picture (drawn `dy` higher on a layer placed lower); sparse enough to
+    keep the field light."""
+    c.set_line_width(0.9)
+    for _ in range(count):
+        x, y = rnd.uniform(0, 250), rnd.uniform(y0, y1)
+        if x > field_edge(y) - 3:
+            continue
+        n = (y - 290) / 310  # nearer the foot, longer stalks
+        ln = 3 + 5 * max(n, 0) + rnd.uniform(0, 2)
+        lean = rnd.uniform(-0.45, -0.15)
+        c.move_to(x, y - dy)
+        c.line_to(x + lean * ln, y - dy - ln)
+        if rnd.uniform() < 0.5:
+            c.set_source_rgba(0.80, 0.64, 0.30, 0.18)
+        else:
+            c.set_source_rgba(1.0, 0.98, 0.86, 0.45)
+        c.stroke()
+
+
+WALL_GALLERY = (174, 189)  # the rows of the curtain wall's gallery, in the castle's own rows
+
+
+def castle_yews(c, dy):
+    """The two yews at the foot of the castle's crag, on a layer placed `dy` lower than the
+    castle's."""
+    yew = landscapes.leaf_set((0.06, 0.15, 0.07), light_tint=(0.35, 0.45, 0.25))
+    for tx in (85, 210):
+        P.tree_round(c, tx, 308 + dy, 60, CASTLE_LIGHT, yew, kind="round", shadow=False,
+                     jitter=np.random.default_rng(tx))
 
 
 def castle_layer():
@@ -53,7 +94,7 @@ def castle_layer():
             g.add_color_stop_rgb(0.8, *lit)
             g.add_color_stop_rgb(1, *mix(lit, mid, 0.4))
         else:
-            g.add_color_stop_rgb(0, *mix(mid, shade, 0.3))
+            g.add_color_stop_rgb(0, *mix(mid, shade, 0.15))
             g.add_color_stop_rgb(1, *mix(mid, lit, 0.6))
         c.rectangle(x, y, w, h)
         c.set_source(g)
@@ -66,25 +107,42 @@ def castle_layer():
             for xx in np.arange(x + (5 if r % 2 else 0), x + w, 11):
                 c.move_to(xx, yy)
                 c.line_to(xx, yy - 6.5)
-        c.set_source_rgba(0.10, 0.08, 0.12, 0.22)
+        # (as opaque as ever, at the outline too, but paler: two thirds of the way to the dark)
+        c.set_source_rgba(*mix(mid, (0.10, 0.08, 0.12), 0.64), 0.22)
         c.stroke()
         # weathering: darker toward the foot, where rain runs
         g = cairo.LinearGradient(0, y, 0, y + h)
         g.add_color_stop_rgba(0, 0, 0, 0, 0)
-        g.add_color_stop_rgba(1, 0.05, 0.04, 0.08, 0.35)
+        g.add_color_stop_rgba(1, 0.20, 0.18, 0.22, 0.06)
         c.rectangle(x, y, w, h)
         c.set_source(g)
         c.fill()
 
-    def battlements(x, y, w, step=9):
+    def battlements(x, y, w, step=9, strip=None):
+        """Merlons along a wall top, over the parapet's string course (`strip`, its colour, in
+        the stone's shade unless given)."""
         for k in range(int(w // step)):
             bx = x + k * step
             c.rectangle(bx, y - 7, step * 0.55, 7)
             c.set_source_rgb(*mix(mid, lit, min(1, 0.3 + 0.7 * (bx - x) / max(w, 1))))
             c.fill()
         c.rectangle(x - 2, y - 1.5, w + 4, 3)
-        c.set_source_rgb(*shade)
+        c.set_source_rgb(*(strip or shade))
         c.fill()
+
+    def gallery(x, y, w, h):
+        """The machicolated gallery under a parapet that stands out on corbels, in deep shade."""
+        g = cairo.LinearGradient(0, y, 0, y + h)
+        g.add_color_stop_rgb(0, 0.05, 0.05, 0.09)
+        g.add_color_stop_rgb(0.8, 0.09, 0.08, 0.12)
+        g.add_color_stop_rgb(1, 0.22, 0.21, 0.26)
+        c.rectangle(x, y, w, h)
+        c.set_source(g)
+        c.fill()
+        for bx in np.arange(x + 4, x + w - 2, 8):  # the corbels, catching a little light
+            poly(c, [(bx - 1.6, y), (bx + 1.6, y), (bx + 0.8, y + 5), (bx - 0.8, y + 5)])
+            c.set_source_rgb(0.30, 0.29, 0.33)
+            c.fill()
 
     def window(x, y, wdt=6, hgt=11):
         c.move_to(x - wdt / 2, y + hgt)
@@ -152,7 +210,8 @@ def castle_layer():
                 break
             window(x + w * 0.6, wy)
 
-    # the crag the castle stands on: rock lit from the right, grass on its shoulders
+    # the crag the castle stands on: rock lit from the right, grass on its shoulders, ripe barley
+    # on the side where the players screen writes its warnings
     c.move_to(6, 304)
     c.curve_to(14, 262, 34, 244, 62, 240)
     c.line_to(286, 240)
@@ -164,19 +223,35 @@ def castle_layer():
     g.add_color_stop_rgba(1, 0.20, 0.36, 0.13, 0)
     c.set_source(g)
     c.fill()
+    # What follows on the crag is painted over what is there, never past it: the castle's outline
+    # and the way it fades into the hill stay as they were (the menu's intro scatters its sparks
+    # over that outline).
+    c.set_operator(cairo.OPERATOR_ATOP)
+    c.rectangle(0, 0, 238, H)
+    c.set_source_rgb(*FIELD[1])
+    c.fill()
+    c.set_operator(cairo.OPERATOR_OVER)
     for k in range(16):
         x, y = rnd.uniform(24, 316), rnd.uniform(246, 276)
         rx, ry = rnd.uniform(6, 15), rnd.uniform(3, 7)
         c.save(); c.translate(x, y); c.scale(rx, ry); c.arc(0, 0, 1, 0, 2 * math.pi); c.restore()
         g = cairo.LinearGradient(x - rx, 0, x + rx, 0)
-        g.add_color_stop_rgb(0, *shade)
-        g.add_color_stop_rgb(1, *lit)
+        if k % 4 == 0:  # a few boulders of the crag show through
+            g.add_color_stop_rgb(0, 0.66, 0.62, 0.56)
+            g.add_color_stop_rgb(1, 0.96, 0.93, 0.86)
+        else:  # the others are tussocks of the ground round them
+            ground = FIELD[1] if x < 238 else (0.20, 0.36, 0.13)
+            g.add_color_stop_rgb(0, *mix(ground, (0, 0, 0), 0.12))
+            g.add_color_stop_rgb(1, *mix(ground, (1, 1, 1), 0.12))
         c.set_source(g)
         c.fill()
+    c.set_operator(cairo.OPERATOR_ATOP)
+    barley_stalks(c, np.random.default_rng(78), 700, 267, 300, dy=CASTLE_BOX[1])
+    c.set_operator(cairo.OPERATOR_OVER)
     # the road leaving the gate
     c.move_to(170, 248)
     c.curve_to(171, 258, 167, 268, 169, 290)
-    c.set_source_rgba(0.52, 0.44, 0.30, 0.95)
+    c.set_source_rgba(0.80, 0.74, 0.60, 0.95)
     c.set_line_width(11)
     c.stroke()
     # grass along the foot of the walls
@@ -192,28 +267,53 @@ def castle_layer():
     tower(48, 112, 34, 130, 52)
     tower(250, 100, 36, 142, 58)
     stone_fill(30, 170, 280, 80)
-    battlements(30, 170, 280)
-    # gate with its portcullis, in the wall's own shade
+    # gate, its portcullis raised: the sunlit courtyard shows through
     c.move_to(150, 250); c.line_to(150, 214); c.arc(170, 214, 20, math.pi, 2 * math.pi)
     c.line_to(190, 250); c.close_path()
     c.set_source_rgb(0.10, 0.07, 0.06)
     c.fill()
+    g = cairo.LinearGradient(0, 206, 0, 250)
+    g.add_color_stop_rgb(0, 0.62, 0.58, 0.52)
+    g.add_color_stop_rgb(0.3, 0.90, 0.86, 0.76)
+    g.add_color_stop_rgb(1, 0.96, 0.92, 0.80)
+    c.rectangle(153, 206, 34, 44)
+    c.set_source(g)
+    c.fill()
     for x in range(154, 190, 6):
-        c.move_to(x, 200); c.line_to(x, 250)
-    for y in range(206, 250, 8):
-        c.move_to(150, y); c.line_to(190, y)
-    c.set_source_rgba(0.40, 0.36, 0.32, 0.8)
-    c.set_line_width(1.3)
+        c.move_to(x, 196); c.line_to(x, 208)
+        poly(c, [(x - 1.2, 208), (x + 1.2, 208), (x, 211)])
+    c.set_source_rgba(0.16, 0.13, 0.11, 1)
+    c.set_line_width(1.4)
     c.stroke()
+    # The galleries under the keep's and the curtain wall's parapets lie in deep shade where the
+    # level map writes its first two rows of numbers, just below the lines the players screen's
+    # warning takes.
     stone_fill(112, 80, 116, 92)
-    battlements(112, 80, 116, 10)
+    gallery(112, 80, 116, 17)
+    battlements(112, 80, 116, 10, strip=(0.08, 0.08, 0.12))
     for x in (135, 170, 205):
         window(x, 104, 8, 15)
     tower(148, 64, 44, 26, 44)
+    gallery(30, WALL_GALLERY[0], 280, WALL_GALLERY[1] - WALL_GALLERY[0])
+    battlements(30, 170, 280)
     tower(100, 150, 30, 100, 40)
     tower(210, 150, 30, 100, 40)
+    c.set_operator(cairo.OPERATOR_ATOP)
+    for tx, tw in ((48, 34), (100, 30), (210, 30)):  # the gallery runs round the towers too
+        g = cairo.LinearGradient(tx, 0, tx + tw, 0)
+        g.add_color_stop_rgb(0, 0.04, 0.04, 0.08)
+        g.add_color_stop_rgb(1, 0.12, 0.11, 0.15)
+        c.rectangle(tx, WALL_GALLERY[0], tw, WALL_GALLERY[1] - WALL_GALLERY[0])
+        c.set_source(g)
+        c.fill()
+    c.set_operator(cairo.OPERATOR_OVER)
     for x in (60, 90, 250, 280):
         window(x, 196)
+    # two dark yews at the castle's foot, where the map writes its third row of numbers; the
+    # hill has the same two underneath, where the crag fades into it
+    c.set_operator(cairo.OPERATOR_ATOP)
+    castle_yews(c, 0)
+    c.set_operator(cairo.OPERATOR_OVER)
     # the castle's shadow on its mound, thrown to the lower left
     img = to_array(s)
     a = img[..., 3].astype(np.float32)
@@ -241,15 +341,19 @@ def menu_landscape():
     P.sun_glow(cv, light, 420, 0.16)
     # clouds sit in the gaps between the rows of level numbers: above the first, and between
     # the first and the second
-    P.cumulus(cv, rnd, light, [(600, 92, 240, 56), (250, 70, 180, 40), (730, 186, 150, 26),
-                              (420, 180, 120, 20)], (0.96, 0.90, 0.82), (0.30, 0.36, 0.56),
-              alpha=0.95)
+    P.cumulus(cv, rnd, light, [(600, 92, 240, 56), (730, 186, 150, 26), (420, 180, 120, 20)],
+              (0.96, 0.90, 0.82), (0.30, 0.36, 0.56), alpha=0.95)
+    # A sunlit cloud bank stands behind the castle, and a bright cloud over the players screen's
+    # slot column, where its dark blue prompt is written; both keep light down to their bases.
+    # A lane of deep sky runs through the bank behind the first number of the level map.
+    P.cumulus(cv, rnd, light, [(30, 292, 300, 230), (322, 60, 230, 50)], (1.0, 0.98, 0.94),
+              (0.82, 0.84, 0.92), alpha=1.0, clear=[(-20, 104, 230, 134)])
     haze = (0.36, 0.48, 0.68)
     peaks = landscapes.peak_row(rnd, 8, (205, 265), (9000, 14000), (110, 180))
     far = landscapes.mountains(cv, rnd, light, 318, peaks,
                                ((0.46, 0.52, 0.68), (0.18, 0.24, 0.44)),
                                ((0.80, 0.82, 0.88), (0.40, 0.46, 0.64)), haze, sun=(0.7, 0.6, -0.2),
-                               snow_line=0.5, snow_cover=0.4, haze_amount=0.3, mist=0.5, bottom=330)
+                               snow_line=0.5, snow_cover=0.4, haze_amount=0.3, mist=0.35, bottom=330)
     far.commit()
     mid = landscapes.hills(cv, rnd, light, 322, 16, 200, 0.3, (0.32, 0.48, 0.24), (0.14, 0.24, 0.14),
                            haze, 0)
@@ -272,21 +376,41 @@ def menu_landscape():
           + (noise.fbm1(rnd, cv.w + 1, 60, octaves=3) - 0.5) * 4).astype(np.float32)
     hill = Layer(cv, ys, 0.9)
     f = np.clip(hill.facing(light, falloff=400, gain=5.0) + hill.relief(light, rnd, 120, 0.6), -1, 1)
-    hill.paint_ground(light, (0.37, 0.55, 0.19), (0.11, 0.24, 0.10), facing=f, face_amount=0.55,
+    hill.paint_ground(light, (0.33, 0.50, 0.17), (0.11, 0.24, 0.10), facing=f, face_amount=0.55,
                       crest=0.12, mottle=noise.fbm2(rnd, cv.h, cv.w, 70), mottle_amount=0.2,
                       grain=noise.fbm2(rnd, cv.h, cv.w, 3, aspect=0.3), grain_amount=0.05)
+    # The castle's side of the hill is a field of ripe barley, light enough for the players
+    # screen's red warning, up to a hedge that runs down the slope beside the slot column.
+    edge = field_edge(cv.ys)
+    inside = np.clip((edge - cv.xs) / 3.0, 0, 1)[..., None]
+    furrows = noise.fbm2(rnd, cv.h, cv.w, 5, aspect=6.0)
+    t = np.clip(0.62 + 0.35 * f + 0.5 * (furrows - 0.5), 0, 1)[..., None]
+    barley = lerp(np.array(FIELD[0]), np.array(FIELD[2]), t)
+    hill.rgb = hill.rgb * (1 - inside) + barley * inside
+
+    P.draw_on(hill, barley_stalks, np.random.default_rng(77), 5200, 290, 600)
+
+    def hedge(c):
+        """A hedgerow of small bushes along the field's edge."""
+        hrnd = np.random.default_rng(31)
+        leaf = landscapes.leaf_set((0.12, 0.28, 0.10))
+        for yy in np.arange(286, 612, 7.0):
+            xx = field_edge(yy)
+            P.shrub(c, xx + hrnd.uniform(-1.5, 1.5), yy, 9 + 6 * (yy - 286) / 326, light, leaf,
+                    jitter=hrnd)
+    P.draw_on(hill, hedge)
 
     def road(c):
         c.move_to(169, 317)
         c.curve_to(196, 370, 120, 420, 176, 480)
         c.curve_to(216, 526, 196, 566, 226, 610)
-        c.set_source_rgba(0.50, 0.42, 0.28, 0.95)
+        c.set_source_rgba(0.80, 0.74, 0.60, 0.95)
         c.set_line_width(10)
         c.stroke()
         c.move_to(169, 317)
         c.curve_to(196, 370, 120, 420, 176, 480)
         c.curve_to(216, 526, 196, 566, 226, 610)
-        c.set_source_rgba(0.66, 0.58, 0.40, 0.6)
+        c.set_source_rgba(0.96, 0.92, 0.80, 0.7)
         c.set_line_width(4)
         c.stroke()
     P.draw_on(hill, road)
@@ -294,16 +418,26 @@ def menu_landscape():
                        (40, 300), 1.4)
     P.scatter(hill, rnd, 9, P.tree_round, 40, y_span=(30, 240), x_span=(380, 560), light=light,
               leaf=landscapes.leaf_set((0.16, 0.36, 0.12)), jitter=rnd)
-    P.scatter(hill, rnd, 5, P.tree_round, 34, y_span=(30, 60), x_span=(0, 90), light=light,
-              leaf=landscapes.leaf_set((0.16, 0.36, 0.12)), jitter=rnd)
+
+    # Dark yews stand in the barley in two rows down the road, where the level map writes its
+    # numbers under its first two columns.
+    def yews(c):
+        yew = landscapes.leaf_set((0.06, 0.15, 0.07), light_tint=(0.35, 0.45, 0.25))
+        for k, (tx, ty) in enumerate(((85, 393), (210, 393), (85, 486), (210, 486))):
+            P.tree_round(c, tx, ty + 36, 62, light, yew, kind="round",
+                         jitter=np.random.default_rng(7 + k))
+    P.draw_on(hill, yews)
+    P.draw_on(hill, castle_yews, CASTLE_BOX[1])
     hill.commit()
-    # two old trees framing the foot of the picture
+    # an old tree framing the foot of the picture
     s, c = P.surface(cv.w, cv.h)
     frame_leaf = ((0.03, 0.10, 0.05), (0.09, 0.24, 0.09), (0.30, 0.48, 0.16))
-    P.tree_round(c, 28, 606, 170, light, frame_leaf, jitter=rnd)
     P.tree_round(c, 788, 612, 150, light, frame_leaf, jitter=rnd)
     cv.put_rgba(P.to_array(s).astype(np.float32) / 255)
-    P.vignette(cv, 0.3)
+    # the corners darken, the barley field at the left far less than the rest
+    d = np.hypot((cv.xs - cv.w / 2) / (cv.w / 2), (cv.ys - cv.h / 2) / (cv.h / 2)) / math.sqrt(2)
+    fade = P.smoothstep(0.45, 0.95, d) * (0.06 + 0.24 * P.smoothstep(150, 380, cv.xs))
+    cv.rgb = cv.rgb * (1 - fade)[..., None]
     P.grain(cv, rnd, 0.008)
     return cv.result()
 

@@ -168,7 +168,7 @@ const Played Effect_Levels[] = {
     {"Shieldout.wav", 0.5f, 1.0f, -11},       // board
     {"4gem.ogg", 0.8f, 1.5f, -11},            // board: a match of five
     {"bub_timealarm.ogg", 1.0f, 1.0f, -10},   // warning
-    {"error1.wav", 1.0f, 1.0f, -13},          // refusal: under the median effect
+    {"error1.wav", 1.0f, 1.0f, -14.9},        // refusal: at full volume at every effects volume
     {"explo3.wav", 0.3f, 1.0f, -15},          // blast: a bomb
     {"hammer01.ogg", 1.0f, 1.0f, -8.5},       // impact
     {"hammer02.ogg", 1.0f, 1.0f, -8.5},       // impact
@@ -184,12 +184,16 @@ TEST_F(Sound_Manifest, EffectsAsPlayedKeepTheLoudnessOfTheirRole) {
             << p.file << " at volume " << p.volume << ", rate " << p.rate;
     }
     // The balance the levels are for: a bomb, though its caller passes 0.3, lands above a gem
-    // being picked up, and a refusal sounds under the median effect of the table.
+    // being picked up; and at a first run's effects volume (0.8), which scales every effect but
+    // the refusal, the refusal sounds under the median effect of the table.
     EXPECT_GT(Loudness_As_Played("explo3.wav", 0.3f, 1.0f),
               Loudness_As_Played("click_gem.ogg", 1.0f, 1.0f) + 1);
+    const float default_fx = 0.8f;
     std::vector<double> all;
-    for (const Played& p : Effect_Levels)
-        all.push_back(Loudness_As_Played(p.file, p.volume, p.rate));
+    for (const Played& p : Effect_Levels) {
+        const bool refusal = std::string(p.file) == "error1.wav";
+        all.push_back(Loudness_As_Played(p.file, p.volume * (refusal ? 1.0f : default_fx), p.rate));
+    }
     std::nth_element(all.begin(), all.begin() + long(all.size() / 2), all.end());
     EXPECT_LE(Loudness_As_Played("error1.wav", 1.0f, 1.0f), all[all.size() / 2]);
 }

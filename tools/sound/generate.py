@@ -41,19 +41,23 @@ OUT_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "sounds"))
 # together.
 # The levels put the effects well above the music and the ambience in play (3 LU and more at
 # their medians), the whole mix near -18 LUFS at the default volumes. A refused action sounds
-# under the median effect: it tells, it does not scold.
+# under the median effect: it tells, it does not scold. It alone plays at full volume whatever the
+# effects volume, so it is levelled for the default one: where -13 at full effects volume lands.
+DEFAULT_VOLUMES = {"fx": 0.8, "music": 0.8, "ambience": 0.5}  # a first run's settings
 ROLE_LOUDNESS = {
     "ui": -19.0,       # button hover and push clicks
     "select": -17.0,   # a gem picked up, a swap starting
     "hit": -15.0,      # one chime per matched gem, many in a row
     "tile": -17.0,     # one glass break per tile layer, often three or more at once
     "board": -11.0,    # a chain breaking, a long match
-    "refusal": -13.0,  # a refused action
+    "refusal": -13.0 + 20 * np.log10(DEFAULT_VOLUMES["fx"]),  # a refused action, at full volume
     "warning": -10.0,  # the time alarm
     "blast": -15.0,    # a bomb: its caller passes 0.3, so the file itself is as loud as can be
     "impact": -8.5,    # hammer blows, boulders
     "fanfare": -7.0,   # a hammer earned, a level won, time out
 }
+# Effects the game plays at full volume, whatever the player's effects volume.
+FULL_VOLUME = {"error1.wav"}
 # A sound whose role asks for more than its peak cap allows is limited, by at most this much at
 # its loudest peak (a chime's or a blast's first few milliseconds), before it is refused.
 EFFECT_MAX_LIMIT_DB = 10.0

@@ -18,6 +18,10 @@
         # gap of silence and the dip of level across it
     measure.py --spectrogram FILE PNG [--from S --to S]
         # a picture of a sound: time across, frequency up (log), level as brightness
+    measure.py --defaults
+        # every effect as the game plays it at a first run's volumes (effects and music 0.8,
+        # ambience 0.5): its loudest 400 ms, sample and true peak, against the music and the
+        # ambience at theirs
 
 Loudness follows ITU-R BS.1770-4: K-weighting, 400 ms blocks with 75 % overlap, an absolute gate
 at -70 LUFS and a relative gate 10 LU under; true peak by 4x oversampling with a windowed-sinc
@@ -32,9 +36,9 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from generate import decode  # noqa: E402
+from generate import decode, OUT_DIR  # noqa: E402
 from synth import (SR, db, peak_of, rms_db, momentary_max, integrated, block_loudness,  # noqa: E402
-                   spectrum_shares, k_weight)
+                   spectrum_shares, k_weight, at_rate)
 
 FULL_SCALE_16 = 32767.0 / 32768.0  # the largest positive 16-bit sample, as decoded here
 
@@ -237,6 +241,36 @@ def seams_in_recording(music_wav, tracks):
                   f"it {step / (typical + 1e-12):.2f} x the 99.9th percentile there")
 
 
+# ---- the mix at the default volumes --------------------------------------------------------------
+
+def defaults():
+    """Each effect at its callers' volume factors and rates, times the default effects volume
+    (the refusal, which plays at full volume, not), beside the beds at their default volumes:
+    loudest 400 ms (LUFS), sample peak (dBFS) and true peak (dBTP), each as it reaches the mix."""
+    import generate
+    from generate import DEFAULT_VOLUMES
+    print(f"{'sound':20} {'use':>10} {'gain dB':>8} {'M max':>7} {'peak':>7} {'tp':>7}")
+    heard = []
+    for name, _gen, role, uses, _pk, _span in generate.EFFECTS:
+        y = decode(os.path.join(OUT_DIR, name))
+        for factor, rate in uses:
+            g = db(factor) + (0.0 if name in generate.FULL_VOLUME else db(DEFAULT_VOLUMES["fx"]))
+            z = at_rate(y, rate)
+            m = momentary_max(z) + g
+            heard.append((m, name, factor, rate))
+            print(f"{name:20} {factor:g}@{rate:g}".ljust(31) + f" {g:8.1f} {m:7.1f} "
+                  f"{db(peak_of(z)) + g:7.1f} {true_peak(z) + g:7.1f}")
+    for name, layer in (("qz01.ogg", "music"), ("qz02.ogg", "music"), ("qz03.ogg", "music"),
+                        ("qz04.ogg", "music"), ("loop_e.ogg", "ambience")):
+        y = decode(os.path.join(OUT_DIR, name))
+        g = db(DEFAULT_VOLUMES[layer])
+        print(f"{name:20} {layer:>10} {g:8.1f} {momentary_max(y) + g:7.1f} "
+              f"{db(peak_of(y)) + g:7.1f} {true_peak(y) + g:7.1f}  integrated {integrated(y) + g:.1f}")
+    firsts = sorted(m for m, name, f, r in heard)
+    print(f"effects' loudest 400 ms at the default volume: median {np.median(firsts):.1f}, "
+          f"range {firsts[0]:.1f} to {firsts[-1]:.1f} LUFS")
+
+
 # ---- pictures ----------------------------------------------------------------------------------
 
 def spectrogram(path, png, start=0.0, end=None, height=360, width=1200):
@@ -280,7 +314,10 @@ def main():
     ap.add_argument("--spectrogram", nargs=2, metavar=("FILE", "PNG"))
     ap.add_argument("--from", dest="start", type=float, default=0.0)
     ap.add_argument("--to", dest="end", type=float, default=None)
+    ap.add_argument("--defaults", action="store_true")
     args = ap.parse_args()
+    if args.defaults:
+        defaults()
     if args.layers:
         layers(*args.layers)
     if args.recording:

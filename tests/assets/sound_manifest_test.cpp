@@ -257,4 +257,60 @@ TEST_F(Sound_Manifest, LoopsRunOnFromTheirLastSampleIntoTheirFirst) {
     }
 }
 
+// K-weighted power per frame, both sides summed, of a loop laid as its last `pad` frames, the
+// whole loop and its first `pad` frames: the filter runs into the loop point as the game plays it.
+// Returned as running sums, so any window's mean is one subtraction.
+std::vector<double> Circular_Power_Sums(const std::vector<int16_t>& pcm, int channels, int n,
+                                        int pad, int rate) {
+    std::vector<double> power(size_t(n + 2 * pad), 0.0);
+    for (int c = 0; c < channels; ++c) {
+        std::vector<Biquad> k = K_Filter(rate);
+        for (int i = 0; i < n + 2 * pad; ++i) {
+            const int at = ((i - pad) % n + n) % n;
+            const double y = k[1].Step(k[0].Step(pcm[size_t(at * channels + c)] / 32768.0));
+            power[size_t(i)] += y * y;
+        }
+    }
+    std::vector<double> sums(power.size() + 1, 0.0);
+    for (size_t i = 0; i < power.size(); ++i) sums[i + 1] = sums[i] + power[i];
+    return sums;
+}
+
+double Window_Lufs(const std::vector<double>& sums, int from, int frames) {
+    const double mean = (sums[size_t(from + frames)] - sums[size_t(from)]) / frames;
+    return -0.691 + 10 * std::log10(std::max(mean, 1e-24));
+}
+
+// Across its loop point a loop sounds as one piece: the 400 ms after the join are as loud as the
+// 400 ms before it, within 1.5 dB, and the quietest 400 ms within a second either side of the
+// join is no quieter than it is in three of four other such stretches of the loop (no hole before
+// the turn).
+TEST_F(Sound_Manifest, LoopsKeepTheirLoudnessAcrossTheJoin) {
+    for (const char* file : {"loop_e.ogg", "qz01.ogg", "qz02.ogg", "qz03.ogg", "qz04.ogg"}) {
+        SCOPED_TRACE(file);
+        Sound* snd = Audio_LoadSound(Prefix + file);
+        ASSERT_GT(snd->frames, 10 * snd->rate);
+        const std::vector<int16_t> pcm = Audio_SoundPcm(snd);
+        const int rate = snd->rate, n = snd->frames;
+        const int side = rate * 4 / 10, reach = rate, pad = 3 * rate;
+        const std::vector<double> sums = Circular_Power_Sums(pcm, snd->channels, n, pad, rate);
+        const int join = pad + n;
+        EXPECT_NEAR(Window_Lufs(sums, join, side), Window_Lufs(sums, join - side, side), 1.5);
+        auto quietest = [&](int at) {
+            double q = 1e9;
+            for (int from = at - reach; from + side <= at + reach; from += rate / 100)
+                q = std::min(q, Window_Lufs(sums, from, side));
+            return q;
+        };
+        const double at_join = quietest(join);
+        int quieter = 0, stretches = 0;
+        for (int at = pad; at < pad + n; at += rate / 2, ++stretches)
+            quieter += quietest(at) < at_join;
+        EXPECT_GE(double(quieter) / stretches, 0.25)
+            << "the quietest 400 ms by the join is quieter than in " << stretches - quieter
+            << " of " << stretches << " stretches of the loop";
+        Audio_FreeSound(snd);
+    }
+}
+
 } // namespace

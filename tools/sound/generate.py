@@ -113,6 +113,14 @@ SEAM_QUIETEST_DB = -3.0
 # percentile of the file's flux.
 SEAM_MAX_STEP = 1.0
 SEAM_MAX_FLUX = 1.5
+# ...and it sounds as one piece (measure.continuity, K-weighted, the loop laid circularly): the
+# 400 ms after the loop point within 1.5 dB of the 400 ms before it; the quietest 400 ms and the
+# quietest 100 ms within a second either side of it no quieter than in a quarter of the loop's
+# other such stretches (no hole before the turn, none after); and the spectrum moving across it no
+# more than at nine in ten of the loop's other moments.
+ACROSS_MAX_DB = 1.5
+ACROSS_MIN_DIP_PCT = 25.0
+ACROSS_MAX_TONE_PCT = 90.0
 
 EFFECT_OGG_QUALITY = 6
 BED_OGG_QUALITY = 4
@@ -235,9 +243,13 @@ def make_bed(name, gen, target, peak_db, span, failures):
     share5 = spectrum_shares(y, 5000.0)[0]
     tp = measure.true_peak(y)
     s = measure.seam(y)
+    j = measure.continuity(y)
     print(f"{name:12} {length:7.1f} {loud:7.1f} {tp:6.1f} {100 * share:6.1f} {100 * share5:6.2f} "
           f"{centroid:7.0f} {s['last']:7.1f} {s['first']:7.1f} {s['quietest']:6.1f} "
-          f"{s['step']:5.2f} {s['flux']:5.2f}  {os.path.getsize(path) / 1024:6.0f}", flush=True)
+          f"{s['step']:5.2f} {s['flux']:5.2f}  {os.path.getsize(path) / 1024:6.0f}  "
+          f"{j['step']:+5.1f} {j['step_pct']:4.0f} {j['dip']:+5.1f} {j['dip_pct']:4.0f} "
+          f"{j['dip100']:+5.1f} {j['dip100_pct']:4.0f} {j['tone']:5.1f} {j['tone_pct']:4.0f}",
+          flush=True)
     if not (span[0] <= length <= span[1]):
         failures.append(f"{name}: length {length:.1f} s outside {span[0]}-{span[1]}")
     if abs(loud - target) > LOUDNESS_TOLERANCE:
@@ -249,6 +261,16 @@ def make_bed(name, gen, target, peak_db, span, failures):
                         f" under the median, more than {-SEAM_QUIETEST_DB:.0f}")
     if s["step"] > SEAM_MAX_STEP or s["flux"] > SEAM_MAX_FLUX:
         failures.append(f"{name}: the loop point stands out (step {s['step']:.2f}, flux {s['flux']:.2f})")
+    if abs(j["step"]) > ACROSS_MAX_DB:
+        failures.append(f"{name}: the 400 ms after the loop point are {j['step']:+.1f} dB against the"
+                        f" 400 ms before it")
+    for key in ("dip", "dip100"):
+        if j[key + "_pct"] < ACROSS_MIN_DIP_PCT:
+            failures.append(f"{name}: by the loop point the music dips {j[key]:.1f} dB ({key}), "
+                            f"deeper than in {100 - j[key + '_pct']:.0f} % of the loop")
+    if j["tone_pct"] > ACROSS_MAX_TONE_PCT:
+        failures.append(f"{name}: the spectrum moves {j['tone']:.1f} dB across the loop point, more "
+                        f"than at {j['tone_pct']:.0f} % of the loop's moments")
     if name.startswith("qz") and share < MUSIC_MIN_SHARE_ABOVE_2K:
         failures.append(f"{name}: only {100 * share:.1f} % of its energy above 2 kHz")
     if name.startswith("qz") and share5 < MUSIC_MIN_SHARE_ABOVE_5K:
@@ -268,7 +290,8 @@ def main():
     for name, gen, role, uses, pk, span in EFFECTS:
         if wanted(name):
             make_effect(name, gen, role, uses, pk, span, failures)
-    print("\nbed           len s    LUFS   dBTP  >2k %  >5k %  centroid last100 first100 quiet  step  flux   KiB")
+    print("\nbed           len s    LUFS   dBTP  >2k %  >5k %  centroid last100 first100 quiet  step  flux"
+          "   KiB  across   %   dip400  %  dip100  %   tone  %")
     for name, gen, target, pk, span in BEDS:
         if wanted(name) and not (args.no_music and name.startswith("qz")):
             make_bed(name, gen, target, pk, span, failures)

@@ -6,7 +6,10 @@
         # 5 kHz, spectral centroid, and for the loops (music, ambience) the seam where the file's
         # end meets its start: the level of the first and last 100 ms against the file's median,
         # the quietest 100 ms across the loop point, the sample step at the seam against the
-        # steps elsewhere, and the spectral flux at the seam against the flux elsewhere
+        # steps elsewhere, the spectral flux at the seam against the flux elsewhere, and whether
+        # the loop sounds as one piece across it (continuity: the step in loudness from the
+        # 400 ms before to the 400 ms after, the quietest 400 ms and 100 ms within a second
+        # either side against the loop's other stretches, the spectrum's move)
     measure.py --recording WAV
         # a recorded session (SPARKVALE_RECORD_WAV): integrated loudness, true peak, clipped
         # samples, and the longest digital silence after the first sound
@@ -118,6 +121,72 @@ def seam(x, around=1.0):
                 step=join_step / (float(np.percentile(steps, 99.9)) + 1e-12),
                 flux=seam_flux / (float(np.percentile(flux, 99)) + 1e-12),
                 edge=float(max(np.max(np.abs(x[0])), np.max(np.abs(x[-1])))))
+
+
+def _circular_power(x, pad):
+    """K-weighted power per sample of a loop laid as its last `pad` samples, the loop, and its
+    first `pad` samples, so the filter runs into the loop point as the game plays it."""
+    laid = np.concatenate([x[-pad:], x, x[:pad]])
+    return np.sum(np.atleast_2d(k_weight(laid).T) ** 2, axis=0)
+
+
+def _levels(c, starts, w):
+    """LUFS of the w-sample windows starting at `starts`, from the cumulative power c."""
+    return -0.691 + 10 * np.log10(np.maximum((c[starts + w] - c[starts]) / w, 1e-24))
+
+
+def _band_levels(c_bands, a, b):
+    return 10 * np.log10(np.maximum((c_bands[:, b] - c_bands[:, a]) / (b - a), 1e-24))
+
+
+def continuity(x, side=0.4, reach=1.0):
+    """Whether a loop's end runs into its start as any moment of it runs into the next, all
+    K-weighted and the loop laid circularly:
+    - step: the loudness of the `side` seconds after the loop point less the `side` seconds
+      before it (dB), and step_pct, the share of the loop's other moments (every 100 ms) whose
+      step is smaller in size (%);
+    - dip: the quietest 400 ms within `reach` seconds either side of the loop point against the
+      loop's median 400 ms (dB), and dip_pct, the share of the loop's other stretches of that
+      length whose quietest 400 ms is quieter (%): under 25 the join holds a hole the music
+      hardly has elsewhere; dip100 and dip100_pct the same for 100 ms;
+    - tone: how far the spectrum moves across the loop point, the mean change of the octave
+      bands' levels from the `side` seconds before to the `side` seconds after (dB), and tone_pct
+      the share of the loop's other moments that move less (%)."""
+    n, pad = len(x), int((reach + side) * SR) + SR
+    p = _circular_power(x, pad)
+    c = np.concatenate([[0.0], np.cumsum(p)])
+    w, at = int(side * SR), pad + np.arange(0, n, SR // 10)  # every moment, 100 ms apart
+    seam = pad + n  # the loop point, after the end (the same point as pad)
+    steps = _levels(c, at, w) - _levels(c, at - w, w)
+    step = float(_levels(c, np.array([seam]), w)[0] - _levels(c, np.array([seam - w]), w)[0])
+    out = dict(step=step, step_pct=100.0 * float(np.mean(np.abs(steps) < abs(step))))
+    for key, win in (("dip", int(0.4 * SR)), ("dip100", SR // 10)):
+        median = float(np.median(_levels(c, pad + np.arange(0, n, win // 4), win)))
+        r, hop = int(reach * SR), SR // 100
+
+        def quietest(t):
+            return float(np.min(_levels(c, np.arange(t - r, t + r - win + 1, hop), win)))
+        others = np.array([quietest(t) for t in pad + np.arange(0, n, SR // 2)])
+        q = quietest(seam)
+        out[key] = q - median
+        out[key + "_pct"] = 100.0 * float(np.mean(others < q))
+    # octave bands from 63 Hz to 16 kHz, their power summed over the channels
+    mono = np.concatenate([x[-pad:], x, x[:pad]])
+    mono = mono if mono.ndim == 1 else mono.mean(axis=1)
+    spec = np.fft.rfft(mono)
+    f = np.fft.rfftfreq(len(mono), 1.0 / SR)
+    bands = []
+    for lo in 62.5 * 2.0 ** np.arange(9):
+        keep = (f >= lo) & (f < 2 * lo)
+        bands.append(np.fft.irfft(np.where(keep, spec, 0), len(mono)) ** 2)
+    cb = np.concatenate([np.zeros((len(bands), 1)), np.cumsum(np.array(bands), axis=1)], axis=1)
+
+    def moved(t):
+        return float(np.mean(np.abs(_band_levels(cb, t, t + w) - _band_levels(cb, t - w, t))))
+    tones = np.array([moved(t) for t in at[::2]])
+    tone = moved(seam)
+    out.update(tone=tone, tone_pct=100.0 * float(np.mean(tones < tone)))
+    return out
 
 
 # ---- recordings --------------------------------------------------------------------------------
@@ -300,8 +369,11 @@ def describe(path):
             f"{true_peak(y):6.1f} {100 * share2:6.1f} {100 * share_above(y, 5000):6.2f} {centroid:7.0f}")
     if length >= 10:  # a loop
         s = seam(y)
+        j = continuity(y)
         line += (f" {s['first']:6.1f} {s['last']:6.1f} {s['quietest']:6.1f} {s['step']:6.2f} "
-                 f"{s['flux']:6.2f} {s['edge']:6.3f}")
+                 f"{s['flux']:6.2f} {s['edge']:6.3f} {j['step']:+6.1f} {j['dip']:+6.1f} "
+                 f"{j['dip_pct']:4.0f} {j['dip100']:+6.1f} {j['dip100_pct']:4.0f} {j['tone']:5.1f} "
+                 f"{j['tone_pct']:4.0f}")
     print(line)
 
 
@@ -329,7 +401,8 @@ def main():
     if args.files:
         print(f"{'file':22} {'len s':>7} {'M max':>7} {'LUFS':>7} {'dBTP':>6} {'>2k %':>6} "
               f"{'>5k %':>6} {'centr':>7} {'first':>6} {'last':>6} {'quiet':>6} {'step':>6} "
-              f"{'flux':>6} {'edge':>6}")
+              f"{'flux':>6} {'edge':>6} {'across':>6} {'dip':>6} {'%':>4} {'dip100':>6} {'%':>4} "
+              f"{'tone':>5} {'%':>4}")
         for p in args.files:
             describe(p)
 

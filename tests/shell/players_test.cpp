@@ -39,7 +39,7 @@ class Players_Test : public Started_Test {
         First_Run = 0;
         Dialog_Close();
         Sound_Disabled = 0;
-        Player_Vol_Fx[0] = Player_Vol_Fx[1] = 0.5f; // the refusal and the clicks at half volume
+        Player_Vol_Fx[0] = Player_Vol_Fx[1] = 0.5f; // clicks at half volume, the refusal at full
         Move(20, 20);
         Screen_Set(SCREEN_PLAYERS);
     }
@@ -82,8 +82,8 @@ class Players_Test : public Started_Test {
         return Config_GetValue(Read("kv_config.txt"), key);
     }
 
-    // The refusal sound plays at the effects volume and its own rate; button clicks play at other
-    // rates.
+    // The refusal sound plays at full volume and its own rate; button clicks play at other rates
+    // and at the effects volume.
     static void Silence() {
         for (Channel& ch : Sfx_Channels) {
             Audio_Stop(ch);
@@ -93,8 +93,7 @@ class Players_Test : public Started_Test {
     static int Refusals() {
         int n = 0;
         for (Channel& ch : Sfx_Channels)
-            if (ch && Audio_GetVolume(ch) == Player_Vol_Fx[Player_Crt] && Audio_GetRate(ch) == 1.0f)
-                n += 1;
+            if (ch && Audio_GetVolume(ch) == 1.0f && Audio_GetRate(ch) == 1.0f) n += 1;
         return n;
     }
 

@@ -14,12 +14,13 @@ from PIL import Image, ImageDraw, ImageFont
 
 import gems
 import measure
+import tiles
 from lib import ASSETS
 
 PREVIEW = os.path.join(os.path.dirname(os.path.abspath(__file__)), "preview")
 
-MIN_DELTA_E = 25.0          # gem body against tile centre (CIE76)
-# CIEDE2000 distances: gem body against tile centre, in normal vision and under each simulation
+MIN_DELTA_E = 25.0          # gem body against tile plate (CIE76)
+# CIEDE2000 distances: gem body against tile plate, in normal vision and under each simulation
 # of a missing cone type, and between any two gem bodies under each simulation
 MIN_DE2000_ON_TILE = {"normal": 20.0, "protanopia": 12.0, "deuteranopia": 12.0, "tritanopia": 12.0}
 MIN_DE2000_GEMS = {"protanopia": 10.0, "deuteranopia": 10.0, "tritanopia": 10.0}
@@ -30,7 +31,9 @@ MAX_CHAIN_COVER = 0.40      # share of the gem hidden by the double chain
 MIN_BACTERIA_DL = 12.0      # mean lightness difference of the two bacteria, seen without green cones
 MAX_BACTERIA_OVERLAP = 0.85  # silhouette overlap (intersection over union) of the two bacteria
 
-TILES = (("empty", "tile_empty.png", 1), ("gold", "tile_1x40.png", 40), ("silver", "tile_2x40.png", 40))
+# name, file, frames, the rim round the plate a gem sits on (px)
+TILES = (("empty", "tile_empty.png", 1, tiles.FLOOR_RIM), ("gold", "tile_1x40.png", 40, tiles.PLATE_RIM),
+         ("silver", "tile_2x40.png", 40, tiles.PLATE_RIM))
 
 # The level map's grid: slot corners and the label centred 71 px below each slot's top.
 LABEL_CENTRES = [(45 + c * 125 + 40, 43 + r * 93 + 71) for r in range(5) for c in range(6)]
@@ -69,11 +72,11 @@ def _rgb(rel):
 
 def delta_e_table():
     """Rows of (gem, {tile: smallest distance over the tile's frames})."""
-    tile_centres = {name: measure.centre_labs(_rgba(f), n) for name, f, n in TILES}
+    plates = {name: measure.plate_labs(_rgba(f), n, rim) for name, f, n, rim in TILES}
     rows = []
     for name, w, h, n, fps in gems.GEMS:
         body = measure.body_lab(_rgba(f"pieces/{name}.png"), w, h, n)
-        rows.append((name, {t: min(measure.delta_e(body, c) for c in labs) for t, labs in tile_centres.items()}))
+        rows.append((name, {t: min(measure.delta_e(body, c) for c in labs) for t, labs in plates.items()}))
     return rows
 
 
@@ -81,34 +84,21 @@ GEM_NAMES = ("white", "red", "orange", "yellow", "green", "blue", "purple")
 
 
 def gem_bodies():
-    """Each gem's body colour in linear light (the mean of its opaque pixels over all frames)."""
-    out = []
-    for name, w, h, n, fps in gems.GEMS:
-        px = np.concatenate([c[c[..., 3] >= 250][:, :3]
-                             for c in measure.cells(_rgba(f"pieces/{name}.png"), w, h, n)])
-        out.append(measure.linear(px).mean(0))
-    return out
-
-
-def tile_centres_linear():
-    """{tile: [the linear mean of the middle 16 x 16 of each frame]}."""
-    out = {}
-    for name, f, n in TILES:
-        out[name] = [measure.linear(c[16:32, 16:32, :3].reshape(-1, 3)).mean(0)
-                     for c in measure.cells(_rgba(f), 48, 48, n)]
-    return out
+    """Each gem's body pixels in linear light, over all its frames (measure.body_pixels)."""
+    return [measure.body_pixels(_rgba(f"pieces/{name}.png"), w, h, n) for name, w, h, n, fps in gems.GEMS]
 
 
 def de2000_tables():
     """Per vision: ({(gem, tile): smallest distance over the tile's frames},
     {(gem, gem): distance}), all CIEDE2000 after the vision's simulation."""
-    bodies, tiles = gem_bodies(), tile_centres_linear()
+    bodies = gem_bodies()
+    strips = {name: (_rgba(f), n, rim) for name, f, n, rim in TILES}
     out = {}
     for v in measure.VISIONS:
-        labs = [measure.lab(measure.simulate(b, v)) for b in bodies]
+        labs = [measure.body_colour(b, v) for b in bodies]
         on_tile = {}
-        for t, centres in tiles.items():
-            tl = measure.lab(measure.simulate(np.array(centres), v))
+        for t, (strip, n, rim) in strips.items():
+            tl = np.array(measure.plate_labs(strip, n, rim, vision=v))
             for g, gl in zip(GEM_NAMES, labs):
                 on_tile[(g, t)] = float(np.min(measure.delta_e2000(gl, tl)))
         pairs = {(GEM_NAMES[i], GEM_NAMES[j]): measure.delta_e2000(labs[i], labs[j])
@@ -120,7 +110,7 @@ def de2000_tables():
 def de2000_lines_and_failures():
     lines, failures = [], []
     tables = de2000_tables()
-    lines.append("CIEDE2000, gem body against tile centre (worst tile frame), per vision:")
+    lines.append("CIEDE2000, gem body against tile plate (worst tile frame), per vision:")
     lines.append("%-13s %-7s %8s %8s %8s" % ("vision", "gem", "empty", "gold", "silver"))
     for v, (on_tile, pairs) in tables.items():
         for g in GEM_NAMES:
@@ -224,7 +214,7 @@ def menu_outside_castle_differs():
 
 def run():
     lines, failures = [], []
-    lines.append("CIELAB delta E (CIE76), gem body against tile centre, worst tile frame:")
+    lines.append("CIELAB delta E (CIE76), gem body against tile plate, worst tile frame:")
     lines.append("%-6s %8s %8s %8s" % ("gem", "empty", "gold", "silver"))
     for name, des in delta_e_table():
         lines.append("%-6s %8.1f %8.1f %8.1f" % (name, des["empty"], des["gold"], des["silver"]))

@@ -78,12 +78,16 @@ void Startup_LoadResources() { Resources_Load(); }
 
 bool Startup_ClaimFolder() {
     Config_SetPaths();
-    const std::string lock = Data_Dir + "/" + Startup_Lock_Name;
-    const int claim = File_Lock(lock);
+    const int claim = Dir_Lock(Data_Dir, Startup_Lock_Name);
     if (claim == FILE_LOCKED) return true;
     if (claim == FILE_LOCK_UNAVAILABLE) {
-        std::fprintf(stderr, "cannot lock %s: a second copy of the game would not be refused\n",
-                     lock.c_str());
+        // Without a folder nothing can be written, so no copy can overwrite another.
+        if (File_LastProblem() == FILE_PROBLEM_MISSING)
+            std::fprintf(stderr, "cannot lock %s: the folder does not exist\n", Data_Dir.c_str());
+        else
+            System_MessageBox("The game cannot lock its folder\n" + Data_Dir +
+                              "\nso a second copy started there would not be refused.\nPlay "
+                              "one copy at a time: two would overwrite each other's progress.");
         return true;
     }
     System_ErrorBox("Another copy of the game is already running from its folder\n" + Data_Dir +

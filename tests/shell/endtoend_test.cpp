@@ -639,6 +639,94 @@ TEST_F(EndToEnd_Test, ASecondCopyInTheSameFolderIsRefusedAndTheFirstKeepsItsProg
     EXPECT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
 }
 
+// Whatever stands at the lock file's name in the folder (a folder, a named pipe, a link to a file
+// or to nothing, a file the player may not read), or once that name is emptied while the first
+// copy plays, a second copy started there is refused, and what stood there is left as it was.
+TEST_F(EndToEnd_Test, ASecondCopyIsRefusedWhateverStandsAtTheLockFilesName) {
+    const std::string lock = Path("sparkvale.lock");
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool plain_user; // both copies run as a user whom file permissions stop
+        bool taken_away; // the name is emptied once the first copy plays
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(lock); }, false, false},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0); }, false, false},
+        {"a link to a file",
+         [&] {
+             Write("elsewhere", "kept");
+             fs::create_symlink(Path("elsewhere"), lock);
+         },
+         false, false},
+        {"a link to nothing", [&] { fs::create_symlink(Path("nowhere"), lock); }, false, false},
+        {"a file the player may not read",
+         [&] {
+             Write("sparkvale.lock", "");
+             fs::permissions(lock, fs::perms::none);
+         },
+         true, false},
+        {"taken away", [] {}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        c.make();
+        const auto type = fs::symlink_status(lock).type();
+        const auto both_copies = [&] {
+            const pid_t first =
+                Spawn_Game(Script().Shot(5, Path("ready.png")).text, {}, "first.txt");
+            if (!Wait_For([&] { return Size("ready.png") > 0; }, 240)) {
+                Wait_Game(first, 0);
+                FAIL() << Read("first.txt");
+            }
+            if (c.taken_away) fs::remove(lock);
+            const int second = Wait_Game(Spawn_Game(Script().Quit(5).text, {}, "second.txt"), 120);
+            EXPECT_TRUE(WIFEXITED(second) && WEXITSTATUS(second) == 1) << Read("second.txt");
+            EXPECT_NE(Read("second.txt").find("Another copy of the game is already running"),
+                      std::string::npos)
+                << Read("second.txt");
+            kill(first, SIGTERM);
+            const int status = Wait_Game(first, 120);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        };
+        if (c.plain_user)
+            As_Plain_User(both_copies);
+        else
+            both_copies();
+        if (!c.taken_away) {
+            EXPECT_EQ(fs::symlink_status(lock).type(), type) << "left as it was";
+        }
+        EXPECT_FALSE(fs::exists(Path("nowhere"))) << "nothing written through a link";
+        if (fs::exists(Path("elsewhere"))) {
+            EXPECT_EQ(Read("elsewhere"), "kept");
+        }
+    }
+}
+
+// Where no lock at all can be had (a folder its player may not list, with a folder standing at
+// the lock file's name), the player is told so and the game goes on.
+TEST_F(EndToEnd_Test, WhereTheFolderCannotBeLockedThePlayerIsToldAndPlaysOn) {
+    namespace fs = std::filesystem;
+    const std::string folder = Path("unlisted");
+    ASSERT_TRUE(fs::create_directories(folder + "/sparkvale.lock"));
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec |
+                                fs::perms::group_write | fs::perms::group_exec |
+                                fs::perms::others_write | fs::perms::others_exec);
+    As_Plain_User([&] {
+        const pid_t game = Spawn_Game(Script().Quit(5).text,
+                                      [&] { setenv("SPARKVALE_DATA_DIR", folder.c_str(), 1); });
+        const int status = Wait_Game(game, 120);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Read("out.txt");
+    });
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_NE(Read("out.txt").find("Sparkvale: The game cannot lock its folder\n" + folder),
+              std::string::npos)
+        << Read("out.txt");
+    EXPECT_EQ(File_Size(folder + "/kv_config.bin"), 62288) << "played and saved";
+}
+
 // A named pipe in the place of a save file (or a folder in the snapshot's): the game answers
 // within seconds as it does for a file it cannot read, on the way where that file is met, and
 // leaves every file, the pipe included, where it was.

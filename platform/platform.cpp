@@ -147,12 +147,15 @@ void Platform_SetPumpHook(Platform_PumpHook hook) { Pump_Hook = hook; }
 
 void Platform_SetLostDisplayHook(Platform_LostDisplayHook hook) { Lost_Display_Hook = hook; }
 
+void Platform_TakeHangUp() {
+    if (!Hung_Up) return;
+    Hung_Up = 0;
+    Sdl.close_requested = true;
+}
+
 void Platform_PumpEvents() {
     if (!Sdl.initialised) Platform_Init();
-    if (Hung_Up) {
-        Hung_Up = 0;
-        Sdl.close_requested = true;
-    }
+    Platform_TakeHangUp();
     if (Pump_Hook) Pump_Hook(Sdl.pump_count);
     Sdl.pump_count++;
     Input_BeginPump();

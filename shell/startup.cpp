@@ -63,7 +63,8 @@ void Splash(Image* img, float x, float y, int bound, int hold, int track, void (
     const int e = int(int64_t(System_Millisecs()) - t);
     Draw_Image(img, x, y);
     Video_Flip();
-    if (e < bound) System_Delay(hold - e); // a negative hold is no sleep
+    // A close asked for in a box meanwhile is not kept waiting for a picture.
+    if (e < bound && !Video_ClosePending()) System_Delay(hold - e); // a negative hold is no sleep
 }
 
 bool Readable(const std::string& path) {
@@ -263,6 +264,7 @@ void Startup_StartMusic() {
 void Startup_Run() {
     Startup_FillHosts();
     Embed_RegisterAll();
+    System_SetBoxFont("incbin::.\\fonts\\l_10646.ttf", 16);
     Platform_Init();
     if (!Startup_ClaimFolder()) System_Exit(1);
     // Only what the first splash shows is loaded before the window opens; it is on the screen at

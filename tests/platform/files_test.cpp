@@ -397,32 +397,37 @@ class Hang_Guard {
 
 // A copy of this process that first lets go of the claim it inherited (its own descriptor only:
 // the parent's claim stands), then makes `claim`, as `user` when one is given (the tests may run
-// as root, whom no permission stops). The copy writes its answer into `answer` and waits to be
-// killed; -1 when it could not.
-pid_t Hold_In_Other_Process(const std::function<int()>& claim, int answer, int user = -1) {
+// as root, whom no permission stops), and holds what it got until it is ended. Its answer in
+// *got (-1 when it could not give one).
+pid_t Hold_In_Other_Process(const std::function<int()>& claim, int* got, int user = -1) {
+    *got = -1;
+    int answer[2];
+    if (pipe(answer) != 0) return -1;
     const pid_t pid = fork();
     if (pid == 0) {
         File_Unlock();
         if (user >= 0 && (setgid(gid_t(user)) != 0 || setuid(uid_t(user)) != 0)) _exit(9);
-        const char got = char(claim());
-        (void)!write(answer, &got, 1);
+        const char c = char(claim());
+        (void)!write(answer[1], &c, 1);
         pause();
         _exit(0);
     }
+    close(answer[1]);
+    char c = -1;
+    if (read(answer[0], &c, 1) == 1) *got = c;
+    close(answer[0]);
     return pid;
+}
+
+void End_Holder(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 // The same claim made in another process that then ends: its answer.
 int Claim_In_Other_Process(const std::function<int()>& claim, int user = -1) {
-    int answer[2];
-    if (pipe(answer) != 0) return -1;
-    const pid_t pid = Hold_In_Other_Process(claim, answer[1], user);
-    char got = -1;
-    close(answer[1]);
-    if (read(answer[0], &got, 1) != 1) got = -1;
-    close(answer[0]);
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    int got = -1;
+    End_Holder(Hold_In_Other_Process(claim, &got, user));
     return got;
 }
 } // namespace
@@ -520,17 +525,11 @@ TEST_F(Files, AClaimIsHeldUntilItsProcessEnds) {
     EXPECT_EQ(Claim_In_Other_Process(claim_b), FILE_LOCKED);
 
     // A holder killed outright: the system lets go of its claim.
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = Hold_In_Other_Process(claim_a, ready[1]);
-    char got = -1;
-    ASSERT_EQ(read(ready[0], &got, 1), 1);
+    int got = -1;
+    const pid_t holder = Hold_In_Other_Process(claim_a, &got);
     EXPECT_EQ(got, FILE_LOCKED);
     EXPECT_EQ(File_Lock(a), FILE_LOCK_BUSY);
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+    End_Holder(holder);
     EXPECT_EQ(File_Lock(a), FILE_LOCKED);
     File_Unlock();
 
@@ -572,13 +571,8 @@ TEST_F(Files, AFolderClaimHoldsWhateverStandsAtTheLockFilesName) {
         SCOPED_TRACE(what);
         make();
         const auto type = fs::symlink_status(lock).type();
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t holder = Hold_In_Other_Process(claim, ready[1], user);
-        char got = -1;
-        ASSERT_EQ(read(ready[0], &got, 1), 1);
-        close(ready[0]);
-        close(ready[1]);
+        int got = -1;
+        const pid_t holder = Hold_In_Other_Process(claim, &got, user);
         EXPECT_EQ(got, FILE_LOCKED);
         EXPECT_EQ(fs::symlink_status(lock).type(), type) << "left as it was";
         EXPECT_EQ(Claim_In_Other_Process(claim, user), FILE_LOCK_BUSY);
@@ -586,8 +580,7 @@ TEST_F(Files, AFolderClaimHoldsWhateverStandsAtTheLockFilesName) {
         fs::remove_all(lock);
         EXPECT_EQ(Claim_In_Other_Process(claim, user), FILE_LOCK_BUSY) << "once taken away";
         EXPECT_FALSE(fs::exists(fs::symlink_status(lock))) << "nothing made in its place";
-        kill(holder, SIGKILL);
-        waitpid(holder, nullptr, 0);
+        End_Holder(holder);
         EXPECT_EQ(claim(), FILE_LOCKED) << "a killed holder locks no one out";
         File_Unlock();
     }
@@ -609,17 +602,11 @@ TEST_F(Files, AFolderThatCannotBeLockedItselfIsClaimedByItsLockFile) {
                                 fs::perms::others_write | fs::perms::others_exec);
     const auto claim = [&] { return Dir_Lock(folder, "game.lock"); };
     const int user = geteuid() == 0 ? 65534 : -1;
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = Hold_In_Other_Process(claim, ready[1], user);
-    char got = -1;
-    ASSERT_EQ(read(ready[0], &got, 1), 1);
-    close(ready[0]);
-    close(ready[1]);
+    int got = -1;
+    const pid_t holder = Hold_In_Other_Process(claim, &got, user);
     EXPECT_EQ(got, FILE_LOCKED);
     EXPECT_EQ(Claim_In_Other_Process(claim, user), FILE_LOCK_BUSY);
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
+    End_Holder(holder);
     EXPECT_EQ(Claim_In_Other_Process(claim, user), FILE_LOCKED);
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_TRUE(fs::is_regular_file(folder + "/game.lock"));

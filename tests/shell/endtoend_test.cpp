@@ -85,6 +85,14 @@ class EndToEnd_Test : public Folder_Test {
         }
         return pid;
     }
+    // The real program with its window on an X server's `display`, not headless.
+    pid_t Spawn_On_Display(const std::string& display) {
+        return Spawn_Game("", [&] {
+            unsetenv("SPARKVALE_HEADLESS");
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            setenv("DISPLAY", display.c_str(), 1);
+        });
+    }
     // Up to `seconds` for `done`, looking ten times a second.
     static bool Wait_For(const std::function<bool()>& done, int seconds) {
         for (int i = 0; i < seconds * 10; ++i) {
@@ -845,11 +853,7 @@ TEST_F(EndToEnd_Test, ACloseRequestWhileAMessageBoxIsUpEndsTheGameThroughItsSave
             ASSERT_EQ(mkfifo(Path("kv_config.txt").c_str(), 0644), 0);
             Write("kv_config.bin", Read("kv_config.bin").substr(0, 20000));
         }
-        const pid_t game = Spawn_Game("", [&] {
-            unsetenv("SPARKVALE_HEADLESS");
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            setenv("DISPLAY", display.c_str(), 1);
-        });
+        const pid_t game = Spawn_On_Display(display);
         // A box is the game's narrow window; the game's own is 800 pixels wide or full screen.
         std::array<long, 3> box{};
         const auto box_up = [&] {
@@ -919,11 +923,7 @@ TEST_F(EndToEnd_Test, AGameKilledWhileAMessageBoxIsUpLeavesNothingBehind) {
     Write("highscores.dat", "not a table");
     // What the game leaves behind comes to this process, to be found and ended here.
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    const pid_t game = Spawn_Game("", [&] {
-        unsetenv("SPARKVALE_HEADLESS");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("DISPLAY", display.c_str(), 1);
-    });
+    const pid_t game = Spawn_On_Display(display);
     const bool up = Wait_For([&] { return Game_Windows(display).size() == 2; }, 240);
     kill(game, SIGKILL);
     waitpid(game, nullptr, 0);
@@ -1054,11 +1054,7 @@ TEST_F(EndToEnd_Test, ALostDisplaySavesBeforeTheGameEnds) {
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
     Write_Progress(2, 99);
-    const pid_t game = Spawn_Game("", [&] {
-        unsetenv("SPARKVALE_HEADLESS");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("DISPLAY", display.c_str(), 1);
-    });
+    const pid_t game = Spawn_On_Display(display);
     const std::string find =
         "DISPLAY=" + display + " timeout 240 xdotool search --sync --name '^Sparkvale$' >/dev/null";
     const bool shown = std::system(find.c_str()) == 0;

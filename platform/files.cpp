@@ -504,6 +504,22 @@ std::string File_ProblemText(int problem) {
 namespace {
 int Lock_Fd = -1;
 std::string Lock_Path;
+
+// The claim on an open descriptor, kept when it is had; the descriptor is closed otherwise.
+int Hold_Claim(int fd, const std::string& disk) {
+    int r;
+    do r = flock(fd, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        close(fd);
+        Last_Problem = FILE_PROBLEM_OTHER;
+        return busy ? FILE_LOCK_BUSY : FILE_LOCK_UNAVAILABLE;
+    }
+    Lock_Fd = fd;
+    Lock_Path = disk;
+    return FILE_LOCKED;
+}
 } // namespace
 
 int File_Lock(const std::string& path) {
@@ -525,17 +541,21 @@ int File_Lock(const std::string& path) {
         Not_A_File();
         return FILE_LOCK_UNAVAILABLE;
     }
-    int r;
-    do r = flock(fd, LOCK_EX | LOCK_NB);
-    while (r != 0 && errno == EINTR);
-    if (r != 0) {
-        const bool busy = errno == EWOULDBLOCK;
-        close(fd);
-        return busy ? FILE_LOCK_BUSY : FILE_LOCK_UNAVAILABLE;
+    return Hold_Claim(fd, disk);
+}
+
+int Dir_Lock(const std::string& folder, const std::string& fallback_name) {
+    const std::string disk = Disk_Path(folder);
+    if (disk.empty()) return FILE_LOCK_UNAVAILABLE;
+    if (Lock_Fd >= 0 && disk == Lock_Path) return FILE_LOCKED;
+    File_Unlock();
+    // A descriptor of the folder itself: any file in it can be replaced, linked or taken away.
+    const int fd = Open_NoWait(disk, O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        const int claim = Hold_Claim(fd, disk);
+        if (claim != FILE_LOCK_UNAVAILABLE) return claim;
     }
-    Lock_Fd = fd;
-    Lock_Path = disk;
-    return FILE_LOCKED;
+    return File_Lock(folder + "/" + fallback_name);
 }
 
 void File_Unlock() {

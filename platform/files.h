@@ -76,6 +76,10 @@ std::string File_ProblemText(int problem);
 // system without locks); the caller decides whether to go on unclaimed.
 enum File_LockResult { FILE_LOCKED, FILE_LOCK_BUSY, FILE_LOCK_UNAVAILABLE };
 int File_Lock(const std::string& path);
+// The same claim on a folder, taken on the folder itself: nothing that stands in it under any
+// name, or is taken out of it, loosens the claim or stands in its way. Where the file system
+// cannot lock a folder (NFS), the file `fallback_name` in it is claimed instead, by File_Lock.
+int Dir_Lock(const std::string& folder, const std::string& fallback_name);
 void File_Unlock(); // lets go of the claim held, if any
 
 // A whole-file write that never finished (the game was killed mid-save) leaves its temporary file

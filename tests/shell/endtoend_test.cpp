@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,13 +15,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +85,14 @@ class EndToEnd_Test : public Folder_Test {
         }
         return pid;
     }
+    // The real program with its window on an X server's `display`, not headless.
+    pid_t Spawn_On_Display(const std::string& display) {
+        return Spawn_Game("", [&] {
+            unsetenv("SPARKVALE_HEADLESS");
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            setenv("DISPLAY", display.c_str(), 1);
+        });
+    }
     // Up to `seconds` for `done`, looking ten times a second.
     static bool Wait_For(const std::function<bool()>& done, int seconds) {
         for (int i = 0; i < seconds * 10; ++i) {
@@ -120,6 +132,82 @@ class EndToEnd_Test : public Folder_Test {
         for (int v : {48, 3, score, 1, level, 60000, running, 0, 0, score, 90000, 0})
             for (int i = 0; i < 4; ++i) bytes += char((uint32_t(v) >> (8 * i)) & 0xFF);
         Write("match_0.qzm", bytes);
+    }
+    // A new X server of its own (Xvfb) for a test that needs a real window; its display name, and
+    // its process in *server. Empty when it did not start.
+    static std::string Start_X_Server(pid_t* server) {
+        int fds[2];
+        if (pipe(fds) != 0) return "";
+        *server = fork();
+        if (*server == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(4);
+        }
+        close(fds[1]);
+        // The display's number and a line break, once the server takes connections.
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        return number.empty() ? "" : ":" + number;
+    }
+    // What an X client prints, run on `display` (a shell command line).
+    static std::string On_Display(const std::string& display, const std::string& command) {
+        std::string out;
+        if (FILE* p = popen(("DISPLAY=" + display + " " + command).c_str(), "r")) {
+            char buf[256];
+            while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+            pclose(p);
+        }
+        return out;
+    }
+    // The game's windows shown on `display` (its own and its message boxes, all captioned
+    // "Sparkvale"), each as id, width and height.
+    static std::vector<std::array<long, 3>> Game_Windows(const std::string& display) {
+        std::vector<std::array<long, 3>> found;
+        std::istringstream lines(On_Display(display, "xwininfo -root -tree 2>/dev/null"));
+        for (std::string line; std::getline(lines, line);) {
+            // "     0x800002 "Sparkvale": ("sparkvale" "sparkvale")  404x153+1+20  +759+329"
+            const size_t name = line.find(" \"Sparkvale\": ");
+            const size_t size = line.find(")  ", name);
+            if (name == std::string::npos || size == std::string::npos) continue;
+            long w = 0, h = 0;
+            if (std::sscanf(line.c_str() + size + 3, "%ldx%ld", &w, &h) != 2) continue;
+            const long id = std::strtol(line.c_str(), nullptr, 16);
+            const std::string state =
+                On_Display(display, "xwininfo -id " + std::to_string(id) + " 2>/dev/null");
+            if (state.find("Map State: IsViewable") != std::string::npos)
+                found.push_back({id, w, h});
+        }
+        return found;
+    }
+    // The game's program running in a child of this process that this process did not start:
+    // what a game left behind, handed on here while this process is a child subreaper.
+    static std::vector<pid_t> Game_Children() {
+        std::vector<pid_t> found;
+        const auto game_exe = std::filesystem::weakly_canonical(SPARKVALE_GAME_EXE);
+        for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+            const pid_t pid = std::atoi(e.path().filename().c_str());
+            std::string stat;
+            if (pid <= 0 || !std::getline(std::ifstream(e.path() / "stat"), stat)) continue;
+            int parent = 0;
+            const size_t close = stat.rfind(')');
+            if (close == std::string::npos ||
+                std::sscanf(stat.c_str() + close + 1, " %*c %d", &parent) != 1 ||
+                parent != getpid())
+                continue;
+            std::error_code ec;
+            if (std::filesystem::read_symlink(e.path() / "exe", ec) == game_exe)
+                found.push_back(pid);
+        }
+        return found;
+    }
+    static void End(const std::vector<pid_t>& pids) {
+        for (const pid_t pid : pids) kill(pid, SIGKILL);
+        for (const pid_t pid : pids) waitpid(pid, nullptr, 0);
     }
     // Where a script's "shot" goes: SPARKVALE_TEST_FRAMES when set, so the frames can be looked at.
     std::string Shot(const std::string& name) const {
@@ -639,6 +727,216 @@ TEST_F(EndToEnd_Test, ASecondCopyInTheSameFolderIsRefusedAndTheFirstKeepsItsProg
     EXPECT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
 }
 
+// Whatever stands at the lock file's name in the folder (a folder, a named pipe, a link to a file
+// or to nothing, a file the player may not read), or once that name is emptied while the first
+// copy plays, a second copy started there is refused, and what stood there is left as it was.
+TEST_F(EndToEnd_Test, ASecondCopyIsRefusedWhateverStandsAtTheLockFilesName) {
+    const std::string lock = Path("sparkvale.lock");
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool plain_user; // both copies run as a user whom file permissions stop
+        bool taken_away; // the name is emptied once the first copy plays
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(lock); }, false, false},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0); }, false, false},
+        {"a link to a file",
+         [&] {
+             Write("elsewhere", "kept");
+             fs::create_symlink(Path("elsewhere"), lock);
+         },
+         false, false},
+        {"a link to nothing", [&] { fs::create_symlink(Path("nowhere"), lock); }, false, false},
+        {"a file the player may not read",
+         [&] {
+             Write("sparkvale.lock", "");
+             fs::permissions(lock, fs::perms::none);
+         },
+         true, false},
+        {"taken away", [] {}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        c.make();
+        const auto type = fs::symlink_status(lock).type();
+        const auto both_copies = [&] {
+            const pid_t first =
+                Spawn_Game(Script().Shot(5, Path("ready.png")).text, {}, "first.txt");
+            if (!Wait_For([&] { return Size("ready.png") > 0; }, 240)) {
+                Wait_Game(first, 0);
+                FAIL() << Read("first.txt");
+            }
+            if (c.taken_away) fs::remove(lock);
+            const int second = Wait_Game(Spawn_Game(Script().Quit(5).text, {}, "second.txt"), 120);
+            EXPECT_TRUE(WIFEXITED(second) && WEXITSTATUS(second) == 1) << Read("second.txt");
+            EXPECT_NE(Read("second.txt").find("Another copy of the game is already running"),
+                      std::string::npos)
+                << Read("second.txt");
+            kill(first, SIGTERM);
+            const int status = Wait_Game(first, 120);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        };
+        if (c.plain_user)
+            As_Plain_User(both_copies);
+        else
+            both_copies();
+        if (!c.taken_away) {
+            EXPECT_EQ(fs::symlink_status(lock).type(), type) << "left as it was";
+        }
+        EXPECT_FALSE(fs::exists(Path("nowhere"))) << "nothing written through a link";
+        if (fs::exists(Path("elsewhere"))) {
+            EXPECT_EQ(Read("elsewhere"), "kept");
+        }
+    }
+}
+
+// Where no lock at all can be had (a folder its player may not list, with a folder standing at
+// the lock file's name), the player is told so and the game goes on.
+TEST_F(EndToEnd_Test, WhereTheFolderCannotBeLockedThePlayerIsToldAndPlaysOn) {
+    namespace fs = std::filesystem;
+    const std::string folder = Path("unlisted");
+    ASSERT_TRUE(fs::create_directories(folder + "/sparkvale.lock"));
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec |
+                                fs::perms::group_write | fs::perms::group_exec |
+                                fs::perms::others_write | fs::perms::others_exec);
+    As_Plain_User([&] {
+        const pid_t game = Spawn_Game(Script().Quit(5).text,
+                                      [&] { setenv("SPARKVALE_DATA_DIR", folder.c_str(), 1); });
+        const int status = Wait_Game(game, 120);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Read("out.txt");
+    });
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_NE(Read("out.txt").find("Sparkvale: The game cannot lock its folder\n" + folder),
+              std::string::npos)
+        << Read("out.txt");
+    EXPECT_EQ(File_Size(folder + "/kv_config.bin"), 62288) << "played and saved";
+}
+
+// Under a real X server, a message box up before the game's window opens or over the full-screen
+// game: a close request (SIGTERM, SIGINT, SIGHUP) closes it and ends the game through its exit
+// save at once, and a box asked for after it only prints. Enter, Esc and a click on OK answer a
+// box, and the game goes on; a polite kill then ends it the same way.
+TEST_F(EndToEnd_Test, ACloseRequestWhileAMessageBoxIsUpEndsTheGameThroughItsSave) {
+    if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && "
+                    "command -v xwininfo >/dev/null") != 0)
+        GTEST_SKIP() << "needs Xvfb, xdotool and xwininfo";
+    pid_t server = -1;
+    const std::string display = Start_X_Server(&server);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0); // what a game leaves comes to this process
+    struct Case {
+        const char* what;
+        bool over_window;   // the box comes up over the game's window, not before it opens
+        int signal;         // sent while the box is up; 0: the box is answered
+        const char* answer; // how, in xdotool's words, after the pointer was put on the box
+    } cases[] = {
+        {"SIGTERM before the window", false, SIGTERM, ""},
+        {"SIGINT over the window", true, SIGINT, ""},
+        {"SIGHUP over the window", true, SIGHUP, ""},
+        {"Enter over the window", true, 0, "key Return"},
+        {"Esc before the window", false, 0, "key Escape"},
+        {"a click on OK", true, 0, "click 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            std::filesystem::remove_all(e.path());
+        Write_Progress(2, 99);
+        if (c.over_window) {
+            Write("highscores.dat", "not a table"); // at start-up, with the window open
+        } else {
+            // Two boxes before the window opens: the settings cannot be read, and the progress
+            // file is cut short.
+            ASSERT_EQ(mkfifo(Path("kv_config.txt").c_str(), 0644), 0);
+            Write("kv_config.bin", Read("kv_config.bin").substr(0, 20000));
+        }
+        const pid_t game = Spawn_On_Display(display);
+        // A box is the game's narrow window; the game's own is 800 pixels wide or full screen.
+        std::array<long, 3> box{};
+        const auto box_up = [&] {
+            for (const auto& w : Game_Windows(display))
+                if (w[1] < 700) return box = w, true;
+            return false;
+        };
+        const bool up = Wait_For(box_up, 240);
+        EXPECT_TRUE(up) << Read("out.txt");
+        if (up && c.signal) kill(game, c.signal);
+        // Every box answered as it comes, until the game's window stands alone.
+        for (bool more = up && !c.signal; more;) {
+            const std::string id = std::to_string(box[0]);
+            const std::string at =
+                std::string(c.answer) == "click 1"
+                    ? std::to_string(box[1] - 56) + " " + std::to_string(box[2] - 23)
+                    : "10 10";
+            // A player's key comes once the box has the keyboard, which it takes as it opens.
+            EXPECT_TRUE(Wait_For(
+                [&] {
+                    return std::atol(On_Display(display, "xdotool getwindowfocus").c_str()) ==
+                           box[0];
+                },
+                10));
+            On_Display(display,
+                       "xdotool mousemove --sync --window " + id + " " + at + " " + c.answer);
+            bool next = false;
+            const bool answered = Wait_For(
+                [&] {
+                    next = box_up() && std::to_string(box[0]) != id;
+                    const auto windows = Game_Windows(display);
+                    return next || (windows.size() == 1 && windows[0][1] >= 700);
+                },
+                60);
+            EXPECT_TRUE(answered) << "the box is still up";
+            more = answered && next;
+        }
+        if (up && !c.signal) kill(game, SIGTERM);
+        const int status = Wait_Game(game, 60);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Read("out.txt");
+        EXPECT_EQ(Size("kv_config.bin"), 62288) << "the exit save ran";
+        EXPECT_EQ(Int_At("kv_config.bin", 51604), 5);
+        if (!c.over_window && c.signal) {
+            EXPECT_NE(Read("out.txt").find("Sparkvale: The progress file kv_config.bin was "
+                                           "incomplete"),
+                      std::string::npos)
+                << Read("out.txt");
+        }
+        const std::vector<pid_t> left = Game_Children();
+        EXPECT_TRUE(left.empty()) << left.size() << " processes of the game outlived it";
+        End(left);
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+}
+
+// A game killed outright while a message box is up leaves no process of its own behind, so
+// nothing holds its folder: the next start is not refused as another copy.
+TEST_F(EndToEnd_Test, AGameKilledWhileAMessageBoxIsUpLeavesNothingBehind) {
+    if (std::system("command -v Xvfb >/dev/null && command -v xwininfo >/dev/null") != 0)
+        GTEST_SKIP() << "needs Xvfb and xwininfo";
+    pid_t server = -1;
+    const std::string display = Start_X_Server(&server);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    Write_Progress(2);
+    Write("highscores.dat", "not a table");
+    // What the game leaves behind comes to this process, to be found and ended here.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const pid_t game = Spawn_On_Display(display);
+    const bool up = Wait_For([&] { return Game_Windows(display).size() == 2; }, 240);
+    kill(game, SIGKILL);
+    waitpid(game, nullptr, 0);
+    EXPECT_TRUE(up) << Read("out.txt");
+    const std::vector<pid_t> left = Game_Children();
+    EXPECT_TRUE(left.empty()) << left.size() << " processes of the game outlived it";
+    EXPECT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
+    End(left);
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+}
+
 // A named pipe in the place of a save file (or a folder in the snapshot's): the game answers
 // within seconds as it does for a file it cannot read, on the way where that file is met, and
 // leaves every file, the pipe included, where it was.
@@ -751,31 +1049,12 @@ TEST_F(EndToEnd_Test, AHangUpEndsTheGameThroughItsExitSaveLikeAnInterrupt) {
 TEST_F(EndToEnd_Test, ALostDisplaySavesBeforeTheGameEnds) {
     if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
         GTEST_SKIP() << "needs Xvfb and xdotool";
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t server = fork();
-    if (server == 0) {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
-        _exit(4);
-    }
-    close(fds[1]);
-    // The display's number and a line break, once the server takes connections.
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    const std::string display = ":" + number;
+    pid_t server = -1;
+    const std::string display = Start_X_Server(&server);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
     Write_Progress(2, 99);
-    const pid_t game = Spawn_Game("", [&] {
-        unsetenv("SPARKVALE_HEADLESS");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("DISPLAY", display.c_str(), 1);
-    });
+    const pid_t game = Spawn_On_Display(display);
     const std::string find =
         "DISPLAY=" + display + " timeout 240 xdotool search --sync --name '^Sparkvale$' >/dev/null";
     const bool shown = std::system(find.c_str()) == 0;

@@ -188,7 +188,9 @@ void Level_BeginPlay() {
     Level_NewStarted = 0;
     if (Level_InTables(level)) {
         Player_LevelPlays[p][level] = Config_AddCapped(Player_LevelPlays[p][level], 1);
-        Player_LevelState[p][level] = -1; // also a completed level: it is won again only by winning
+        // A won level stays won: the win is the only record that it was beaten, and the map, the
+        // next level's opening and the players screen rest on it. A locked one opens.
+        if (Player_LevelState[p][level] != 1) Player_LevelState[p][level] = -1;
         Player_LevelCrt[p] = level;
     }
     Level_StartMs = static_cast<int64_t>(System_Millisecs());
@@ -229,9 +231,10 @@ void Level_Finish() {
             Player_LevelState[p][level] = 1;
             Player_LevelFails[p][level] = 0;
         } else {
+            // A lost replay of a won level eases it again, but takes no win away.
             Player_LevelFails[p][level] =
                 std::min(Player_LevelFails[p][level] + 1, Level_Fails_Max);
-            Player_LevelState[p][level] = -1;
+            if (Player_LevelState[p][level] != 1) Player_LevelState[p][level] = -1;
         }
     }
     // A lost match has no bonus to count: a count left from an earlier win, cut short by leaving

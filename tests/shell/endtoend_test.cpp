@@ -594,6 +594,82 @@ TEST_F(EndToEnd_Test, AWinSurvivesAKillAndTheMatchResumesAfterEachRestart) {
     EXPECT_TRUE(again.compare(128, std::string::npos, board, 128, std::string::npos) == 0);
 }
 
+namespace {
+// The way into level 1 of a returning player: the menu's "Start", the map's "Start" (level 1 is
+// current after every start-up), the intro's "Start" once its pictures have crossed over, then
+// Space for the first tip. Play runs from pass 520.
+Script Replay_Level_One() {
+    return Script().Click(5, 600, 148).Click(12, 400, 560).Click(520, 400, 337).Key(700, ' ');
+}
+} // namespace
+
+// Player 0 "Demo" has won levels 1 to 5 and has no saved match. Replaying level 1, leaving it
+// from the pause for the menu and choosing "Demo" again on the players screen (the "User Demo"
+// button) keeps every win, level 6 open, the tips seen and the match, and no new name is asked
+// for: the prompt never shows.
+TEST_F(EndToEnd_Test, ReplayingAWonLevelThenChoosingThePlayerAgainKeepsTheirProgress) {
+    ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt"); // past the first run
+    Write_Progress(5);
+    std::string text = Read("kv_config.txt");
+    const size_t at = text.find("PLAYER0=New Player");
+    ASSERT_NE(at, std::string::npos);
+    Write("kv_config.txt", text.replace(at, 18, "PLAYER0=Demo"));
+
+    Script s = Replay_Level_One();
+    s.Key(740, 27)                     // Esc: the pause
+        .Click(780, 64 + 70, 551 + 20) // "Main Menu"
+        .Click(820, 599, 271)          // "User Demo"
+        .Shot(850, Path("players_before.png"))
+        .Click(860, 320, 85 + 20) // "Demo"
+        .Shot(880, Path("players_after.png"))
+        .Quit(900) // Esc leaves the players screen for the menu first
+        .Line(905, "key 27 up")
+        .Line(905, "key 69 up")
+        .Quit(910);
+    ASSERT_EQ(Run_Game(s.text), 0) << Read("out.txt");
+
+    EXPECT_EQ(Int_At("kv_config.bin", 25440 + 1 * 4), 1) << "level 1 was replayed";
+    for (int level = 1; level <= 5; ++level)
+        EXPECT_EQ(Int_At("kv_config.bin", State_At(0, level)), 1) << "level " << level;
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 6)), -1);
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 7)), 0);
+    EXPECT_EQ(Int_At("kv_config.bin", 51764), 1) << "the first tip stays seen";
+    EXPECT_EQ(Size("match_0.qzm"), 48) << "the match the map began stays";
+    EXPECT_NE(Read("kv_config.txt").find("PLAYER0=Demo\r\n"), std::string::npos);
+    // "Enter your name" above the column would say the slot was taken for a new player.
+    const auto before = Frame_Region(Path("players_before.png"), 200, 10, 440, 50);
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(before == Frame_Region(Path("players_after.png"), 200, 10, 440, 50))
+        << "a new name was asked for";
+}
+
+// A won level played again and left before its end, from the pause for the menu or by a polite
+// kill while it runs, stays won: 5 won levels stay 5.
+TEST_F(EndToEnd_Test, AWonLevelLeftBeforeItsEndStaysWon) {
+    ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt"); // past the first run
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "SIGTERM while it runs" : "pause, then Main Menu");
+        Write_Progress(5);
+        std::filesystem::remove(Path("match_0.qzm"));
+        std::filesystem::remove(Path("playing.png"));
+        Script s = Replay_Level_One();
+        if (killed) {
+            const pid_t pid = Spawn_Game(s.Shot(760, Path("playing.png")).text);
+            ASSERT_TRUE(Wait_For([&] { return Size("playing.png") > 0; }, 240)) << Read("out.txt");
+            kill(pid, SIGTERM);
+            const int status = Wait_Game(pid, 120);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        } else {
+            s.Key(740, 27).Click(780, 64 + 70, 551 + 20).Quit(820);
+            ASSERT_EQ(Run_Game(s.text), 0) << Read("out.txt");
+        }
+        EXPECT_EQ(Int_At("kv_config.bin", 25440 + 1 * 4), 1) << "level 1 was played";
+        for (int level = 1; level <= 5; ++level)
+            EXPECT_EQ(Int_At("kv_config.bin", State_At(0, level)), 1) << "level " << level;
+        EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 6)), -1);
+    }
+}
+
 // Two copies of the game in one folder would each write their whole progress and the last
 // write would win. The first copy wins a level and stays on its level end; a second copy started
 // in the same folder is refused at once with a word, before it reads or writes anything (its

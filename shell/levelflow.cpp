@@ -214,6 +214,13 @@ void Level_Advance() {
     }
 }
 
+void Level_Open(int level) {
+    const int p = Player_Crt;
+    if (!Level_InTables(level) || Player_LevelState[p][level] != 0) return;
+    Player_LevelState[p][level] = -1;
+    Player_LevelCrt[p] = level;
+}
+
 void Level_Finish() {
     const int p = Player_Crt, level = Level_Crt;
     Ambient_FadeOut();
@@ -242,11 +249,7 @@ void Level_Finish() {
     if (Level_Result != 1) TimeBonus_Shown = 0;
     Level_LastPlayed = level;
     Level_Advance();
-    // A finished level, won or lost, opens the next one.
-    if (Level_InTables(Level_Crt) && Player_LevelState[p][Level_Crt] == 0) {
-        Player_LevelState[p][Level_Crt] = -1;
-        Player_LevelCrt[p] = Level_Crt;
-    }
+    Level_Open(Level_Crt); // a finished level, won or lost, opens the next one
     LevelEnd_Win_Timer = 1000;
     LevelEnd_Lose_Timer = 3000;
     LevelEnd_YouWin_Angle = 180;

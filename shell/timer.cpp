@@ -158,9 +158,13 @@ void Level_Won() {
     // only opened, as its start would, so the record saved at it never names a locked level.
     const int next = Level_NextOf(Level_Crt);
     Level_Open(next);
-    Match_SaveAll(next, 0); // the match as it stands at the next level
-    Level_Crt = 2;          // the record's level takes its place
-    Match_Resume();
+    if (Match_SaveAll(next, 0)) { // the match as it stands at the next level
+        Level_Crt = 2;            // the record's level takes its place
+        Match_Resume();
+    } else { // no record to go on from: the next level from its file
+        Level_Crt = next;
+        Level_LoadCurrent();
+    }
     InGame_OnStart();
 }
 

@@ -734,9 +734,10 @@ TEST_F(EndToEnd_Test, SomethingThatIsNotAFileInPlaceOfASaveFileNeverHoldsTheGame
         {"kv_config.bin", false, -1, Script().Quit(5).text, 0,
          "The progress file kv_config.bin cannot be written"},
         {"highscores.dat", false, -1, Script().Quit(5).text, 0, "highscores"},
-        // Nothing can be saved in the record's place: the Start that must save it ends the game,
-        // and the new match it began takes neither the pipe nor the board beside it away.
-        {"match_0.qzm", false, 1, start_level, 255,
+        // Nothing can be saved in the record's place: the Start that must save it says so and
+        // play goes on, and the new match it began takes neither the pipe nor the board beside it
+        // away.
+        {"match_0.qzm", false, 1, start_level, 0,
          "(match_0.qzm: a folder or a special file stands in its place)"},
         {"match_0.qzl", false, 1, resume_pause_leave, 0,
          "The board of the saved match cannot be read"},
@@ -765,6 +766,50 @@ TEST_F(EndToEnd_Test, SomethingThatIsNotAFileInPlaceOfASaveFileNeverHoldsTheGame
             EXPECT_EQ(std::filesystem::symlink_status(Path(name)).type(), type) << name;
         EXPECT_EQ(Int_At("kv_config.bin", 17000 + 3 * 4),
                   c.name == std::string("kv_config.bin") ? -999999 : 1);
+    }
+}
+
+// A folder or a pipe where the saved match must be written: the player is told once, and play
+// goes on without a saved match. A level is started from the map, won, the next one started and
+// left from the pause; the win is in the progress file, and what stands in the record's place,
+// and the board beside it, stay as they were.
+TEST_F(EndToEnd_Test, ASavedMatchThatCannotBeWrittenIsToldOnceAndPlayGoesOn) {
+    Script play;
+    play.Click(5, 600, 148) // "Start"
+        .Click(12, 460, 73) // level 4 on the map
+        .Key(520, 13)
+        .Ctrl(600, 'W')                 // won
+        .Key(900, ' ')                  // the bonus counted at once
+        .Click(960, 596 + 70, 551 + 20) // "Next Level"
+        .Key(1480, 13)
+        .Key(1600, 27)                  // the pause: the match has the points of level 4
+        .Click(1640, 64 + 70, 551 + 20) // "Main Menu"
+        .Quit(1700);
+    for (bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder" : "a pipe");
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            std::filesystem::remove_all(e.path());
+        ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
+        Write_Progress(3, 5, true);
+        Write("match_0.qzl", "board");
+        if (folder)
+            ASSERT_TRUE(std::filesystem::create_directory(Path("match_0.qzm")));
+        else
+            ASSERT_EQ(mkfifo(Path("match_0.qzm").c_str(), 0644), 0);
+        const auto type = std::filesystem::symlink_status(Path("match_0.qzm")).type();
+
+        ASSERT_EQ(Run_Game(play.text), 0) << Read("out.txt");
+        const std::string out = Read("out.txt");
+        const std::string told =
+            "(match_0.qzm: a folder or a special file stands in its place).\nYou can play on";
+        const size_t at = out.find(told);
+        EXPECT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.find(told, at + 1), std::string::npos) << "told once";
+        EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 4)), 1) << "level 4 won";
+        EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 5)), -1);
+        EXPECT_EQ(Int_At("kv_config.bin", 25440 + 5 * 4), 1) << "level 5 started";
+        EXPECT_EQ(std::filesystem::symlink_status(Path("match_0.qzm")).type(), type);
+        EXPECT_EQ(Read("match_0.qzl"), "board");
     }
 }
 
@@ -865,9 +910,10 @@ TEST_F(EndToEnd_Test, ALostDisplaySavesBeforeTheGameEnds) {
     EXPECT_EQ(Int_At("kv_config.bin", 51604), 5) << "saved on the way out";
 }
 
-// A folder that cannot be written: where the game has to end (a saved match it must write back)
-// it says why first, naming the folder, and that no saved match can be offered; where it can go
-// on (no folder at all) it says so at the first save that fails.
+// A folder that cannot be written: a saved match that must be written back (the mode of the
+// button pushed) cannot be, and the game says why, naming the folder, and that no saved match can
+// be offered; the match is resumed and its level played to its end all the same. Where there is
+// no folder at all, the game says so at the first save that fails.
 TEST_F(EndToEnd_Test, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
     ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
     Write_Record(1, 500);
@@ -879,10 +925,21 @@ TEST_F(EndToEnd_Test, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
             GTEST_SKIP() << "needs setpriv as root";
         as_player = "setpriv --reuid=65534 --regid=65534 --clear-groups";
     }
+    // The frames go to a folder of their own that the player may write.
+    const std::string shots = dir + ".shots";
+    std::filesystem::create_directory(shots);
+    std::filesystem::permissions(shots, std::filesystem::perms::all);
     const std::string script = Script()
                                    .Click(5, 600, 148)
                                    .Click(20, 200 + 32 + 70, 185 + 230 - 20 - 41 + 20)
-                                   .Quit(40)
+                                   .Key(520, 13)   // the intro's Start
+                                   .Key(600, ' ')  // the first tip
+                                   .Ctrl(640, 'W') // every tile gone: won
+                                   .Shot(900, shots + "/end.png")
+                                   .Key(940, 27)  // the bonus counted at once
+                                   .Key(1000, 27) // from the level end to the menu
+                                   .Shot(1040, shots + "/menu.png")
+                                   .Quit(1060)
                                    .text;
     Write("script.txt", script);
     std::filesystem::permissions(Path("script.txt"), std::filesystem::perms(0644));
@@ -897,13 +954,20 @@ TEST_F(EndToEnd_Test, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
     std::string out;
     File_ReadText(dir + ".out", &out);
     File_Delete(dir + ".out");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status << out;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << out;
     EXPECT_NE(out.find("The match could not be saved in the game's folder\n" + dir +
                        "\n(match_0.qzm: the folder or the file is read-only for this user).\n"
-                       "A saved match cannot be offered while the folder cannot be written."),
+                       "A saved match cannot be offered while the folder cannot be written.\n"
+                       "You can play on"),
               std::string::npos)
         << out;
     EXPECT_EQ(Int_At("match_0.qzm", 16), 1);
+    EXPECT_EQ(Int_At("match_0.qzm", 8), 500) << "the record stays as it was";
+    // The level end and then the menu were reached: the two frames differ.
+    const auto end = Frame_Region(shots + "/end.png", 0, 0, 800, 600);
+    EXPECT_FALSE(end.empty());
+    EXPECT_FALSE(end == Frame_Region(shots + "/menu.png", 0, 0, 800, 600));
+    std::filesystem::remove_all(shots);
 
     setenv("SPARKVALE_DATA_DIR", Path("missing").c_str(), 1);
     const std::string missing =

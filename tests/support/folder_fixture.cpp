@@ -9,6 +9,7 @@
 #include "platform/bytes.h"
 #include "platform/platform.h"
 #include "shell/config.h"
+#include "shell/savedmatch.h"
 #include "shell/startup.h"
 
 void Folder_Test::SetUp() {
@@ -43,6 +44,7 @@ void Folder_Test::Clear_Progress() {
     First_Run = 0;
     Config_BinWritable = 1;
     Config_SaveFailing = 0;
+    Match_SaveFailing = 0;
 }
 
 std::string Folder_Test::Read(const std::string& name) const {

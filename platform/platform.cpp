@@ -39,6 +39,17 @@ void Catch_Hang_Up() {
     sigaction(SIGHUP, &on, nullptr);
 }
 
+// Writing never ends the game: a closed standard output (the game piped into a program that has
+// ended) makes a diagnostic line fail, and a file-size limit makes a save fail as a full disk does,
+// which the save reports. Left to their default, SIGPIPE and SIGXFSZ end the game unsaved.
+void Ignore_Write_Signals() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 pid_t Display_Owner = 0; // the game's process; SDL shows message boxes from a copy of it
 
 // Xlib's own answer to a broken connection prints a line and ends the process on the spot.
@@ -84,6 +95,7 @@ bool Platform_Headless() {
 
 bool Platform_Init() {
     if (Sdl.initialised) return true;
+    Ignore_Write_Signals(); // before anything is written, the refusal of a missing display too
     if (!Sdl.headless_chosen) Sdl.headless = Env_Headless();
     if (Sdl.headless) {
         // Offscreen video unless the caller picked a driver (the OpenGL benchmark under Xvfb).

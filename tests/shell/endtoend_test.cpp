@@ -63,7 +63,8 @@ class EndToEnd_Test : public Folder_Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     // The real program in the background, headless with `script` unless `in_child` (run in the new
-    // process just before the program starts) sets up another way; its output goes to `out`.
+    // process just before the program starts, its output already sent to `out`) sets up another
+    // way.
     pid_t Spawn_Game(const std::string& script, const std::function<void()>& in_child = {},
                      const std::string& out = "out.txt") {
         Write(out + ".script", script);
@@ -73,9 +74,9 @@ class EndToEnd_Test : public Folder_Test {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("SPARKVALE_SCRIPT", Path(out + ".script").c_str(), 1);
-            if (in_child) in_child();
             if (!std::freopen(Path(out).c_str(), "w", stdout)) _exit(3);
             dup2(fileno(stdout), 2);
+            if (in_child) in_child();
             execl(SPARKVALE_GAME_EXE, SPARKVALE_GAME_EXE, static_cast<char*>(nullptr));
             _exit(4);
         }
@@ -848,6 +849,62 @@ TEST_F(EndToEnd_Test, OnANearlyFullDiskThePlayerIsToldAtOnceAndTheFilesAgree) {
     EXPECT_EQ(level, 9);
     EXPECT_EQ(Int_At("kv_config.bin", 17000 + level * 4), -1) << "the record's level is open";
     EXPECT_TRUE(Read("kv_config.bin") == progress) << "the progress file was changed";
+}
+
+// A file-size limit below the progress file's size (ulimit -f 20): the save fails as it does on
+// a full disk, the player is told so, and the game plays on to its end with the files as they
+// were; the limit never ends it. On a first start the progress file cannot be made at all; later
+// a won level cannot be saved over the file that holds the earlier ones.
+TEST_F(EndToEnd_Test, AFileSizeLimitFailsTheSaveWithoutEndingTheGame) {
+    const auto small_files = [] {
+        std::signal(SIGXFSZ, SIG_DFL); // as a shell leaves it, whatever this process did
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 20 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+    };
+    const std::string told = "Sparkvale: Your progress could not be saved in the game's folder\n" +
+                             dir + "\n(kv_config.bin: the disk is full)";
+    // A frame would not fit under the limit: the quit from the main loop shows it ran.
+    int status = Wait_Game(Spawn_Game(Script().Quit(40).text, small_files), 240);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Read("out.txt");
+    EXPECT_NE(Read("out.txt").find(told), std::string::npos) << Read("out.txt");
+    EXPECT_EQ(Size("kv_config.bin"), -1);
+    EXPECT_EQ(Size("highscores.dat"), 448) << "start-up went on";
+
+    Write_Progress(3, 5, true);
+    const std::string progress = Read("kv_config.bin");
+    Script win;
+    win.Click(5, 600, 148)
+        .Click(12, 400, 560)
+        .Key(520, 13)
+        .Ctrl(600, 'W') // won
+        .Key(740, 27)   // the bonus counted at once
+        .Key(780, 27)   // from the level end to the menu
+        .Quit(820);
+    status = Wait_Game(Spawn_Game(win.text, small_files), 240);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Read("out.txt");
+    EXPECT_NE(Read("out.txt").find(told), std::string::npos) << Read("out.txt");
+    EXPECT_TRUE(Read("kv_config.bin") == progress) << "the progress file was changed";
+}
+
+// A closed standard output (the game piped into a program that has already ended, "game |
+// true"): the diagnostic lines cannot be written, and the game plays on, a first start through
+// to its files.
+TEST_F(EndToEnd_Test, AClosedStandardOutputDoesNotEndTheGame) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]); // nobody reads: every write to the pipe is refused
+    const pid_t pid = Spawn_Game(Script().Shot(30, Path("menu.png")).Quit(40).text, [&] {
+        std::signal(SIGPIPE, SIG_DFL); // as a shell leaves it, whatever this process did
+        dup2(fds[1], 1);
+    });
+    close(fds[1]);
+    const int status = Wait_Game(pid, 240);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Read("out.txt");
+    EXPECT_GT(Size("menu.png"), 0) << "the main loop ran";
+    EXPECT_EQ(Size("kv_config.bin"), 62288);
+    EXPECT_EQ(Size("highscores.dat"), 448);
 }
 
 // A closed terminal (SIGHUP) ends the game the way Ctrl+C in it (SIGINT) and a polite kill

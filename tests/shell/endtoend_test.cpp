@@ -282,11 +282,12 @@ TEST_F(EndToEnd_Test, ALostMatchThatPlacesSurvivesARestartAndDamagedTablesAreHan
     EXPECT_EQ(Read("highscores.dat"), table);
     EXPECT_EQ(Read("out.txt").find("format updated"), std::string::npos);
 
-    // Cut by a few bytes: erased with the message, and a whole empty table written.
+    // Cut by a few bytes: erased with the message, kept aside, and a whole empty table written.
     Write("highscores.dat", table.substr(0, 440));
     ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
     EXPECT_NE(Read("out.txt").find("highscores format updated, old data erased"),
               std::string::npos);
+    EXPECT_EQ(Read("highscores.dat.damaged"), table.substr(0, 440));
     EXPECT_EQ(Size("highscores.dat"), 448);
     EXPECT_EQ(Int_At("highscores.dat", 0), -1);
     EXPECT_EQ(Int_At("highscores.dat", 4), 0);

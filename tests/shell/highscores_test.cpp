@@ -153,19 +153,14 @@ TEST_F(Highscores_Test, AFileOfAnotherSizeThatCannotBeKeptAsideStaysAsItIs) {
     std::filesystem::create_directory(Data_Dir);
     Write("read_only/highscores.dat", "short");
     std::filesystem::permissions(Data_Dir + "/highscores.dat", std::filesystem::perms(0666));
-    std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_all |
-                                               std::filesystem::perms::others_read |
-                                               std::filesystem::perms::others_exec);
-    if (geteuid() != 0)
-        std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::remove);
+    Make_Read_Only(Data_Dir);
     As_Plain_User([&] {
         const std::string said = Init();
         EXPECT_NE(said.find("cannot be kept aside"), std::string::npos) << said;
         EXPECT_EQ(said.find(Erased), std::string::npos) << said;
         EXPECT_FALSE(Highscores_Save());
     });
-    std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_all);
+    Writable_Again(Data_Dir);
     EXPECT_EQ(Read("read_only/highscores.dat"), "short");
     EXPECT_EQ(Highscores[0].user_id, -1);
     Data_Dir = folder;

@@ -131,9 +131,7 @@ TEST_F(Play_Test, ABoardDumpThatCannotBeWrittenIsReportedAndPlayGoesOn) {
     // A folder of the game's that nobody but its owner may write, the player not being it.
     Data_Dir = Path("read_only");
     std::filesystem::create_directory(Data_Dir);
-    std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_all |
-                                               std::filesystem::perms::others_read |
-                                               std::filesystem::perms::others_exec);
+    Make_Read_Only(Data_Dir);
     As_Plain_User([&] {
         const std::string said = dump_said();
         EXPECT_NE(said.find(told + Data_Dir +
@@ -142,6 +140,7 @@ TEST_F(Play_Test, ABoardDumpThatCannotBeWrittenIsReportedAndPlayGoesOn) {
             << said;
         plays_on();
     });
+    Writable_Again(Data_Dir);
     EXPECT_TRUE(std::filesystem::is_empty(Data_Dir));
     Data_Dir = folder;
 }

@@ -450,12 +450,7 @@ TEST_F(SavedMatch_Test, ARecordThatCannotBeWrittenIsToldOnceAndPlayGoesOn) {
     Data_Dir = Path("read_only");
     std::filesystem::create_directory(Data_Dir);
     Write("read_only/match_0.qzm", Record_At(4));
-    std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_all |
-                                               std::filesystem::perms::others_read |
-                                               std::filesystem::perms::others_exec);
-    if (geteuid() != 0)
-        std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::remove);
+    Make_Read_Only(Data_Dir);
     As_Plain_User([&] {
         const std::string said = Stderr_Of([] { EXPECT_FALSE(Match_Save(3)); });
         EXPECT_NE(said.find("read-only for this user).\nA saved match cannot be offered while the "
@@ -463,7 +458,7 @@ TEST_F(SavedMatch_Test, ARecordThatCannotBeWrittenIsToldOnceAndPlayGoesOn) {
                   std::string::npos)
             << said;
     });
-    std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_all);
+    Writable_Again(Data_Dir);
     EXPECT_EQ(Int_At("read_only/match_0.qzm", AT_LEVEL), 4);
     Data_Dir = folder;
 }

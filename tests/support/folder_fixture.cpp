@@ -87,3 +87,13 @@ void Folder_Test::As_Plain_User(const std::function<void()>& body) const {
     ASSERT_EQ(setegid(0), 0);
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
 }
+
+void Folder_Test::Make_Read_Only(const std::string& folder) {
+    namespace fs = std::filesystem;
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    if (geteuid() != 0) fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+}
+
+void Folder_Test::Writable_Again(const std::string& folder) {
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+}

@@ -39,17 +39,6 @@ void Catch_Hang_Up() {
     sigaction(SIGHUP, &on, nullptr);
 }
 
-// Writing never ends the game: a closed standard output (the game piped into a program that has
-// ended) makes a diagnostic line fail, and a file-size limit makes a save fail as a full disk does,
-// which the save reports. Left to their default, SIGPIPE and SIGXFSZ end the game unsaved.
-void Ignore_Write_Signals() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
-    sigaction(SIGXFSZ, &ignore, nullptr);
-}
-
 pid_t Display_Owner = 0; // the game's process; SDL shows message boxes from a copy of it
 
 // Xlib's own answer to a broken connection prints a line and ends the process on the spot.
@@ -80,6 +69,17 @@ void Catch_Display_Loss() {
 bool Env_Headless() {
     const char* v = std::getenv("SPARKVALE_HEADLESS");
     return v && *v && std::strcmp(v, "0") != 0;
+}
+
+// Writing never ends the game: a closed standard output (the game piped into a program that has
+// ended) makes a diagnostic line fail, and a file-size limit makes a save fail as a full disk does,
+// which the save reports. Left to their default, SIGPIPE and SIGXFSZ end the game unsaved.
+void Ignore_Write_Signals() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGXFSZ, &ignore, nullptr);
 }
 } // namespace
 

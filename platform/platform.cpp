@@ -69,6 +69,17 @@ bool Env_Headless() {
     const char* v = std::getenv("SPARKVALE_HEADLESS");
     return v && *v && std::strcmp(v, "0") != 0;
 }
+
+// Writing never ends the game: a closed standard output (the game piped into a program that has
+// ended) makes a diagnostic line fail, and a file-size limit makes a save fail as a full disk does,
+// which the save reports. Left to their default, SIGPIPE and SIGXFSZ end the game unsaved.
+void Ignore_Write_Signals() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
 } // namespace
 
 void Platform_SetHeadless(bool on) {
@@ -83,6 +94,7 @@ bool Platform_Headless() {
 
 bool Platform_Init() {
     if (Sdl.initialised) return true;
+    Ignore_Write_Signals(); // before anything is written, the refusal of a missing display too
     if (!Sdl.headless_chosen) Sdl.headless = Env_Headless();
     if (Sdl.headless) {
         // Offscreen video unless the caller picked a driver (the OpenGL benchmark under Xvfb).

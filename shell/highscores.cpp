@@ -119,9 +119,22 @@ void Highscores_Init() {
                               "New highscores of this game will not be kept.");
             return;
         } else {
-            // Another layout: its entries cannot be trusted, so the table starts again.
-            System_MessageBox("highscores format updated, old data erased");
-            File_Delete(Highscores_Path);
+            // Another layout: its entries cannot be trusted, so the table starts again, the old
+            // file kept aside as a damaged progress file is. One that cannot be is left as it is.
+            const std::string aside = Config_MoveAside(Highscores_Path);
+            if (aside.empty()) {
+                Highscores_Writable = 0;
+                System_MessageBox("The highscores file highscores.dat is damaged and cannot be "
+                                  "kept aside (" +
+                                  File_ProblemText(File_LastProblem()) +
+                                  "), so it stays as it is.\nNew highscores of this game will "
+                                  "not be kept.");
+                return;
+            }
+            const std::string kept = aside.substr(aside.find_last_of('/') + 1);
+            System_MessageBox(
+                "highscores format updated, old data erased\nThe old file was kept as " + kept +
+                ".");
         }
     }
     if (!Highscores_Save())

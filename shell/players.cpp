@@ -33,7 +33,14 @@ void Error_Sound() { Sound_PlayRefusal(); }
 
 bool Slot_Valid(int p) { return p >= 0 && p < Players_Max; }
 
-bool Established(int p) { return Slot_Valid(p) && Player_LevelState[p][1] == 1; }
+// A player who has won any level is established: selecting the slot never resets it. A slot that
+// never won anything is a new player, whatever name it carries.
+bool Established(int p) {
+    if (!Slot_Valid(p)) return false;
+    for (int l = 1; l < Levels_Max; ++l)
+        if (Player_LevelState[p][l] == 1) return true;
+    return false;
+}
 
 bool Name_Taken(const std::string& text) {
     if (text.empty()) return false;

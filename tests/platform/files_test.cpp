@@ -473,6 +473,53 @@ TEST_F(Files, WhatIsNotAFileIsNeitherWaitedOnNorReplaced) {
     EXPECT_EQ(Read(dir + "/real.dat"), "real");
 }
 
+// A new file, written or renamed into place, takes only a free name: whatever has the name (a
+// file, a folder, a pipe, a link, a link to nothing) stays as it was, and the writer learns the
+// name is taken. At a free name both work, and nothing is left beside.
+TEST_F(Files, ANewFileNeverReplacesWhatHasItsName) {
+    const Hang_Guard guard(60);
+    const std::string name = dir + "/copy";
+    const std::string source = dir + "/source";
+    const std::function<void()> makers[] = {
+        [&] { ASSERT_TRUE(File_WriteText(name, "earlier")); },
+        [&] { ASSERT_TRUE(fs::create_directory(name)); },
+        [&] { ASSERT_EQ(mkfifo(name.c_str(), 0644), 0); },
+        [&] {
+            ASSERT_TRUE(File_WriteText(dir + "/target", "target"));
+            fs::create_symlink(dir + "/target", name);
+        },
+        [&] { fs::create_symlink(dir + "/nowhere", name); },
+    };
+    for (const auto& make : makers) {
+        make();
+        const auto type = fs::symlink_status(name).type();
+        SCOPED_TRACE(int(type));
+        const std::string before = type == fs::file_type::regular ? Read(name) : "";
+        EXPECT_FALSE(File_WriteNew(name, "new", 3));
+        EXPECT_EQ(File_LastProblem(), FILE_PROBLEM_TAKEN);
+        ASSERT_TRUE(File_WriteText(source, "moved"));
+        EXPECT_FALSE(File_RenameNew(source, name));
+        EXPECT_EQ(File_LastProblem(), FILE_PROBLEM_TAKEN);
+        EXPECT_EQ(Read(source), "moved") << "the source stays";
+        EXPECT_EQ(fs::symlink_status(name).type(), type);
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(Read(name), before);
+        }
+        if (fs::exists(dir + "/target")) {
+            EXPECT_EQ(Read(dir + "/target"), "target");
+        }
+        for (const char* gone : {"/copy", "/source", "/target"}) fs::remove_all(dir + gone);
+        EXPECT_EQ(Entries(dir), 0) << "no temporary file left";
+    }
+    EXPECT_TRUE(File_WriteNew(name, "new", 3));
+    EXPECT_EQ(Read(name), "new");
+    ASSERT_TRUE(File_WriteText(source, "moved"));
+    EXPECT_TRUE(File_RenameNew(source, dir + "/moved"));
+    EXPECT_EQ(Read(dir + "/moved"), "moved");
+    EXPECT_FALSE(fs::exists(source));
+    EXPECT_EQ(Entries(dir), 2);
+}
+
 // The reason of a failed write, as a message can put it to the player.
 TEST_F(Files, AFailedWriteSaysWhy) {
     const std::string file = dir + "/file.dat";
@@ -499,7 +546,8 @@ TEST_F(Files, AFailedWriteSaysWhy) {
     // Every reason reads differently.
     std::vector<std::string> texts;
     for (int p : {FILE_PROBLEM_OTHER, FILE_PROBLEM_DISK_FULL, FILE_PROBLEM_READ_ONLY,
-                  FILE_PROBLEM_NO_PERMISSION, FILE_PROBLEM_MISSING, FILE_PROBLEM_NOT_A_FILE}) {
+                  FILE_PROBLEM_NO_PERMISSION, FILE_PROBLEM_MISSING, FILE_PROBLEM_NOT_A_FILE,
+                  FILE_PROBLEM_TAKEN}) {
         texts.push_back(File_ProblemText(p));
         EXPECT_FALSE(texts.back().empty());
     }

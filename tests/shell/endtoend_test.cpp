@@ -67,7 +67,8 @@ class EndToEnd_Test : public Folder_Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     // The real program in the background, headless with `script` unless `in_child` (run in the new
-    // process just before the program starts) sets up another way; its output goes to `out`.
+    // process just before the program starts, its output already sent to `out`) sets up another
+    // way.
     pid_t Spawn_Game(const std::string& script, const std::function<void()>& in_child = {},
                      const std::string& out = "out.txt") {
         Write(out + ".script", script);
@@ -77,9 +78,9 @@ class EndToEnd_Test : public Folder_Test {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("SPARKVALE_SCRIPT", Path(out + ".script").c_str(), 1);
-            if (in_child) in_child();
             if (!std::freopen(Path(out).c_str(), "w", stdout)) _exit(3);
             dup2(fileno(stdout), 2);
+            if (in_child) in_child();
             execl(SPARKVALE_GAME_EXE, SPARKVALE_GAME_EXE, static_cast<char*>(nullptr));
             _exit(4);
         }
@@ -369,11 +370,12 @@ TEST_F(EndToEnd_Test, ALostMatchThatPlacesSurvivesARestartAndDamagedTablesAreHan
     EXPECT_EQ(Read("highscores.dat"), table);
     EXPECT_EQ(Read("out.txt").find("format updated"), std::string::npos);
 
-    // Cut by a few bytes: erased with the message, and a whole empty table written.
+    // Cut by a few bytes: erased with the message, kept aside, and a whole empty table written.
     Write("highscores.dat", table.substr(0, 440));
     ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
     EXPECT_NE(Read("out.txt").find("highscores format updated, old data erased"),
               std::string::npos);
+    EXPECT_EQ(Read("highscores.dat.damaged"), table.substr(0, 440));
     EXPECT_EQ(Size("highscores.dat"), 448);
     EXPECT_EQ(Int_At("highscores.dat", 0), -1);
     EXPECT_EQ(Int_At("highscores.dat", 4), 0);
@@ -682,6 +684,82 @@ TEST_F(EndToEnd_Test, AWinSurvivesAKillAndTheMatchResumesAfterEachRestart) {
     EXPECT_TRUE(again.compare(128, std::string::npos, board, 128, std::string::npos) == 0);
 }
 
+namespace {
+// The way into level 1 of a returning player: the menu's "Start", the map's "Start" (level 1 is
+// current after every start-up), the intro's "Start" once its pictures have crossed over, then
+// Space for the first tip. Play runs from pass 520.
+Script Replay_Level_One() {
+    return Script().Click(5, 600, 148).Click(12, 400, 560).Click(520, 400, 337).Key(700, ' ');
+}
+} // namespace
+
+// Player 0 "Demo" has won levels 1 to 5 and has no saved match. Replaying level 1, leaving it
+// from the pause for the menu and choosing "Demo" again on the players screen (the "User Demo"
+// button) keeps every win, level 6 open, the tips seen and the match, and no new name is asked
+// for: the prompt never shows.
+TEST_F(EndToEnd_Test, ReplayingAWonLevelThenChoosingThePlayerAgainKeepsTheirProgress) {
+    ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt"); // past the first run
+    Write_Progress(5);
+    std::string text = Read("kv_config.txt");
+    const size_t at = text.find("PLAYER0=New Player");
+    ASSERT_NE(at, std::string::npos);
+    Write("kv_config.txt", text.replace(at, 18, "PLAYER0=Demo"));
+
+    Script s = Replay_Level_One();
+    s.Key(740, 27)                     // Esc: the pause
+        .Click(780, 64 + 70, 551 + 20) // "Main Menu"
+        .Click(820, 599, 271)          // "User Demo"
+        .Shot(850, Path("players_before.png"))
+        .Click(860, 320, 85 + 20) // "Demo"
+        .Shot(880, Path("players_after.png"))
+        .Quit(900) // Esc leaves the players screen for the menu first
+        .Line(905, "key 27 up")
+        .Line(905, "key 69 up")
+        .Quit(910);
+    ASSERT_EQ(Run_Game(s.text), 0) << Read("out.txt");
+
+    EXPECT_EQ(Int_At("kv_config.bin", 25440 + 1 * 4), 1) << "level 1 was replayed";
+    for (int level = 1; level <= 5; ++level)
+        EXPECT_EQ(Int_At("kv_config.bin", State_At(0, level)), 1) << "level " << level;
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 6)), -1);
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 7)), 0);
+    EXPECT_EQ(Int_At("kv_config.bin", 51764), 1) << "the first tip stays seen";
+    EXPECT_EQ(Size("match_0.qzm"), 48) << "the match the map began stays";
+    EXPECT_NE(Read("kv_config.txt").find("PLAYER0=Demo\r\n"), std::string::npos);
+    // "Enter your name" above the column would say the slot was taken for a new player.
+    const auto before = Frame_Region(Path("players_before.png"), 200, 10, 440, 50);
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(before == Frame_Region(Path("players_after.png"), 200, 10, 440, 50))
+        << "a new name was asked for";
+}
+
+// A won level played again and left before its end, from the pause for the menu or by a polite
+// kill while it runs, stays won: 5 won levels stay 5.
+TEST_F(EndToEnd_Test, AWonLevelLeftBeforeItsEndStaysWon) {
+    ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt"); // past the first run
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "SIGTERM while it runs" : "pause, then Main Menu");
+        Write_Progress(5);
+        std::filesystem::remove(Path("match_0.qzm"));
+        std::filesystem::remove(Path("playing.png"));
+        Script s = Replay_Level_One();
+        if (killed) {
+            const pid_t pid = Spawn_Game(s.Shot(760, Path("playing.png")).text);
+            ASSERT_TRUE(Wait_For([&] { return Size("playing.png") > 0; }, 240)) << Read("out.txt");
+            kill(pid, SIGTERM);
+            const int status = Wait_Game(pid, 120);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        } else {
+            s.Key(740, 27).Click(780, 64 + 70, 551 + 20).Quit(820);
+            ASSERT_EQ(Run_Game(s.text), 0) << Read("out.txt");
+        }
+        EXPECT_EQ(Int_At("kv_config.bin", 25440 + 1 * 4), 1) << "level 1 was played";
+        for (int level = 1; level <= 5; ++level)
+            EXPECT_EQ(Int_At("kv_config.bin", State_At(0, level)), 1) << "level " << level;
+        EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 6)), -1);
+    }
+}
+
 // Two copies of the game in one folder would each write their whole progress and the last
 // write would win. The first copy wins a level and stays on its level end; a second copy started
 // in the same folder is refused at once with a word, before it reads or writes anything (its
@@ -956,9 +1034,10 @@ TEST_F(EndToEnd_Test, SomethingThatIsNotAFileInPlaceOfASaveFileNeverHoldsTheGame
         {"kv_config.bin", false, -1, Script().Quit(5).text, 0,
          "The progress file kv_config.bin cannot be written"},
         {"highscores.dat", false, -1, Script().Quit(5).text, 0, "highscores"},
-        // Nothing can be saved in the record's place: the Start that must save it ends the game,
-        // and the new match it began takes neither the pipe nor the board beside it away.
-        {"match_0.qzm", false, 1, start_level, 255,
+        // Nothing can be saved in the record's place: the Start that must save it says so and
+        // play goes on, and the new match it began takes neither the pipe nor the board beside it
+        // away.
+        {"match_0.qzm", false, 1, start_level, 0,
          "(match_0.qzm: a folder or a special file stands in its place)"},
         {"match_0.qzl", false, 1, resume_pause_leave, 0,
          "The board of the saved match cannot be read"},
@@ -987,6 +1066,50 @@ TEST_F(EndToEnd_Test, SomethingThatIsNotAFileInPlaceOfASaveFileNeverHoldsTheGame
             EXPECT_EQ(std::filesystem::symlink_status(Path(name)).type(), type) << name;
         EXPECT_EQ(Int_At("kv_config.bin", 17000 + 3 * 4),
                   c.name == std::string("kv_config.bin") ? -999999 : 1);
+    }
+}
+
+// A folder or a pipe where the saved match must be written: the player is told once, and play
+// goes on without a saved match. A level is started from the map, won, the next one started and
+// left from the pause; the win is in the progress file, and what stands in the record's place,
+// and the board beside it, stay as they were.
+TEST_F(EndToEnd_Test, ASavedMatchThatCannotBeWrittenIsToldOnceAndPlayGoesOn) {
+    Script play;
+    play.Click(5, 600, 148) // "Start"
+        .Click(12, 460, 73) // level 4 on the map
+        .Key(520, 13)
+        .Ctrl(600, 'W')                 // won
+        .Key(900, ' ')                  // the bonus counted at once
+        .Click(960, 596 + 70, 551 + 20) // "Next Level"
+        .Key(1480, 13)
+        .Key(1600, 27)                  // the pause: the match has the points of level 4
+        .Click(1640, 64 + 70, 551 + 20) // "Main Menu"
+        .Quit(1700);
+    for (bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder" : "a pipe");
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            std::filesystem::remove_all(e.path());
+        ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
+        Write_Progress(3, 5, true);
+        Write("match_0.qzl", "board");
+        if (folder)
+            ASSERT_TRUE(std::filesystem::create_directory(Path("match_0.qzm")));
+        else
+            ASSERT_EQ(mkfifo(Path("match_0.qzm").c_str(), 0644), 0);
+        const auto type = std::filesystem::symlink_status(Path("match_0.qzm")).type();
+
+        ASSERT_EQ(Run_Game(play.text), 0) << Read("out.txt");
+        const std::string out = Read("out.txt");
+        const std::string told =
+            "(match_0.qzm: a folder or a special file stands in its place).\nYou can play on";
+        const size_t at = out.find(told);
+        EXPECT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.find(told, at + 1), std::string::npos) << "told once";
+        EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 4)), 1) << "level 4 won";
+        EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 5)), -1);
+        EXPECT_EQ(Int_At("kv_config.bin", 25440 + 5 * 4), 1) << "level 5 started";
+        EXPECT_EQ(std::filesystem::symlink_status(Path("match_0.qzm")).type(), type);
+        EXPECT_EQ(Read("match_0.qzl"), "board");
     }
 }
 
@@ -1025,6 +1148,62 @@ TEST_F(EndToEnd_Test, OnANearlyFullDiskThePlayerIsToldAtOnceAndTheFilesAgree) {
     EXPECT_EQ(level, 9);
     EXPECT_EQ(Int_At("kv_config.bin", 17000 + level * 4), -1) << "the record's level is open";
     EXPECT_TRUE(Read("kv_config.bin") == progress) << "the progress file was changed";
+}
+
+// A file-size limit below the progress file's size (ulimit -f 20): the save fails as it does on
+// a full disk, the player is told so, and the game plays on to its end with the files as they
+// were; the limit never ends it. On a first start the progress file cannot be made at all; later
+// a won level cannot be saved over the file that holds the earlier ones.
+TEST_F(EndToEnd_Test, AFileSizeLimitFailsTheSaveWithoutEndingTheGame) {
+    const auto small_files = [] {
+        std::signal(SIGXFSZ, SIG_DFL); // as a shell leaves it, whatever this process did
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 20 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+    };
+    const std::string told = "Sparkvale: Your progress could not be saved in the game's folder\n" +
+                             dir + "\n(kv_config.bin: the disk is full)";
+    // A frame would not fit under the limit: the quit from the main loop shows it ran.
+    int status = Wait_Game(Spawn_Game(Script().Quit(40).text, small_files), 240);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Read("out.txt");
+    EXPECT_NE(Read("out.txt").find(told), std::string::npos) << Read("out.txt");
+    EXPECT_EQ(Size("kv_config.bin"), -1);
+    EXPECT_EQ(Size("highscores.dat"), 448) << "start-up went on";
+
+    Write_Progress(3, 5, true);
+    const std::string progress = Read("kv_config.bin");
+    Script win;
+    win.Click(5, 600, 148)
+        .Click(12, 400, 560)
+        .Key(520, 13)
+        .Ctrl(600, 'W') // won
+        .Key(740, 27)   // the bonus counted at once
+        .Key(780, 27)   // from the level end to the menu
+        .Quit(820);
+    status = Wait_Game(Spawn_Game(win.text, small_files), 240);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Read("out.txt");
+    EXPECT_NE(Read("out.txt").find(told), std::string::npos) << Read("out.txt");
+    EXPECT_TRUE(Read("kv_config.bin") == progress) << "the progress file was changed";
+}
+
+// A closed standard output (the game piped into a program that has already ended, "game |
+// true"): the diagnostic lines cannot be written, and the game plays on, a first start through
+// to its files.
+TEST_F(EndToEnd_Test, AClosedStandardOutputDoesNotEndTheGame) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]); // nobody reads: every write to the pipe is refused
+    const pid_t pid = Spawn_Game(Script().Shot(30, Path("menu.png")).Quit(40).text, [&] {
+        std::signal(SIGPIPE, SIG_DFL); // as a shell leaves it, whatever this process did
+        dup2(fds[1], 1);
+    });
+    close(fds[1]);
+    const int status = Wait_Game(pid, 240);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Read("out.txt");
+    EXPECT_GT(Size("menu.png"), 0) << "the main loop ran";
+    EXPECT_EQ(Size("kv_config.bin"), 62288);
+    EXPECT_EQ(Size("highscores.dat"), 448);
 }
 
 // A closed terminal (SIGHUP) ends the game the way Ctrl+C in it (SIGINT) and a polite kill
@@ -1068,9 +1247,10 @@ TEST_F(EndToEnd_Test, ALostDisplaySavesBeforeTheGameEnds) {
     EXPECT_EQ(Int_At("kv_config.bin", 51604), 5) << "saved on the way out";
 }
 
-// A folder that cannot be written: where the game has to end (a saved match it must write back)
-// it says why first, naming the folder, and that no saved match can be offered; where it can go
-// on (no folder at all) it says so at the first save that fails.
+// A folder that cannot be written: a saved match that must be written back (the mode of the
+// button pushed) cannot be, and the game says why, naming the folder, and that no saved match can
+// be offered; the match is resumed and its level played to its end all the same. Where there is
+// no folder at all, the game says so at the first save that fails.
 TEST_F(EndToEnd_Test, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
     ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
     Write_Record(1, 500);
@@ -1082,10 +1262,21 @@ TEST_F(EndToEnd_Test, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
             GTEST_SKIP() << "needs setpriv as root";
         as_player = "setpriv --reuid=65534 --regid=65534 --clear-groups";
     }
+    // The frames go to a folder of their own that the player may write.
+    const std::string shots = dir + ".shots";
+    std::filesystem::create_directory(shots);
+    std::filesystem::permissions(shots, std::filesystem::perms::all);
     const std::string script = Script()
                                    .Click(5, 600, 148)
                                    .Click(20, 200 + 32 + 70, 185 + 230 - 20 - 41 + 20)
-                                   .Quit(40)
+                                   .Key(520, 13)   // the intro's Start
+                                   .Key(600, ' ')  // the first tip
+                                   .Ctrl(640, 'W') // every tile gone: won
+                                   .Shot(900, shots + "/end.png")
+                                   .Key(940, 27)  // the bonus counted at once
+                                   .Key(1000, 27) // from the level end to the menu
+                                   .Shot(1040, shots + "/menu.png")
+                                   .Quit(1060)
                                    .text;
     Write("script.txt", script);
     std::filesystem::permissions(Path("script.txt"), std::filesystem::perms(0644));
@@ -1100,13 +1291,20 @@ TEST_F(EndToEnd_Test, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
     std::string out;
     File_ReadText(dir + ".out", &out);
     File_Delete(dir + ".out");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status << out;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << out;
     EXPECT_NE(out.find("The match could not be saved in the game's folder\n" + dir +
                        "\n(match_0.qzm: the folder or the file is read-only for this user).\n"
-                       "A saved match cannot be offered while the folder cannot be written."),
+                       "A saved match cannot be offered while the folder cannot be written.\n"
+                       "You can play on"),
               std::string::npos)
         << out;
     EXPECT_EQ(Int_At("match_0.qzm", 16), 1);
+    EXPECT_EQ(Int_At("match_0.qzm", 8), 500) << "the record stays as it was";
+    // The level end and then the menu were reached: the two frames differ.
+    const auto end = Frame_Region(shots + "/end.png", 0, 0, 800, 600);
+    EXPECT_FALSE(end.empty());
+    EXPECT_FALSE(end == Frame_Region(shots + "/menu.png", 0, 0, 800, 600));
+    std::filesystem::remove_all(shots);
 
     setenv("SPARKVALE_DATA_DIR", Path("missing").c_str(), 1);
     const std::string missing =

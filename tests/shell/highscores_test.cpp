@@ -108,8 +108,9 @@ TEST_F(Highscores_Test, AWholeFileIsReadAsItIs) {
 }
 
 // Another size is another layout: the table starts again, with a message, even when only a few
-// bytes are missing. The new file is whole.
-TEST_F(Highscores_Test, AFileOfAnotherSizeIsErasedWithAMessage) {
+// bytes are missing. The new file is whole, and the old one is kept aside, each under a name of
+// its own: no copy replaces an earlier one.
+TEST_F(Highscores_Test, AFileOfAnotherSizeIsKeptAsideAndTheTableStartsAgain) {
     std::string random(1000, '\0');
     Rand_Seed(99);
     for (char& c : random) c = char(Rand(0, 255));
@@ -123,15 +124,47 @@ TEST_F(Highscores_Test, AFileOfAnotherSizeIsErasedWithAMessage) {
         {"one byte too many", whole + "x"},
         {"random bytes", random},
     };
+    int copies = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Write("highscores.dat", c.bytes);
-        EXPECT_NE(Init().find(Erased), std::string::npos);
+        const std::string said = Init();
+        const std::string copy =
+            "highscores.dat.damaged" + (copies ? std::to_string(copies + 1) : "");
+        EXPECT_NE(said.find(std::string(Erased) + "\nThe old file was kept as " + copy + "."),
+                  std::string::npos)
+            << said;
+        ++copies;
+        EXPECT_EQ(Read(copy), c.bytes);
         EXPECT_EQ(Size("highscores.dat"), 448);
         EXPECT_EQ(Slot_Int(0, 0), -1);
         EXPECT_EQ(Slot_Int(7, 4), 4096 + 7);
         EXPECT_EQ(Highscores[0].user_id, -1);
     }
+    for (int n = 1; n <= copies; ++n)
+        EXPECT_TRUE(File_Exists(Path("highscores.dat.damaged" + (n > 1 ? std::to_string(n) : ""))));
+}
+
+// A file of another size that cannot be kept aside (the folder cannot be written) is left as it
+// is, never deleted: the table lives for this run only.
+TEST_F(Highscores_Test, AFileOfAnotherSizeThatCannotBeKeptAsideStaysAsItIs) {
+    // A folder of the game's that nobody but its owner may write, the player not being it.
+    const std::string folder = Data_Dir;
+    Data_Dir = Path("read_only");
+    std::filesystem::create_directory(Data_Dir);
+    Write("read_only/highscores.dat", "short");
+    std::filesystem::permissions(Data_Dir + "/highscores.dat", std::filesystem::perms(0666));
+    Make_Read_Only(Data_Dir);
+    As_Plain_User([&] {
+        const std::string said = Init();
+        EXPECT_NE(said.find("cannot be kept aside"), std::string::npos) << said;
+        EXPECT_EQ(said.find(Erased), std::string::npos) << said;
+        EXPECT_FALSE(Highscores_Save());
+    });
+    Writable_Again(Data_Dir);
+    EXPECT_EQ(Read("read_only/highscores.dat"), "short");
+    EXPECT_EQ(Highscores[0].user_id, -1);
+    Data_Dir = folder;
 }
 
 // Content of the right size is taken without checks; names draw only printable Latin-1.

@@ -183,9 +183,9 @@ TEST_F(Players_Test, SelectingAnEstablishedPlayerOnlyChangesTheCurrentPlayer) {
     EXPECT_EQ(Player_LevelCrt[2], 17);
 }
 
-// Any slot without a completed level 1 is a new player, even with a name: its progress is
-// cleared and its name typed anew. What was measured (best times, scores, counts) stays.
-TEST_F(Players_Test, SelectingASlotWithoutACompletedFirstLevelStartsANewPlayer) {
+// Any slot that never won a level is a new player, even with a name and levels open: its progress
+// is cleared and its name typed anew. What was measured (best times, scores, counts) stays.
+TEST_F(Players_Test, SelectingASlotThatNeverWonALevelStartsANewPlayer) {
     Player_Names[3] = "Old";
     Player_LevelState[3][1] = -1;
     Player_LevelState[3][5] = -1;
@@ -232,6 +232,37 @@ TEST_F(Players_Test, SelectingASlotWithoutACompletedFirstLevelStartsANewPlayer) 
     Click_Slot(5);
     EXPECT_EQ(Player_Crt, 3);
     EXPECT_EQ(Players_Btn_Edit, Slot(3));
+}
+
+// A win of any level makes a player established, level 1 or not (a file written before a replay
+// of level 1 kept its win holds level 1 open and later levels won): selecting the slot and going
+// back to the menu keep everything, the name and the level the player is at.
+TEST_F(Players_Test, APlayerWhoWonAnyLevelIsNeverReset) {
+    for (int won : {1, 5, 150}) {
+        SCOPED_TRACE(won);
+        Clear_Progress();
+        Player_Names[0] = "Ann"; // the current player's name shows the side buttons
+        Player_Names[4] = "Demo";
+        for (int l = 1; l <= 6; ++l) Player_LevelState[4][l] = -1;
+        Player_LevelState[4][won] = 1;
+        Player_LevelCrt[4] = 6;
+        Tips_Seen[4][0] = 1;
+        Write("match_4.qzm", std::string(48, '\0'));
+        Screen_Set(SCREEN_PLAYERS);
+        Click_Slot(4);
+        EXPECT_EQ(Player_Crt, 4);
+        EXPECT_EQ(Players_Btn_Edit, nullptr) << "no new name asked for";
+        EXPECT_EQ(Player_Names[4], "Demo");
+        EXPECT_EQ(Player_LevelState[4][won], 1);
+        EXPECT_EQ(Player_LevelState[4][6], -1);
+        EXPECT_EQ(Tips_Seen[4][0], 1);
+        EXPECT_EQ(Size("match_4.qzm"), 48) << "the saved match stays";
+        EXPECT_EQ(Level_Crt, 6);
+        Click(620, 390); // "Main menu"
+        EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
+        EXPECT_EQ(Level_Crt, 6);
+        EXPECT_EQ(Player_LevelCrt[4], 6);
+    }
 }
 
 TEST_F(Players_Test, TypingFollowsTheKeyRules) {

@@ -62,6 +62,8 @@ def barley_stalks(c, rnd, count, y0, y1, dy=0.0):
 
 
 WALL_GALLERY = (174, 189)  # the rows of the curtain wall's gallery, in the castle's own rows
+# stone in the gallery's shade: the recesses, the shaded face, and the light its edges catch
+GALLERY = ((0.10, 0.11, 0.16), (0.21, 0.22, 0.29), (0.40, 0.41, 0.48))
 
 
 def castle_yews(c, dy):
@@ -130,19 +132,59 @@ def castle_layer():
         c.set_source_rgb(*(strip or shade))
         c.fill()
 
-    def gallery(x, y, w, h):
-        """The machicolated gallery under a parapet that stands out on corbels, in deep shade."""
+    def gallery(x, y, w, h, step=8):
+        """The machicolated gallery under a parapet that stands out on corbels, in deep shade:
+        between stepped corbels little arches carry the parapet over dark recesses, the wall
+        face below shows its courses, and the corbels' steps and the sill catch a little light."""
+        deep, face, catch = GALLERY
+        c.save()
+        c.rectangle(x, y, w, h)
+        c.clip()
         g = cairo.LinearGradient(0, y, 0, y + h)
-        g.add_color_stop_rgb(0, 0.05, 0.05, 0.09)
-        g.add_color_stop_rgb(0.8, 0.09, 0.08, 0.12)
-        g.add_color_stop_rgb(1, 0.22, 0.21, 0.26)
+        g.add_color_stop_rgb(0, *mix(deep, face, 0.4))
+        g.add_color_stop_rgb(0.7, *face)
+        g.add_color_stop_rgb(1, *mix(face, catch, 0.35))
         c.rectangle(x, y, w, h)
         c.set_source(g)
         c.fill()
-        for bx in np.arange(x + 4, x + w - 2, 8):  # the corbels, catching a little light
-            poly(c, [(bx - 1.6, y), (bx + 1.6, y), (bx + 0.8, y + 5), (bx - 0.8, y + 5)])
-            c.set_source_rgb(0.30, 0.29, 0.33)
+        # courses and staggered joints of the wall face below the corbels
+        c.set_line_width(0.6)
+        for r, yy in enumerate(np.arange(y + h * 0.62, y + h - 1, 3.5)):
+            c.move_to(x, yy)
+            c.line_to(x + w, yy)
+            for xx in np.arange(x + (3 if r % 2 else 7), x + w, 8):
+                c.move_to(xx, yy)
+                c.line_to(xx, yy + 3.5)
+        c.set_source_rgba(*deep, 0.7)
+        c.stroke()
+        arch_h, corbel_h = h * 0.48, h * 0.62
+        for bx in np.arange(x + step / 2, x + w, step):
+            # the recess under an arch between two corbels
+            x0, x1 = bx + 1.6, min(bx + step - 1.6, x + w)
+            if x1 - x0 < 2:
+                continue
+            c.move_to(x0, y + arch_h)
+            c.line_to(x0, y + 2.5)
+            c.curve_to(x0, y + 0.8, x1, y + 0.8, x1, y + 2.5)
+            c.line_to(x1, y + arch_h)
+            c.close_path()
+            c.set_source_rgb(*mix(deep, (0, 0, 0), 0.35))
             c.fill()
+        for bx in np.arange(x + step / 2, x + w + 0.5, step):
+            # a corbel of three courses, each narrower than the one above, lit underneath
+            for k in range(3):
+                top, bottom = y + corbel_h * k / 3, y + corbel_h * (k + 1) / 3
+                half = 1.9 - 0.45 * k
+                c.rectangle(bx - half, top, 2 * half, bottom - top)
+                c.set_source_rgb(*mix(face, catch, 0.35 + 0.15 * k))
+                c.fill()
+                c.rectangle(bx - half, bottom - 0.7, 2 * half, 0.7)
+                c.set_source_rgb(*catch)
+                c.fill()
+        c.rectangle(x, y + h - 1, w, 1)  # the sill along the foot of the gallery
+        c.set_source_rgb(*mix(catch, mid, 0.25))
+        c.fill()
+        c.restore()
 
     def window(x, y, wdt=6, hgt=11):
         c.move_to(x - wdt / 2, y + hgt)
@@ -290,7 +332,7 @@ def castle_layer():
     # warning takes.
     stone_fill(112, 80, 116, 92)
     gallery(112, 80, 116, 17)
-    battlements(112, 80, 116, 10, strip=(0.08, 0.08, 0.12))
+    battlements(112, 80, 116, 10, strip=mix(GALLERY[0], GALLERY[1], 0.6))
     for x in (135, 170, 205):
         window(x, 104, 8, 15)
     tower(148, 64, 44, 26, 44)
@@ -298,14 +340,21 @@ def castle_layer():
     battlements(30, 170, 280)
     tower(100, 150, 30, 100, 40)
     tower(210, 150, 30, 100, 40)
+    # the gallery runs round the towers too, turning away into the shade on their left
     c.set_operator(cairo.OPERATOR_ATOP)
-    for tx, tw in ((48, 34), (100, 30), (210, 30)):  # the gallery runs round the towers too
+    for tx, tw in ((48, 34), (100, 30), (210, 30)):
+        c.save()
+        c.rectangle(tx, WALL_GALLERY[0], tw, WALL_GALLERY[1] - WALL_GALLERY[0])
+        c.clip()
+        gallery(tx, WALL_GALLERY[0], tw, WALL_GALLERY[1] - WALL_GALLERY[0], step=7)
         g = cairo.LinearGradient(tx, 0, tx + tw, 0)
-        g.add_color_stop_rgb(0, 0.04, 0.04, 0.08)
-        g.add_color_stop_rgb(1, 0.12, 0.11, 0.15)
+        g.add_color_stop_rgba(0, 0, 0, 0.03, 0.45)
+        g.add_color_stop_rgba(0.7, 0, 0, 0.03, 0.0)
+        g.add_color_stop_rgba(1, 0, 0, 0.03, 0.15)
         c.rectangle(tx, WALL_GALLERY[0], tw, WALL_GALLERY[1] - WALL_GALLERY[0])
         c.set_source(g)
         c.fill()
+        c.restore()
     c.set_operator(cairo.OPERATOR_OVER)
     for x in (60, 90, 250, 280):
         window(x, 196)

@@ -29,10 +29,10 @@ CASTLE_BOX = (0, 27)  # where the castle layer sits on the menu picture
 CASTLE_LIGHT = Light(900, -200, (1.0, 0.90, 0.72), (0.30, 0.30, 0.46), 0.6)
 
 # pale limestone: the players screen writes its dark red warning over the castle's walls
-STONE = ((0.80, 0.80, 0.86), (0.95, 0.93, 0.88), (1.0, 0.99, 0.95))   # shade, mid, lit
+STONE = ((0.86, 0.86, 0.90), (0.95, 0.93, 0.88), (1.0, 0.99, 0.95))   # shade, mid, lit
 ROOF = ((0.08, 0.09, 0.24), (0.16, 0.20, 0.46), (0.34, 0.42, 0.78))
 # the ripe barley on the castle's hill, shade, mid and lit: the warning is written there too
-FIELD = ((0.93, 0.87, 0.62), (0.99, 0.94, 0.72), (1.0, 0.98, 0.85))
+FIELD = ((0.96, 0.91, 0.68), (0.99, 0.94, 0.72), (1.0, 0.98, 0.85))
 
 
 def field_edge(y):
@@ -379,6 +379,47 @@ def castle_layer():
 MENU_LIGHT = Light(980, -60, (1.0, 0.90, 0.70), (0.24, 0.30, 0.50), 0.55)
 
 
+# The clouds behind the castle, laid out by hand round the texts the screens write there: the
+# players screen's red warning beside its first slots and its dark blue prompt want bright cloud
+# behind them, the level map's first number deep sky. Heaps as painter.cloud_heaps() takes them.
+MENU_FAR_CLOUD = [
+    # high on the left, its underside a row of broad round lobes just above the first number
+    (112, 100, False, [
+        (-45, 50, 52), (0, 38, 50), (48, 30, 40), (88, 44, 36), (125, 60, 28), (150, 76, 18),
+        (20, 68, 34), (62, 66, 32), (-20, 75, 32), (105, 74, 26), (112, 36, 20), (138, 52, 15),
+        (158, 66, 11),
+        (-22, 92, 20, 1.9), (28, 100, 22, 1.6), (84, 90, 20, 2.2), (120, 97, 19, 1.6)]),
+]
+MENU_NEAR_CLOUDS = [
+    # low on the left, its puffy tops below the first number
+    (292, 170, True, [
+        (-50, 195, 70), (-5, 185, 55), (45, 190, 55), (95, 190, 50), (-20, 245, 50), (28, 252, 44),
+        (-28, 148, 30), (6, 140, 20), (28, 146, 24), (58, 153, 26), (90, 150, 22), (116, 137, 24)]),
+    # towering behind the keep, closing the gap between the two on its right; the sky shows
+    # again between the keep and the tower on the right, beside the second number
+    (292, 220, True, [
+        (150, 205, 72), (205, 200, 72), (245, 215, 55), (165, 140, 46), (190, 110, 40),
+        (200, 86, 28), (206, 135, 25), (250, 162, 30), (138, 165, 36), (170, 80, 30),
+        (265, 185, 30), (134, 116, 22), (152, 98, 26)]),
+    # small and high over the slot column, under the prompt
+    (58, 50, False, [
+        (235, 48, 16, 1.6), (262, 40, 22), (292, 32, 26), (326, 28, 28), (360, 34, 24),
+        (392, 42, 20), (420, 48, 14, 1.6), (250, 52, 14, 2.2), (285, 52, 16, 2.4),
+        (330, 51, 17, 2.4), (375, 52, 15, 2.2), (410, 54, 11, 2.0)]),
+]
+
+
+def menu_clouds(cv, light):
+    """The sunlit clouds behind the castle and over the slot column: one far off, a little greyer,
+    and two nearer ones in front of it with a gap of deep sky between them, and the small one.
+    They draw from their own seed, so that the rest of the valley does not follow their shapes."""
+    rnd = np.random.default_rng(11)
+    P.cloud_heaps(cv, rnd, light, MENU_FAR_CLOUD, (1.0, 0.99, 0.97), (0.86, 0.87, 0.94),
+                  billows=0.4)
+    P.cloud_heaps(cv, rnd, light, MENU_NEAR_CLOUDS, (1.0, 0.98, 0.94), (0.74, 0.77, 0.88),
+                  billows=0.9)
+
+
 def menu_landscape():
     """The valley of the main menu, castle-free: late afternoon, the light from the upper right,
     a deep sky with its clouds kept clear of where the level map writes its numbers, blue peaks
@@ -391,12 +432,8 @@ def menu_landscape():
     # clouds sit in the gaps between the rows of level numbers: above the first, and between
     # the first and the second
     P.cumulus(cv, rnd, light, [(600, 92, 240, 56), (730, 186, 150, 26), (420, 180, 120, 20)],
-              (0.96, 0.90, 0.82), (0.30, 0.36, 0.56), alpha=0.95)
-    # A sunlit cloud bank stands behind the castle, and a bright cloud over the players screen's
-    # slot column, where its dark blue prompt is written; both keep light down to their bases.
-    # A lane of deep sky runs through the bank behind the first number of the level map.
-    P.cumulus(cv, rnd, light, [(30, 292, 300, 230), (322, 60, 230, 50)], (1.0, 0.98, 0.94),
-              (0.82, 0.84, 0.92), alpha=1.0, clear=[(-20, 104, 230, 134)])
+              (0.96, 0.90, 0.82), (0.30, 0.36, 0.56), alpha=0.95, billows=0.7)
+    menu_clouds(cv, light)
     haze = (0.36, 0.48, 0.68)
     peaks = landscapes.peak_row(rnd, 8, (205, 265), (9000, 14000), (110, 180))
     far = landscapes.mountains(cv, rnd, light, 318, peaks,
@@ -409,14 +446,19 @@ def menu_landscape():
     P.forest_band(mid, rnd, light, 7, landscapes.leaf_set((0.14, 0.30, 0.12)), depth=10, density=0.8)
     mid.haze(haze, 0.2, mist=0.2)
     mid.commit()
-    P.water(cv, rnd, 336, 420, tint=(0.08, 0.18, 0.34), light=light, glitter=0.0, ripple=0.4)
+    P.water(cv, rnd, 336, 460, tint=(0.08, 0.18, 0.34), light=light, glitter=0.0, ripple=0.4)
     shore = landscapes.hills(cv, rnd, light, 430, 26, 240, 0.7, (0.36, 0.54, 0.20), (0.12, 0.24, 0.10),
                              haze, 0, crest=0.15)
-    # a hamlet on the far shore, its cottages between the rows of the level map's numbers
-    for hx, hy, hs in ((600, 462, 44), (652, 455, 38), (706, 466, 46)):
+    # a hamlet on the far shore, its cottages between the rows of the level map's numbers; the
+    # groves keep off it, since they are drawn over it
+    hamlet = ((600, 462, 44), (652, 455, 38), (706, 466, 46))
+    for hx, hy, hs in hamlet:
         P.draw_on(shore, props.cottage, hx, hy, hs, light)
-    P.groves(shore, rnd, 4, 5, 40, P.tree_round, 48, y_span=(4, 100), lone=2, light=light,
-             leaf=landscapes.leaf_set((0.16, 0.36, 0.12)), jitter=rnd)
+
+    def on_hamlet(x, y):
+        return any(abs(x - hx) < hs * 0.5 + 22 and hy - 60 < y < hy + 14 for hx, hy, hs in hamlet)
+    P.groves(shore, rnd, 4, 5, 40, P.tree_round, 48, y_span=(4, 100), lone=2, avoid=on_hamlet,
+             light=light, leaf=landscapes.leaf_set((0.16, 0.36, 0.12)), jitter=rnd)
     shore.commit()
     # the castle's hill on the left, sloping down toward the middle of the valley
     x = np.arange(cv.w + 1, dtype=np.float32)
@@ -481,7 +523,7 @@ def menu_landscape():
     # an old tree framing the foot of the picture
     s, c = P.surface(cv.w, cv.h)
     frame_leaf = ((0.03, 0.10, 0.05), (0.09, 0.24, 0.09), (0.30, 0.48, 0.16))
-    P.tree_round(c, 788, 612, 150, light, frame_leaf, jitter=rnd)
+    P.tree_round(c, 788, 612, 150, light, frame_leaf, jitter=rnd, kind="broad")
     cv.put_rgba(P.to_array(s).astype(np.float32) / 255)
     # the corners darken, the barley field at the left far less than the rest
     d = np.hypot((cv.xs - cv.w / 2) / (cv.w / 2), (cv.ys - cv.h / 2) / (cv.h / 2)) / math.sqrt(2)

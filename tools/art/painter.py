@@ -461,6 +461,12 @@ def _crown_lobes(kind, cx, cy, R, rnd, lx):
             u = k / (n - 1)
             lobes.append((cx + rnd.uniform(-0.1, 0.1) * R, cy + R * (1.0 - 2.0 * u),
                           R * (0.66 - 0.40 * u * u) * rnd.uniform(0.9, 1.1)))
+    elif kind == "column":  # a clipped yew: a dense upright column ending in a blunt point
+        n = 6
+        for k in range(n):
+            u = k / (n - 1)
+            lobes.append((cx + rnd.uniform(-0.06, 0.06) * R, cy + R * (0.55 - 1.7 * u),
+                          R * (0.9 - 0.45 * u * u) * rnd.uniform(0.95, 1.05)))
     elif kind == "round":
         lobes.append((cx, cy, R * 0.95))
         for k in range(4):
@@ -482,14 +488,15 @@ def tree_round(c, x, y, s, light, leaf, trunk=(0.21, 0.17, 0.13), jitter=None, s
                shape=1.0, backlit=False, kind=None):
     """A broadleaf tree standing at (x, y), s high: a trunk forking into a crown of leafy
     masses with bulging outlines, lit on the side toward the light, shaded below and away from
-    it, and its shadow on the ground. `kind` picks the habit (spreading, round, poplar); left
-    open, each tree draws its own, so a wood is never a row of copies."""
+    it, and its shadow on the ground. `kind` picks the habit (spreading, round, poplar, or the
+    clipped column of a garden's yew, drawn only when asked for); left open, each tree draws its
+    own, so a wood is never a row of copies."""
     rnd = jitter if jitter is not None else np.random.default_rng(int(x * 7 + y * 13) & 0xffff)
     if kind is None:
         kind = ("broad", "broad", "broad", "round", "round", "poplar")[int(rnd.integers(0, 6))]
     lx = 1 if light.x > x else -1
     if shadow:
-        _ground_shadow(c, x, y, s, light, s * (0.14 if kind == "poplar" else 0.22))
+        _ground_shadow(c, x, y, s, light, s * (0.14 if kind in ("poplar", "column") else 0.22))
     dark, mid, lit = leaf
     R = s * 0.37 * (0.72 if kind == "poplar" else 1.0)
     cx, cy = x + rnd.uniform(-0.06, 0.06) * s, y - s * (0.58 if kind != "poplar" else 0.56)
@@ -505,7 +512,7 @@ def tree_round(c, x, y, s, light, leaf, trunk=(0.21, 0.17, 0.13), jitter=None, s
     g.add_color_stop_rgb(1, *mix3(trunk, (0.9, 0.8, 0.6), 0.25))
     c.set_source(g)
     c.fill()
-    if s > 12 and kind != "poplar":
+    if s > 12 and kind not in ("poplar", "column"):
         for side in (-1, 1):
             c.move_to(x, y - s * 0.38)
             c.curve_to(x + side * s * 0.05, y - s * 0.48, x + side * s * 0.12, y - s * 0.52,

@@ -74,6 +74,13 @@ class EndToEnd_Test : public Folder_Test {
         Write(out + ".script", script);
         const pid_t pid = fork();
         if (pid == 0) {
+            // A test run as a plain user changes only its effective ids; the game then runs as
+            // that user through and through, as a player starts it. With its real ids left at
+            // root's it would not be dumpable, and a sanitizer build could neither read its
+            // options nor look for leaks.
+            const gid_t gid = getegid();
+            const uid_t uid = geteuid();
+            if (setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0) _exit(5);
             setenv("SPARKVALE_HEADLESS", "1", 1);
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);

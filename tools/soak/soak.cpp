@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -121,12 +122,14 @@ class Soak {
     explicit Soak(const Soak_Options& o) : opt(o) {}
 
     Soak_Result Run() {
-        const auto t0 = std::chrono::steady_clock::now();
+        t0 = std::chrono::steady_clock::now();
         Start();
         if (Ok()) Enter_First_Level();
         if (Ok()) Start_AutoPlay();
         if (Ok()) Play_Levels();
-        res.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        res.wall_s = Wall_S();
+        if (opt.sample_s > 0 && !res.samples.empty() && res.samples.back().passes != res.passes)
+            Sample();
         res.rss_peak = Peak_Rss();
         Board_Shell.invariant_broken = Board_StopOnInvariant;
         return res;
@@ -148,7 +151,23 @@ class Soak {
     std::set<int> rockets_seen;
     std::unordered_map<int, int> motion_ms; // pieces in motion: for how long
 
+    std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+    double next_sample_s = 0;
+
     bool Ok() const { return res.findings.empty(); }
+    double Wall_S() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    bool Out_Of_Time() const { return opt.minutes > 0 && Wall_S() >= opt.minutes * 60.0; }
+    void Sample() {
+        Memory_Sample m = Memory_Take();
+        m.wall_s = Wall_S();
+        m.passes = res.passes;
+        m.levels = static_cast<int>(res.levels.size());
+        res.samples.push_back(m);
+        next_sample_s = m.wall_s - std::fmod(m.wall_s, opt.sample_s) + opt.sample_s;
+        if (!opt.quiet) Memory_Print("soak", m);
+    }
     void Finding(const std::string& what) {
         if (res.findings.empty() || res.findings.back() != what)
             res.findings.push_back("level " + std::to_string(Level_Crt) + ", pass " +
@@ -159,6 +178,7 @@ class Soak {
     void Pass() {
         MainLoop_Pass();
         ++res.passes;
+        if (opt.sample_s > 0 && !res.samples.empty() && Wall_S() >= next_sample_s) Sample();
         Check_Files();
         // A close request (also SIGTERM, which SDL turns into one) ends the run with its report.
         if (Quit_Requested == 1) Finding("the run was asked to stop");
@@ -238,6 +258,7 @@ class Soak {
         Begin_Level();
         res.rss_first = System_MemoryBytes();
         res.heap_first = Heap_InUse();
+        if (opt.sample_s > 0) Sample();
     }
 
     // ---- one level after another --------------------------------------------------------------
@@ -290,7 +311,7 @@ class Soak {
     }
 
     void Play_Levels() {
-        while (Ok() && static_cast<int>(res.levels.size()) < opt.levels) {
+        while (Ok() && static_cast<int>(res.levels.size()) < opt.levels && !Out_Of_Time()) {
             // Tips that hold the board are closed as a player would, after a moment. While one is
             // up the board, its clock and its refills stand still, and the checks of time wait.
             board_ran = !(TipBox_Visible == 1 && TipBox_PausesBoard == 1);
@@ -586,5 +607,6 @@ std::string Soak_Report(const Soak_Options& o, const Soak_Result& r) {
            << l.swaps << " | " << l.launchers << " | " << l.hammers << " | "
            << (l.won ? "" : std::to_string(l.tiles_left)) << " | " << Mb(l.rss_end) << " | "
            << Mb(l.heap_end) << " | " << Mb(l.cache_end) << " |\n";
+    if (!r.samples.empty()) md << "\n" << Memory_Table(r.samples);
     return md.str();
 }

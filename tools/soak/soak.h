@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/soak/memory.h"
+
 struct Soak_Options {
     int first = 1;           // the level the run starts on
     int levels = 3;          // levels to finish (won or timed out) before the run ends
@@ -24,6 +26,8 @@ struct Soak_Options {
     std::string folder; // the program folder; empty: a fresh one in the temporary folder (TMPDIR),
                         // removed after
     bool quiet = false; // no line per level on standard error
+    int minutes = 0;    // above 0: the run also ends after this many minutes of wall time
+    int sample_s = 0;   // above 0: the memory held is sampled every this many seconds of wall time
 };
 
 struct Soak_Level {
@@ -59,7 +63,8 @@ struct Soak_Result {
     int saves_checked = 0; // progress and match files checked after a save
     int match_saves = 0;   // of them, saves of the match file
     int wins_went_on = 0;  // wins after which auto-play went on to the next level by itself
-    std::vector<std::string> findings; // what broke, in order; empty for a clean run
+    std::vector<std::string> findings;  // what broke, in order; empty for a clean run
+    std::vector<Memory_Sample> samples; // with sample_s: the first as auto-play starts
 };
 
 // Runs the soak. A finding ends the run (a broken board cannot be trusted to go on).

@@ -35,13 +35,14 @@ void Usage() {
         "  --sample S   samples the memory held every S seconds of wall time, in a table at "
         "the end\n"
         "  --report F   writes the result as Markdown to F\n"
-        "   or: sparkvale-soak --wander MINUTES [--passes N] [--sample S] [--seed N] [--report "
-        "FILE]\n"
+        "   or: sparkvale-soak --wander MINUTES [--passes N] [--sample S] [--seed N] [--window] "
+        "[--report FILE]\n"
         "  --wander M   random clicks, drags, keys and characters over every screen for M "
         "minutes\n"
         "               of wall time, never quitting; the memory held is sampled every S "
         "seconds (60)\n"
-        "  --passes N   ends the wander after N main-loop passes instead: one seed, one input\n");
+        "  --passes N   ends the wander after N main-loop passes instead: one seed, one input\n"
+        "  --window     wanders in a real window on the display, at 60 frames a second\n");
 }
 
 int Wander_Main(int argc, char** argv) {
@@ -60,6 +61,8 @@ int Wander_Main(int argc, char** argv) {
             o.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--report" && more)
             report = argv[++i];
+        else if (a == "--window")
+            o.window = true;
         else if (a == "--quiet")
             o.quiet = true;
         else {

@@ -38,6 +38,7 @@ Memory_Sample Memory_Take() {
     s.rss = System_MemoryBytes();
     s.rss_anon = Status_Bytes("RssAnon");
     s.rss_file = Status_Bytes("RssFile");
+    s.rss_shared = Status_Bytes("RssShmem");
 #if !defined(__SANITIZE_ADDRESS__)
     const struct mallinfo2 m = mallinfo2();
     s.heap_used = m.uordblks + m.hblkhd;
@@ -50,28 +51,29 @@ Memory_Sample Memory_Take() {
 }
 
 void Memory_Print(const char* who, const Memory_Sample& s) {
-    std::fprintf(stderr,
-                 "%s: %5.0f s wall, %7.0f s game, %8ld passes, resident %6.1f MB (anonymous %6.1f, "
-                 "files %5.1f), heap %6.1f MB used of %6.1f, stretched copies %4.1f MB, %zu "
-                 "effects, %d levels, %d backgrounds\n",
-                 who, s.wall_s, s.game_s, s.passes, s.rss / 1048576.0, s.rss_anon / 1048576.0,
-                 s.rss_file / 1048576.0, s.heap_used / 1048576.0, s.heap_held / 1048576.0,
-                 s.cache / 1048576.0, s.effects, s.levels, s.backgrounds);
+    std::fprintf(
+        stderr,
+        "%s: %5.0f s wall, %7.0f s game, %8ld passes, resident %6.1f MB (anonymous %6.1f, "
+        "files %5.1f, shared %4.1f), heap %6.1f MB used of %6.1f, stretched copies %4.1f MB, %zu "
+        "effects, %d levels, %d backgrounds\n",
+        who, s.wall_s, s.game_s, s.passes, s.rss / 1048576.0, s.rss_anon / 1048576.0,
+        s.rss_file / 1048576.0, s.rss_shared / 1048576.0, s.heap_used / 1048576.0,
+        s.heap_held / 1048576.0, s.cache / 1048576.0, s.effects, s.levels, s.backgrounds);
 }
 
 std::string Memory_Table(const std::vector<Memory_Sample>& samples) {
-    std::string md =
-        "| minute | passes | game clock (min) | resident (MB) | anonymous | files | heap used | "
-        "heap from the system | stretched copies | effects | levels | backgrounds |\n"
-        "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    std::string md = "| minute | passes | game clock (min) | resident (MB) | anonymous | files | "
+                     "shared | heap used | "
+                     "heap from the system | stretched copies | effects | levels | backgrounds |\n"
+                     "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const Memory_Sample& s : samples) {
         char head[96];
         std::snprintf(head, sizeof head, "| %.0f | %ld | %.0f | ", s.wall_s / 60.0, s.passes,
                       s.game_s / 60.0);
         md += head + Mb(s.rss) + " | " + Mb(s.rss_anon) + " | " + Mb(s.rss_file) + " | " +
-              Mb(s.heap_used) + " | " + Mb(s.heap_held) + " | " + Mb(s.cache) + " | " +
-              std::to_string(s.effects) + " | " + std::to_string(s.levels) + " | " +
-              std::to_string(s.backgrounds) + " |\n";
+              Mb(s.rss_shared) + " | " + Mb(s.heap_used) + " | " + Mb(s.heap_held) + " | " +
+              Mb(s.cache) + " | " + std::to_string(s.effects) + " | " + std::to_string(s.levels) +
+              " | " + std::to_string(s.backgrounds) + " |\n";
     }
     return md;
 }

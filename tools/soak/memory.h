@@ -10,15 +10,16 @@ struct Memory_Sample {
     double wall_s = 0;
     double game_s = 0; // the game's clock: a pass is about 16 ms of it, as at 60 frames a second
     long passes = 0;
-    size_t rss = 0;       // resident size
-    size_t rss_anon = 0;  // of it, anonymous pages (the heap, the threads' stacks, SDL's buffers)
-    size_t rss_file = 0;  // of it, pages of files: the program's code and its embedded assets
-    size_t heap_used = 0; // bytes the allocations hold, in every arena and mapped block
-    size_t heap_held = 0; // bytes the allocator has from the system for them
-    size_t cache = 0;     // of the heap, the stretched copies of pictures
-    size_t effects = 0;   // the effect list's length
-    int levels = 0;       // levels begun so far (the wander: distinct ones)
-    int backgrounds = 0;  // background pictures loaded so far
+    size_t rss = 0;        // resident size
+    size_t rss_anon = 0;   // of it, anonymous pages (the heap, the threads' stacks, SDL's buffers)
+    size_t rss_file = 0;   // of it, pages of files: the program's code and its embedded assets
+    size_t rss_shared = 0; // of it, shared memory: a window's picture shared with the X server
+    size_t heap_used = 0;  // bytes the allocations hold, in every arena and mapped block
+    size_t heap_held = 0;  // bytes the allocator has from the system for them
+    size_t cache = 0;      // of the heap, the stretched copies of pictures
+    size_t effects = 0;    // the effect list's length
+    int levels = 0;        // levels begun so far (the wander: distinct ones)
+    int backgrounds = 0;   // background pictures loaded so far
 };
 
 // The figures now; wall_s, passes and levels are the caller's.

@@ -199,7 +199,7 @@ class Wander {
     Wander_Result Run() {
         Board_Shell.invariant_broken = [](const std::string&) {};
         Board_Checks_On = true;
-        Platform_SetHeadless(true);
+        Platform_SetHeadless(!opt.window);
         t0 = std::chrono::steady_clock::now();
         Startup_Run();
         Rand_Seed(opt.seed);

@@ -13,13 +13,15 @@
 #include "tools/soak/memory.h"
 
 struct Wander_Options {
-    int minutes = 10;   // how long the run lasts, on the wall clock
-    long passes = 0;    // above 0: the run ends after this many main-loop passes instead, so two
-                        // runs with one seed make the same input and differ only in length
-    int sample_s = 60;  // a sample of the memory every this many seconds of the wall clock
-    uint32_t seed = 1;  // the input's generator and the game's, set once the program has started
-    std::string folder; // the program folder; empty: a fresh one in TMPDIR, removed after
-    bool quiet = false; // no line per sample on standard error
+    int minutes = 10;    // how long the run lasts, on the wall clock
+    long passes = 0;     // above 0: the run ends after this many main-loop passes instead, so two
+                         // runs with one seed make the same input and differ only in length
+    int sample_s = 60;   // a sample of the memory every this many seconds of the wall clock
+    uint32_t seed = 1;   // the input's generator and the game's, set once the program has started
+    std::string folder;  // the program folder; empty: a fresh one in TMPDIR, removed after
+    bool window = false; // a real window on the display, paced at 60 frames a second, as a
+                         // player sees it; otherwise headless, as fast as the machine goes
+    bool quiet = false;  // no line per sample on standard error
 };
 
 struct Wander_Result {

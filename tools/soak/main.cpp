@@ -3,7 +3,6 @@
 // sampled (see wander.h). Exits 0 for a clean run, 1 when anything was found.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -45,48 +44,19 @@ void Usage() {
         "  --window     wanders in a real window on the display, at 60 frames a second\n");
 }
 
-int Wander_Main(int argc, char** argv) {
-    Wander_Options o;
-    std::string report;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool more = i + 1 < argc;
-        if (a == "--wander" && more)
-            o.minutes = std::atoi(argv[++i]);
-        else if (a == "--sample" && more)
-            o.sample_s = std::atoi(argv[++i]);
-        else if (a == "--passes" && more)
-            o.passes = std::atol(argv[++i]);
-        else if (a == "--seed" && more)
-            o.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
-        else if (a == "--report" && more)
-            report = argv[++i];
-        else if (a == "--window")
-            o.window = true;
-        else if (a == "--quiet")
-            o.quiet = true;
-        else {
-            Usage();
-            return 2;
-        }
-    }
-    if (o.minutes < 1 || o.sample_s < 1) {
-        Usage();
-        return 2;
-    }
-    const Wander_Result r = Wander_Run(o);
-    const std::string md = Wander_Report(o, r);
+// The report on standard output and, when asked, in a file; the exit status.
+int Finish(const std::string& md, bool clean, const std::string& report) {
     if (!report.empty()) std::ofstream(report) << md;
     std::fputs(md.c_str(), stdout);
-    return r.findings.empty() ? 0 : 1;
+    return clean ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--wander") == 0) return Wander_Main(argc, argv);
     Soak_Options o;
+    Wander_Options w;
+    bool wander = false;
     std::string report;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -100,29 +70,36 @@ int main(int argc, char** argv) {
         else if (a == "--charge" && more)
             o.charge_every_s = std::atoi(argv[++i]);
         else if (a == "--seed" && more)
-            o.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+            o.seed = w.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--report" && more)
             report = argv[++i];
         else if (a == "--minutes" && more)
             o.minutes = std::atoi(argv[++i]);
         else if (a == "--sample" && more)
-            o.sample_s = std::atoi(argv[++i]);
+            o.sample_s = w.sample_s = std::atoi(argv[++i]);
+        else if (a == "--wander" && more)
+            wander = true, w.minutes = std::atoi(argv[++i]);
+        else if (a == "--passes" && more)
+            w.passes = std::atol(argv[++i]);
+        else if (a == "--window")
+            w.window = true;
         else if (a == "--cheat")
             o.time_cheat = true;
         else if (a == "--quiet")
-            o.quiet = true;
+            o.quiet = w.quiet = true;
         else {
             Usage();
             return 2;
         }
     }
-    if (o.first < 1 || o.first > 150 || o.levels < 1) {
+    if (wander ? w.minutes < 1 || w.sample_s < 1 : o.first < 1 || o.first > 150 || o.levels < 1) {
         Usage();
         return 2;
     }
+    if (wander) {
+        const Wander_Result r = Wander_Run(w);
+        return Finish(Wander_Report(w, r), r.findings.empty(), report);
+    }
     const Soak_Result r = Soak_Run(o);
-    const std::string md = Soak_Report(o, r);
-    if (!report.empty()) std::ofstream(report) << md;
-    std::fputs(md.c_str(), stdout);
-    return r.findings.empty() ? 0 : 1;
+    return Finish(Soak_Report(o, r), r.findings.empty(), report);
 }

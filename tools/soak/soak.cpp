@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -528,25 +527,8 @@ std::string Mb(size_t bytes) {
 } // namespace
 
 Soak_Result Soak_Run(const Soak_Options& options) {
-    namespace fs = std::filesystem;
-    std::string folder = options.folder;
-    const bool own_folder = folder.empty();
-    if (own_folder) {
-        std::string templ = (fs::temp_directory_path() / "sparkvale_soak_XXXXXX").string();
-        if (!mkdtemp(templ.data())) {
-            Soak_Result r;
-            r.findings.push_back("cannot make a program folder");
-            return r;
-        }
-        folder = templ;
-    }
-    setenv("SPARKVALE_DATA_DIR", folder.c_str(), 1);
-    Soak_Result r = Soak(options).Run();
-    if (own_folder) {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    return r;
+    return Soak_InFolder<Soak_Result>(options.folder, "sparkvale_soak",
+                                      [&] { return Soak(options).Run(); });
 }
 
 std::string Soak_Report(const Soak_Options& o, const Soak_Result& r) {

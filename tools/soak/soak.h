@@ -6,6 +6,8 @@
 // piece, effect, sound and particle lists, the files after every save, and the memory held.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -71,3 +73,26 @@ struct Soak_Result {
 Soak_Result Soak_Run(const Soak_Options& options);
 // The result as the Markdown the long run's record keeps.
 std::string Soak_Report(const Soak_Options& options, const Soak_Result& result);
+
+// Runs `run` (giving a result with its findings) with the program folder `folder`, or a fresh one
+// in the temporary folder (TMPDIR) named from `prefix` and removed after.
+template <class Result, class Run>
+Result Soak_InFolder(const std::string& folder, const char* prefix, Run run) {
+    namespace fs = std::filesystem;
+    std::string dir = folder;
+    if (folder.empty()) {
+        dir = (fs::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
+        if (!mkdtemp(dir.data())) {
+            Result r;
+            r.findings.push_back("cannot make a program folder");
+            return r;
+        }
+    }
+    setenv("SPARKVALE_DATA_DIR", dir.c_str(), 1);
+    Result r = run();
+    if (folder.empty()) {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    return r;
+}

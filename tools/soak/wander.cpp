@@ -4,8 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <random>
 #include <set>
 #include <sstream>
@@ -34,6 +32,7 @@
 #include "shell/startup.h"
 #include "shell/timer.h"
 #include "shell/tipbox.h"
+#include "tools/soak/soak.h"
 
 namespace {
 
@@ -395,25 +394,8 @@ const char* const Screen_Names[Screens] = {"main menu", "play",    "level map",
 } // namespace
 
 Wander_Result Wander_Run(const Wander_Options& options) {
-    namespace fs = std::filesystem;
-    std::string folder = options.folder;
-    const bool own_folder = folder.empty();
-    if (own_folder) {
-        std::string templ = (fs::temp_directory_path() / "sparkvale_wander_XXXXXX").string();
-        if (!mkdtemp(templ.data())) {
-            Wander_Result r;
-            r.findings.push_back("cannot make a program folder");
-            return r;
-        }
-        folder = templ;
-    }
-    setenv("SPARKVALE_DATA_DIR", folder.c_str(), 1);
-    Wander_Result r = Wander(options).Run();
-    if (own_folder) {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    return r;
+    return Soak_InFolder<Wander_Result>(options.folder, "sparkvale_wander",
+                                        [&] { return Wander(options).Run(); });
 }
 
 std::string Wander_Report(const Wander_Options& o, const Wander_Result& r) {

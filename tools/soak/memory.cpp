@@ -1,6 +1,13 @@
 #include "tools/soak/memory.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// In the sanitizer runtime of GCC and Clang alike; GCC ships no header for them.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" size_t __sanitizer_get_heap_size();
+#else
 #include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +39,23 @@ std::string Mb(size_t bytes) {
 
 } // namespace
 
+size_t Memory_HeapUsed() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
+}
+
+bool Memory_LeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __lsan_do_recoverable_leak_check() != 0;
+#else
+    return false;
+#endif
+}
+
 Memory_Sample Memory_Take() {
     Memory_Sample s;
     s.game_s = double(System_Millisecs()) / 1000.0;
@@ -39,9 +63,11 @@ Memory_Sample Memory_Take() {
     s.rss_anon = Status_Bytes("RssAnon");
     s.rss_file = Status_Bytes("RssFile");
     s.rss_shared = Status_Bytes("RssShmem");
-#if !defined(__SANITIZE_ADDRESS__)
+    s.heap_used = Memory_HeapUsed();
+#if defined(__SANITIZE_ADDRESS__)
+    s.heap_held = __sanitizer_get_heap_size();
+#else
     const struct mallinfo2 m = mallinfo2();
-    s.heap_used = m.uordblks + m.hblkhd;
     s.heap_held = m.arena + m.hblkhd;
 #endif
     s.cache = Draw_ScaledCopyBytes();

@@ -22,6 +22,11 @@ struct Memory_Sample {
     int backgrounds = 0;   // background pictures loaded so far
 };
 
+// Bytes the allocations hold now; in a build with AddressSanitizer, its allocator's count.
+size_t Memory_HeapUsed();
+// In a build with LeakSanitizer (and leaks looked for): looks for memory nothing points to any
+// more, its report going to standard error; true if some was found. Otherwise false at once.
+bool Memory_LeakCheck();
 // The figures now; wall_s, passes and levels are the caller's.
 Memory_Sample Memory_Take();
 // One line of it on standard error.

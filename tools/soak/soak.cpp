@@ -13,15 +13,6 @@
 #include <unordered_map>
 #include <sstream>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define SOAK_LEAK_CHECKS 1 // LeakSanitizer is in the build
-// In the sanitizer runtime of GCC and Clang alike; GCC ships no header for it.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-
 #include "board/autoplay.h"
 #include "board/hammer.h"
 #include "board/host.h"
@@ -81,12 +72,7 @@ File_Stamp Stamp(const std::string& path) {
 // the quarantine of freed blocks, which fills up whatever the game does, so flat memory is judged
 // on this figure.
 size_t Heap_InUse() {
-#ifdef SOAK_LEAK_CHECKS
-    const size_t heap = __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 m = mallinfo2();
-    const size_t heap = m.uordblks + m.hblkhd;
-#endif
+    const size_t heap = Memory_HeapUsed();
     return heap - std::min(heap, Draw_ScaledCopyBytes());
 }
 
@@ -279,10 +265,8 @@ class Soak {
     // Memory lost while the game runs, looked for at the end of every level. At exit the game frees
     // nothing, so a check there would only list what it still held.
     void Leak_Check() {
-#ifdef SOAK_LEAK_CHECKS
-        if (__lsan_do_recoverable_leak_check() != 0)
+        if (Memory_LeakCheck())
             Finding("LeakSanitizer found lost memory (its report is in the log)");
-#endif
     }
 
     void End_Level(bool won, int time_left) {

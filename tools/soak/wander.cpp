@@ -377,7 +377,12 @@ class Wander {
         res.peak_particles = std::max(res.peak_particles, Particles_Count);
     }
 
+    // At each sample, under LeakSanitizer, memory lost so far ends the run (the game holds what it
+    // made at start-up to the end, so none is looked for at exit).
     void Sample() {
+        if (Memory_LeakCheck())
+            res.findings.push_back("pass " + std::to_string(res.passes) +
+                                   ": LeakSanitizer found lost memory (its report is in the log)");
         Memory_Sample m = Memory_Take();
         m.wall_s = Wall_S();
         m.passes = res.passes;

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -65,6 +66,17 @@ void Catch_Display_Loss() {
     dlclose(x11);
 }
 
+// Blocks of 128 KB and more (pictures' pixels, stretched copies, the stretch SDL makes of a picture
+// drawn past the target's edges) come from the system and go back to it when freed. Left to
+// itself glibc raises that threshold to the largest block freed so far, and from then on such
+// blocks come from the heap, whose freed top it keeps: the "game over" banner, stretched to eight
+// times its size through a 12 MB block a frame, left as much resident for the rest of the run.
+void Keep_Heap_Lean() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 bool Env_Headless() {
     const char* v = std::getenv("SPARKVALE_HEADLESS");
     return v && *v && std::strcmp(v, "0") != 0;
@@ -94,6 +106,7 @@ bool Platform_Headless() {
 
 bool Platform_Init() {
     if (Sdl.initialised) return true;
+    Keep_Heap_Lean();
     Ignore_Write_Signals(); // before anything is written, the refusal of a missing display too
     if (!Sdl.headless_chosen) Sdl.headless = Env_Headless();
     if (Sdl.headless) {

@@ -19,7 +19,8 @@
 
 #include <string>
 
-// Starts SDL's video, audio and timer subsystems. Safe to call more than once. Headless mode is
+// Starts SDL's video, audio and timer subsystems, and has large freed blocks handed back to the
+// system rather than kept in the heap. Safe to call more than once. Headless mode is
 // chosen by the environment variable SPARKVALE_HEADLESS=1 (tests, CI, the frame-to-PNG tool) or
 // by Platform_SetHeadless(true) before the first call: SDL's offscreen/dummy video with the
 // software renderer, a device-less audio path whose mixer still advances, an always-active window,

@@ -1,4 +1,6 @@
 // Drawing read back as pixels from the software renderer's back buffer.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -545,6 +547,37 @@ TEST_F(Display_Test, StretchedCopiesDrawnEveryFrameOutlastTheTrims) {
         EXPECT_EQ(Draw_ScaledCopyBytes(), before) << "frame " << frame;
     }
     Image_Free(img);
+}
+
+// SDL stretches a picture drawn past the target's edges at another size into a block as large as
+// the whole stretch, and frees it after the draw: the "game over" banner, 480 x 98 shrinking from
+// eight times its size, takes up to 12 MB a frame. Those blocks go back to the system, so the
+// heap holds no more once the banner has shrunk than after its first frame.
+TEST_F(Display_Test, PicturesStretchedPastTheScreenLeaveTheHeapAsItWas) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator keeps its own books";
+#else
+    std::vector<uint8_t> px(size_t(480) * 98 * 4, 200);
+    Image* img = Image_Load(Register_Png("banner_past_edges.png", 480, 98, px), IMAGE_FILTERED);
+    ASSERT_NE(img, nullptr);
+    Image_MidHandle(img);
+    auto draw_at = [&](float scale) {
+        Draw_SetScale(scale, scale);
+        Draw_Image(img, 400, 196);
+        Reset_Draw_State();
+        Video_Flip();
+    };
+    auto held = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.arena + m.hblkhd; // from the system: the arenas and the blocks mapped on their own
+    };
+    draw_at(8); // the texture and whatever else a picture's first draw makes and keeps
+    const size_t before = held();
+    for (int step = 1; step <= 50; ++step) draw_at(8 - step * 0.1f);
+    EXPECT_LT(held(), before + (size_t(1) << 20))
+        << "the heap kept " << (held() - before) / 1048576.0 << " MB of the stretches";
+    Image_Free(img);
+#endif
 }
 
 // The band workers draw the direct path's pictures row by row in the order they were queued; a

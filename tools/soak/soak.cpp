@@ -5,22 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <unordered_map>
 #include <sstream>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define SOAK_LEAK_CHECKS 1 // LeakSanitizer is in the build
-// In the sanitizer runtime of GCC and Clang alike; GCC ships no header for it.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
 
 #include "board/autoplay.h"
 #include "board/hammer.h"
@@ -81,12 +72,7 @@ File_Stamp Stamp(const std::string& path) {
 // the quarantine of freed blocks, which fills up whatever the game does, so flat memory is judged
 // on this figure.
 size_t Heap_InUse() {
-#ifdef SOAK_LEAK_CHECKS
-    const size_t heap = __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 m = mallinfo2();
-    const size_t heap = m.uordblks + m.hblkhd;
-#endif
+    const size_t heap = Memory_HeapUsed();
     return heap - std::min(heap, Draw_ScaledCopyBytes());
 }
 
@@ -121,12 +107,14 @@ class Soak {
     explicit Soak(const Soak_Options& o) : opt(o) {}
 
     Soak_Result Run() {
-        const auto t0 = std::chrono::steady_clock::now();
+        t0 = std::chrono::steady_clock::now();
         Start();
         if (Ok()) Enter_First_Level();
         if (Ok()) Start_AutoPlay();
         if (Ok()) Play_Levels();
-        res.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        res.wall_s = Wall_S();
+        if (opt.sample_s > 0 && !res.samples.empty() && res.samples.back().passes != res.passes)
+            Sample();
         res.rss_peak = Peak_Rss();
         Board_Shell.invariant_broken = Board_StopOnInvariant;
         return res;
@@ -148,7 +136,23 @@ class Soak {
     std::set<int> rockets_seen;
     std::unordered_map<int, int> motion_ms; // pieces in motion: for how long
 
+    std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::now();
+    double next_sample_s = 0;
+
     bool Ok() const { return res.findings.empty(); }
+    double Wall_S() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    bool Out_Of_Time() const { return opt.minutes > 0 && Wall_S() >= opt.minutes * 60.0; }
+    void Sample() {
+        Memory_Sample m = Memory_Take();
+        m.wall_s = Wall_S();
+        m.passes = res.passes;
+        m.levels = static_cast<int>(res.levels.size());
+        res.samples.push_back(m);
+        next_sample_s = m.wall_s - std::fmod(m.wall_s, opt.sample_s) + opt.sample_s;
+        if (!opt.quiet) Memory_Print("soak", m);
+    }
     void Finding(const std::string& what) {
         if (res.findings.empty() || res.findings.back() != what)
             res.findings.push_back("level " + std::to_string(Level_Crt) + ", pass " +
@@ -159,6 +163,7 @@ class Soak {
     void Pass() {
         MainLoop_Pass();
         ++res.passes;
+        if (opt.sample_s > 0 && !res.samples.empty() && Wall_S() >= next_sample_s) Sample();
         Check_Files();
         // A close request (also SIGTERM, which SDL turns into one) ends the run with its report.
         if (Quit_Requested == 1) Finding("the run was asked to stop");
@@ -238,6 +243,7 @@ class Soak {
         Begin_Level();
         res.rss_first = System_MemoryBytes();
         res.heap_first = Heap_InUse();
+        if (opt.sample_s > 0) Sample();
     }
 
     // ---- one level after another --------------------------------------------------------------
@@ -259,10 +265,8 @@ class Soak {
     // Memory lost while the game runs, looked for at the end of every level. At exit the game frees
     // nothing, so a check there would only list what it still held.
     void Leak_Check() {
-#ifdef SOAK_LEAK_CHECKS
-        if (__lsan_do_recoverable_leak_check() != 0)
+        if (Memory_LeakCheck())
             Finding("LeakSanitizer found lost memory (its report is in the log)");
-#endif
     }
 
     void End_Level(bool won, int time_left) {
@@ -290,7 +294,7 @@ class Soak {
     }
 
     void Play_Levels() {
-        while (Ok() && static_cast<int>(res.levels.size()) < opt.levels) {
+        while (Ok() && static_cast<int>(res.levels.size()) < opt.levels && !Out_Of_Time()) {
             // Tips that hold the board are closed as a player would, after a moment. While one is
             // up the board, its clock and its refills stand still, and the checks of time wait.
             board_ran = !(TipBox_Visible == 1 && TipBox_PausesBoard == 1);
@@ -507,25 +511,8 @@ std::string Mb(size_t bytes) {
 } // namespace
 
 Soak_Result Soak_Run(const Soak_Options& options) {
-    namespace fs = std::filesystem;
-    std::string folder = options.folder;
-    const bool own_folder = folder.empty();
-    if (own_folder) {
-        std::string templ = (fs::temp_directory_path() / "sparkvale_soak_XXXXXX").string();
-        if (!mkdtemp(templ.data())) {
-            Soak_Result r;
-            r.findings.push_back("cannot make a program folder");
-            return r;
-        }
-        folder = templ;
-    }
-    setenv("SPARKVALE_DATA_DIR", folder.c_str(), 1);
-    Soak_Result r = Soak(options).Run();
-    if (own_folder) {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    return r;
+    return Soak_InFolder<Soak_Result>(options.folder, "sparkvale_soak",
+                                      [&] { return Soak(options).Run(); });
 }
 
 std::string Soak_Report(const Soak_Options& o, const Soak_Result& r) {
@@ -586,5 +573,6 @@ std::string Soak_Report(const Soak_Options& o, const Soak_Result& r) {
            << l.swaps << " | " << l.launchers << " | " << l.hammers << " | "
            << (l.won ? "" : std::to_string(l.tiles_left)) << " | " << Mb(l.rss_end) << " | "
            << Mb(l.heap_end) << " | " << Mb(l.cache_end) << " |\n";
+    if (!r.samples.empty()) md << "\n" << Memory_Table(r.samples);
     return md.str();
 }

@@ -6,8 +6,12 @@
 // piece, effect, sound and particle lists, the files after every save, and the memory held.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tools/soak/memory.h"
 
 struct Soak_Options {
     int first = 1;           // the level the run starts on
@@ -24,6 +28,8 @@ struct Soak_Options {
     std::string folder; // the program folder; empty: a fresh one in the temporary folder (TMPDIR),
                         // removed after
     bool quiet = false; // no line per level on standard error
+    int minutes = 0;    // above 0: the run also ends after this many minutes of wall time
+    int sample_s = 0;   // above 0: the memory held is sampled every this many seconds of wall time
 };
 
 struct Soak_Level {
@@ -59,10 +65,34 @@ struct Soak_Result {
     int saves_checked = 0; // progress and match files checked after a save
     int match_saves = 0;   // of them, saves of the match file
     int wins_went_on = 0;  // wins after which auto-play went on to the next level by itself
-    std::vector<std::string> findings; // what broke, in order; empty for a clean run
+    std::vector<std::string> findings;  // what broke, in order; empty for a clean run
+    std::vector<Memory_Sample> samples; // with sample_s: the first as auto-play starts
 };
 
 // Runs the soak. A finding ends the run (a broken board cannot be trusted to go on).
 Soak_Result Soak_Run(const Soak_Options& options);
 // The result as the Markdown the long run's record keeps.
 std::string Soak_Report(const Soak_Options& options, const Soak_Result& result);
+
+// Runs `run` (giving a result with its findings) with the program folder `folder`, or a fresh one
+// in the temporary folder (TMPDIR) named from `prefix` and removed after.
+template <class Result, class Run>
+Result Soak_InFolder(const std::string& folder, const char* prefix, Run run) {
+    namespace fs = std::filesystem;
+    std::string dir = folder;
+    if (folder.empty()) {
+        dir = (fs::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
+        if (!mkdtemp(dir.data())) {
+            Result r;
+            r.findings.push_back("cannot make a program folder");
+            return r;
+        }
+    }
+    setenv("SPARKVALE_DATA_DIR", dir.c_str(), 1);
+    Result r = run();
+    if (folder.empty()) {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    return r;
+}

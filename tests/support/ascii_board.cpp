@@ -111,6 +111,7 @@ void Reset_Rules_State() {
     Color_PickCnt = 5;
     for (int i = 0; i < 5; ++i) Color_PickList[i] = i + 1;
     Colors_Count = 5;
+    Color_Last = 0; // no colour drawn before: an earlier test's last draw is not avoided
     Shield_Percent = Golden_Percent = Bomb_Percent = Laser_Percent = Antigrav_Percent = 0;
     // The no-move check runs on play frames that are multiples of 32; the small boards here have
     // no moves on purpose, so it stays off unless a test sets the frame count.

@@ -27,6 +27,7 @@
 
 #include "board/match.h"
 #include "board/movehint.h"
+#include "board/movement.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
@@ -881,17 +882,7 @@ class Journey_Test : public Started_Test {
         for (char c : text) Input_InjectChar(static_cast<unsigned char>(c));
         Pass();
     }
-    static bool Settled() {
-        if (RevealWave_Active == 1) return false;
-        bool busy = false;
-        Pieces_ForEach(
-            [&](const Piece* p) { busy = busy || p->falling || p->swap_state || p->speed; });
-        for (int x = 0; x < Table_W; ++x)
-            for (int y = 0; y < Table_H; ++y)
-                busy = busy || Table[x][y].busy ||
-                       (Table[x][y].autospawn && !Table[x][y].is_void && !Table[x][y].piece_id);
-        return !busy;
-    }
+    static bool Settled() { return Table_AtRest(Rest_Landed | Rest_Reveal); }
     // Passes until the board rests; a tip that holds the board is read and sent away with its
     // "Continue", as a player does.
     bool Settle() {

@@ -5,6 +5,7 @@
 #include "board/levelfile.h"
 #include "board/match.h"
 #include "board/movehint.h"
+#include "board/movement.h"
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/score.h"
@@ -221,18 +222,7 @@ void Board_Frame(float ms) {
 
 bool Board_Settle(int max_frames) {
     for (int i = 0; i < max_frames; ++i) {
-        bool busy = false;
-        Pieces_ForEach([&](const Piece* p) {
-            if (p->falling || p->swap_state || p->moving_on_bezier || p->color == KIND_ROCKET)
-                busy = true;
-        });
-        for (int x = 0; x < Table_W && !busy; ++x)
-            for (int y = 0; y < Table_H && !busy; ++y) {
-                const Table_cell& c = Table[x][y];
-                if (c.busy || c.busy_delay) busy = true;
-                if (c.autospawn && !c.is_void && !c.piece_id) busy = true;
-            }
-        if (!busy && i > 0) return true;
+        if (i > 0 && Table_AtRest(Rest_Flights | Rest_Cell_Delays)) return true;
         Board_Frame();
     }
     return false;

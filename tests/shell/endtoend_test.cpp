@@ -70,13 +70,13 @@ class EndToEnd_Test : public Folder_Test {
         Write(out + ".script", script);
         const pid_t pid = fork();
         if (pid == 0) {
+            // Started as from a terminal, whatever this process inherited: a background job's
+            // programs ignore SIGINT, and the game keeps a signal it finds ignored.
+            for (int sig : {SIGHUP, SIGINT, SIGTERM}) std::signal(sig, SIG_DFL);
             setenv("SPARKVALE_HEADLESS", "1", 1);
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("SPARKVALE_SCRIPT", Path(out + ".script").c_str(), 1);
-            // Started as from a terminal, whatever this process inherited: a background job's
-            // programs ignore SIGINT, and the game keeps a signal it finds ignored.
-            for (int sig : {SIGHUP, SIGINT, SIGTERM}) std::signal(sig, SIG_DFL);
             if (in_child) in_child();
             if (!std::freopen(Path(out).c_str(), "w", stdout)) _exit(3);
             dup2(fileno(stdout), 2);

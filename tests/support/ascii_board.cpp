@@ -296,6 +296,7 @@ void Board_Click(int x, int y) {
 
 void Board_Test::SetUp() {
     Startup_FillHostAnswers(); // the board sees the settings and the screen as in the game
+    Reset_Rules_State();       // a test that builds no board still starts from no score or match
     Board_Checks_On = true;
     Board_Shell.invariant_broken = [](const std::string& what) {
         ADD_FAILURE() << "board invariant: " << what;

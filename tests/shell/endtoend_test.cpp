@@ -78,6 +78,14 @@ class EndToEnd_Test : public Folder_Test {
             // Started as from a terminal, whatever this process inherited: a background job's
             // programs ignore SIGINT, and the game keeps a signal it finds ignored.
             for (int sig : {SIGHUP, SIGINT, SIGTERM}) std::signal(sig, SIG_DFL);
+            // Started by a test that dropped to the plain user, the game is that user through
+            // and through: a program whose real and effective users differ cannot read its own
+            // environment, and a sanitizer build would run without the options CI gives it.
+            if (getuid() != geteuid() || getgid() != getegid()) {
+                const gid_t g = getegid();
+                const uid_t u = geteuid();
+                if (setresgid(g, g, g) != 0 || setresuid(u, u, u) != 0) _exit(5);
+            }
             setenv("SPARKVALE_HEADLESS", "1", 1);
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);

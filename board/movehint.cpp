@@ -3,6 +3,7 @@
 #include "board/autoplay.h"
 #include "board/levelfile.h"
 #include "board/match.h"
+#include "board/movement.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "effects/gfx.h"
@@ -27,9 +28,7 @@ int Random_Gem_Color() {
 
 bool All_At_Rest() {
     bool settled = true;
-    Pieces_ForEach([&](const Piece* p) {
-        if (p->falling != 0 || p->swap_state != 0 || p->entering_table != 0) settled = false;
-    });
+    Pieces_ForEach([&](const Piece* p) { settled = settled && !Piece_InMotion(p); });
     return settled;
 }
 

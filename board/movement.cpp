@@ -1,12 +1,14 @@
 #include "board/movement.h"
 
 #include "board/bezier.h"
+#include "board/hammer.h"
 #include "board/launcher.h"
 #include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/table.h"
+#include "effects/revealwave.h"
 #include "platform/frametimer.h"
 
 namespace {
@@ -37,6 +39,28 @@ void Start_Move(Piece* p, int falling, int cx, int cy, int tx, int ty, int fall_
 
 bool Piece_IsHeld(const Piece* p) {
     return (p->antigrav == 1 || p->shields_count > 0) && p->antigrav_first_hit == 0;
+}
+
+bool Piece_InMotion(const Piece* p, int also) {
+    if (p->falling != 0 || p->swap_state != 0 || p->entering_table != 0) return true;
+    if ((also & Rest_Landed) && p->speed != 0) return true;
+    return (also & Rest_Flights) && (p->moving_on_bezier != 0 || p->color == KIND_ROCKET);
+}
+
+bool Table_AtRest(int also) {
+    if ((also & Rest_Hammer) && Hammer_Queue_Cnt > 0) return false;
+    if ((also & Rest_Reveal) && RevealWave_Active == 1) return false;
+    bool moving = false;
+    Pieces_ForEach([&](const Piece* p) { moving = moving || Piece_InMotion(p, also); });
+    if (moving) return false;
+    for (int x = 0; x < Table_W; ++x)
+        for (int y = 0; y < Table_H; ++y) {
+            const Table_cell& c = Table[x][y];
+            if (c.is_void) continue;
+            if (c.busy || (c.autospawn && !c.piece_id)) return false;
+            if ((also & Rest_Cell_Delays) && c.busy_delay != 0) return false;
+        }
+    return true;
 }
 
 void Piece_Landed(Piece* p, int vertical) {

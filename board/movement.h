@@ -39,3 +39,16 @@ int Cell_CanSlideInto(int x, int y);
 void Piece_Landed(Piece* p, int vertical);
 // Held pieces (chained or antigravity with no landings owed) neither fall nor slide.
 bool Piece_IsHeld(const Piece* p);
+
+// ---- the board at rest --------------------------------------------------------------------------
+// A piece is in motion while it falls, slides, swaps or enters; the board is at rest when no piece
+// is, no cell is reserved for a piece on its way and no spawn cell stands empty. What else a
+// caller waits for, it names with these bits.
+inline constexpr int Rest_Landed = 1;      // every piece has landed since it was made (speed 0)
+inline constexpr int Rest_Flights = 2;     // no piece on a Bezier flight, no rocket under way
+inline constexpr int Rest_Cell_Delays = 4; // no emptied cell still held for its delay
+inline constexpr int Rest_Hammer = 8;      // no third-hammer strike under way
+inline constexpr int Rest_Reveal = 16;     // the board's reveal wave is over
+
+bool Piece_InMotion(const Piece* p, int also = 0);
+bool Table_AtRest(int also = 0);

@@ -9,6 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core fonts-linuxlibertine
   xvfb xauth
+  # The tests' own tools: a window looked for under a real X server, a save as another user.
+  xdotool util-linux
   clang libclang-rt-dev
   clang-format
   x11-utils

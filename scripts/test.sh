@@ -12,4 +12,13 @@ echo "test: building"
 cmake --build "$dir" -j"$(nproc)"
 echo "test: running the tests"
 export SPARKVALE_HEADLESS=1 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 300
+log="$dir/ctest.log"
+status=0
+ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" --timeout 300 2>&1 | tee "$log" || status=$?
+# The setup above installs everything a test needs, so a test that skipped or did not run is a
+# fault of the setup or the build, not a pass.
+if grep -E '\((Skipped|Not Run|Disabled)\)' "$log"; then
+  echo "test: the tests above did not run; see $log" >&2
+  exit 1
+fi
+exit "$status"

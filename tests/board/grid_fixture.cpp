@@ -139,6 +139,7 @@ void Grid_Test::SetUp() {
     Fixture_Register(Tiles_List_Name, Fixture_Tiles_Txt);
     Tilesets_Init();
     Pieces_Init();
+    Color_Last = 0; // no colour drawn yet, as at start-up: the next draw need not differ from one
     Table_Init();
     ContTile_BuildSet();
     temp_dir_ = Test_MakeTempDir("sparkvale_board");

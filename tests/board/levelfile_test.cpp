@@ -144,6 +144,24 @@ TEST_F(Level_Test, ShortHeaderKeepsDefaultsAndReadsWeightsAfterIt) {
     EXPECT_EQ(Table[1][0].piece_id->color, 2);
 }
 
+TEST_F(Level_Test, ALongerHeaderIsReadForWhatItKnowsAndWarnedOf) {
+    // A newer header of 80 bytes: its first 64 as ever, the weights after the whole of it.
+    std::vector<int32_t> v = Header(2, 1);
+    v[0] = 80;
+    v[6] = 30; // LaserPercent
+    v.insert(v.begin() + 16, {999, 999, 999, 999});
+    auto c = Cell(0, 1, 4, 0, 0);
+    v.insert(v.end(), c.begin(), c.end());
+    v.insert(v.end(), c.begin(), c.end());
+    const std::string msg = Load(Ints_Bytes(v));
+    EXPECT_NE(msg.find("Warning, level file has MORE header fields than current app knows!"),
+              std::string::npos);
+    EXPECT_EQ(Table_W, 2);
+    EXPECT_EQ(Laser_Percent, 30);
+    EXPECT_EQ(Color_PickCnt, 30); // three kinds at 10, none of the extra fields
+    EXPECT_EQ(Table[1][0].piece_id->color, 4);
+}
+
 TEST_F(Level_Test, LongerCellRecordsSkipTheirExtraFields) {
     std::vector<int32_t> v = Header(2, 1, 80);
     for (int color : {3, 4}) {

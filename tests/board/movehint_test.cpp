@@ -8,6 +8,7 @@
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/table.h"
+#include "effects/gfx.h"
 #include "effects/revealwave.h"
 #include "platform/frametimer.h"
 #include "shell/levelflow.h"
@@ -36,6 +37,13 @@ bool Has_Match() {
         }
     Match_Count = 0;
     return false;
+}
+
+// The hint's sparkles on the effect list.
+int Sparkles() {
+    int n = 0;
+    Gfx_List.ForEach([&](const Gfx_Obj* g) { n += g->name == GFX_SPARKLE; });
+    return n;
 }
 
 class MoveHint_Test : public Board_Test {
@@ -139,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Hint_Delay,
 
 TEST_F(MoveHint_Test, TimerCountsDownInWholeMillisecondsAndShowsOnlyWhenRunOut) {
     Board_Build(One_Move);
+    Gfx_ClearAll();
     MoveHint_Timer = 40;
     MoveHint_Best_Dist = 77;
     FrameTime_Ms = 16.7f;
@@ -148,9 +157,13 @@ TEST_F(MoveHint_Test, TimerCountsDownInWholeMillisecondsAndShowsOnlyWhenRunOut) 
     MoveHint_Update(0, 0, 3);
     EXPECT_EQ(MoveHint_Timer, -10);
     EXPECT_EQ(MoveHint_Best_Dist, 77); // no search yet
+    EXPECT_EQ(Sparkles(), 0);
     MoveHint_Update(0, 0, 3);
     EXPECT_EQ(MoveHint_Timer, 8000);
     EXPECT_NE(MoveHint_Best_Dist, 77);
+    // Shown: the sparkles outline the two cells of the swap, three edges of each.
+    EXPECT_EQ(Sparkles(), 6 * (Cell_W / 3 + 1));
+    Gfx_ClearAll();
 }
 
 TEST_F(MoveHint_Test, ScoredMatchRearmsTheDelay) {

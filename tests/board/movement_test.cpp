@@ -1,4 +1,5 @@
 #include "support/ascii_board.h"
+#include "board/hammer.h"
 #include "board/host.h"
 #include "board/match.h"
 #include "board/movement.h"
@@ -84,6 +85,47 @@ TEST_F(Board_Test, SpawnCellsRefillAnEmptyBoard) {
             Match_FindAt(x, y, 0, 0);
             EXPECT_LT(Match_Count, Match_Min_Len);
         }
+}
+
+// The board at rest: what always keeps it from rest, and what counts only for the callers that
+// wait for it (the play tests wait for every piece to have landed and for the reveal wave, the
+// level proof for strikes, flights and emptied cells).
+TEST_F(Board_Test, TheBoardIsAtRestWhenNothingItsCallerWaitsForIsUnderWay) {
+    constexpr int All = Rest_Landed | Rest_Flights | Rest_Cell_Delays | Rest_Hammer | Rest_Reveal;
+    struct Case {
+        const char* what;
+        void (*start)();
+        int counted_by; // 0: always
+    } cases[] = {
+        {"a fall", [] { Board_At(0, 0)->falling = 1; }, 0},
+        {"a slide", [] { Board_At(0, 0)->falling = 3; }, 0},
+        {"a swap", [] { Board_At(0, 0)->swap_state = 1; }, 0},
+        {"a piece entering", [] { Board_At(0, 0)->entering_table = 1; }, 0},
+        {"a cell reserved", [] { Table[2][1].busy = Cell_Busy_Placeholder; }, 0},
+        {"an empty spawn cell", [] { Table[2][1].autospawn = 1; }, 0},
+        {"a piece not landed since it was made", [] { Board_At(0, 0)->speed = 1000; }, Rest_Landed},
+        {"a Bezier flight", [] { Board_At(0, 0)->moving_on_bezier = 1; }, Rest_Flights},
+        {"a rocket", [] { Piece_Create(0, 0, KIND_ROCKET, nullptr, 0, 48, 48)->speed = 0; },
+         Rest_Flights},
+        {"an emptied cell's delay", [] { Table[2][1].busy_delay = 100; }, Rest_Cell_Delays},
+        {"a third-hammer strike", [] { Hammer_Queue_Cnt = 1; }, Rest_Hammer},
+        {"the reveal wave", [] { RevealWave_Active = 1; }, Rest_Reveal},
+    };
+    for (const Case& c : cases) {
+        Board_Build({"1 2 3", "4 5 .", "# 6 7s"});
+        ASSERT_TRUE(Table_AtRest(All)) << "before " << c.what;
+        c.start();
+        for (int also :
+             {0, Rest_Landed, Rest_Flights, Rest_Cell_Delays, Rest_Hammer, Rest_Reveal, All}) {
+            const bool counted = c.counted_by == 0 || (also & c.counted_by) != 0;
+            EXPECT_EQ(Table_AtRest(also), !counted) << c.what << ", waiting also for " << also;
+        }
+        Hammer_Queue_Cnt = 0;
+    }
+    // A void cell is never an empty spawn cell, whatever its spawn flag says.
+    Board_Build({"1 #"});
+    Table[1][0].autospawn = 1;
+    EXPECT_TRUE(Table_AtRest(All));
 }
 
 TEST_F(Board_Test, SpawnWaitsForTheReservationThenItsHundredMilliseconds) {

@@ -7,6 +7,7 @@
 #include "board/levelfile.h"
 #include "board/match.h"
 #include "board/movehint.h"
+#include "board/movement.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
@@ -34,17 +35,7 @@ void Play_Frame_Board() {
 
 bool Settle(int max_frames = 3000) {
     for (int i = 0; i < max_frames; ++i) {
-        bool busy = false;
-        Pieces_ForEach([&](const Piece* p) {
-            busy = busy || p->falling || p->swap_state || p->moving_on_bezier ||
-                   p->color == KIND_ROCKET;
-        });
-        for (int x = 0; x < Table_W && !busy; ++x)
-            for (int y = 0; y < Table_H && !busy; ++y) {
-                const Table_cell& c = Table[x][y];
-                busy = c.busy || c.busy_delay || (c.autospawn && !c.is_void && !c.piece_id);
-            }
-        if (!busy && i > 0) return true;
+        if (i > 0 && Table_AtRest(Rest_Flights | Rest_Cell_Delays)) return true;
         Play_Frame_Board();
     }
     return false;

@@ -672,7 +672,7 @@ const Embedded_File* Menu_Track() {
 
 TEST_F(Audio, LongVorbisSoundsStreamAndSoundAsIfDecodedWhole) {
     const Embedded_File* track = Menu_Track();
-    if (!track) GTEST_SKIP() << "music not generated yet";
+    ASSERT_NE(track, nullptr) << "the menu music is not embedded";
     Sound* streamed = Keep(Audio_LoadSound("incbin::.\\sounds\\qz01.ogg"));
     EXPECT_NE(streamed->codec, nullptr);
     EXPECT_TRUE(streamed->samples.empty()) << "no PCM is held for a streamed track";
@@ -709,7 +709,7 @@ TEST_F(Audio, LongVorbisSoundsStreamAndSoundAsIfDecodedWhole) {
 // does, its last frame followed by its first.
 TEST_F(Audio, AStreamedTrackQueuedBehindItselfLoopsWithoutAGap) {
     const Embedded_File* track = Menu_Track();
-    if (!track) GTEST_SKIP() << "music not generated yet";
+    ASSERT_NE(track, nullptr) << "the menu music is not embedded";
     Sound* streamed = Keep(Audio_LoadSound("incbin::.\\sounds\\qz01.ogg"));
     int channels = 0, track_rate = 0;
     const std::vector<int16_t> pcm =
@@ -740,7 +740,7 @@ TEST_F(Audio, AStreamedTrackQueuedBehindItselfLoopsWithoutAGap) {
 }
 
 TEST_F(Audio, TwoChannelsOnOneStreamedTrackKeepTheirOwnPlaces) {
-    if (!Menu_Track()) GTEST_SKIP() << "music not generated yet";
+    ASSERT_NE(Menu_Track(), nullptr) << "the menu music is not embedded";
     Sound* track = Keep(Audio_LoadSound("incbin::.\\sounds\\qz01.ogg"));
     Channel first = Alloc();
     Audio_PlaySound(track, first);
@@ -760,7 +760,7 @@ TEST_F(Audio, TwoChannelsOnOneStreamedTrackKeepTheirOwnPlaces) {
 
 TEST_F(Audio, ACutOffStreamedTrackEndsWhereItsDataEnds) {
     const Embedded_File* track = Menu_Track();
-    if (!track) GTEST_SKIP() << "music not generated yet";
+    ASSERT_NE(track, nullptr) << "the menu music is not embedded";
     // The first third of the file: its pages announce the frames they hold, and decoding stops
     // with the data; with junk in the middle the decoder skips to the next good page.
     const std::string bytes(reinterpret_cast<const char*>(track->data), track->size);

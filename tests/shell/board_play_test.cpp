@@ -10,6 +10,7 @@
 #include "board/host.h"
 #include "board/invariants.h"
 #include "board/match.h"
+#include "board/movement.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
@@ -42,17 +43,7 @@ class Board_Play_Test : public Started_Test {
         Started_Test::TearDown();
     }
 
-    static bool Settled() {
-        bool busy = RevealWave_Active == 1;
-        Pieces_ForEach(
-            [&](const Piece* p) { busy = busy || p->falling || p->swap_state || p->speed; });
-        for (int x = 0; x < Table_W; ++x)
-            for (int y = 0; y < Table_H; ++y)
-                if (Table[x][y].busy ||
-                    (Table[x][y].autospawn && !Table[x][y].is_void && !Table[x][y].piece_id))
-                    busy = true;
-        return !busy;
-    }
+    static bool Settled() { return Table_AtRest(Rest_Landed | Rest_Reveal); }
     // Passes until the board rests, closing any tip that holds it.
     bool Settle(int max_passes = 1500) {
         for (int i = 0; i < max_passes; ++i) {

@@ -31,6 +31,7 @@
 
 #include "board/match.h"
 #include "board/movehint.h"
+#include "board/movement.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
@@ -74,13 +75,17 @@ class EndToEnd_Test : public Folder_Test {
         Write(out + ".script", script);
         const pid_t pid = fork();
         if (pid == 0) {
-            // A test run as a plain user changes only its effective ids; the game then runs as
-            // that user through and through, as a player starts it. With its real ids left at
-            // root's it would not be dumpable, and a sanitizer build could neither read its
-            // options nor look for leaks.
-            const gid_t gid = getegid();
-            const uid_t uid = geteuid();
-            if (setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0) _exit(5);
+            // Started as from a terminal, whatever this process inherited: a background job's
+            // programs ignore SIGINT, and the game keeps a signal it finds ignored.
+            for (int sig : {SIGHUP, SIGINT, SIGTERM}) std::signal(sig, SIG_DFL);
+            // Started by a test that dropped to the plain user, the game is that user through
+            // and through: a program whose real and effective users differ cannot read its own
+            // environment, and a sanitizer build would run without the options CI gives it.
+            if (getuid() != geteuid() || getgid() != getegid()) {
+                const gid_t g = getegid();
+                const uid_t u = geteuid();
+                if (setresgid(g, g, g) != 0 || setresuid(u, u, u) != 0) _exit(5);
+            }
             setenv("SPARKVALE_HEADLESS", "1", 1);
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -1362,17 +1367,7 @@ class Journey_Test : public Started_Test {
         for (char c : text) Input_InjectChar(static_cast<unsigned char>(c));
         Pass();
     }
-    static bool Settled() {
-        if (RevealWave_Active == 1) return false;
-        bool busy = false;
-        Pieces_ForEach(
-            [&](const Piece* p) { busy = busy || p->falling || p->swap_state || p->speed; });
-        for (int x = 0; x < Table_W; ++x)
-            for (int y = 0; y < Table_H; ++y)
-                busy = busy || Table[x][y].busy ||
-                       (Table[x][y].autospawn && !Table[x][y].is_void && !Table[x][y].piece_id);
-        return !busy;
-    }
+    static bool Settled() { return Table_AtRest(Rest_Landed | Rest_Reveal); }
     // Passes until the board rests; a tip that holds the board is read and sent away with its
     // "Continue", as a player does.
     bool Settle() {

@@ -9,9 +9,13 @@
 #include "board/hammer.h"
 #include "board/host.h"
 #include "board/invariants.h"
+#include "board/match.h"
 #include "board/piece.h"
 #include "board/table.h"
+#include "effects/particles.h"
 #include "effects/revealwave.h"
+#include "effects/sound.h"
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "shell/levelflow.h"
 #include "shell/mainloop.h"
@@ -71,6 +75,34 @@ class Specials_Play_Test : public Started_Test {
         return false;
     }
 };
+
+// Each hammer earned is announced as the match that earns it is scored: sparks rise from its
+// picture and the earned sound plays, a little lower for each greater hammer.
+TEST_F(Specials_Play_Test, EachHammerEarnedIsAnnouncedWithSparksAndItsSound) {
+    struct Case {
+        int from; // points before a match of three, which adds one
+        float rate;
+    } cases[] = {{49, 1.0f}, {119, 0.9f}, {259, 0.75f}};
+    Match_Count = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        Hammer_SetPoints(c.from);
+        const int sparks = Particles_Count;
+        Sfx_LastChannel = -1;
+        Hammer_AddMatchPoints();
+        EXPECT_GT(Particles_Count, sparks);
+        ASSERT_GE(Sfx_LastChannel, 0);
+        EXPECT_TRUE(Audio_Playing(Sfx_Channels[Sfx_LastChannel]));
+        EXPECT_FLOAT_EQ(Audio_GetRate(Sfx_Channels[Sfx_LastChannel]), c.rate);
+    }
+    // A match that crosses nothing announces nothing.
+    const int sparks = Particles_Count;
+    Sfx_LastChannel = -1;
+    Hammer_AddMatchPoints();
+    EXPECT_EQ(Particles_Count, sparks);
+    EXPECT_EQ(Sfx_LastChannel, -1);
+    Match_Count = 0;
+}
 
 TEST_F(Specials_Play_Test, LauncherAndEachHammerByMouse) {
     Passes(600); // the reveal wave and the first cascades

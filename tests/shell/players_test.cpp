@@ -13,6 +13,7 @@
 
 #include "board/score.h"
 #include "effects/sound.h"
+#include "platform/frametimer.h"
 #include "platform/platform.h"
 #include "shell/resources.h"
 #include "shell/button.h"
@@ -691,6 +692,10 @@ TEST_F(Players_Test, ThePromptAndTheWarningReadOnTheMenuPicture) {
 // in the name dialog alike: with the caret on a letter the block shows whole.
 TEST_F(Players_Test, TheCaretBlockAndTheNameShareTheFieldsColour) {
     const auto caret_pixels = [](const std::function<void()>& draw) {
+        // Drawing a button steps its animation by the frame's time: both pictures are of one
+        // moment, whatever frame time the passes before left.
+        const float frame_ms = FrameTime_Ms;
+        FrameTime_Ms = 0;
         Draw_SetViewport(0, 0, 800, 600);
         Draw_SetClearColor(0, 0, 0);
         Name_Caret_On = 0;
@@ -701,6 +706,7 @@ TEST_F(Players_Test, TheCaretBlockAndTheNameShareTheFieldsColour) {
         Draw_Cls();
         draw();
         const std::vector<uint32_t> on = Drawn_Box(0, 0, 800, 600);
+        FrameTime_Ms = frame_ms;
         int block = 0, other = 0;
         for (size_t i = 0; i < on.size(); ++i) {
             if (on[i] == off[i]) continue;

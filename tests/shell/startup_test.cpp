@@ -95,7 +95,7 @@ TEST_F(Startup_Steps_Test, TheFirstSplashShowsAtOnceAndTheWorkDuringItsHoldCosts
     Embed_RegisterAll();
     ASSERT_TRUE(Platform_Init());
     Resources_LoadSplash();
-    if (!Img_Loading) GTEST_SKIP() << "pictures not generated yet";
+    ASSERT_NE(Img_Loading, nullptr) << "the loading picture is not embedded";
     Startup_OpenDisplay();
     static long presented_before_work;
     static uint32_t corner_before_work;

@@ -10,6 +10,8 @@
 #include "board/table.h"
 #include "effects/particles.h"
 #include "effects/revealwave.h"
+#include "effects/sound.h"
+#include "platform/audio.h"
 #include "platform/frametimer.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
@@ -105,19 +107,35 @@ TEST_F(Timer_Test, NothingRunsWhileThePauseScreenIsUp) {
     EXPECT_EQ(Time_Left, 200000);
 }
 
+// Each warning is the hourglass flashing six times, the second one quicker: it starts in the step
+// that crosses its mark and not again.
 TEST_F(Timer_Test, TheWarningsComeOnceAt90And30Seconds) {
+    struct Case {
+        int mark;     // ms left
+        int* done;    // the warning's flag
+        int flash_ms; // six pulses
+        float step;   // degrees of the pulse per ms
+    } cases[] = {{90000, &Warn90_Done, 4500, 360 / 750.0f},
+                 {30000, &Warn30_Done, 3000, 360 / 500.0f}};
     Calm_Clock(90150);
     Warn90_Done = Warn30_Done = 0;
-    Level_UpdateTimer();
-    EXPECT_EQ(Warn90_Done, 0);
-    Level_UpdateTimer();
-    EXPECT_EQ(Warn90_Done, 1);
-    EXPECT_EQ(Warn30_Done, 0);
-    Time_Left = 30150;
-    Level_UpdateTimer();
-    EXPECT_EQ(Warn30_Done, 0);
-    Level_UpdateTimer();
-    EXPECT_EQ(Warn30_Done, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mark);
+        Time_Left = c.mark + 150;
+        Hourglass_Flash_Active = 0;
+        Level_UpdateTimer();
+        EXPECT_EQ(*c.done, 0);
+        EXPECT_EQ(Hourglass_Flash_Active, 0);
+        Level_UpdateTimer();
+        EXPECT_EQ(*c.done, 1);
+        EXPECT_EQ(Hourglass_Flash_Active, 1);
+        EXPECT_EQ(Hourglass_Flash_End, c.flash_ms);
+        EXPECT_FLOAT_EQ(Hourglass_Flash_Step, c.step);
+        EXPECT_FLOAT_EQ(Hourglass_Flash_Time, 0);
+        Hourglass_Flash_Active = 0; // drawn to its end
+        Level_UpdateTimer();
+        EXPECT_EQ(Hourglass_Flash_Active, 0) << "the warning came again";
+    }
 }
 
 TEST_F(Timer_Test, TheOfferComesBelowTheThresholdAndBuyingReArmsIt) {
@@ -196,6 +214,12 @@ TEST_F(Timer_Test, TimeOutCostsALifeAndRestartsTheLevelOnTheSpot) {
     EXPECT_EQ(Match_Lives, 2);
     EXPECT_EQ(Screen_Crt, SCREEN_PAUSE);
     ASSERT_EQ(Dialog_Active, 1);
+    // The game-over sound plays, low, and slides from there.
+    const Snd_Dynamic* sound = Snd_Dynamic_List.Last();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->snd, SFX_GAME_OVER);
+    EXPECT_FLOAT_EQ(sound->rate, 0.75f);
+    EXPECT_TRUE(Audio_Playing(sound->channel));
 
     Hit_Key(VK_RETURN);
     TimeOutDialog_Update();
@@ -283,21 +307,27 @@ TEST_F(Timer_Test, TheRelaxedModeNeverRunsOutAndWinsWithoutPoints) {
 }
 
 TEST_F(Timer_Test, TheLastTwentySecondsTickAsEachListedSecondIsCrossed) {
-    std::vector<int> ticked; // whole seconds left in the steps that burst the hourglass
+    std::vector<int> burst, heard; // whole seconds left in the steps that burst or sounded
     Calm_Clock(21150);
     while (Time_Left > 1000) {
         const int before = Particles_Count;
+        Sfx_LastChannel = -1;
         Level_UpdateTimer();
-        if (Particles_Count > before) ticked.push_back(Time_Left / 1000);
+        if (Particles_Count > before) burst.push_back(Time_Left / 1000);
+        if (Sfx_LastChannel >= 0 && Audio_Playing(Sfx_Channels[Sfx_LastChannel]))
+            heard.push_back(Time_Left / 1000);
     }
-    EXPECT_EQ(ticked, (std::vector<int>{20, 15, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(burst, (std::vector<int>{20, 15, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(heard, burst); // each tick is the alarm too
 
     // No ticks while bonus seconds are still saved up.
     Calm_Clock(5050);
     Bonus_Time_Pool = 1;
     const int before = Particles_Count;
+    Sfx_LastChannel = -1;
     Level_UpdateTimer();
     EXPECT_EQ(Particles_Count, before);
+    EXPECT_EQ(Sfx_LastChannel, -1);
 }
 
 // The clock crossing the offer's threshold in the very step that clears the board: the level is

@@ -9,6 +9,7 @@
 #include "support/play_input.h"
 #include "board/draw.h"
 #include "board/movehint.h"
+#include "board/movement.h"
 #include "board/piece.h"
 #include "board/table.h"
 #include "effects/background.h"
@@ -41,16 +42,7 @@ class Tutorial_Play_Test : public Started_Test {
             if (Table_SwapMakesMatch(x, y, x + dx[i], y + dy[i])) return true;
         return false;
     }
-    static bool Settled() {
-        bool busy = RevealWave_Active == 1;
-        Pieces_ForEach(
-            [&](const Piece* p) { busy = busy || p->falling || p->swap_state || p->speed; });
-        for (int x = 0; x < Table_W; ++x)
-            for (int y = 0; y < Table_H; ++y)
-                busy = busy || Table[x][y].busy ||
-                       (Table[x][y].autospawn && !Table[x][y].is_void && !Table[x][y].piece_id);
-        return !busy;
-    }
+    static bool Settled() { return Table_AtRest(Rest_Landed | Rest_Reveal); }
     // Passes until the board rests or a tip holds it.
     static void Settle() {
         for (int i = 0; i < 1500 && !Settled(); ++i) {

@@ -267,6 +267,7 @@ TEST_F(Tutorial_Test, EachLevelOpensItsOwnTipPointingAtItsSubject) {
         "1 L* 3 L",
     };
     const Picture tiles = {"0000", "0002", "0200", "0000"};
+    Board_Build(pieces, tiles); // the targets below are read from its cells' places
     Hammer_Icon_X = 701, Hammer_Icon_Y = 429;
     Hourglass_X = 678, Hourglass_Y = 128;
     struct Case {

@@ -5,6 +5,7 @@
 #include "board/levelfile.h"
 #include "board/match.h"
 #include "board/movehint.h"
+#include "board/movement.h"
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/score.h"
@@ -111,6 +112,7 @@ void Reset_Rules_State() {
     Color_PickCnt = 5;
     for (int i = 0; i < 5; ++i) Color_PickList[i] = i + 1;
     Colors_Count = 5;
+    Color_Last = 0; // no colour drawn before: an earlier test's last draw is not avoided
     Shield_Percent = Golden_Percent = Bomb_Percent = Laser_Percent = Antigrav_Percent = 0;
     // The no-move check runs on play frames that are multiples of 32; the small boards here have
     // no moves on purpose, so it stays off unless a test sets the frame count.
@@ -220,18 +222,7 @@ void Board_Frame(float ms) {
 
 bool Board_Settle(int max_frames) {
     for (int i = 0; i < max_frames; ++i) {
-        bool busy = false;
-        Pieces_ForEach([&](const Piece* p) {
-            if (p->falling || p->swap_state || p->moving_on_bezier || p->color == KIND_ROCKET)
-                busy = true;
-        });
-        for (int x = 0; x < Table_W && !busy; ++x)
-            for (int y = 0; y < Table_H && !busy; ++y) {
-                const Table_cell& c = Table[x][y];
-                if (c.busy || c.busy_delay) busy = true;
-                if (c.autospawn && !c.is_void && !c.piece_id) busy = true;
-            }
-        if (!busy && i > 0) return true;
+        if (i > 0 && Table_AtRest(Rest_Flights | Rest_Cell_Delays)) return true;
         Board_Frame();
     }
     return false;
@@ -305,6 +296,7 @@ void Board_Click(int x, int y) {
 
 void Board_Test::SetUp() {
     Startup_FillHostAnswers(); // the board sees the settings and the screen as in the game
+    Reset_Rules_State();       // a test that builds no board still starts from no score or match
     Board_Checks_On = true;
     Board_Shell.invariant_broken = [](const std::string& what) {
         ADD_FAILURE() << "board invariant: " << what;

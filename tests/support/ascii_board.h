@@ -47,7 +47,8 @@ void Mouse_Release();
 // A click on a cell: a press, a frame, a release, a frame.
 void Board_Click(int x, int y);
 
-// Fails the running test whenever the board's invariants break, on the frame they break.
+// Starts from the rules' known state, as Board_Build leaves it, and fails the running test
+// whenever the board's invariants break, on the frame they break.
 class Board_Test : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -1,6 +1,7 @@
 #include "support/started_fixture.h"
 
 #include "platform/platform.h"
+#include "shell/dialog.h"
 #include "shell/mainloop.h"
 #include "shell/startup.h"
 
@@ -9,6 +10,8 @@ void Started_Test::SetUp() {
     // The headless window outlives a test: it starts each one as a new window does, shown and
     // focused, neither minimised nor maximised, whatever an earlier test made of it.
     Video_TestSetState(true, false, false, true);
+    // A program starts with no dialog open; one an earlier test left up would swallow the input.
+    Dialog_Close();
     testing::internal::CaptureStdout();
     Startup_Run();
     testing::internal::GetCapturedStdout();

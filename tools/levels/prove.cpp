@@ -27,6 +27,7 @@
 #include "board/levelfile.h"
 #include "board/match.h"
 #include "board/movehint.h"
+#include "board/movement.h"
 #include "board/piece.h"
 #include "board/resolve.h"
 #include "board/table.h"
@@ -63,25 +64,11 @@ bool Free_Gem(const Piece* p) {
            p->speed == 0 && p->swap_state == 0;
 }
 
-bool Resting(const Piece* p) {
-    return p && p->falling == 0 && p->swap_state == 0 && p->speed == 0 && p->entering_table == 0;
-}
+// A piece the bot may act on: still, and landed since it was made.
+bool Resting(const Piece* p) { return p && !Piece_InMotion(p, Rest_Landed); }
 
-bool Nothing_Moving() {
-    if (Hammer_Queue_Cnt > 0) return false;
-    bool busy = false;
-    Pieces_ForEach([&](const Piece* p) {
-        if (p->falling || p->swap_state || p->moving_on_bezier || p->color == KIND_ROCKET)
-            busy = true;
-    });
-    for (int x = 0; x < Table_W && !busy; ++x)
-        for (int y = 0; y < Table_H && !busy; ++y) {
-            const Table_cell& c = Table[x][y];
-            if (c.is_void) continue;
-            if (c.busy || c.busy_delay || (c.autospawn && !c.piece_id)) busy = true;
-        }
-    return !busy;
-}
+// The bot moves only on a board at rest, strikes and rockets over and every emptied cell free.
+bool Nothing_Moving() { return Table_AtRest(Rest_Flights | Rest_Cell_Delays | Rest_Hammer); }
 
 int Tiles_Left(int* top_x, int* top_y) {
     int n = 0;

@@ -18,6 +18,7 @@
 #include "board/host.h"
 #include "board/invariants.h"
 #include "board/levelfile.h"
+#include "board/movement.h"
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
@@ -84,10 +85,8 @@ size_t Peak_Rss() {
 
 std::string Board_Fault; // the first fault the board's own check reported
 
-bool In_Motion(const Piece* p) {
-    return p->falling || p->swap_state || p->entering_table || p->moving_on_bezier ||
-           p->color == KIND_ROCKET;
-}
+// Flights and rockets count: one that never ends holds its cells for good.
+bool In_Motion(const Piece* p) { return Piece_InMotion(p, Rest_Flights); }
 
 // "n effects (kind k: m, ...)", the most numerous kinds first.
 std::string Effect_Kinds() {

@@ -968,6 +968,9 @@ TEST_F(EndToEnd_Test, ACloseRequestWhileAMessageBoxIsUpEndsTheGameThroughItsSave
                            box[0];
                 },
                 10));
+            // and a moment after, as a player's would: the server hands the focus over before
+            // the game has read that it did, and under load that can take a while.
+            usleep(500 * 1000);
             On_Display(display,
                        "xdotool mousemove --sync --window " + id + " " + at + " " + c.answer);
             bool next = false;

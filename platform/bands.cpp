@@ -11,6 +11,9 @@
 #if defined(__unix__)
 #include <pthread.h>
 #endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "platform/tick_clock.h"
 
@@ -84,6 +87,9 @@ constexpr int64_t Row_Cost = 16;
 constexpr double Default_Engage_After_Ms = 3.0;
 // How often the clock is read while the adding thread draws alone.
 constexpr int Clock_Every = 16;
+// The most workers: they draw only the heaviest frames, which five bring well inside their time;
+// more shorten them by little, and each one costs its wake-ups and its walk through every job.
+constexpr int Most_Default_Workers = 5;
 
 int Job_Width(const Band_Job& j) {
     switch (j.kind) {
@@ -348,6 +354,17 @@ void Forget_Workers_In_Child() {
     pool.engaged = false;
 }
 
+// The cores this process may run on, which may be fewer than the machine has (taskset, a
+// container's share).
+int Usable_Cores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return int(std::thread::hardware_concurrency());
+}
+
 } // namespace
 
 void Bands_Add(const Band_Job& job) { The_Pool().Add(job); }
@@ -385,9 +402,6 @@ int Bands_Workers() { return int(The_Pool().workers.size()); }
 int Bands_DefaultWorkers() {
     if (const char* v = std::getenv("SPARKVALE_DRAW_THREADS"); v && *v)
         return std::clamp(std::atoi(v), 0, 16);
-    // A worker for every core but the drawing thread's, up to five: they draw only the heaviest
-    // frames, which five bring well inside their time; more shorten them by little, and each one
-    // costs its wake-ups and its walk through every job.
-    const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 0, 5);
+    // A worker for every core but the drawing thread's: none on one core.
+    return std::clamp(Usable_Cores() - 1, 0, Most_Default_Workers);
 }

@@ -53,5 +53,6 @@ void Bands_SetEngageAfter(double ms);
 // starts with comes from Bands_DefaultWorkers.
 void Bands_SetWorkers(int n);
 int Bands_Workers();
-// SPARKVALE_DRAW_THREADS when set (0 draws on one thread), otherwise what pays on this machine.
+// SPARKVALE_DRAW_THREADS when set (0 draws on one thread), otherwise a worker for each core the
+// process may run on but one, up to five.
 int Bands_DefaultWorkers();

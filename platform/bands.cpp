@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -14,8 +14,6 @@
 #if defined(__linux__)
 #include <sched.h>
 #endif
-
-#include "platform/tick_clock.h"
 
 namespace {
 
@@ -76,20 +74,31 @@ constexpr int Band_Rows = 600;
 constexpr uint64_t Cut_Every = 512;
 // A job's cost on each of its rows: the pixels it spans there and a little for the row's set-up.
 constexpr int64_t Row_Cost = 16;
-// The workers join a frame only once the adding thread has spent this long in it drawing jobs
-// alone. Shared out, a picture costs more in all than drawn on one thread (the hand-overs, the
-// wake-ups, each worker's walk through every job, the rows of one picture set up in every band
-// it crosses), and a frame of busy play draws its jobs in a millisecond or two: most frames are
-// best left to one thread. The heaviest, a chain of bombs on a full board, go on from here on every
-// worker. Heavy frames come in runs, so a frame whose jobs would have taken as long alone (by
-// what jobs have cost per millisecond when drawn alone) is shared out from the start of the next;
-// the run ends with a frame that would not.
-constexpr double Default_Engage_After_Ms = 3.0;
-// How often the clock is read while the adding thread draws alone.
-constexpr int Clock_Every = 16;
+// The CPU time, in milliseconds, a frame's drawing may take on the drawing thread alone; the
+// workers share out the rest of a frame that would not finish inside it. Shared out, a picture
+// costs more in all than drawn on one thread (the hand-overs, the wake-ups, each worker's walk
+// through every job, the rows of one picture set up in every band it crosses), and a frame of busy
+// play draws its jobs in a millisecond or two: it is left to one thread. The heaviest, a chain of
+// bombs on a full board, take longer than this alone. Judged by the thread's own CPU time, a frame
+// is not shared sooner because other programs hold the core.
+constexpr double Default_Budget_Ms = 3.0;
+// Until what a job costs per millisecond is known, the CPU clock is read every this many jobs
+// drawn alone; after that only as the frame's cost nears the budget, and no more often than every
+// Least_Check_Ms of drawing: each reading is a call to the system.
+constexpr int Unknown_Rate_Check_Every = 64;
+constexpr double Least_Check_Ms = 0.1;
+// Frames drawn alone for less than this tell too little of what jobs cost per millisecond.
+constexpr double Least_Sample_Ms = 0.25;
 // The most workers: they draw only the heaviest frames, which five bring well inside their time;
 // more shorten them by little, and each one costs its wake-ups and its walk through every job.
 constexpr int Most_Default_Workers = 5;
+
+// The calling thread's own CPU time: not the time other programs hold its core, nor its waits.
+double Thread_Cpu_Ms() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 int Job_Width(const Band_Job& j) {
     switch (j.kind) {
@@ -141,26 +150,20 @@ struct Pool {
     // The cost of the jobs since the last cut, row by row, as differences from the row above.
     int64_t cost_step[Band_Rows + 1] = {};
     uint64_t cut_at = 0; // the job number of the last cut
-    // Whether the workers draw the rest of this frame; the time the adding thread spent in it
-    // drawing alone (the spells between Bands_BeginDrawing and Bands_EndDrawing, the one under way
-    // since `spell_start`), the jobs added in it, what they cost and what those drawn alone cost;
-    // and what jobs drawn alone have cost per millisecond lately (0: not known yet).
+    // Whether the workers draw the rest of this frame; the budget; the jobs added in this frame and
+    // what they cost; the drawing thread's CPU time at its first job, the cost at which the clock
+    // is read next, and the last reading (the cost then and the CPU spent); what the frame before
+    // cost, and what jobs drawn alone have cost per millisecond of CPU lately (0: not known yet).
     bool engaged = false;
-    std::chrono::steady_clock::duration engage_after = Ms(Default_Engage_After_Ms);
-    std::chrono::steady_clock::duration drawn_alone{0};
-    // Read at every spell's start and end: busy play has some six hundred spells a frame, most of
-    // them a single picture.
-    Tick_Clock clock;
-    Tick_Clock::Time spell_start;
-    bool in_spell = false;
+    double budget_ms = Default_Budget_Ms;
     int frame_jobs = 0;
-    int64_t frame_cost = 0, alone_cost = 0;
+    int64_t frame_cost = 0;
+    double cpu_start = 0;
+    int64_t check_at = 0;
+    int64_t read_cost = 0;
+    double read_ms = 0;
+    int64_t last_frame_cost = 0;
     double cost_per_ms = 0;
-
-    static std::chrono::steady_clock::duration Ms(double ms) {
-        return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double, std::milli>(ms));
-    }
 
     void Run(Worker* w) {
         uint64_t next =
@@ -202,22 +205,46 @@ struct Pool {
                 w->done.wait(d, std::memory_order_acquire);
     }
 
+    // Reads the drawing thread's CPU clock: the workers take the rest of the frame once what it
+    // has spent, with what the frame before suggests is still to come, reaches the budget.
+    void Check() {
+        read_cost = frame_cost;
+        read_ms = Thread_Cpu_Ms() - cpu_start;
+        const double rest =
+            cost_per_ms > 0
+                ? double(std::max<int64_t>(last_frame_cost - frame_cost, 0)) / cost_per_ms
+                : 0;
+        if (read_ms + rest >= budget_ms) {
+            engaged = true;
+            return;
+        }
+        Plan_Check(budget_ms - read_ms - rest);
+    }
+
+    // The next reading halfway to where the frame's drawing could reach the budget.
+    void Plan_Check(double left_ms) {
+        check_at = cost_per_ms > 0
+                       ? frame_cost + int64_t(cost_per_ms * std::max(left_ms / 2, Least_Check_Ms))
+                       : INT64_MAX;
+    }
+
     void Add(const Band_Job& job) {
         if (workers.empty()) {
             Draw_Rows(job, 0, job.target_h);
             return;
         }
-        ++frame_jobs;
+        if (frame_jobs++ == 0 && !engaged) {
+            cpu_start = Thread_Cpu_Ms();
+            read_cost = 0, read_ms = 0;
+            Plan_Check(budget_ms - (cost_per_ms > 0 ? double(last_frame_cost) / cost_per_ms : 0));
+        }
         frame_cost += Job_Cost(job);
         if (!engaged) {
             // Drawn at once: whatever the workers draw later lies over it, as on one thread.
             Draw_Rows(job, 0, job.target_h);
-            alone_cost = frame_cost;
-            if (in_spell && frame_jobs % Clock_Every == 0 &&
-                drawn_alone + (clock.Now() - spell_start) >= engage_after) {
-                End_Drawing();
-                engaged = true;
-            }
+            if (frame_cost >= check_at ||
+                (cost_per_ms <= 0 && frame_jobs % Unknown_Rate_Check_Every == 0))
+                Check();
             return;
         }
         if (added == writable) {
@@ -245,33 +272,28 @@ struct Pool {
         if (added - cut_at >= Cut_Every) Cut();
     }
 
-    void Begin_Drawing() {
-        if (workers.empty() || engaged || in_spell) return;
-        in_spell = true;
-        spell_start = clock.Now();
-    }
-
-    void End_Drawing() {
-        if (!in_spell) return;
-        in_spell = false;
-        drawn_alone += clock.Now() - spell_start;
+    // Whether the frame's jobs would take the drawing thread alone past the budget.
+    bool Over_Budget(int64_t cost) const {
+        return budget_ms <= 0 || (cost_per_ms > 0 && double(cost) >= cost_per_ms * budget_ms);
     }
 
     void End_Frame() {
         Finish();
-        End_Drawing();
-        const double alone_ms = std::chrono::duration<double, std::milli>(drawn_alone).count();
-        if (alone_ms >= 0.25) {
-            const double rate = double(alone_cost) / alone_ms;
+        if (frame_jobs > 0 && read_cost < frame_cost && !engaged) {
+            read_cost = frame_cost; // drawn alone to its end
+            read_ms = Thread_Cpu_Ms() - cpu_start;
+        }
+        if (read_ms >= Least_Sample_Ms) {
+            const double rate = double(read_cost) / read_ms;
             cost_per_ms = cost_per_ms > 0 ? cost_per_ms + (rate - cost_per_ms) / 8 : rate;
         }
-        const double engage_ms = std::chrono::duration<double, std::milli>(engage_after).count();
-        const bool heavy =
-            engaged && cost_per_ms > 0 && double(frame_cost) >= cost_per_ms * engage_ms;
-        engaged = !workers.empty() && (engage_after.count() <= 0 || heavy);
+        // Heavy frames come in runs: the frame after one that would not have finished alone inside
+        // the budget is shared out from its start; the run ends with a frame that would have.
+        last_frame_cost = frame_cost;
+        engaged = !workers.empty() && Over_Budget(frame_cost);
         frame_jobs = 0;
-        frame_cost = alone_cost = 0;
-        drawn_alone = {};
+        frame_cost = 0;
+        read_cost = 0, read_ms = 0;
     }
 
     // New bands of about equal cost for the jobs to come, as the jobs since the last cut were
@@ -311,10 +333,9 @@ struct Pool {
         handed.store(added, std::memory_order_relaxed);
         stopping.store(false, std::memory_order_relaxed);
         frame_jobs = 0;
-        frame_cost = alone_cost = 0;
-        drawn_alone = {};
-        in_spell = false;
-        engaged = engage_after.count() <= 0;
+        frame_cost = last_frame_cost = 0;
+        read_cost = 0, read_ms = 0;
+        engaged = budget_ms <= 0;
         for (auto& w : workers) w->thread = std::thread([this, p = w.get()] { Run(p); });
     }
 
@@ -371,10 +392,6 @@ void Bands_Add(const Band_Job& job) { The_Pool().Add(job); }
 
 void Bands_Finish() { The_Pool().Finish(); }
 
-void Bands_BeginDrawing() { The_Pool().Begin_Drawing(); }
-
-void Bands_EndDrawing() { The_Pool().End_Drawing(); }
-
 void Bands_EndFrame() { The_Pool().End_Frame(); }
 
 bool Bands_Shared() {
@@ -382,11 +399,11 @@ bool Bands_Shared() {
     return pool.engaged && !pool.workers.empty();
 }
 
-void Bands_SetEngageAfter(double ms) {
+void Bands_SetBudget(double ms) {
     Pool& pool = The_Pool();
     pool.End_Frame();
-    pool.engage_after = Pool::Ms(ms < 0 ? Default_Engage_After_Ms : ms);
-    pool.engaged = pool.engage_after.count() <= 0 && !pool.workers.empty();
+    pool.budget_ms = ms < 0 ? Default_Budget_Ms : ms;
+    pool.engaged = !pool.workers.empty() && pool.budget_ms <= 0;
 }
 
 void Bands_SetWorkers(int n) {

@@ -5,8 +5,9 @@
 // to the last bit. The drawing thread goes on queueing while the workers draw; whatever reads the
 // back buffer or draws into it another way (SDL, the present, a test) first waits for them with
 // Bands_Finish, and so does whatever changes or frees a texture a job may still read.
-// A frame starts on the drawing thread alone, and the workers join it only once that thread has
-// spent a while drawing jobs in it: sharing out costs more than a light frame's drawing.
+// A frame starts on the drawing thread alone, and the workers join it only once that thread would
+// not finish its drawing inside a budget of its own CPU time: sharing out costs more than a light
+// frame's drawing.
 // Used only inside platform/.
 #pragma once
 #include <cstdint>
@@ -36,19 +37,16 @@ struct Band_Job {
 void Bands_Add(const Band_Job& job);
 // Returns once every job added so far is drawn.
 void Bands_Finish();
-// Around the adding thread's runs of jobs (a batch of pictures planned and added): the time
-// between is what counts as the frame's drawing.
-void Bands_BeginDrawing();
-void Bands_EndDrawing();
-// The frame is presented: the next one is drawn on the adding thread alone until it has spent
-// long enough drawing to be worth sharing out (a heavy frame), and the rest of it by the
-// workers; the frame after a heavy one is shared out from its start.
+// The frame's drawing is done (called before the present): the next one is drawn on the adding
+// thread alone until its CPU time in the frame, with what the frame before suggests is still to
+// come, reaches the budget (a heavy frame), and the rest of it by the workers; the frame after a
+// heavy one is shared out from its start.
 void Bands_EndFrame();
 // Whether the workers are drawing the jobs added now (a heavy frame).
 bool Bands_Shared();
-// How long, in milliseconds: 0 shares every job out from the start, a negative value restores
-// the default.
-void Bands_SetEngageAfter(double ms);
+// The budget, in milliseconds of the adding thread's CPU time: 0 shares every job out from the
+// start, a negative value restores the default.
+void Bands_SetBudget(double ms);
 // Worker threads: 0 draws every job on the adding thread. Finishes first. The count the game
 // starts with comes from Bands_DefaultWorkers.
 void Bands_SetWorkers(int n);

@@ -609,13 +609,14 @@ TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
     Bands_SetWorkers(0);
     frame(); // the stretched copies made (a size's first drawing goes to SDL)
     const std::vector<uint32_t> one = frame();
-    // The workers from the frame's start, and joining it after its first jobs (a microsecond's
-    // drawing has passed by the time the clock is first read again).
-    for (double engage_after_ms : {0.0, 0.001}) {
-        Bands_SetEngageAfter(engage_after_ms);
+    // The workers from the frame's start, and joining it after its first jobs: with a budget of a
+    // microsecond the first frame after the workers start is joined at the first reading of the
+    // clock, and the next, after a frame over the budget, is shared out from its start.
+    for (double budget_ms : {0.0, 0.001}) {
+        Bands_SetBudget(budget_ms);
         for (int n : {1, 3, 5}) {
-            SCOPED_TRACE(std::to_string(n) + " workers, joining after " +
-                         std::to_string(engage_after_ms) + " ms");
+            SCOPED_TRACE(std::to_string(n) + " workers, a budget of " + std::to_string(budget_ms) +
+                         " ms");
             Bands_SetWorkers(n);
             ASSERT_EQ(Bands_Workers(), n);
             for (int again = 0; again < 2; ++again) { // the second with the bands the first cut
@@ -628,7 +629,7 @@ TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
         }
     }
     Save_Frame("bands");
-    Bands_SetEngageAfter(-1);
+    Bands_SetBudget(-1);
     Bands_SetWorkers(workers);
     Image_Free(sprite);
     Image_Free(changing);

@@ -1,10 +1,12 @@
 // Direct drawing shared out by rows. The back buffer is cut into horizontal bands, one for each
-// worker thread, and every picture the direct path draws itself (at its own size, or turned) is
-// added to one list that each worker runs through in order, drawing only its own rows. Each pixel
-// therefore sees the same draws in the same order as on one thread, and the picture is the same
-// to the last bit. The drawing thread goes on queueing while the workers draw; whatever reads the
-// back buffer or draws into it another way (SDL, the present, a test) first waits for them with
-// Bands_Finish, and so does whatever changes or frees a texture a job may still read.
+// worker thread and one more, and every picture the direct path draws itself (at its own size, or
+// turned) is added to one list that is run through in order for each band, drawing only its rows.
+// Each pixel therefore sees the same draws in the same order as on one thread, and the picture is
+// the same to the last bit. The drawing thread goes on queueing while the workers draw; whatever
+// reads the back buffer or draws into it another way (SDL, the present, a test) first waits for
+// them with Bands_Finish, and so does whatever changes or frees a texture a job may still read. The
+// jobs no worker has claimed by then (asleep, or not run by the system) the drawing thread draws
+// itself: it waits only for a worker that is drawing.
 // A frame starts on the drawing thread alone, and the workers join it only once that thread would
 // not finish its drawing inside a budget of its own CPU time: sharing out costs more than a light
 // frame's drawing.
@@ -51,6 +53,9 @@ void Bands_SetBudget(double ms);
 // starts with comes from Bands_DefaultWorkers.
 void Bands_SetWorkers(int n);
 int Bands_Workers();
+// Keeps the workers from claiming any job, as if the system did not run them (a test of the
+// drawing thread taking their bands back), or lets them go on.
+void Bands_HoldWorkers(bool hold);
 // SPARKVALE_DRAW_THREADS when set (0 draws on one thread), otherwise a worker for each core the
 // process may run on but one, up to five.
 int Bands_DefaultWorkers();

@@ -191,6 +191,9 @@ struct Pool {
     }
 
     void Run(int own) {
+#if defined(__linux__)
+        pthread_setname_np(pthread_self(), "band worker"); // for a measure to find
+#endif
         for (;;) {
             const uint32_t seen = signal.load(std::memory_order_acquire);
             if (!held.load(std::memory_order_acquire) && Draw_A_Run(own)) continue;

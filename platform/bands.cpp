@@ -65,6 +65,8 @@ constexpr uint64_t Ring_Size = 32768;
 // chain's frame a tenth less time in all, and its workers start soon enough for the frame to end
 // no later.
 constexpr uint64_t Hand_Over_Every = 1024;
+// Where the drawing thread must wait for the bands, a shorter run it draws itself at once:
+// waking the workers for it would cost more than they save.
 constexpr uint64_t Least_Hand_Over = 256;
 
 // The back buffer's rows: bands are cut from these; the last band takes any rows below.
@@ -342,7 +344,6 @@ struct Pool {
 
     void Finish() {
         if (workers.empty()) return;
-        // A short run the drawing thread draws at once: waking the workers for it costs more.
         if (added - handed.load(std::memory_order_relaxed) >= Least_Hand_Over) Hand_Over();
         Draw_Up_To(added);
         handed.store(added, std::memory_order_relaxed); // nothing is left for the workers
@@ -457,7 +458,7 @@ void Forget_Workers_In_Child() {
 }
 
 // The cores this process may run on, which may be fewer than the machine has (taskset, a
-// container's share).
+// container's cpuset).
 int Usable_Cores() {
 #if defined(__linux__)
     cpu_set_t set;

@@ -101,14 +101,6 @@ void Table_Draw() {
 
 void Board_SetAlpha(float alpha) { Board_Alpha = alpha; }
 
-void Table_TilesFlyOff() {
-    for (int y = 0; y < Table_H && y < Table_Max; y++)
-        for (int x = 0; x < Table_W && x < Table_Max; x++)
-            if (!Table[x][y].is_void)
-                Gfx_TileFlyOff(Cell_X(x) - View_Offset_X, Cell_Y(y) - View_Offset_Y, Img_Tile_Empty,
-                               Board_Alpha);
-}
-
 // One step of a body animation; a timer already run out advances even with no time passed.
 static void Body_Animate(Piece* p) {
     p->anim_timer = Countdown(p->anim_timer);

@@ -30,9 +30,6 @@ std::span<const Image_Entry> Board_Pictures();
 
 void Table_Draw();
 void Pieces_Draw();
-// The level end: every cell of the level that is not a hole throws its tile off the board, in
-// the board's alpha (Gfx_TileFlyOff).
-void Table_TilesFlyOff();
 // One chain overlay centred on the piece box at board position (x, y); the alpha in force applies.
 void Piece_DrawShield(int x, int y, Image* image, float frame, float angle, float scale_x,
                       float scale_y, float alpha);

@@ -143,7 +143,7 @@ void Strike(int x, int y) {
     }
 }
 
-// Where the match glows fly.
+// Where the match glows fly (Gfx_SetGlowTarget).
 int Icon_Centre_X() { return Hammer_Icon_X + 33; }
 int Icon_Centre_Y() { return Hammer_Icon_Y + 38; }
 
@@ -207,7 +207,9 @@ void Hammer_AddMatchPoints() {
         Sound_PlayObjAtX(Snd_4Gem, m.volume * Sound_FxVolume(), m.rate, Mouse_X, Mouse_Y);
         const int k = std::max(Trunc(std::min(30.0, 0.4 * Fps_Inst)), 6);
         if (!Board_Shell.plain_drawing())
-            Hammer_MatchGlows(m.spark_scale, Trunc(m.spark_share * k));
+            Gfx_MatchSparks(m.spark_scale, Trunc(m.spark_share * k),
+                            std::span<const Point>(Match_List, std::min(n, Match_Pool_Size)),
+                            Match_Color);
     }
 
     // A call adds at most 16 points, so it crosses at most one threshold.
@@ -217,12 +219,6 @@ void Hammer_AddMatchPoints() {
         const int t = thresholds[level - 1];
         if (old < t && t <= Hammer_Points) Reach_Level(level);
     }
-}
-
-void Hammer_MatchGlows(float scale, int count) {
-    if (Match_Count <= 0) return;
-    Gfx_MatchSparksFrom(scale, count, Match_List, std::min(Match_Count, Match_Pool_Size),
-                        Match_Color, Icon_Centre_X(), Icon_Centre_Y());
 }
 
 void Hammer_UpdateIconBox() {

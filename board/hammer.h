@@ -71,8 +71,6 @@ void Hammer_PickUp();
 // restore 1 gives the points back.
 void Hammer_Drop(int restore);
 void Hammer_DrawCursor();
-// Glows from every cell of the current match (Match_List) to the hammer icon, count + 1 per cell.
-void Hammer_MatchGlows(float scale, int count);
 // Points a match of n cells adds to the charge.
 int Hammer_PointsFor(int n);
 // Top-left of the clickable icon box for the hammer of Hammer_Level.

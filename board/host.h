@@ -9,10 +9,20 @@
 [[noreturn]] void Board_StopOnInvariant(const std::string& what);
 
 struct Board_Host {
+    // ---- what a level's preparation (Table_PrepareLevel) has the game do, each at its step
+    // With the clock's bonus and bought time: no low-time offer or time warning given yet.
+    void (*reset_warnings)() = [] {};
+    // After the hammer's reset: the HUD's menu button, made on the first level and kept.
+    void (*make_menu_button)() = [] {};
+    // After the combo's reset: no warning flash round the hourglass.
+    void (*stop_hourglass_flash)() = [] {};
+    // Once the cells, the pieces and the effects are cleared, before the reveal wave starts: the
+    // hourglass without its sand.
+    void (*empty_hourglass)() = [] {};
+    // After the tile and move counts: the tip box closed and back at the top.
+    void (*place_tip_box)() = [] {};
+
     // ---- what happened on the board
-    // A level's board is set up: Table_PrepareLevel has run every step of the preparation but
-    // the last, the start of the reveal wave that fades the board in.
-    void (*level_prepared)() = [] {};
     // A match was scored (after its points, before its pieces are hit).
     void (*match_scored)() = [] {};
     // A tile layer broke.

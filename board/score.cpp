@@ -11,7 +11,9 @@
 
 void Score_Add(int points) {
     const int before = Match_Score / Score_Life_Step;
-    Match_Score += points;
+    // The score holds at the largest int rather than wrapping round to a negative one.
+    const int64_t sum = int64_t{Match_Score} + points;
+    Match_Score = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
     if (Match_Score / Score_Life_Step > before) Match_Lives += 1; // one life per call at most
 }
 

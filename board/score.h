@@ -22,6 +22,8 @@ inline constexpr int Combo_Window_Ms = 3000;
 inline int Match_Bonus_Ms = 0;  // bonus of the last resolved match
 inline int Bonus_Time_Pool = 0; // saved up in this level; spent when the hourglass runs out
 
+// Points onto the match's score, which holds at the largest int; one life when a multiple of
+// Score_Life_Step is passed.
 void Score_Add(int points);
 // A new match: no points, three lives, no time played.
 void Score_NewMatch();

@@ -72,15 +72,18 @@ void Cell_SetVoid(int x, int y, int flag) {
 }
 
 // The per-level reset, in this order: later steps rely on earlier ones (the clock on the
-// geometry's Time_Max, the piece clear on the cell reset). The host hears of the level before the
-// reveal wave starts, as the random numbers they draw come in that order.
+// geometry's Time_Max, the piece clear on the cell reset), and the game's own part of the reset
+// (the timer's warnings, the HUD, the tip box) is asked for at its step.
 void Table_PrepareLevel(int level) {
     Hammer_Queue_Cnt = 0;
     Bonus_Time_Start = 0;
+    Board_Shell.reset_warnings();
     Time_Bought = 0;
     Hammer_Reset(level);
+    Board_Shell.make_menu_button();
     Particles_Clear();
     Combo_Reset();
+    Board_Shell.stop_hourglass_flash();
     Grid_Place();
     Time_Left = Time_Max;
     Bonus_Time_Pool = Bonus_Time_Start;
@@ -88,11 +91,12 @@ void Table_PrepareLevel(int level) {
     Table_Reset();
     Pieces_Clear();
     Gfx_ClearAll();
+    Board_Shell.empty_hourglass();
+    RevealWave_Reset();
     FrameTimer_ResetWindows();
     Table_ResetTileCount();
     Moves_Count = 0;
+    Board_Shell.place_tip_box();
     Mouse_ClearLeft();
     LowTime_Threshold = Time_Max >= 70000 ? 60000 : Trunc(Time_Max * 0.5);
-    Board_Shell.level_prepared();
-    RevealWave_Reset();
 }

@@ -58,7 +58,9 @@ void Table_Init();
 // Every one of the 48 x 48 cells back to an empty playable cell; row 0 spawns.
 void Table_Reset();
 // The per-level preparation of level `level`, run by Level_Load between the header and the cells;
-// the host hears of it at its end, before the reveal wave starts (Board_Host::level_prepared).
+// the game's own part of it is asked for at its steps (the first members of Board_Host).
 void Table_PrepareLevel(int level);
 // Makes a cell a hole (flag 1) or board (0); the contours are rebuilt when it changed.
 void Cell_SetVoid(int x, int y, int flag);
+// True for a hole, a cell that is not part of the playing area.
+inline bool Cell_IsVoid(int x, int y) { return Table[x][y].is_void != 0; }

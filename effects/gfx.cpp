@@ -104,17 +104,17 @@ static void Update_One(Gfx_Obj* obj) {
     }
     // clang-format off
     switch (obj->name) {
-    case GFX_LINE_FLASH: Gfx_UpdateKind4(obj); break;
+    case GFX_LINE_FLASH: Gfx_UpdateLineFlash(obj); break;
     case GFX_DEBRIS:
     case GFX_SMOKE:
-    case GFX_FIRE_SPARK: Gfx_UpdateKind5(obj); break;
+    case GFX_FIRE_SPARK: Gfx_UpdateFalling(obj); break;
     case GFX_BORDER_RUN:
-    case GFX_SPARKLE: Gfx_UpdateKind6(obj); break;
-    case GFX_TRAIL_SPARK: Gfx_UpdateKind7(obj); break;
-    case GFX_STAR_3D: Gfx_UpdateKind11(obj); break;
-    case GFX_SPIRAL_3D: Gfx_UpdateKind12(obj); break;
-    case GFX_TILE_FLY: Gfx_UpdateKind14(obj); break;
-    case GFX_WIN_BANNER: Gfx_UpdateKind15(obj); break;
+    case GFX_SPARKLE: Gfx_UpdateBoardDrift(obj); break;
+    case GFX_TRAIL_SPARK: Gfx_UpdateTrailSpark(obj); break;
+    case GFX_STAR_3D: Gfx_UpdateStar3D(obj); break;
+    case GFX_SPIRAL_3D: Gfx_UpdateTumblingGem(obj); break;
+    case GFX_TILE_FLY: Gfx_UpdateFlyingTile(obj); break;
+    case GFX_WIN_BANNER: Gfx_UpdateWinBanner(obj); break;
     case GFX_SHARD: Gfx_UpdateKind16(obj); break;
     case GFX_SPARK: Gfx_UpdateKind17(obj); break;
     case GFX_GLITTER: Gfx_UpdateKind18(obj); break;
@@ -131,17 +131,17 @@ void Gfx_UpdateAll() { Gfx_List.ForEach(Update_One); }
 void Gfx_Draw(Gfx_Obj* obj) {
     // clang-format off
     switch (obj->name) {
-    case GFX_LINE_FLASH: Gfx_DrawKind4(obj); break;
-    case GFX_DEBRIS: Gfx_DrawKind5(obj); break;
-    case GFX_BORDER_RUN: Gfx_DrawKind6(obj); break;
-    case GFX_TRAIL_SPARK: Gfx_DrawKind7(obj); break;
-    case GFX_SPARKLE: Gfx_DrawKind8(obj); break;
-    case GFX_SMOKE: Gfx_DrawKind9(obj); break;
-    case GFX_FIRE_SPARK: Gfx_DrawKind10(obj); break;
-    case GFX_STAR_3D: Gfx_DrawKind11(obj); break;
-    case GFX_SPIRAL_3D: Gfx_DrawKind12(obj); break;
-    case GFX_TILE_FLY: Gfx_DrawKind14(obj); break;
-    case GFX_WIN_BANNER: Gfx_DrawKind15(obj); break;
+    case GFX_LINE_FLASH: Gfx_DrawLineFlash(obj); break;
+    case GFX_DEBRIS: Gfx_DrawDebris(obj); break;
+    case GFX_BORDER_RUN: Gfx_DrawBorderRun(obj); break;
+    case GFX_TRAIL_SPARK: Gfx_DrawTrailSpark(obj); break;
+    case GFX_SPARKLE: Gfx_DrawSparkle(obj); break;
+    case GFX_SMOKE: Gfx_DrawSmoke(obj); break;
+    case GFX_FIRE_SPARK: Gfx_DrawFireSpark(obj); break;
+    case GFX_STAR_3D: Gfx_DrawStar3D(obj); break;
+    case GFX_SPIRAL_3D: Gfx_DrawTumblingGem(obj); break;
+    case GFX_TILE_FLY: Gfx_DrawFlyingTile(obj); break;
+    case GFX_WIN_BANNER: Gfx_DrawWinBanner(obj); break;
     case GFX_SHARD: Gfx_DrawKind16(obj); break;
     case GFX_SPARK: Gfx_DrawKind17(obj); break;
     case GFX_GLITTER: Gfx_DrawKind18(obj); break;

@@ -174,14 +174,13 @@ void Gfx_SparkRow(int x, int y, int width, int step_min, int step_max);
 // Glitter from a blasted cell; (x, y) is the cell centre on the screen.
 void Gfx_Glitter(int x, int y);
 void Gfx_AddKind18(int x, int y, float angle, float speed, float accel);
-// Where the match glows fade out as they near it: the hammer icon's centre, which the board keeps
-// here whenever the icon's box is placed.
+// Where the match glows fly, fading as they near it: the hammer icon's centre, which the board
+// keeps here whenever the icon's box is placed.
 inline int Gfx_Glow_Target_X = 738, Gfx_Glow_Target_Y = 474;
 void Gfx_SetGlowTarget(int x, int y);
-// Glows from each of the given cells to the target (x, y) on the screen, count + 1 per cell, in
-// the colour of gem `color` (the hammer's match glows: Hammer_MatchGlows, board/hammer.h).
-void Gfx_MatchSparksFrom(float scale, int count, const Point* cells, int cell_count, int color,
-                         int target_x, int target_y);
+// The hammer's glows after a long match: count + 1 from each cell of the match (`cells`, in board
+// coordinates) to the glow target, in the colour of the match's gem `color`.
+void Gfx_MatchSparks(float scale, int count, std::span<const Point> cells, int color);
 // Chain links from a broken chain; (x, y) is the piece centre in board space.
 void Gfx_ChainLinks(int x, int y);
 void Gfx_AddKind20(int x, int y, float angle, float speed, float accel);
@@ -198,10 +197,10 @@ void Gfx_DrawKind19(Gfx_Obj* obj);
 void Gfx_DrawKind20(Gfx_Obj* obj);
 
 // ---- level-end effects -------------------------------------------------------------------------
-// One of the board's tiles flying off from its screen corner (px, py), drawn with `image` from
-// alpha `alpha`; nothing when the corner lies outside the viewport. The board throws them all
-// (Table_TilesFlyOff, board/draw.h).
-void Gfx_TileFlyOff(int px, int py, Image* image, float alpha);
+// The level end: the tile of every cell of the level that is not a hole (`is_void`) flies off,
+// drawn with `tile` from the board's alpha `alpha`; a cell whose screen corner lies outside the
+// viewport keeps its tile.
+void Gfx_BoardTilesFlyOff(Image* tile, float alpha, bool (*is_void)(int x, int y));
 void Gfx_WinBannerSwarm();
 // A celebration gem: its animation strip and frame count.
 struct Gfx_Gem {

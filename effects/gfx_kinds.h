@@ -2,28 +2,29 @@
 #pragma once
 #include "effects/gfx.h"
 
-// Update steps, run once the object's delay is over.
-void Gfx_UpdateKind4(Gfx_Obj* obj);  // line flash
-void Gfx_UpdateKind5(Gfx_Obj* obj);  // fragment, smoke puff and blue spark: step and gravity
-void Gfx_UpdateKind6(Gfx_Obj* obj);  // border-run spark and sparkle: step, shown by the view
-void Gfx_UpdateKind7(Gfx_Obj* obj);  // trail spark
-void Gfx_UpdateKind11(Gfx_Obj* obj); // star in space
-void Gfx_UpdateKind12(Gfx_Obj* obj); // tumbling gem in space
-void Gfx_UpdateKind14(Gfx_Obj* obj); // flying tile
-void Gfx_UpdateKind15(Gfx_Obj* obj); // win banner
+// Update steps of the kinds below 16 (the kinds from 16 on have theirs in effects/gfx.h), run
+// once the object's delay is over; a step may serve more than one kind.
+void Gfx_UpdateLineFlash(Gfx_Obj* obj);   // 4: the bands widen, then narrow as they fade
+void Gfx_UpdateFalling(Gfx_Obj* obj);     // 5, 9, 10: a fixed step a frame, gravity on the fall
+void Gfx_UpdateBoardDrift(Gfx_Obj* obj);  // 6, 8: a fixed step in board space, seen by the view
+void Gfx_UpdateTrailSpark(Gfx_Obj* obj);  // 7: falling in board space, seen by the view
+void Gfx_UpdateStar3D(Gfx_Obj* obj);      // 11: flying out in space
+void Gfx_UpdateTumblingGem(Gfx_Obj* obj); // 12: drifting in space, its own animation running
+void Gfx_UpdateFlyingTile(Gfx_Obj* obj);  // 14: speeding up away from the board, shrinking
+void Gfx_UpdateWinBanner(Gfx_Obj* obj);   // 15: a pixel a frame away from the screen centre
 
-// Draw steps; each may end its object.
-void Gfx_DrawKind4(Gfx_Obj* obj);
-void Gfx_DrawKind5(Gfx_Obj* obj);
-void Gfx_DrawKind6(Gfx_Obj* obj);
-void Gfx_DrawKind7(Gfx_Obj* obj);
-void Gfx_DrawKind8(Gfx_Obj* obj);
-void Gfx_DrawKind9(Gfx_Obj* obj);
-void Gfx_DrawKind10(Gfx_Obj* obj);
-void Gfx_DrawKind11(Gfx_Obj* obj);
-void Gfx_DrawKind12(Gfx_Obj* obj);
-void Gfx_DrawKind14(Gfx_Obj* obj);
-void Gfx_DrawKind15(Gfx_Obj* obj);
+// Draw steps of the kinds below 16, one a kind; each may end its object.
+void Gfx_DrawLineFlash(Gfx_Obj* obj);   // 4
+void Gfx_DrawDebris(Gfx_Obj* obj);      // 5, shedding trail sparks
+void Gfx_DrawBorderRun(Gfx_Obj* obj);   // 6
+void Gfx_DrawTrailSpark(Gfx_Obj* obj);  // 7
+void Gfx_DrawSparkle(Gfx_Obj* obj);     // 8
+void Gfx_DrawSmoke(Gfx_Obj* obj);       // 9, shedding blue sparks
+void Gfx_DrawFireSpark(Gfx_Obj* obj);   // 10
+void Gfx_DrawStar3D(Gfx_Obj* obj);      // 11
+void Gfx_DrawTumblingGem(Gfx_Obj* obj); // 12
+void Gfx_DrawFlyingTile(Gfx_Obj* obj);  // 14
+void Gfx_DrawWinBanner(Gfx_Obj* obj);   // 15
 
 // The frame rate the creators scale their counts by, bounded by Gfx_Count_Fps_Max.
 int Gfx_CountFps();

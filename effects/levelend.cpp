@@ -29,10 +29,10 @@ static void Project(Gfx_Obj* obj) {
 
 // ---- kind 14: board tiles flying off ------------------------------------------------------------
 
-void Gfx_TileFlyOff(int px, int py, Image* image, float alpha) {
+static void Tile_FlyOff(int px, int py, Image* tile, float alpha) {
     if (!Active_ViewPort.Inside(float(px), float(py))) return;
     Gfx_Obj* obj = Gfx_New(GFX_TILE_FLY);
-    obj->image = image; // top-left handle: scaled about its corner
+    obj->image = tile; // top-left handle: scaled about its corner
     obj->alpha = alpha;
     obj->xr = float(px);
     obj->yr = float(py);
@@ -48,7 +48,15 @@ void Gfx_TileFlyOff(int px, int py, Image* image, float alpha) {
     obj->zoom_y = Board_Scale_Y;
 }
 
-void Gfx_UpdateKind14(Gfx_Obj* obj) {
+// Row by row, each from the left: the order their delays are drawn in.
+void Gfx_BoardTilesFlyOff(Image* tile, float alpha, bool (*is_void)(int x, int y)) {
+    for (int y = 0; y < Table_H && y < Table_Max; y++)
+        for (int x = 0; x < Table_W && x < Table_Max; x++)
+            if (!is_void(x, y))
+                Tile_FlyOff(Cell_X(x) - View_Offset_X, Cell_Y(y) - View_Offset_Y, tile, alpha);
+}
+
+void Gfx_UpdateFlyingTile(Gfx_Obj* obj) {
     const float ms = FrameTime_Ms;
     obj->move_speed += obj->move_accel * ms / 1000;
     obj->xr += float(Cos_Deg(obj->move_angle)) * obj->move_speed * ms / 1000;
@@ -60,7 +68,7 @@ void Gfx_UpdateKind14(Gfx_Obj* obj) {
 }
 
 // Drawn in its cell from the first frame, fading whether it has started to fly or not.
-void Gfx_DrawKind14(Gfx_Obj* obj) {
+void Gfx_DrawFlyingTile(Gfx_Obj* obj) {
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetAlpha(obj->alpha);
     obj->alpha -= 0.0004f * FrameTime_Ms;
@@ -96,14 +104,14 @@ void Gfx_WinBannerSwarm() {
     }
 }
 
-void Gfx_UpdateKind15(Gfx_Obj* obj) {
+void Gfx_UpdateWinBanner(Gfx_Obj* obj) {
     obj->xr += obj->step_x;
     obj->yr += obj->step_y;
     obj->x = int(obj->xr);
     obj->y = int(obj->yr);
 }
 
-void Gfx_DrawKind15(Gfx_Obj* obj) {
+void Gfx_DrawWinBanner(Gfx_Obj* obj) {
     if (obj->delay_start > 0) return;
     const float ms = FrameTime_Ms;
     Draw_SetBlend(BLEND_ALPHA);
@@ -171,7 +179,7 @@ void Gfx_StarBurst3D() {
     }
 }
 
-void Gfx_UpdateKind11(Gfx_Obj* obj) {
+void Gfx_UpdateStar3D(Gfx_Obj* obj) {
     obj->xr += obj->step_x * 10;
     obj->yr += obj->step_y * 10;
     obj->zr += obj->step_z * 10;
@@ -182,7 +190,7 @@ void Gfx_UpdateKind11(Gfx_Obj* obj) {
     Project(obj);
 }
 
-void Gfx_DrawKind11(Gfx_Obj* obj) {
+void Gfx_DrawStar3D(Gfx_Obj* obj) {
     if (obj->delay_start > 0) return;
     Draw_SetBlend(BLEND_LIGHT);
     Draw_SetAlpha(obj->alpha);
@@ -224,7 +232,7 @@ void Gfx_Spiral3D(const Gfx_Gem (&gems)[3]) {
     }
 }
 
-void Gfx_UpdateKind12(Gfx_Obj* obj) {
+void Gfx_UpdateTumblingGem(Gfx_Obj* obj) {
     obj->xr += obj->step_x * 5;
     obj->yr += obj->step_y * 5;
     obj->zr += obj->step_z * 5;
@@ -242,7 +250,7 @@ void Gfx_UpdateKind12(Gfx_Obj* obj) {
 }
 
 // Spins ever faster; its rotation stays set after it.
-void Gfx_DrawKind12(Gfx_Obj* obj) {
+void Gfx_DrawTumblingGem(Gfx_Obj* obj) {
     if (obj->delay_start > 0) return;
     const float ms = FrameTime_Ms;
     Draw_SetBlend(BLEND_ALPHA);

@@ -235,15 +235,14 @@ void Gfx_SetGlowTarget(int x, int y) {
     Gfx_Glow_Target_Y = y;
 }
 
-void Gfx_MatchSparksFrom(float scale, int count, const Point* cells, int cell_count, int color,
-                         int target_x, int target_y) {
-    if (cell_count <= 0 || !cells) return;
+void Gfx_MatchSparks(float scale, int count, std::span<const Point> cells, int color) {
     const Glow_Colour base = Glow_Base(color);
-    for (int k = 0; k < cell_count; k++) {
+    const int tx = Gfx_Glow_Target_X, ty = Gfx_Glow_Target_Y;
+    for (const Point& cell : cells) {
         // Board space: the view offset is not applied.
-        const int cx = cells[k].x * Cell_W + Table_X0 + Cell_Half_W;
-        const int cy = cells[k].y * Cell_H + Table_Y0 + Cell_Half_H;
-        const float angle = float(ATan2_Deg(target_y - cy, target_x - cx) + Rand(-1, 1));
+        const int cx = cell.x * Cell_W + Table_X0 + Cell_Half_W;
+        const int cy = cell.y * Cell_H + Table_Y0 + Cell_Half_H;
+        const float angle = float(ATan2_Deg(ty - cy, tx - cx) + Rand(-1, 1));
         for (int j = 0; j <= count; j++) {
             Gfx_Obj* obj = Gfx_New(GFX_MATCH_GLOW);
             // Each axis either on the centre or 17 to 32 pixels off it.

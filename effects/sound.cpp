@@ -107,7 +107,7 @@ void Sound_Play(int index, float pan, float volume, float rate, float depth) {
     Sound_PlayOnFreeChannel(snd, volume, rate, pan, depth);
 }
 
-void Sound_PlayRefusal() { Sound_Play(SFX_ERROR, 0, Sound_FxVolume(), 1.0f, 0); }
+void Sound_PlayRefusal() { Sound_Play(SFX_ERROR, 0, 1.0f, 1.0f, 0); }
 
 void Sound_PlayAt(int index, float volume, float rate, float x, float /*y*/, int on_screen) {
     float sx = on_screen == 0 ? x - float(View_Offset_X) : x;

@@ -110,7 +110,8 @@ void Sound_PlayObjAtX(Sound* sound, float volume, float rate, float x, float y =
 void Sound_PlayOnFreeChannel(Sound* sound, float volume, float rate, float pan, float depth);
 
 // The refusal of an action (a hammer strike that cannot land, a name that cannot be taken): the
-// error sound, centred at the current player's effects volume and its own rate.
+// error sound, centred, at full volume and its own rate; silent, as every effect, while the
+// player's effects volume is 0.
 void Sound_PlayRefusal();
 
 // Queues table slot `index` to start after delay_ms (at the next upkeep at the earliest), panned

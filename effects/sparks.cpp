@@ -24,7 +24,7 @@ void Gfx_LineFlash(int x, int y) {
 }
 
 // The band widens to 8 lines, then narrows back to its core while it fades.
-void Gfx_UpdateKind4(Gfx_Obj* obj) {
+void Gfx_UpdateLineFlash(Gfx_Obj* obj) {
     if (obj->width > 8) {
         obj->alpha -= 0.4f * FrameTime_Ms / 1000;
         if (obj->alpha < 0) {
@@ -49,7 +49,7 @@ static int Band_Lines(int W, float alpha, int* offsets, float* alphas) {
     return n;
 }
 
-void Gfx_DrawKind4(Gfx_Obj* obj) {
+void Gfx_DrawLineFlash(Gfx_Obj* obj) {
     Draw_SetBlend(BLEND_LIGHT);
     Draw_SetColor(255, 200, 64);
     Draw_SetRotation(0);
@@ -95,7 +95,7 @@ void Gfx_Debris(float x, float y, float amount) {
 }
 
 // Fragments, puffs and blue sparks: a fixed step per frame, gravity added to the fall.
-void Gfx_UpdateKind5(Gfx_Obj* obj) {
+void Gfx_UpdateFalling(Gfx_Obj* obj) {
     obj->xr += obj->step_x;
     obj->yr += obj->step_y;
     obj->step_y += obj->move_accel * FrameTime_Sec;
@@ -103,7 +103,7 @@ void Gfx_UpdateKind5(Gfx_Obj* obj) {
     obj->y = int(obj->yr);
 }
 
-void Gfx_DrawKind5(Gfx_Obj* obj) {
+void Gfx_DrawDebris(Gfx_Obj* obj) {
     Draw_SetBlend(BLEND_LIGHT);
     Draw_SetAlpha(obj->alpha);
     Draw_SetScale(obj->zoom_x, obj->zoom_y);
@@ -142,7 +142,7 @@ void Drift_Spark(int kind, float x, float y, float accel_base, float alpha) {
 
 void Gfx_TrailSpark(float x, float y) { Drift_Spark(GFX_TRAIL_SPARK, x, y, 1, 0.7f); }
 
-void Gfx_UpdateKind7(Gfx_Obj* obj) {
+void Gfx_UpdateTrailSpark(Gfx_Obj* obj) {
     obj->xr += obj->step_x;
     obj->yr += obj->step_y;
     obj->step_y += obj->move_accel * FrameTime_Sec;
@@ -151,7 +151,7 @@ void Gfx_UpdateKind7(Gfx_Obj* obj) {
 }
 
 // Grows while it fades a little, then fades out.
-void Gfx_DrawKind7(Gfx_Obj* obj) {
+void Gfx_DrawTrailSpark(Gfx_Obj* obj) {
     if (obj->delay_start > 0) return;
     Draw_SetBlend(BLEND_LIGHT);
     Draw_SetAlpha(obj->alpha);
@@ -204,14 +204,14 @@ void Gfx_BorderRun(float x, float y, float zoom) {
 }
 
 // Border sparks and sparkles keep a board-space position and are shown through the view.
-void Gfx_UpdateKind6(Gfx_Obj* obj) {
+void Gfx_UpdateBoardDrift(Gfx_Obj* obj) {
     obj->xr += obj->step_x;
     obj->yr += obj->step_y;
     obj->x = int(obj->xr - View_Offset_X);
     obj->y = int(obj->yr - View_Offset_Y);
 }
 
-void Gfx_DrawKind6(Gfx_Obj* obj) {
+void Gfx_DrawBorderRun(Gfx_Obj* obj) {
     if (obj->delay_start > 0) return;
     Draw_SetBlend(BLEND_LIGHT);
     Draw_SetColor(175, 15, 200);
@@ -255,7 +255,7 @@ void Gfx_SparkleLine(int x, int y, int dx, int dy) {
                           1.0f, 32.0f, 0.75f);
 }
 
-void Gfx_DrawKind8(Gfx_Obj* obj) {
+void Gfx_DrawSparkle(Gfx_Obj* obj) {
     if (obj->delay_start > 0) return;
     Draw_SetBlend(BLEND_LIGHT);
     Draw_SetAlpha(obj->alpha);
@@ -295,7 +295,7 @@ void Gfx_SmokeBurst(float x, float y, float amount) {
 }
 
 // The smoke's colour stays set after it, tinting what is drawn next.
-void Gfx_DrawKind9(Gfx_Obj* obj) {
+void Gfx_DrawSmoke(Gfx_Obj* obj) {
     Draw_SetColor(50, 50, 100);
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetAlpha(obj->alpha);
@@ -313,7 +313,7 @@ void Gfx_DrawKind9(Gfx_Obj* obj) {
 void Gfx_FireSpark(float x, float y) { Drift_Spark(GFX_FIRE_SPARK, x, y, 2, 0.2f); }
 
 // A new blue every frame, left set after it.
-void Gfx_DrawKind10(Gfx_Obj* obj) {
+void Gfx_DrawFireSpark(Gfx_Obj* obj) {
     if (obj->delay_start > 0) return;
     Draw_SetBlend(BLEND_ALPHA);
     const int r = int(Rnd(0, 2) * 50);

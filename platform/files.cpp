@@ -75,6 +75,9 @@ bool Failed(int err) {
     case ELOOP:
         Last_Problem = FILE_PROBLEM_NOT_A_FILE;
         break;
+    case EEXIST:
+        Last_Problem = FILE_PROBLEM_TAKEN;
+        break;
     default:
         Last_Problem = FILE_PROBLEM_OTHER;
         break;
@@ -157,9 +160,22 @@ void Sync_Folder_Of(const std::string& disk) {
     close(fd);
 }
 
-// Makes the temporary file the target, or removes it when anything went wrong before.
-bool Commit_Temp(const std::string& temp, const std::string& disk, bool ok) {
-    if (ok && std::rename(temp.c_str(), disk.c_str()) != 0) ok = Failed(errno);
+// A rename that fails with EEXIST rather than replace `to`. File systems without the system's
+// own way of doing so get a hard link and the removal of the old name.
+bool Rename_NoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    unlink(from.c_str());
+    return true;
+}
+
+// Makes the temporary file the target, or removes it when anything went wrong before. With
+// `replace` false anything already at the target stays, and the commit fails.
+bool Commit_Temp(const std::string& temp, const std::string& disk, bool ok, bool replace = true) {
+    if (ok &&
+        !(replace ? std::rename(temp.c_str(), disk.c_str()) == 0 : Rename_NoReplace(temp, disk)))
+        ok = Failed(errno);
     if (!ok)
         unlink(temp.c_str());
     else
@@ -399,9 +415,12 @@ bool File_ReadHead(const std::string& path, size_t max_bytes, std::string* out) 
     return Read_Head(path, max_bytes, false, out);
 }
 
-bool File_WriteAtomic(const std::string& path, const void* data, size_t size) {
+namespace {
+bool Write_Whole(const std::string& path, const void* data, size_t size, bool replace) {
     const std::string disk = Disk_Path(path);
     if (disk.empty() || (size > 0 && !data)) return false;
+    struct stat st;
+    if (!replace && lstat(disk.c_str(), &st) == 0) return Failed(EEXIST);
     std::string temp;
     const int fd = Open_Temp_Beside(disk, &temp);
     if (fd < 0) return false;
@@ -421,7 +440,16 @@ bool File_WriteAtomic(const std::string& path, const void* data, size_t size) {
     }
     if (ok && fsync(fd) != 0) ok = Failed(errno);
     if (close(fd) != 0 && ok) ok = Failed(errno);
-    return Commit_Temp(temp, disk, ok);
+    return Commit_Temp(temp, disk, ok, replace);
+}
+} // namespace
+
+bool File_WriteAtomic(const std::string& path, const void* data, size_t size) {
+    return Write_Whole(path, data, size, true);
+}
+
+bool File_WriteNew(const std::string& path, const void* data, size_t size) {
+    return Write_Whole(path, data, size, false);
 }
 
 bool File_WriteText(const std::string& path, const std::string& text) {
@@ -474,6 +502,12 @@ bool File_Rename(const std::string& from, const std::string& to) {
     return std::rename(a.c_str(), b.c_str()) == 0 ? true : Failed(errno);
 }
 
+bool File_RenameNew(const std::string& from, const std::string& to) {
+    const std::string a = Disk_Path(from), b = Disk_Path(to);
+    if (a.empty() || b.empty()) return false;
+    return Rename_NoReplace(a, b) ? true : Failed(errno);
+}
+
 bool File_CanWrite(const std::string& path) {
     Stream* s = Stream_Open(path, STREAM_UPDATE);
     Stream_Close(s);
@@ -494,6 +528,8 @@ std::string File_ProblemText(int problem) {
         return "the folder does not exist";
     case FILE_PROBLEM_NOT_A_FILE:
         return "a folder or a special file stands in its place";
+    case FILE_PROBLEM_TAKEN:
+        return "something else already has that name";
     default:
         return "the system refused to write there";
     }
@@ -504,6 +540,22 @@ std::string File_ProblemText(int problem) {
 namespace {
 int Lock_Fd = -1;
 std::string Lock_Path;
+
+// The claim on an open descriptor, kept when it is had; the descriptor is closed otherwise.
+int Hold_Claim(int fd, const std::string& disk) {
+    int r;
+    do r = flock(fd, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        close(fd);
+        Last_Problem = FILE_PROBLEM_OTHER;
+        return busy ? FILE_LOCK_BUSY : FILE_LOCK_UNAVAILABLE;
+    }
+    Lock_Fd = fd;
+    Lock_Path = disk;
+    return FILE_LOCKED;
+}
 } // namespace
 
 int File_Lock(const std::string& path) {
@@ -525,17 +577,21 @@ int File_Lock(const std::string& path) {
         Not_A_File();
         return FILE_LOCK_UNAVAILABLE;
     }
-    int r;
-    do r = flock(fd, LOCK_EX | LOCK_NB);
-    while (r != 0 && errno == EINTR);
-    if (r != 0) {
-        const bool busy = errno == EWOULDBLOCK;
-        close(fd);
-        return busy ? FILE_LOCK_BUSY : FILE_LOCK_UNAVAILABLE;
+    return Hold_Claim(fd, disk);
+}
+
+int Dir_Lock(const std::string& folder, const std::string& fallback_name) {
+    const std::string disk = Disk_Path(folder);
+    if (disk.empty()) return FILE_LOCK_UNAVAILABLE;
+    if (Lock_Fd >= 0 && disk == Lock_Path) return FILE_LOCKED;
+    File_Unlock();
+    // A descriptor of the folder itself: any file in it can be replaced, linked or taken away.
+    const int fd = Open_NoWait(disk, O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        const int claim = Hold_Claim(fd, disk);
+        if (claim != FILE_LOCK_UNAVAILABLE) return claim;
     }
-    Lock_Fd = fd;
-    Lock_Path = disk;
-    return FILE_LOCKED;
+    return File_Lock(folder + "/" + fallback_name);
 }
 
 void File_Unlock() {

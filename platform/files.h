@@ -44,6 +44,9 @@ bool File_ReadHead(const std::string& path, size_t max_bytes, std::string* out);
 // never loses the old file. False when any step fails (the old file is then untouched).
 bool File_WriteAtomic(const std::string& path, const void* data, size_t size);
 bool File_WriteText(const std::string& path, const std::string& text);
+// A new file: as File_WriteAtomic, but nothing that stands at `path` (a file, a link, a folder,
+// anything) is ever replaced. False with FILE_PROBLEM_TAKEN when the name is taken.
+bool File_WriteNew(const std::string& path, const void* data, size_t size);
 
 long File_Size(const std::string& path);   // -1 when missing or a folder
 bool File_Exists(const std::string& path); // anything but a folder is there
@@ -51,6 +54,9 @@ bool File_IsSymlink(const std::string& path);
 bool File_Create(const std::string& path); // empty file, truncating an old one
 bool File_Delete(const std::string& path); // a file or a link; never a folder, pipe or device
 bool File_Rename(const std::string& from, const std::string& to);
+// A rename that never replaces what stands at `to`: false with FILE_PROBLEM_TAKEN when the name
+// is taken.
+bool File_RenameNew(const std::string& from, const std::string& to);
 bool File_CanWrite(const std::string& path); // exists and opens for update
 
 // Why the last open, write, rename or delete on disk that failed did so, in words a player can
@@ -63,6 +69,7 @@ enum File_Problem {
                                 // file)
     FILE_PROBLEM_MISSING,       // the folder does not exist, or the file where one must exist
     FILE_PROBLEM_NOT_A_FILE,    // a folder, pipe, device or socket is in the file's place
+    FILE_PROBLEM_TAKEN,         // something stands at a name that must be new
 };
 int File_LastProblem();
 // "the disk is full", "the folder does not exist", ...: a clause for a message.
@@ -76,6 +83,10 @@ std::string File_ProblemText(int problem);
 // system without locks); the caller decides whether to go on unclaimed.
 enum File_LockResult { FILE_LOCKED, FILE_LOCK_BUSY, FILE_LOCK_UNAVAILABLE };
 int File_Lock(const std::string& path);
+// The same claim on a folder, taken on the folder itself: nothing that stands in it under any
+// name, or is taken out of it, loosens the claim or stands in its way. Where the file system
+// cannot lock a folder (NFS), the file `fallback_name` in it is claimed instead, by File_Lock.
+int Dir_Lock(const std::string& folder, const std::string& fallback_name);
 void File_Unlock(); // lets go of the claim held, if any
 
 // A whole-file write that never finished (the game was killed mid-save) leaves its temporary file

@@ -244,6 +244,31 @@ void Font_DrawText(const std::string& text, float x, float y) {
     }
 }
 
+void Font_DrawTextInto(const std::string& text, int x, int y, int scale, uint32_t rgb,
+                       uint32_t* pixels, int w, int h) {
+    const Font* f = Current();
+    const int r = int(rgb >> 16) & 255, g = int(rgb >> 8) & 255, b = int(rgb) & 255;
+    int pen = 0;
+    for (unsigned char c : text) {
+        const Glyph& gl = f->glyphs[c];
+        const int gx = x + (pen + gl.left) * scale, gy = y + (f->ascender - gl.top) * scale;
+        for (int py = 0; py < gl.h * scale; ++py) {
+            if (gy + py < 0 || gy + py >= h) continue;
+            for (int px = 0; px < gl.w * scale; ++px) {
+                if (gx + px < 0 || gx + px >= w) continue;
+                const int a =
+                    f->coverage[size_t(gl.y + py / scale) * f->atlas_w + gl.x + px / scale];
+                if (a == 0) continue;
+                uint32_t& out = pixels[size_t(gy + py) * w + gx + px];
+                auto mix = [&](int from, int to) { return from + (to - from) * a / 255; };
+                out = uint32_t(mix(int(out >> 16) & 255, r)) << 16 |
+                      uint32_t(mix(int(out >> 8) & 255, g)) << 8 | uint32_t(mix(int(out) & 255, b));
+            }
+        }
+        pen += gl.advance;
+    }
+}
+
 void Font_ReleaseAllTextures() {
     Draw_FlushBatch();
     for (Font* f : Live_Fonts()) {

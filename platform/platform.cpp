@@ -19,8 +19,7 @@ Platform_PumpHook Pump_Hook = nullptr;
 Platform_LostDisplayHook Lost_Display_Hook = nullptr;
 volatile sig_atomic_t Hung_Up = 0;
 
-// No window can be opened. A message box is tried (it may have a display of its own to go to);
-// standard error always gets the line.
+// No window can be opened: the line goes to standard error (no box can be drawn without one).
 void Refuse_Display(const std::string& why) {
     System_ErrorBox("Sparkvale cannot open its window: no display was found (" + why +
                     ").\nStart the game from a graphical desktop session.");
@@ -39,11 +38,11 @@ void Catch_Hang_Up() {
     sigaction(SIGHUP, &on, nullptr);
 }
 
-pid_t Display_Owner = 0; // the game's process; SDL shows message boxes from a copy of it
+pid_t Display_Owner = 0; // the game's process, not a copy of it made by fork
 
 // Xlib's own answer to a broken connection prints a line and ends the process on the spot.
 int On_Display_Lost(_XDisplay*) {
-    if (getpid() != Display_Owner) _exit(1); // a message box's copy: the game itself saves
+    if (getpid() != Display_Owner) _exit(1); // a copy made by fork: the game itself saves
     if (!Sdl.display_lost) {
         Sdl.display_lost = true;
         std::fprintf(stderr, "Sparkvale: the connection to the display was lost\n");
@@ -70,6 +69,17 @@ bool Env_Headless() {
     const char* v = std::getenv("SPARKVALE_HEADLESS");
     return v && *v && std::strcmp(v, "0") != 0;
 }
+
+// Writing never ends the game: a closed standard output (the game piped into a program that has
+// ended) makes a diagnostic line fail, and a file-size limit makes a save fail as a full disk does,
+// which the save reports. Left to their default, SIGPIPE and SIGXFSZ end the game unsaved.
+void Ignore_Write_Signals() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
 } // namespace
 
 void Platform_SetHeadless(bool on) {
@@ -84,6 +94,7 @@ bool Platform_Headless() {
 
 bool Platform_Init() {
     if (Sdl.initialised) return true;
+    Ignore_Write_Signals(); // before anything is written, the refusal of a missing display too
     if (!Sdl.headless_chosen) Sdl.headless = Env_Headless();
     if (Sdl.headless) {
         // Offscreen video unless the caller picked a driver (the OpenGL benchmark under Xvfb).
@@ -147,12 +158,15 @@ void Platform_SetPumpHook(Platform_PumpHook hook) { Pump_Hook = hook; }
 
 void Platform_SetLostDisplayHook(Platform_LostDisplayHook hook) { Lost_Display_Hook = hook; }
 
+void Platform_TakeHangUp() {
+    if (!Hung_Up) return;
+    Hung_Up = 0;
+    Sdl.close_requested = true;
+}
+
 void Platform_PumpEvents() {
     if (!Sdl.initialised) Platform_Init();
-    if (Hung_Up) {
-        Hung_Up = 0;
-        Sdl.close_requested = true;
-    }
+    Platform_TakeHangUp();
     if (Pump_Hook) Pump_Hook(Sdl.pump_count);
     Sdl.pump_count++;
     Input_BeginPump();

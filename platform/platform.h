@@ -26,6 +26,8 @@
 // a virtual clock that advances one fixed frame per present, and scripted input. Outside
 // headless mode a machine without a display (only SDL's offscreen or dummy video driver) is
 // refused with a message on standard error (and in a message box where one can be shown): false.
+// A write to a closed pipe or past the file-size limit fails from then on instead of ending the
+// process (SIGPIPE and SIGXFSZ are ignored).
 bool Platform_Init();
 void Platform_Shutdown();
 void Platform_SetHeadless(bool on);

@@ -126,6 +126,19 @@ bool Image_DecodeJPEG(const unsigned char* data, size_t size, int* w, int* h,
 // font.cpp
 void Font_ReleaseAllTextures();
 void Font_DrawText(const std::string& text, float x, float y);
+// Text in the selected font blended into plain 0xRRGGBB pixels of a w x h picture, its top left
+// at (x, y), each glyph pixel drawn as scale x scale pixels (the message box's own window).
+void Font_DrawTextInto(const std::string& text, int x, int y, int scale, uint32_t rgb,
+                       uint32_t* pixels, int w, int h);
+
+// messagebox.cpp: the modal box the platform draws itself, in a window of its own, so that it
+// waits in this process and hears a close request. False when there is no display to show it on.
+enum Box_Kind { BOX_INFORMATION, BOX_ERROR };
+bool Box_Show(int kind, const std::string& title, const std::string& text);
+void Box_SetFont(const std::string& name, int pixel_size);
+
+// platform.cpp: a hang-up caught since the last look becomes a close request.
+void Platform_TakeHangUp();
 
 // input.cpp
 void Input_HandleEvent(const SDL_Event& e);

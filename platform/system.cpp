@@ -29,26 +29,25 @@ void To_Stderr(const std::string& text) {
     std::fflush(stderr);
 }
 
-// A box needs a display: none in headless runs, and none once the display was lost.
-bool Can_Show_Box() { return !Platform_Headless() && !Sdl.display_lost; }
+// A box needs a display: none in headless runs, and none once the display was lost. Nor is one
+// shown on the way out: a close request that waits to be read ends the game at the next pass.
+bool Can_Show_Box() { return !Platform_Headless() && !Sdl.display_lost && !Sdl.close_requested; }
 } // namespace
 
 void System_MessageBox(const std::string& text) {
     if (Can_Show_Box()) {
         if (!Sdl.initialised) Platform_Init();
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Title.c_str(), text.c_str(),
-                                     Sdl.window) == 0)
-            return;
+        if (Box_Show(BOX_INFORMATION, Title, text)) return;
     }
     To_Stderr(text);
 }
 
 void System_ErrorBox(const std::string& text) {
     To_Stderr(text);
-    // The box may find a display of its own even when SDL could not start.
-    if (Can_Show_Box())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, Title.c_str(), text.c_str(), Sdl.window);
+    if (Can_Show_Box() && Sdl.initialised) Box_Show(BOX_ERROR, Title, text);
 }
+
+void System_SetBoxFont(const std::string& name, int pixel_size) { Box_SetFont(name, pixel_size); }
 
 std::string System_Date() {
     std::time_t now = std::time(nullptr);

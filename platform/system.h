@@ -4,13 +4,21 @@
 #include <cstdint>
 #include <string>
 
-// Modal message box captioned with the window title ("Sparkvale"). In headless runs the text goes
-// to standard error and the call returns at once.
+// Modal message box captioned with the window title ("Sparkvale"), with an OK button that Enter,
+// Esc and Space answer too, over the game's window when there is one (full screen too), and in a
+// window of its own before it opens. The box waits in this process: a close request while it is
+// up (the window's close box, SIGINT, SIGTERM, SIGHUP) closes it and is left for the main loop,
+// which ends the game as it would have without the box; while one waits to be read, boxes only
+// print. Without a display (headless runs, none found, or lost) the text goes to standard error
+// and the call returns at once.
 void System_MessageBox(const std::string& text);
 // A failure the player must see (the game cannot go on as it should, or is about to end): the
-// line always goes to standard error, and outside headless runs an error box shows it too, over
-// the window when there is one. Usable before the platform is started.
+// line always goes to standard error, and where a box can be shown an error box shows it too.
+// Usable before the platform is started (standard error only).
 void System_ErrorBox(const std::string& text);
+// The font message boxes are written in, loaded when the first box is shown; until one is named,
+// or when it cannot be loaded, the built-in font at twice its size.
+void System_SetBoxFont(const std::string& name, int pixel_size);
 void System_SetTitle(const std::string& title); // caption of message boxes and the window
 const std::string& System_Title();
 

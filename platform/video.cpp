@@ -557,6 +557,8 @@ bool Video_CloseRequested() {
     return r;
 }
 
+bool Video_ClosePending() { return Sdl.close_requested; }
+
 void* Video_WindowHandle() { return Sdl.window; }
 
 bool Video_Fullscreen() { return Sdl.window && Sdl.fullscreen; }

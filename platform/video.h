@@ -42,6 +42,7 @@ bool Video_Focused();
 bool Video_AppInactive();
 // A close request (close box, SIGINT, SIGTERM, SIGHUP) since the last call; reading clears it.
 bool Video_CloseRequested();
+bool Video_ClosePending(); // the same without clearing it
 // A point of a window of win_w x win_h pixels in logical 800x600 pixels: the picture is scaled to
 // fit and centred, so points on the black bars lie outside 0-799 x 0-599.
 void Video_WindowToLogicalPoint(int win_w, int win_h, int wx, int wy, int* lx, int* ly);

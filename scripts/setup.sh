@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth
   clang libclang-rt-dev
   clang-format
+  x11-utils
 )
 # Fonts embedded in the game (see cmake/fonts.cmake) come from these packages too.
 if [ -f "$(dirname "$0")/font-packages.txt" ]; then

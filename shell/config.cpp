@@ -11,18 +11,16 @@
 
 namespace {
 
-// Every rewrite of a player's file keeps the previous bytes until the new ones are complete; a
-// file we cannot make sense of is copied aside before it is ever replaced.
-std::string Aside_Name(const std::string& path) {
-    std::string aside = path + ".damaged";
-    for (int n = 2; File_Exists(aside) && n <= 9; ++n)
-        aside = path + ".damaged" + std::to_string(n);
-    return aside;
-}
-
-std::string Keep_Aside(const std::string& path, const std::string& bytes) {
-    const std::string aside = Aside_Name(path);
-    return File_WriteAtomic(aside, bytes.data(), bytes.size()) ? aside : "";
+// A damaged file's copies sit beside it as ".damaged", ".damaged2", ...: each takes the first name
+// that nothing has yet, and no copy ever replaces an earlier one. Empty when none could be made.
+constexpr int Aside_Names_Max = 1000;
+template <class Put> std::string Put_Aside(const std::string& path, Put put) {
+    for (int n = 1; n <= Aside_Names_Max; ++n) {
+        const std::string aside = path + ".damaged" + (n > 1 ? std::to_string(n) : "");
+        if (put(aside)) return aside;
+        if (File_LastProblem() != FILE_PROBLEM_TAKEN) break;
+    }
+    return "";
 }
 
 // Only the file name goes into messages: the folder can be long.
@@ -126,8 +124,8 @@ std::string Read_Settings_Text() {
     std::string text;
     if (File_Size(Config_TextPath) > Config_TextMaxBytes) {
         // Far larger than any settings file the game writes: moved aside unread, and replaced.
-        const std::string aside = Aside_Name(Config_TextPath);
-        if (File_Rename(Config_TextPath, aside) && Config_CreateDefaultText()) {
+        const std::string aside = Config_MoveAside(Config_TextPath);
+        if (!aside.empty() && Config_CreateDefaultText()) {
             System_MessageBox("The settings file " + Base_Name(Config_TextPath) +
                               " was damaged and has been reset.\nThe old file was kept as " +
                               Base_Name(aside) + ".");
@@ -343,8 +341,8 @@ void Config_LoadBinary() {
     if (oversized && Config_BinWritable == 1) {
         // Too big to copy: the file itself is moved aside and a fresh one written from what its
         // first bytes held, over first-run defaults. A file that cannot be moved stays untouched.
-        const std::string aside = Aside_Name(Config_BinPath);
-        replace = File_Rename(Config_BinPath, aside);
+        const std::string aside = Config_MoveAside(Config_BinPath);
+        replace = !aside.empty();
         if (!replace) Config_BinWritable = 0;
         Config_DefaultProgress();
         System_MessageBox("The progress file " + Base_Name(Config_BinPath) +
@@ -355,7 +353,8 @@ void Config_LoadBinary() {
     } else if (image.size() < size_t(Config_BinSize)) {
         // Cut short: what it holds is laid over first-run defaults, so nobody loses more than the
         // missing bytes and every level 1 stays open. A copy of the damaged file is kept.
-        const std::string aside = Config_BinWritable == 1 ? Keep_Aside(Config_BinPath, image) : "";
+        const std::string aside =
+            Config_BinWritable == 1 ? Config_KeepAside(Config_BinPath, image) : "";
         Config_DefaultProgress();
         if (Config_BinWritable == 1)
             System_MessageBox(
@@ -383,7 +382,7 @@ bool Config_WriteBinary() {
     const long size = File_Size(Config_BinPath);
     std::string old;
     if (size > Config_BinMaxBytes)
-        File_Rename(Config_BinPath, Aside_Name(Config_BinPath));
+        Config_MoveAside(Config_BinPath);
     else if (size > Config_BinSize &&
              File_ReadHead(Config_BinPath, size_t(Config_BinMaxBytes), &old))
         image.append(old, std::min(old.size(), size_t(Config_BinSize)), std::string::npos);
@@ -408,6 +407,16 @@ bool Config_SaveBinary() {
             "last save.");
     Config_SaveFailing = saved ? 0 : 1;
     return saved;
+}
+
+std::string Config_KeepAside(const std::string& path, const std::string& bytes) {
+    return Put_Aside(path, [&](const std::string& aside) {
+        return File_WriteNew(aside, bytes.data(), bytes.size());
+    });
+}
+
+std::string Config_MoveAside(const std::string& path) {
+    return Put_Aside(path, [&](const std::string& aside) { return File_RenameNew(path, aside); });
 }
 
 std::string Config_WhereAndWhy(const std::string& path, int problem) {

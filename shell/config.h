@@ -117,6 +117,11 @@ bool Config_WriteBinary();
 // Config_WriteBinary, telling the player in a box at the first save that fails, and again when
 // one fails after others worked: play goes on, but what is won from then on is not kept.
 bool Config_SaveBinary();
+// A damaged file kept beside itself before it is replaced: a copy of its bytes, or the file
+// moved, under the first free name of "<file>.damaged", "<file>.damaged2", ... Earlier copies
+// are never replaced. The copy's path, or empty when none could be made.
+std::string Config_KeepAside(const std::string& path, const std::string& bytes);
+std::string Config_MoveAside(const std::string& path);
 // For messages about a save that failed: "in the game's folder\n<folder>\n(<file>: <reason>)".
 std::string Config_WhereAndWhy(const std::string& path, int problem);
 // The problems of a folder that cannot be written at all: read-only, not the user's, missing.

@@ -49,7 +49,6 @@ constexpr int Col_User = 34, Col_Score = 114, Col_Time = 194;
 constexpr int Head_First = 294, Head_Last = 402; // the level headers...
 constexpr int Col_First = 326, Col_Last = 434;   // ...and their numbers, under the header's middle
 constexpr int Reset_Dx = 180;                    // "Reset HighScore" right of "Ok"
-constexpr int Band_Inset = 12; // the highlight band stays inside the panel's gold frame
 constexpr int Name_Room = Col_Score - Col_User - 6;  // a name keeps clear of the score beside it
 constexpr int Score_Room = Col_Time - Col_Score - 6; // and a score of the time beside it
 
@@ -73,7 +72,7 @@ void Row_Draw(int i) {
     if (i == Highscores_Highlight) {
         Draw_SetColor(64, 64, 192);
         Draw_SetAlpha(0.5f);
-        Draw_Rect(x + Band_Inset, y, HighscoresDialog_W - 2 * Band_Inset, Row_H);
+        Draw_Rect(x, y, HighscoresDialog_W, Row_H);
         Draw_SetAlpha(1);
         Draw_SetColor(255, 255, 64);
     } else {
@@ -120,9 +119,22 @@ void Highscores_Init() {
                               "New highscores of this game will not be kept.");
             return;
         } else {
-            // Another layout: its entries cannot be trusted, so the table starts again.
-            System_MessageBox("highscores format updated, old data erased");
-            File_Delete(Highscores_Path);
+            // Another layout: its entries cannot be trusted, so the table starts again, the old
+            // file kept aside as a damaged progress file is. One that cannot be is left as it is.
+            const std::string aside = Config_MoveAside(Highscores_Path);
+            if (aside.empty()) {
+                Highscores_Writable = 0;
+                System_MessageBox("The highscores file highscores.dat is damaged and cannot be "
+                                  "kept aside (" +
+                                  File_ProblemText(File_LastProblem()) +
+                                  "), so it stays as it is.\nNew highscores of this game will "
+                                  "not be kept.");
+                return;
+            }
+            const std::string kept = aside.substr(aside.find_last_of('/') + 1);
+            System_MessageBox(
+                "highscores format updated, old data erased\nThe old file was kept as " + kept +
+                ".");
         }
     }
     if (!Highscores_Save())
@@ -233,8 +245,7 @@ void HighscoresDialog_Draw() {
     Draw_Text("First Level", x + Head_First, y + Header_Dy);
     Draw_Text("Last Level", x + Head_Last, y + Header_Dy);
 
-    // The rows in the headers' size: smaller, the script face closes up and reads poorly.
-    Font_Select(Font_Squealer16);
+    Font_Select(Font_Squealer14);
     for (int i = 0; i < Highscores_Count; ++i) Row_Draw(i);
 
     Draw_SetColor(255, 255, 255);

@@ -46,8 +46,10 @@ inline int HighscoresDialog_X = 123, HighscoresDialog_Y = 165; // the panel's to
 inline constexpr int HighscoresDialog_W = 552, HighscoresDialog_H = 312;
 inline TList<ButtonAnim> HighscoresDialog_Buttons; // "Ok", "Reset HighScore"; made at first opening
 
-// Start-up: the file is read when it is whole; a file of another size is erased with a message, a
-// missing one is created with the empty table.
+// Start-up: the file is read when it is whole; a file of another size is kept aside as
+// "highscores.dat.damaged" (or the first free name after it) and the table starts empty, with a
+// message; one that cannot be kept aside is left as it is. A missing file is created with the
+// empty table.
 void Highscores_Init();
 // The whole table from the file. A file that went missing is written again from the table in
 // memory; a short file leaves the slots it lacks as they were. False when it could not be read.

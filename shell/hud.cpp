@@ -61,12 +61,6 @@ void HUD_CreateMenuButton() {
             ButtonAnim::CreateType(BUTTON_TYPE_SMALL, 689, 542, Txt_InGame[1], HUD_OnMenu, 0);
 }
 
-void HUD_PrepareLevel() {
-    HUD_CreateMenuButton();
-    Sand_Init();
-    Hourglass_Flash_Active = 0;
-}
-
 void HUD_OnMenu() { Screen_Crt = SCREEN_PAUSE; } // at once, without a screen switch's key flush
 
 // ---- the panel ---------------------------------------------------------------------------------

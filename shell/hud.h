@@ -35,9 +35,8 @@ inline TList<SandPart> Sand_List;      // owns its grains
 inline constexpr size_t Sand_Max = 400;
 
 // ---- routines ----------------------------------------------------------------------------------
-// Level set-up, when the board has prepared a level (Board_Host::level_prepared): the menu
-// button, no sand, no flash.
-void HUD_PrepareLevel();
+// The HUD's part of a level's set-up, each at its step of the board's preparation (Board_Host):
+// the menu button, made on the first level, and the hourglass without its sand.
 void HUD_CreateMenuButton();
 void Sand_Init();
 // The button's push: pause at once, without a screen switch.

@@ -8,6 +8,7 @@
 
 #include "board/draw.h"
 #include "board/movement.h"
+#include "board/table.h"
 #include "board/tileset.h"
 #include "effects/background.h"
 #include "effects/gfx.h"
@@ -93,7 +94,7 @@ void Won_Dialog() {
 
 // At the end of the first second the empty tiles fly off to the jingle.
 void Tiles_Fly_Off(bool last) {
-    Table_TilesFlyOff();
+    Gfx_BoardTilesFlyOff(Img_Tile_Empty, Board_Alpha, Cell_IsVoid);
     Sound_Play(SFX_WIN, 0, Player_Vol_Fx[Player_Crt], 1.0f, 0);
     Win_Tileset_Id = 0;
     for (int& tile : Win_Tiles) tile = Rand(1, Tilesets[0].tiles_count) - 1;

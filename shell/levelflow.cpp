@@ -188,7 +188,9 @@ void Level_BeginPlay() {
     Level_NewStarted = 0;
     if (Level_InTables(level)) {
         Player_LevelPlays[p][level] = Config_AddCapped(Player_LevelPlays[p][level], 1);
-        Player_LevelState[p][level] = -1; // also a completed level: it is won again only by winning
+        // A won level stays won: the win is the only record that it was beaten, and the map, the
+        // next level's opening and the players screen rest on it. A locked one opens.
+        if (Player_LevelState[p][level] != 1) Player_LevelState[p][level] = -1;
         Player_LevelCrt[p] = level;
     }
     Level_StartMs = static_cast<int64_t>(System_Millisecs());
@@ -212,6 +214,13 @@ void Level_Advance() {
     }
 }
 
+void Level_Open(int level) {
+    const int p = Player_Crt;
+    if (!Level_InTables(level) || Player_LevelState[p][level] != 0) return;
+    Player_LevelState[p][level] = -1;
+    Player_LevelCrt[p] = level;
+}
+
 void Level_Finish() {
     const int p = Player_Crt, level = Level_Crt;
     Ambient_FadeOut();
@@ -229,9 +238,10 @@ void Level_Finish() {
             Player_LevelState[p][level] = 1;
             Player_LevelFails[p][level] = 0;
         } else {
+            // A lost replay of a won level eases it again, but takes no win away.
             Player_LevelFails[p][level] =
                 std::min(Player_LevelFails[p][level] + 1, Level_Fails_Max);
-            Player_LevelState[p][level] = -1;
+            if (Player_LevelState[p][level] != 1) Player_LevelState[p][level] = -1;
         }
     }
     // A lost match has no bonus to count: a count left from an earlier win, cut short by leaving
@@ -239,11 +249,7 @@ void Level_Finish() {
     if (Level_Result != 1) TimeBonus_Shown = 0;
     Level_LastPlayed = level;
     Level_Advance();
-    // A finished level, won or lost, opens the next one.
-    if (Level_InTables(Level_Crt) && Player_LevelState[p][Level_Crt] == 0) {
-        Player_LevelState[p][Level_Crt] = -1;
-        Player_LevelCrt[p] = Level_Crt;
-    }
+    Level_Open(Level_Crt); // a finished level, won or lost, opens the next one
     LevelEnd_Win_Timer = 1000;
     LevelEnd_Lose_Timer = 3000;
     LevelEnd_YouWin_Angle = 180;

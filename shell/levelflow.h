@@ -61,3 +61,5 @@ void InGame_OnSkipLevel(); // nothing shows its button: no level is ever skipped
 void Level_Advance();
 // The level Level_Advance would make current from `level`.
 int Level_NextOf(int level);
+// A locked level becomes open for the current player, and the level the player is at.
+void Level_Open(int level);

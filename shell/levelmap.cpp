@@ -174,27 +174,17 @@ void LevelMap_DrawLevelButtons() {
             tip_x = Mouse_X;
             tip_y = Mouse_Y - Tooltip_Dy;
         }
-        // White over a dark shadow, so the number reads on the castle's light stone too.
-        const std::string label = "-" + std::to_string(level) + "-";
-        const int label_x = Trunc(b->x + LevelMap_Slot_W * 0.5), label_y = b->y + Label_Dy;
         Font_Select(Font_Main);
-        Draw_SetColor(16, 16, 40);
-        DrawText_Centered(label, label_x + 1, label_y + 1);
-        Draw_SetColor(255, 255, 255);
-        DrawText_Centered(label, label_x, label_y);
+        DrawText_Centered("-" + std::to_string(level) + "-", Trunc(b->x + LevelMap_Slot_W * 0.5),
+                          b->y + Label_Dy);
         if (b->Button_State == BUTTON_CLICKED && (open || Developer_Key())) {
             Button_Chosen_Id = level;
             Button_Chosen_State = 1;
         }
     });
     if (tooltip) {
-        // The numbers' shadow, so the text reads over the clouds and the stone too.
-        const std::string tip = "Not available yet !";
         Font_Select(Font_Small);
-        Draw_SetColor(16, 16, 40);
-        DrawText_Centered(tip, tip_x + 1, tip_y + 1);
-        Draw_SetColor(255, 255, 255);
-        DrawText_Centered(tip, tip_x, tip_y);
+        DrawText_Centered("Not available yet !", tip_x, tip_y);
     }
 }
 

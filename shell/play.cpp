@@ -47,6 +47,15 @@ namespace {
 bool Hit(int vk) { return Input_KeyHit(vk) != 0; }
 bool Held(int vk) { return Input_KeyDown(vk); }
 
+// The board as a level file beside the player's files, wherever the game was started from. One
+// that cannot be written is only a developer's aid lost: said why, and play goes on.
+void Board_Dump() {
+    const std::string path = Data_Dir + "/dbg_level.qzl";
+    if (!Level_Write(path))
+        System_ErrorBox("The board could not be written to dbg_level.qzl " +
+                        Config_WhereAndWhy(path, File_LastProblem()) + ".\nPlay goes on.");
+}
+
 // One chain: the first key that is hit ends it. Each test reads its key's presses first.
 void Developer_Keys_Before() {
     if (Hit(VK_F10)) {
@@ -67,7 +76,7 @@ void Developer_Keys_Before() {
         return;
     }
     if (Hit('C') && Held(VK_LCONTROL)) {
-        Level_Save(Data_Dir + "/dbg_level.qzl"); // beside the player's files, wherever started from
+        Board_Dump();
         return;
     }
     if (Hit('T') && Held(VK_LCONTROL)) {

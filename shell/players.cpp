@@ -33,7 +33,14 @@ void Error_Sound() { Sound_PlayRefusal(); }
 
 bool Slot_Valid(int p) { return p >= 0 && p < Players_Max; }
 
-bool Established(int p) { return Slot_Valid(p) && Player_LevelState[p][1] == 1; }
+// A player who has won any level is established: selecting the slot never resets it. A slot that
+// never won anything is a new player, whatever name it carries.
+bool Established(int p) {
+    if (!Slot_Valid(p)) return false;
+    for (int l = 1; l < Levels_Max; ++l)
+        if (Player_LevelState[p][l] == 1) return true;
+    return false;
+}
 
 bool Name_Taken(const std::string& text) {
     if (text.empty()) return false;
@@ -97,8 +104,8 @@ void Caret_Blink() {
     }
 }
 
-// The text with its top left at (left, top), drawn at `scale` about that corner, and the block
-// caret under it (its width unscaled), in the field's colour.
+// The block caret (its width unscaled) and over it the text with its top left at (left, top),
+// drawn at `scale` about that corner, both in the field's colour.
 void Name_DrawField(const std::string& text, int caret, int left, int top, float scale = 1.0f) {
     const int at = std::clamp(caret, 0, int(text.size()));
     const int cx = Trunc(left + Text_Width(text.substr(0, at)) * scale);
@@ -108,31 +115,7 @@ void Name_DrawField(const std::string& text, int caret, int left, int top, float
     if (Name_Caret_On == 1) Draw_Rect(cx, cy, Caret_W, ch);
     Draw_SetScale(scale, scale);
     Draw_Text(text, left, top);
-    // Inside the block the letter under it is drawn dark, so a caret inside the name hides none.
-    if (Name_Caret_On == 1 && at < int(text.size())) {
-        int vx, vy, vw, vh;
-        Draw_GetViewport(&vx, &vy, &vw, &vh);
-        Draw_SetViewport(cx, cy, Caret_W, ch);
-        Draw_SetColor(24, 28, 56);
-        Draw_Text(text.substr(at, 1), cx, top);
-        Draw_SetViewport(vx, vy, vw, vh);
-    }
     Draw_SetScale(1, 1);
-    Draw_SetColor(255, 255, 255);
-}
-
-// Text in its colour over a thin light rim, so it reads on the sky and on the castle's stone
-// alike.
-void Rimmed_Text(const std::string& text, int x, int y, int r, int g, int b) {
-    const float alpha = Draw_GetAlpha();
-    Draw_SetColor(255, 255, 255);
-    Draw_SetAlpha(alpha * 0.75f);
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (dx || dy) Draw_Text(text, x + dx, y + dy);
-    Draw_SetAlpha(alpha);
-    Draw_SetColor(r, g, b);
-    Draw_Text(text, x, y);
     Draw_SetColor(255, 255, 255);
 }
 
@@ -196,10 +179,9 @@ void Players_Frame() {
 
     if (Players_Btn_Edit) {
         Font_Select(Font_Squealer20);
-        const std::string prompt = "Enter your name";
-        const float mid = Players_Btn_Edit->x + Button_KV_W / 2;
-        Rimmed_Text(prompt, int(mid - Text_Width(prompt) * 0.5f),
-                    int(Prompt_Y - Text_Height() * 0.5f), 0, 0, 50);
+        Draw_SetColor(0, 0, 50);
+        DrawText_Centered("Enter your name", Players_Btn_Edit->x + Button_KV_W / 2, Prompt_Y);
+        Draw_SetColor(255, 255, 255);
     } else if (Hit(VK_ESCAPE)) {
         Players_Back();
     }
@@ -255,7 +237,9 @@ void Players_DrawEditField(const ButtonAnim* button) {
 void Players_CheckDuplicate() {
     Name_Duplicate = Name_Taken(Name_Edit_Text) ? 1 : 0;
     if (Name_Duplicate == 1 && Players_Btn_Edit) {
-        Rimmed_Text("This name is already in use", 8, Players_Btn_Edit->y + 2, 200, 0, 0);
+        Draw_SetColor(200, 0, 0);
+        Draw_Text("This name is already in use", 8, Players_Btn_Edit->y + 2);
+        Draw_SetColor(255, 255, 255);
     }
 }
 
@@ -460,8 +444,7 @@ void NameDialog_Draw() {
     Draw_SetBlend(BLEND_ALPHA);
     Draw_SetAlpha(1);
     Draw_SetColor(255, 255, 255);
-    // The dialogs' panel drawn at this size, with the field engraved where the name is typed.
-    Draw_ImageRect(Img_Frame_Name, x, y, NameDialog_W, NameDialog_H);
+    Draw_ImageRect(Img_Frame, x, y, NameDialog_W, NameDialog_H);
     Font_Select(Font_Squealer20);
     Draw_Text("Enter your name", x + 40, y + 40);
     Name_DrawField(Name_Edit_Text, NameDialog_Caret_Pos, x + 70, y + 80);

@@ -4,8 +4,8 @@
 // dialog, and the way on to play or back to the menu. Also the name dialog that asks the very
 // first player for a name before anything else.
 //
-// A slot counts as an established player once its level 1 is completed; choosing any other slot
-// treats it as a new player: its progress is reset and its name typed anew.
+// A slot counts as an established player once it has won any level; choosing a slot that never
+// won anything treats it as a new player: its progress is reset and its name typed anew.
 #pragma once
 #include <string>
 

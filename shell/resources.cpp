@@ -44,7 +44,6 @@ const Image_Entry Pictures[] = {
     // Screens.
     {&Img_InGame_Interface, "interface/ingame_interface.png"},
     {&Img_Frame, "interface/frame.png"},
-    {&Img_Frame_Name, "interface/frame_name.png"},
     {&Img_Opt_Settings, "interface/opt_settings.png"},
     {&Img_Opt_Cursor, "interface/opt_cursor.png", 49, 35, 2},
     {&Img_Opt_Check, "interface/opt_check.png", 34, 25, 2},

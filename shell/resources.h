@@ -65,7 +65,6 @@ inline Image* Img_Chain_KV = nullptr;
 inline Image* Img_Title = nullptr;
 inline Image* Img_InGame_Interface = nullptr;
 inline Image* Img_Frame = nullptr;
-inline Image* Img_Frame_Name = nullptr; // the name dialog's panel, with its field
 inline Image* Img_Opt_Settings = nullptr;
 inline Image* Img_Opt_Cursor = nullptr;      // 2 cells of 49 x 35
 inline Image* Img_Opt_Check = nullptr;       // 2 cells of 34 x 25

@@ -116,7 +116,7 @@ bool Match_Load() {
     return true;
 }
 
-void Match_Save(int level) {
+bool Match_Save(int level) {
     Match_File rec;
     rec.size = Match_File_Bytes;
     rec.Lives = Match_Lives;
@@ -137,34 +137,50 @@ void Match_Save(int level) {
     for (int i = 0; i < Match_File_Bytes / 4; ++i)
         Bytes_PutLe32(bytes + 4 * i, uint32_t(fields[i]));
     // Through a temporary file: a crash mid-save leaves the previous record whole.
-    if (File_WriteAtomic(Match_RecordPath(), bytes, sizeof bytes)) return;
-    // The game cannot go on without its record; the player learns why before the window goes.
+    if (File_WriteAtomic(Match_RecordPath(), bytes, sizeof bytes)) {
+        Match_SaveFailing = 0;
+        return true;
+    }
+    // Play goes on without a saved match; the player hears of it once, and again only after a
+    // save worked in between. What the files hold stays as it was.
     const int problem = File_LastProblem();
-    System_ErrorBox("The match could not be saved " +
-                    Config_WhereAndWhy(Match_RecordPath(), problem) + "." +
-                    (Config_FolderUnwritable(problem)
-                         ? "\nA saved match cannot be offered while the folder cannot be written."
-                         : "") +
-                    "\nSparkvale has to end now; your progress up to the last save is kept.");
-    System_Fatal("cant create match file!");
+    if (Match_SaveFailing == 0)
+        System_ErrorBox(
+            "The match could not be saved " + Config_WhereAndWhy(Match_RecordPath(), problem) +
+            "." +
+            (Config_FolderUnwritable(problem)
+                 ? "\nA saved match cannot be offered while the folder cannot be written."
+                 : "") +
+            "\nYou can play on, but this match cannot be resumed later while saving it fails.\n"
+            "The files keep what they held at the last save.");
+    Match_SaveFailing = 1;
+    return false;
 }
 
-void Match_SaveAll(int level, int running) {
+bool Match_SaveAll(int level, int running) {
     Match_Level_Running = running;
     // The record names the level the match goes on at, which only the progress file makes
     // playable: it is written only over progress that reached the disk, so a full disk never
     // leaves a saved match at a level the map shows locked. The player has been told.
-    if (!Config_SaveBinary()) return;
-    // The board comes before the record that points to it. One that cannot be written (the disk
-    // just filled, a folder in its place) costs the level's progress, not the game.
-    if (Match_Level_Running == 1 && !Level_Write(Match_SnapshotPath())) {
+    if (!Config_SaveBinary()) return false;
+    if (running == 1) {
+        // The record first says the level's beginning: a board is written only where its record
+        // can be, so a snapshot on disk is never replaced while its record stays behind, and a
+        // crash between the two leaves a record that does not point to a board half saved.
         Match_Level_Running = 0;
-        System_ErrorBox("The board of level " + std::to_string(level) + " could not be saved " +
-                        Config_WhereAndWhy(Match_SnapshotPath(), File_LastProblem()) +
-                        ".\nThe saved match goes on at the beginning of level " +
-                        std::to_string(level) + ".");
+        if (!Match_Save(level)) return false;
+        // One that cannot be written (the disk just filled, a folder in its place) costs the
+        // level's progress, not the game.
+        if (!Level_Write(Match_SnapshotPath())) {
+            System_ErrorBox("The board of level " + std::to_string(level) + " could not be saved " +
+                            Config_WhereAndWhy(Match_SnapshotPath(), File_LastProblem()) +
+                            ".\nThe saved match goes on at the beginning of level " +
+                            std::to_string(level) + ".");
+            return true;
+        }
+        Match_Level_Running = 1;
     }
-    Match_Save(level);
+    return Match_Save(level);
 }
 
 void Match_New() {
@@ -230,11 +246,6 @@ void MatchDialog_Draw() {
     Draw_SetColor(32, 208, 255);
     Draw_Text("Resume Current Match ?", d.x + 48, d.y + 10);
     Draw_SetColor(255, 255, 255);
-    // What would be resumed: the openers loaded the record just before.
-    Font_Select(Font_Squealer16);
-    DrawText_Centered("Level " + std::to_string(Level_Crt) + "    Score " +
-                          std::to_string(Match_Score) + "    Lives " + std::to_string(Match_Lives),
-                      d.x + Panel_W / 2, d.y + 100);
     d.resume->Draw();
     d.fresh->Draw();
 }

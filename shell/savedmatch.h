@@ -10,6 +10,8 @@
 // ---- the running match (Match_Score, Match_Lives and Match_Played_Time: board/score.h) --------
 inline int Match_Level_First = 1;   // the level the running match began on
 inline int Match_Level_Running = 0; // 1 when saved in the middle of a level, with a snapshot
+// 1 while writing the record fails (the player has been told); a save that works sets it to 0.
+inline int Match_SaveFailing = 0;
 
 // The record: twelve little-endian int32 in this order, 48 bytes. A record of another size is
 // read as far as it goes; the fields it lacks are 0.
@@ -42,13 +44,16 @@ int Match_Exists();
 // charge or clock no play reaches is brought back into range. False, and nothing changed, when
 // the record is damaged as above.
 bool Match_Load();
-// Writes the record with `level` as the level the match goes on at; a record that cannot be
-// written ends the program, after a box that says why.
-void Match_Save(int level);
-// The progress file, then the snapshot of the board when running is 1, then the record: the
+// Writes the record with `level` as the level the match goes on at. False when it cannot be
+// written: the record on disk stays as it was, play goes on, and the player is told in a box at
+// the first save that fails.
+bool Match_Save(int level);
+// The progress file, then the record; when running is 1 the record is written at the level's
+// beginning first, then the snapshot of the board, then the record again saying "running". The
 // record is written only when the progress was, and says "running" only when its board was
-// written. A snapshot that cannot be written saves the match at the level's beginning instead.
-void Match_SaveAll(int level, int running);
+// written; a snapshot that cannot be written leaves the match saved at the level's beginning.
+// False when the record could not be brought up to date (the player has been told).
+bool Match_SaveAll(int level, int running);
 // A fresh match from the current level: score 0, three lives; the record goes, and the board
 // with it (a board is never left without its record, nor taken from beside one that stays).
 void Match_New();

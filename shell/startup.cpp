@@ -63,7 +63,8 @@ void Splash(Image* img, float x, float y, int bound, int hold, int track, void (
     const int e = int(int64_t(System_Millisecs()) - t);
     Draw_Image(img, x, y);
     Video_Flip();
-    if (e < bound) System_Delay(hold - e); // a negative hold is no sleep
+    // A close asked for in a box meanwhile is not kept waiting for a picture.
+    if (e < bound && !Video_ClosePending()) System_Delay(hold - e); // a negative hold is no sleep
 }
 
 bool Readable(const std::string& path) {
@@ -78,12 +79,16 @@ void Startup_LoadResources() { Resources_Load(); }
 
 bool Startup_ClaimFolder() {
     Config_SetPaths();
-    const std::string lock = Data_Dir + "/" + Startup_Lock_Name;
-    const int claim = File_Lock(lock);
+    const int claim = Dir_Lock(Data_Dir, Startup_Lock_Name);
     if (claim == FILE_LOCKED) return true;
     if (claim == FILE_LOCK_UNAVAILABLE) {
-        std::fprintf(stderr, "cannot lock %s: a second copy of the game would not be refused\n",
-                     lock.c_str());
+        // Without a folder nothing can be written, so no copy can overwrite another.
+        if (File_LastProblem() == FILE_PROBLEM_MISSING)
+            std::fprintf(stderr, "cannot lock %s: the folder does not exist\n", Data_Dir.c_str());
+        else
+            System_MessageBox("The game cannot lock its folder\n" + Data_Dir +
+                              "\nso a second copy started there would not be refused.\nPlay "
+                              "one copy at a time: two would overwrite each other's progress.");
         return true;
     }
     System_ErrorBox("Another copy of the game is already running from its folder\n" + Data_Dir +
@@ -178,13 +183,13 @@ void Startup_FillHostAnswers() {
 
 void Startup_FillHosts() {
     Startup_FillHostAnswers();
-    // A new level: the HUD's menu button, sand and flash, the timer's offer and warnings, and
-    // the tip box back at the top.
-    Board_Shell.level_prepared = [] {
-        HUD_PrepareLevel();
-        Level_ResetTimer();
-        TipBox_PlaceTop();
-    };
+    // A new level: the timer's offer and warnings, the HUD's menu button, flash and sand, and the
+    // tip box back at the top, each at its step of the board's preparation.
+    Board_Shell.reset_warnings = Level_ResetTimer;
+    Board_Shell.make_menu_button = HUD_CreateMenuButton;
+    Board_Shell.stop_hourglass_flash = [] { Hourglass_Flash_Active = 0; };
+    Board_Shell.empty_hourglass = Sand_Init;
+    Board_Shell.place_tip_box = TipBox_PlaceTop;
     // The tutorial: the moments the board, the hammer and the reveal wave report, and its filter
     // of the presses on the board.
     Board_Shell.match_scored = Tutorial_TurnTips;
@@ -259,6 +264,7 @@ void Startup_StartMusic() {
 void Startup_Run() {
     Startup_FillHosts();
     Embed_RegisterAll();
+    System_SetBoxFont("incbin::.\\fonts\\l_10646.ttf", 16);
     Platform_Init();
     if (!Startup_ClaimFolder()) System_Exit(1);
     // Only what the first splash shows is loaded before the window opens; it is on the screen at

@@ -6,8 +6,9 @@
 #pragma once
 #include <string>
 
-// The file in the program's folder that a running game holds an advisory lock on, so a second
-// copy started there is refused instead of overwriting the first one's progress.
+// A running game holds an advisory lock on the program's folder, so a second copy started there
+// is refused instead of overwriting the first one's progress. Where the folder itself cannot be
+// locked (NFS), this file in it is.
 inline const char* const Startup_Lock_Name = "sparkvale.lock";
 
 // The level refresh marker, looked for in the program's folder only.
@@ -31,7 +32,8 @@ int Program_Entry();
 // The steps of start-up, each callable on its own (tests run them in order without the loop).
 // Before anything in the program's folder is touched: the claim on it. False, after a box that
 // says so, when another copy of the game runs from the same folder. A folder that cannot be
-// locked (read-only, missing) is played from unclaimed: nothing can be written there anyway.
+// locked is played from unclaimed, after a box that says so (a missing one without: nothing can
+// be written there anyway).
 bool Startup_ClaimFolder();
 void Startup_LoadResources(); // step 2: tables, sounds, pictures, contour sets, fonts, thumbnails
 void Startup_ReadSettings();  // steps 3-4: title, seed, desktop size, Config_Load

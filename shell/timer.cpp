@@ -154,9 +154,17 @@ void Level_Won() {
         Screen_Set(SCREEN_LEVEL_END);
         return;
     }
-    Match_SaveAll(Level_NextOf(Level_Crt), 0); // the match as it stands at the next level
-    Level_Crt = 2;                             // auto-play goes straight on without the end screen
-    Match_Resume();
+    // Auto-play goes straight on without the end screen, which books a win: the next level is
+    // only opened, as its start would, so the record saved at it never names a locked level.
+    const int next = Level_NextOf(Level_Crt);
+    Level_Open(next);
+    if (Match_SaveAll(next, 0)) { // the match as it stands at the next level
+        Level_Crt = 2;            // the record's level takes its place
+        Match_Resume();
+    } else { // no record to go on from: the next level from its file
+        Level_Crt = next;
+        Level_LoadCurrent();
+    }
     InGame_OnStart();
 }
 

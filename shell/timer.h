@@ -21,7 +21,7 @@ inline int64_t TimeBonus_Shown = 0;         // the bonus not yet counted into th
 inline int64_t TimeBonus_HourglassFull = 0; // the level-done hourglass's full value
 
 // ---- the clock ---------------------------------------------------------------------------------
-// A new level (when the board has prepared it): neither offer nor warning given yet.
+// A new level (at its step of the board's preparation): neither offer nor warning given yet.
 void Level_ResetTimer();
 // One step of the clock, once per play frame after the board has been revealed.
 void Level_UpdateTimer();

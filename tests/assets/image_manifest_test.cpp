@@ -51,7 +51,6 @@ const Size Sizes[] = {
     {"interface/button_anim2_glow.png", 97, 35},
     {"interface/ingame_interface.png", 119, 571},
     {"interface/frame.png", 400, 460},
-    {"interface/frame_name.png", 400, 250},
     {"interface/opt_settings.png", 400, 460},
     {"interface/opt_credits.png", 285, 360},
     {"interface/Help01.png", 87, 400},
@@ -231,34 +230,97 @@ const Vision Visions[] = {
       {0.004733, 0.691367, 0.303900}}},
 };
 
-Vec3 Seen_Lab(const Vision& v, const Vec3& rgb) {
+// A linear colour as the vision shows it.
+Vec3 Seen_Linear(const Vision& v, const Vec3& rgb) {
     Vec3 out{};
     for (int i = 0; i < 3; ++i)
         out[i] = std::clamp(v.m[i][0] * rgb[0] + v.m[i][1] * rgb[1] + v.m[i][2] * rgb[2], 0.0, 1.0);
-    return Lab_Of_Linear(out);
+    return out;
 }
 
 double Luminance(const unsigned char* px) {
     return 0.2126 * Linear(px[0]) + 0.7152 * Linear(px[1]) + 0.0722 * Linear(px[2]);
 }
 
-// The sum, in linear light, of the pixels of a frame that pass `keep`, and their number.
-template <class Keep> int Sum_Linear(const Pixels& p, Keep keep, Vec3& sum) {
-    int n = 0;
-    for (int y = 0; y < p.h; ++y)
-        for (int x = 0; x < p.w; ++x)
-            if (keep(x, y)) {
-                for (int k = 0; k < 3; ++k) sum[k] += Linear(p.at(x, y)[k]);
-                ++n;
-            }
-    return n;
+// A gem's body, what the eye takes for its colour: its fully opaque pixels more than 2 px inside
+// its silhouette (its outline and its blend into the tile left out), over every frame, in linear
+// light.
+std::vector<Vec3> Body_Pixels(const Gem& g) {
+    constexpr int edge = 2;
+    std::vector<Vec3> px;
+    const std::string strip = Full((std::string("pieces/") + g.name + ".png").c_str());
+    for (int f = 0; f < g.frames; ++f) {
+        Pixels p = Read(strip, f, g.w, g.h, g.frames);
+        auto inside = [&](int x, int y) {
+            for (int dy = -edge; dy <= edge; ++dy)
+                for (int dx = -edge; dx <= edge; ++dx) {
+                    if (dx * dx + dy * dy > edge * edge) continue;
+                    const int u = x + dx, v = y + dy;
+                    if (u < 0 || v < 0 || u >= p.w || v >= p.h || p.alpha(u, v) != 255)
+                        return false;
+                }
+            return true;
+        };
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x)
+                if (inside(x, y)) {
+                    const unsigned char* c = p.at(x, y);
+                    px.push_back({Linear(c[0]), Linear(c[1]), Linear(c[2])});
+                }
+    }
+    return px;
 }
 
-// The mean colour, in linear light, of the pixels of a frame that pass `keep`, as CIELAB.
-template <class Keep> Vec3 Mean_Lab(const Pixels& p, Keep keep) {
+// The value a share q of the sorted values lies at, between neighbours.
+double Quantile(const std::vector<double>& sorted, double q) {
+    const double at = q * double(sorted.size() - 1);
+    const size_t i = size_t(at);
+    const double next = sorted[std::min(i + 1, sorted.size() - 1)];
+    return sorted[i] + (next - sorted[i]) * (at - double(i));
+}
+
+// The body's colour as a vision sees it: each pixel seen, the lightest and darkest tenth (glints,
+// the specular spot, the deepest facets) left out by L*, the rest averaged in linear light.
+Vec3 Body_Lab(const std::vector<Vec3>& px, const Vision& v) {
+    std::vector<Vec3> seen;
+    std::vector<double> light;
+    for (const Vec3& c : px) {
+        seen.push_back(Seen_Linear(v, c));
+        light.push_back(Lab_Of_Linear(seen.back())[0]);
+    }
+    std::vector<double> sorted = light;
+    std::sort(sorted.begin(), sorted.end());
+    const double lo = Quantile(sorted, 0.1), hi = Quantile(sorted, 0.9);
     Vec3 sum{0, 0, 0};
-    const int n = Sum_Linear(p, keep, sum);
-    for (double& v : sum) v /= std::max(n, 1);
+    int n = 0;
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (light[i] >= lo && light[i] <= hi) {
+            for (int k = 0; k < 3; ++k) sum[k] += seen[i][k];
+            ++n;
+        }
+    for (double& c : sum) c /= std::max(n, 1);
+    return Lab_Of_Linear(sum);
+}
+
+// The tiles a gem sits on, each frame measured by its plate: the pixels inside its rim (the
+// floor's walls, the metal tiles' frame), seen one by one and averaged in linear light.
+struct Tile {
+    const char* name;
+    int frames, rim;
+};
+const Tile Tiles[] = {{"tile_empty.png", 1, 6}, {"tile_1x40.png", 40, 5}, {"tile_2x40.png", 40, 5}};
+
+Vec3 Plate_Lab(const Pixels& p, int rim, const Vision& v) {
+    Vec3 sum{0, 0, 0};
+    int n = 0;
+    for (int y = rim; y < p.h - rim; ++y)
+        for (int x = rim; x < p.w - rim; ++x) {
+            const unsigned char* c = p.at(x, y);
+            const Vec3 seen = Seen_Linear(v, {Linear(c[0]), Linear(c[1]), Linear(c[2])});
+            for (int k = 0; k < 3; ++k) sum[k] += seen[k];
+            ++n;
+        }
+    for (double& c : sum) c /= std::max(n, 1);
     return Lab_Of_Linear(sum);
 }
 
@@ -548,31 +610,16 @@ TEST(ImageManifest, FontsLoadCoverLatin1AndFitTheirLayouts) {
 }
 
 TEST(ImageManifest, EveryGemStandsOutFromEveryTileItCanSitOn) {
-    // The gem's body (the mean of its opaque pixels over its cycle) against the middle 16 x 16 of
-    // every frame of the empty, golden and silver tiles.
-    struct T {
-        const char* name;
-        int frames;
-    } tiles[] = {{"tile_empty.png", 1}, {"tile_1x40.png", 40}, {"tile_2x40.png", 40}};
-    std::vector<Vec3> centres[3];
-    for (int t = 0; t < 3; ++t)
-        for (int f = 0; f < tiles[t].frames; ++f) {
-            Pixels p = Read(Full(tiles[t].name), f, 48, 48, tiles[t].frames);
-            ASSERT_EQ(p.w, 48);
-            centres[t].push_back(
-                Mean_Lab(p, [](int x, int y) { return x >= 16 && x < 32 && y >= 16 && y < 32; }));
-        }
+    // The gem's body against the plate of every frame of the empty, golden and silver tiles.
+    const Vision& normal = Visions[0];
     for (const Gem& g : Gems) {
-        Vec3 sum{0, 0, 0};
-        for (int f = 0; f < g.frames; ++f) {
-            Pixels p = Read(Full((std::string("pieces/") + g.name + ".png").c_str()), f, g.w, g.h,
-                            g.frames);
-            const Vec3 lab = Mean_Lab(p, [&](int x, int y) { return p.alpha(x, y) >= 250; });
-            for (int k = 0; k < 3; ++k) sum[k] += lab[k] / g.frames;
-        }
-        for (int t = 0; t < 3; ++t)
-            for (const Vec3& c : centres[t]) {
-                EXPECT_GE(Delta_E(sum, c), 25.0) << g.name << " on " << tiles[t].name;
+        const Vec3 body = Body_Lab(Body_Pixels(g), normal);
+        for (const Tile& t : Tiles)
+            for (int f = 0; f < t.frames; ++f) {
+                Pixels p = Read(Full(t.name), f, 48, 48, t.frames);
+                ASSERT_EQ(p.w, 48);
+                EXPECT_GE(Delta_E(body, Plate_Lab(p, t.rim, normal)), 25.0)
+                    << g.name << " on " << t.name << " frame " << f;
             }
     }
 }
@@ -597,53 +644,38 @@ TEST(ImageManifest, ColourDistanceGivesThePublishedValues) {
 }
 
 TEST(ImageManifest, EveryGemStandsOutFromEveryTileAndEveryOtherGemInEveryVision) {
-    // In linear light: each gem's body (its opaque pixels over its whole cycle) and the middle
-    // 16 x 16 of every frame of the empty, golden and silver tiles. Seen as each vision sees them,
-    // a gem stands CIEDE2000 20 from every tile frame in normal vision and 12 with a cone type
-    // missing, and any two gems stand 10 apart with a cone type missing.
-    struct T {
-        const char* name;
-        int frames;
-    } tiles[] = {{"tile_empty.png", 1}, {"tile_1x40.png", 40}, {"tile_2x40.png", 40}};
-    std::vector<Vec3> centres;
-    std::vector<std::string> centre_names;
-    for (const T& t : tiles)
+    // Seen as each vision sees them, a gem's body stands CIEDE2000 20 from the plate of every tile
+    // frame in normal vision and 12 with a cone type missing, and any two gems stand 10 apart
+    // with a cone type missing.
+    std::vector<Pixels> frames;
+    std::vector<int> rims;
+    std::vector<std::string> frame_names;
+    for (const Tile& t : Tiles)
         for (int f = 0; f < t.frames; ++f) {
-            Pixels p = Read(Full(t.name), f, 48, 48, t.frames);
-            ASSERT_EQ(p.w, 48);
-            Vec3 sum{0, 0, 0};
-            const int n = Sum_Linear(
-                p, [](int x, int y) { return x >= 16 && x < 32 && y >= 16 && y < 32; }, sum);
-            for (double& v : sum) v /= n;
-            centres.push_back(sum);
-            centre_names.push_back(std::string(t.name) + " frame " + std::to_string(f));
+            frames.push_back(Read(Full(t.name), f, 48, 48, t.frames));
+            ASSERT_EQ(frames.back().w, 48);
+            rims.push_back(t.rim);
+            frame_names.push_back(std::string(t.name) + " frame " + std::to_string(f));
         }
-    std::vector<Vec3> bodies;
+    std::vector<std::vector<Vec3>> bodies;
     for (const Gem& g : Gems) {
-        Vec3 sum{0, 0, 0};
-        int n = 0;
-        const std::string strip = Full((std::string("pieces/") + g.name + ".png").c_str());
-        for (int f = 0; f < g.frames; ++f) {
-            Pixels p = Read(strip, f, g.w, g.h, g.frames);
-            n += Sum_Linear(
-                p, [&](int x, int y) { return p.alpha(x, y) >= 250; }, sum);
-        }
-        ASSERT_GT(n, 0) << g.name;
-        for (double& v : sum) v /= n;
-        bodies.push_back(sum);
+        bodies.push_back(Body_Pixels(g));
+        ASSERT_FALSE(bodies.back().empty()) << g.name;
     }
     for (const Vision& v : Visions) {
         SCOPED_TRACE(v.name);
         const bool normal = std::string(v.name) == "normal";
-        for (size_t i = 0; i < bodies.size(); ++i) {
-            const Vec3 gem = Seen_Lab(v, bodies[i]);
-            for (size_t c = 0; c < centres.size(); ++c) {
-                EXPECT_GE(Delta_E2000(gem, Seen_Lab(v, centres[c])), normal ? 20.0 : 12.0)
-                    << Gems[i].name << " on " << centre_names[c];
+        std::vector<Vec3> seen;
+        for (const std::vector<Vec3>& b : bodies) seen.push_back(Body_Lab(b, v));
+        for (size_t i = 0; i < seen.size(); ++i) {
+            for (size_t c = 0; c < frames.size(); ++c) {
+                EXPECT_GE(Delta_E2000(seen[i], Plate_Lab(frames[c], rims[c], v)),
+                          normal ? 20.0 : 12.0)
+                    << Gems[i].name << " on " << frame_names[c];
             }
             if (normal) continue;
-            for (size_t j = i + 1; j < bodies.size(); ++j) {
-                EXPECT_GE(Delta_E2000(gem, Seen_Lab(v, bodies[j])), 10.0)
+            for (size_t j = i + 1; j < seen.size(); ++j) {
+                EXPECT_GE(Delta_E2000(seen[i], seen[j]), 10.0)
                     << Gems[i].name << " and " << Gems[j].name;
             }
         }

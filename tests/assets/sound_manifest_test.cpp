@@ -168,7 +168,7 @@ const Played Effect_Levels[] = {
     {"Shieldout.wav", 0.5f, 1.0f, -11},       // board
     {"4gem.ogg", 0.8f, 1.5f, -11},            // board: a match of five
     {"bub_timealarm.ogg", 1.0f, 1.0f, -10},   // warning
-    {"error1.wav", 1.0f, 1.0f, -13},          // refusal: under the median effect
+    {"error1.wav", 1.0f, 1.0f, -14.9},        // refusal: at full volume at every effects volume
     {"explo3.wav", 0.3f, 1.0f, -15},          // blast: a bomb
     {"hammer01.ogg", 1.0f, 1.0f, -8.5},       // impact
     {"hammer02.ogg", 1.0f, 1.0f, -8.5},       // impact
@@ -184,12 +184,16 @@ TEST_F(Sound_Manifest, EffectsAsPlayedKeepTheLoudnessOfTheirRole) {
             << p.file << " at volume " << p.volume << ", rate " << p.rate;
     }
     // The balance the levels are for: a bomb, though its caller passes 0.3, lands above a gem
-    // being picked up, and a refusal sounds under the median effect of the table.
+    // being picked up; and at a first run's effects volume (0.8), which scales every effect but
+    // the refusal, the refusal sounds under the median effect of the table.
     EXPECT_GT(Loudness_As_Played("explo3.wav", 0.3f, 1.0f),
               Loudness_As_Played("click_gem.ogg", 1.0f, 1.0f) + 1);
+    const float default_fx = 0.8f;
     std::vector<double> all;
-    for (const Played& p : Effect_Levels)
-        all.push_back(Loudness_As_Played(p.file, p.volume, p.rate));
+    for (const Played& p : Effect_Levels) {
+        const bool refusal = std::string(p.file) == "error1.wav";
+        all.push_back(Loudness_As_Played(p.file, p.volume * (refusal ? 1.0f : default_fx), p.rate));
+    }
     std::nth_element(all.begin(), all.begin() + long(all.size() / 2), all.end());
     EXPECT_LE(Loudness_As_Played("error1.wav", 1.0f, 1.0f), all[all.size() / 2]);
 }
@@ -249,6 +253,62 @@ TEST_F(Sound_Manifest, LoopsRunOnFromTheirLastSampleIntoTheirFirst) {
         for (int c = 0; c < ch; ++c)
             EXPECT_LE(std::abs(pcm[size_t(c)] - pcm[size_t((n - 1) * ch + c)]), usual)
                 << "side " << c;
+        Audio_FreeSound(snd);
+    }
+}
+
+// K-weighted power per frame, both sides summed, of a loop laid as its last `pad` frames, the
+// whole loop and its first `pad` frames: the filter runs into the loop point as the game plays it.
+// Returned as running sums, so any window's mean is one subtraction.
+std::vector<double> Circular_Power_Sums(const std::vector<int16_t>& pcm, int channels, int n,
+                                        int pad, int rate) {
+    std::vector<double> power(size_t(n + 2 * pad), 0.0);
+    for (int c = 0; c < channels; ++c) {
+        std::vector<Biquad> k = K_Filter(rate);
+        for (int i = 0; i < n + 2 * pad; ++i) {
+            const int at = ((i - pad) % n + n) % n;
+            const double y = k[1].Step(k[0].Step(pcm[size_t(at * channels + c)] / 32768.0));
+            power[size_t(i)] += y * y;
+        }
+    }
+    std::vector<double> sums(power.size() + 1, 0.0);
+    for (size_t i = 0; i < power.size(); ++i) sums[i + 1] = sums[i] + power[i];
+    return sums;
+}
+
+double Window_Lufs(const std::vector<double>& sums, int from, int frames) {
+    const double mean = (sums[size_t(from + frames)] - sums[size_t(from)]) / frames;
+    return -0.691 + 10 * std::log10(std::max(mean, 1e-24));
+}
+
+// Across its loop point a loop sounds as one piece: the 400 ms after the join are as loud as the
+// 400 ms before it, within 1.5 dB, and the quietest 400 ms within a second either side of the
+// join is no quieter than it is in three of four other such stretches of the loop (no hole before
+// the turn).
+TEST_F(Sound_Manifest, LoopsKeepTheirLoudnessAcrossTheJoin) {
+    for (const char* file : {"loop_e.ogg", "qz01.ogg", "qz02.ogg", "qz03.ogg", "qz04.ogg"}) {
+        SCOPED_TRACE(file);
+        Sound* snd = Audio_LoadSound(Prefix + file);
+        ASSERT_GT(snd->frames, 10 * snd->rate);
+        const std::vector<int16_t> pcm = Audio_SoundPcm(snd);
+        const int rate = snd->rate, n = snd->frames;
+        const int side = rate * 4 / 10, reach = rate, pad = 3 * rate;
+        const std::vector<double> sums = Circular_Power_Sums(pcm, snd->channels, n, pad, rate);
+        const int join = pad + n;
+        EXPECT_NEAR(Window_Lufs(sums, join, side), Window_Lufs(sums, join - side, side), 1.5);
+        auto quietest = [&](int at) {
+            double q = 1e9;
+            for (int from = at - reach; from + side <= at + reach; from += rate / 100)
+                q = std::min(q, Window_Lufs(sums, from, side));
+            return q;
+        };
+        const double at_join = quietest(join);
+        int quieter = 0, stretches = 0;
+        for (int at = pad; at < pad + n; at += rate / 2, ++stretches)
+            quieter += quietest(at) < at_join;
+        EXPECT_GE(double(quieter) / stretches, 0.25)
+            << "the quietest 400 ms by the join is quieter than in " << stretches - quieter
+            << " of " << stretches << " stretches of the loop";
         Audio_FreeSound(snd);
     }
 }

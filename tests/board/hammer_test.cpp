@@ -3,6 +3,8 @@
 // the fixture checks the board's invariants after every frame.
 #include "support/ascii_board.h"
 
+#include <cstdlib>
+
 #include "board/hammer.h"
 #include "board/host.h"
 #include "board/invariants.h"
@@ -12,6 +14,7 @@
 #include "board/score.h"
 #include "board/table.h"
 #include "board/update.h"
+#include "effects/gfx.h"
 #include "platform/frametimer.h"
 #include "shell/levelflow.h"
 
@@ -112,6 +115,35 @@ TEST_F(Hammer_Test, ScoredMatchChargesThroughTheResolution) {
     Match_FindAt(0, 0, 0, 0);
     Matches_Process();
     EXPECT_EQ(Hammer_Points, 4);
+}
+
+// A long match sends its glows from its own cells, in its gem's colour, toward the icon; a player
+// who asked for plain drawing gets none.
+TEST_F(Hammer_Test, ALongMatchSendsGlowsFromItsCells) {
+    const int fps = Fps_Inst;
+    Fps_Inst = 60; // a share of 24 glows: a match of five sends 30 + 1 from each cell
+    for (bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain drawing" : "full drawing");
+        Build({"2 2 2 2 2", "3 4 5 6 3"}, {}, 0);
+        Gfx_ClearAll();
+        Board_Shell.plain_drawing = plain ? [] { return true; } : [] { return false; };
+        Match_FindAt(0, 0, 0, 0);
+        Matches_Process();
+        int glows = 0;
+        Gfx_List.ForEach([&](Gfx_Obj* o) {
+            if (o->name != GFX_MATCH_GLOW) return;
+            ++glows;
+            // Each starts on a matched cell's centre or up to 32 pixels off it on each axis.
+            EXPECT_LE(std::abs(o->y - Cell_Y(0) - Cell_Half_H), 32);
+            EXPECT_GE(o->x, Cell_X(0) + Cell_Half_W - 32);
+            EXPECT_LE(o->x, Cell_X(4) + Cell_Half_W + 32);
+            EXPECT_NEAR(o->Green, 60, 50); // the red gem's glow
+        });
+        EXPECT_EQ(glows, plain ? 0 : 5 * 31);
+    }
+    Board_Shell.plain_drawing = Board_Host{}.plain_drawing;
+    Gfx_ClearAll();
+    Fps_Inst = fps;
 }
 
 TEST_F(Hammer_Test, LevelsOneAndTwoHaveNoHammer) {

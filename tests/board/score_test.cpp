@@ -33,6 +33,27 @@ const Life_Case Life_Cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Extra_Lives, ::testing::ValuesIn(Life_Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A long enough match would otherwise wrap the score round to a large negative number.
+TEST_F(Board_Test, TheScoreHoldsAtTheLargestInt) {
+    struct Case {
+        int score, points, expected, lives_gained;
+    } cases[] = {
+        {INT32_MAX - 10, 30, INT32_MAX, 0},
+        {INT32_MAX, 1000, INT32_MAX, 0},
+        {INT32_MAX, INT32_MAX, INT32_MAX, 0},
+        {2147459999, 100000, INT32_MAX, 1}, // passes the last multiple of 70000 on the way
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        Match_Score = c.score;
+        Match_Lives = 3;
+        Score_Add(c.points);
+        EXPECT_EQ(Match_Score, c.expected);
+        EXPECT_EQ(Match_Lives, 3 + c.lives_gained);
+    }
+    Match_Score = 0;
+}
+
 TEST_F(Board_Test, ComboMultipliesAndRunsOut) {
     Combo_Multiplier = 16;
     Score_AddCombo(30);

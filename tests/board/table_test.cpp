@@ -7,6 +7,9 @@
 #include "board/piece.h"
 #include "board/score.h"
 #include "board/table.h"
+#include "effects/gfx.h"
+#include "effects/particles.h"
+#include "effects/revealwave.h"
 #include "grid_fixture.h"
 #include "platform/frametimer.h"
 #include "shell/timer.h"
@@ -91,47 +94,89 @@ TEST_F(Grid_Test, LowTimeThreshold) {
     }
 }
 
-// The preparation calls out to the shell at three points; what each sees tells the order.
+// The preparation has the game do its own part at five of its steps; what each of them sees of
+// the board's steps tells where it stands.
 std::vector<std::string> Prepare_Log;
 
-TEST_F(Grid_Test, PreparationTellsTheHostOnceEveryStepHasRun) {
+TEST_F(Grid_Test, PreparationAsksTheGameForItsPartAtEachStep) {
     Table_W = 9;
     Table_H = 9;
     Time_Max = 300000;
     Match_Score = 777;
     Time_Left = 1;
     Hammer_Queue_Cnt = 3;
+    Bonus_Time_Start = 5;
     Time_Bought = 1;
+    Hammer_Points = 99;
     Combo_Multiplier = 8;
+    Particles_Count = 4;
+    Cell_W = 40;
     Mouse_Hit = Mouse_Down = 1;
     Fps_Windows_Done = 4;
+    RevealWave_Steps = 9;
     Piece* old = Piece_CreateColor(0, 0, 1);
     Table[0][0].piece_id = old;
+    Gfx_New(GFX_DEBRIS);
     Remaining_Tiles = 0;
+    Moves_Count = 6;
+    LowTime_Threshold = 1;
     Prepare_Log.clear();
 
-    Board_Shell.level_prepared = [] {
-        // After the last step: the hammer, the timer flags, the combo, the clock, the geometry,
-        // the cells, the pieces, the frame-rate windows, the counts and the mouse flags.
-        Prepare_Log.push_back("prepared");
+    Board_Shell.reset_warnings = [] {
+        Prepare_Log.push_back("warnings");
         EXPECT_EQ(Hammer_Queue_Cnt, 0);
+        EXPECT_EQ(Bonus_Time_Start, 0);
+        EXPECT_EQ(Time_Bought, 1); // reset right after
+        EXPECT_EQ(Hammer_Points, 99);
+    };
+    Board_Shell.make_menu_button = [] {
+        Prepare_Log.push_back("menu button");
         EXPECT_EQ(Time_Bought, 0);
+        EXPECT_EQ(Hammer_Points, 0);   // the hammer's reset comes first,
+        EXPECT_EQ(Particles_Count, 4); // the particles and the combo after
+        EXPECT_EQ(Combo_Multiplier, 8);
+    };
+    Board_Shell.stop_hourglass_flash = [] {
+        Prepare_Log.push_back("flash");
+        EXPECT_EQ(Particles_Count, 0);
         EXPECT_EQ(Combo_Multiplier, 1);
+        EXPECT_EQ(Cell_W, 40); // the geometry and the clock after
+        EXPECT_EQ(Time_Left, 1);
+    };
+    Board_Shell.empty_hourglass = [] {
+        Prepare_Log.push_back("sand");
+        EXPECT_EQ(Cell_W, 57);
         EXPECT_EQ(Time_Left, 300000);
         EXPECT_EQ(Score_Start_Level, 777);
-        EXPECT_EQ(Cell_W, 57);
         EXPECT_EQ(Table[0][0].piece_id, nullptr);
         EXPECT_EQ(Pieces_List.Count(), 0u);
+        EXPECT_EQ(Gfx_List.Count(), 0u);
+        EXPECT_EQ(RevealWave_Steps, 9); // the reveal wave and the frame-rate windows after
+        EXPECT_EQ(Fps_Windows_Done, 4);
+    };
+    Board_Shell.place_tip_box = [] {
+        Prepare_Log.push_back("tip box");
+        EXPECT_EQ(RevealWave_Steps, 0);
+        EXPECT_EQ(RevealWave_Active, 1);
         EXPECT_EQ(Fps_Windows_Done, 0);
         EXPECT_EQ(Remaining_Tiles, 81);
-        EXPECT_EQ(Mouse_Hit, 0);
-        EXPECT_EQ(Mouse_Down, 0);
-        EXPECT_EQ(LowTime_Threshold, 60000);
+        EXPECT_EQ(Moves_Count, 0);
+        EXPECT_EQ(Mouse_Hit, 1); // the mouse flags and the low-time threshold after
+        EXPECT_EQ(LowTime_Threshold, 1);
     };
     Table_PrepareLevel(Level_Crt);
-    Board_Shell.level_prepared = Board_Host{}.level_prepared;
+    const Board_Host defaults;
+    Board_Shell.reset_warnings = defaults.reset_warnings;
+    Board_Shell.make_menu_button = defaults.make_menu_button;
+    Board_Shell.stop_hourglass_flash = defaults.stop_hourglass_flash;
+    Board_Shell.empty_hourglass = defaults.empty_hourglass;
+    Board_Shell.place_tip_box = defaults.place_tip_box;
 
-    EXPECT_EQ(Prepare_Log, (std::vector<std::string>{"prepared"}));
+    EXPECT_EQ(Prepare_Log,
+              (std::vector<std::string>{"warnings", "menu button", "flash", "sand", "tip box"}));
+    EXPECT_EQ(Mouse_Hit, 0);
+    EXPECT_EQ(Mouse_Down, 0);
+    EXPECT_EQ(LowTime_Threshold, 60000);
     Match_Score = 0;
 }
 

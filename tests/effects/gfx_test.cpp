@@ -131,7 +131,7 @@ TEST_F(Gfx_List_Test, EachLayerRestoresTheAlphaItFound) {
     Gfx_Debris(200, 200, 0.5f);
     Gfx_SmokeBurst(300, 200, 0.5f);
     Gfx_Explosion(250, 250);
-    Gfx_MatchSparksFrom(1, 3, std::vector<Point>{{1, 1}, {2, 1}, {3, 1}}.data(), 3, 2, 738, 474);
+    Gfx_MatchSparks(1, 3, std::vector<Point>{{1, 1}, {2, 1}, {3, 1}}, 2);
     for (float a : {0.25f, 1.0f}) {
         Draw_SetAlpha(a);
         Gfx_DrawLayerBack();

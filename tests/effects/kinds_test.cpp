@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "board/draw.h"
-#include "board/hammer.h"
-#include "board/match.h"
 #include "board/table.h"
 #include "support/effects_fixture.h"
 #include "effects/gfx_kinds.h"
@@ -255,14 +253,12 @@ TEST_F(Gfx_Kinds_Test, ChainLinksTumbleDownAndAway) {
 
 struct Glow_Fixture : Effects_Test {
     const Point cells[3] = {{1, 1}, {2, 1}, {3, 1}};
-    void Make(float scale, int count, int color) {
-        Gfx_MatchSparksFrom(scale, count, cells, 3, color, 738, 474);
-    }
+    void Make(float scale, int count, int color) { Gfx_MatchSparks(scale, count, cells, color); }
 };
 
 TEST_F(Glow_Fixture, GlowsDriftDuringTheirDelayThenFlyToTheIcon) {
-    Hammer_Icon_X = 705, Hammer_Icon_Y = 436;
-    Make(1, 0, 2); // one glow per cell
+    Gfx_SetGlowTarget(738, 474); // the first hammer's icon
+    Make(1, 0, 2);               // one glow per cell
     ASSERT_EQ(Count_Kind(GFX_MATCH_GLOW), 3);
     Gfx_Obj* o = Nth(0);
     EXPECT_GE(o->delay_start, 1000);
@@ -299,8 +295,7 @@ TEST_F(Glow_Fixture, GlowScaleAndCount) {
 }
 
 TEST_F(Glow_Fixture, NoMatchNoGlows) {
-    Match_Count = 0;
-    Hammer_MatchGlows(1, 5);
+    Gfx_MatchSparks(1, 5, {}, 2);
     EXPECT_EQ(Count_All(), 0);
 }
 
@@ -338,11 +333,11 @@ TEST_F(Gfx_LevelEnd_Test, TilesFlyOffFromTheCellsInsideTheViewport) {
     Table_W = Table_H = 8;
     Active_ViewPort = {0, 0, 800, 600};
     Table[3][3].is_void = 1;
-    Table_TilesFlyOff();
+    Gfx_BoardTilesFlyOff(Img_Tile_Empty, Board_Alpha, Cell_IsVoid);
     EXPECT_EQ(Count_Kind(GFX_TILE_FLY), 63);
     Gfx_ClearAll();
     Active_ViewPort = {Table_X0, Table_Y0, 800, 600}; // the first column and row lie on its edges
-    Table_TilesFlyOff();
+    Gfx_BoardTilesFlyOff(Img_Tile_Empty, Board_Alpha, Cell_IsVoid);
     EXPECT_EQ(Count_Kind(GFX_TILE_FLY), 7 * 7 - 1);
     Table[3][3].is_void = 0;
 }
@@ -353,7 +348,7 @@ TEST_F(Gfx_LevelEnd_Test, AFlyingTileFadesFromTheBoardsAlpha) {
     Table_W = Table_H = 1;
     Active_ViewPort = {0, 0, 800, 600};
     Board_Alpha = 0.8f;
-    Table_TilesFlyOff();
+    Gfx_BoardTilesFlyOff(Img_Tile_Empty, Board_Alpha, Cell_IsVoid);
     Board_Alpha = 1;
     Gfx_Obj* o = Only(GFX_TILE_FLY);
     o->delay_start = 2500;

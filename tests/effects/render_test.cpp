@@ -88,7 +88,7 @@ TEST_F(Render_Test, LastTilesSparkAroundTheirCellsAndGlowsFlyToTheHammer) {
     Gfx_BorderRun(float(Cell_X(1)), float(Cell_Y(1)), 0.8f);
     Gfx_BorderRun(float(Cell_X(6)), float(Cell_Y(6)), 0.4f);
     const Point cells[4] = {{2, 5}, {3, 5}, {4, 5}, {5, 5}};
-    Gfx_MatchSparksFrom(1, 8, cells, 4, 6, 738, 474);
+    Gfx_MatchSparks(1, 8, cells, 6);
     for (int f = 0; f < 45; f++) Frame();
     Save_Frame("effects_border_glows_drift");
     for (int f = 0; f < 40; f++) Frame();

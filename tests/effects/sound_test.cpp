@@ -232,19 +232,28 @@ TEST_F(Sound_Test, PanFollowsTheBoardPosition) {
     Sfx_Table[3] = nullptr;
 }
 
-// The refusal is an effect like the others: the player's effects volume sets its level, and at 0
-// it is silent.
-TEST_F(Sound_Test, RefusalFollowsTheEffectsVolume) {
-    for (float vol : {1.0f, 0.8f, 0.3f, 0.0f}) {
-        SCOPED_TRACE(vol);
-        Player_Vol_Fx[0] = vol;
+// The refusal sounds at full volume and its own rate whatever the effects volume, and, like every
+// effect, not at all while that volume is 0 or sound is off.
+TEST_F(Sound_Test, RefusalPlaysAtFullVolumeUnlessEffectsAreSilent) {
+    struct Case {
+        float fx;
+        int disabled;
+        bool heard;
+    };
+    for (const Case& c : {Case{1.0f, 0, true}, Case{0.8f, 0, true}, Case{0.3f, 0, true},
+                          Case{0.0f, 0, false}, Case{0.8f, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "effects " << c.fx << ", disabled " << c.disabled);
+        Player_Vol_Fx[0] = c.fx;
+        Sound_Disabled = c.disabled;
         Sound_PlayRefusal();
-        if (vol == 0.0f) {
+        Sound_Disabled = 0;
+        if (!c.heard) {
             EXPECT_EQ(Sfx_LastChannel, -1);
+            EXPECT_EQ(Slots_In_Use(), 0);
             continue;
         }
         ASSERT_GE(Sfx_LastChannel, 0);
-        EXPECT_FLOAT_EQ(Audio_GetVolume(Last()), vol);
+        EXPECT_FLOAT_EQ(Audio_GetVolume(Last()), 1.0f);
         EXPECT_FLOAT_EQ(Audio_GetRate(Last()), 1.0f);
         EXPECT_FLOAT_EQ(Audio_GetPan(Last()), 0.0f);
         EXPECT_TRUE(Audio_Playing(Last()));

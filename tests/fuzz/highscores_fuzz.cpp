@@ -60,6 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(Same(Highscores, expected), "start-up read another table than the file holds");
     FUZZ_CHECK(Read_File().size() == size_t(Highscores_FileBytes),
                "start-up left a file of another size");
+    // A file of another size is kept aside first; the folder stays as clean as the next input
+    // needs.
+    const std::string aside = Highscores_Path + ".damaged";
+    std::string kept;
+    if (size != size_t(Highscores_FileBytes))
+        FUZZ_CHECK(File_ReadText(aside, &kept) && kept == std::string(data, data + size),
+                   "a file of another size was not kept aside whole");
+    File_Delete(aside);
     Check_Names("start-up");
 
     // The same bytes found when the table is opened: whole fields are read, the rest kept.

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <csignal>
 #include <sys/resource.h>
@@ -394,17 +395,40 @@ class Hang_Guard {
     void (*old_)(int);
 };
 
-// The claim another process makes on `path`: a copy of this one that first lets go of the
-// claim it inherited.
-int Claim_In_Other_Process(const std::string& path) {
+// A copy of this process that first lets go of the claim it inherited (its own descriptor only:
+// the parent's claim stands), then makes `claim`, as `user` when one is given (the tests may run
+// as root, whom no permission stops), and holds what it got until it is ended. Its answer in
+// *got (-1 when it could not give one).
+pid_t Hold_In_Other_Process(const std::function<int()>& claim, int* got, int user = -1) {
+    *got = -1;
+    int answer[2];
+    if (pipe(answer) != 0) return -1;
     const pid_t pid = fork();
     if (pid == 0) {
-        File_Unlock(); // this copy's descriptor only: the parent's claim stands
-        _exit(File_Lock(path));
+        File_Unlock();
+        if (user >= 0 && (setgid(gid_t(user)) != 0 || setuid(uid_t(user)) != 0)) _exit(9);
+        const char c = char(claim());
+        (void)!write(answer[1], &c, 1);
+        pause();
+        _exit(0);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    close(answer[1]);
+    char c = -1;
+    if (read(answer[0], &c, 1) == 1) *got = c;
+    close(answer[0]);
+    return pid;
+}
+
+void End_Holder(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// The same claim made in another process that then ends: its answer.
+int Claim_In_Other_Process(const std::function<int()>& claim, int user = -1) {
+    int got = -1;
+    End_Holder(Hold_In_Other_Process(claim, &got, user));
+    return got;
 }
 } // namespace
 
@@ -449,6 +473,53 @@ TEST_F(Files, WhatIsNotAFileIsNeitherWaitedOnNorReplaced) {
     EXPECT_EQ(Read(dir + "/real.dat"), "real");
 }
 
+// A new file, written or renamed into place, takes only a free name: whatever has the name (a
+// file, a folder, a pipe, a link, a link to nothing) stays as it was, and the writer learns the
+// name is taken. At a free name both work, and nothing is left beside.
+TEST_F(Files, ANewFileNeverReplacesWhatHasItsName) {
+    const Hang_Guard guard(60);
+    const std::string name = dir + "/copy";
+    const std::string source = dir + "/source";
+    const std::function<void()> makers[] = {
+        [&] { ASSERT_TRUE(File_WriteText(name, "earlier")); },
+        [&] { ASSERT_TRUE(fs::create_directory(name)); },
+        [&] { ASSERT_EQ(mkfifo(name.c_str(), 0644), 0); },
+        [&] {
+            ASSERT_TRUE(File_WriteText(dir + "/target", "target"));
+            fs::create_symlink(dir + "/target", name);
+        },
+        [&] { fs::create_symlink(dir + "/nowhere", name); },
+    };
+    for (const auto& make : makers) {
+        make();
+        const auto type = fs::symlink_status(name).type();
+        SCOPED_TRACE(int(type));
+        const std::string before = type == fs::file_type::regular ? Read(name) : "";
+        EXPECT_FALSE(File_WriteNew(name, "new", 3));
+        EXPECT_EQ(File_LastProblem(), FILE_PROBLEM_TAKEN);
+        ASSERT_TRUE(File_WriteText(source, "moved"));
+        EXPECT_FALSE(File_RenameNew(source, name));
+        EXPECT_EQ(File_LastProblem(), FILE_PROBLEM_TAKEN);
+        EXPECT_EQ(Read(source), "moved") << "the source stays";
+        EXPECT_EQ(fs::symlink_status(name).type(), type);
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(Read(name), before);
+        }
+        if (fs::exists(dir + "/target")) {
+            EXPECT_EQ(Read(dir + "/target"), "target");
+        }
+        for (const char* gone : {"/copy", "/source", "/target"}) fs::remove_all(dir + gone);
+        EXPECT_EQ(Entries(dir), 0) << "no temporary file left";
+    }
+    EXPECT_TRUE(File_WriteNew(name, "new", 3));
+    EXPECT_EQ(Read(name), "new");
+    ASSERT_TRUE(File_WriteText(source, "moved"));
+    EXPECT_TRUE(File_RenameNew(source, dir + "/moved"));
+    EXPECT_EQ(Read(dir + "/moved"), "moved");
+    EXPECT_FALSE(fs::exists(source));
+    EXPECT_EQ(Entries(dir), 2);
+}
+
 // The reason of a failed write, as a message can put it to the player.
 TEST_F(Files, AFailedWriteSaysWhy) {
     const std::string file = dir + "/file.dat";
@@ -475,7 +546,8 @@ TEST_F(Files, AFailedWriteSaysWhy) {
     // Every reason reads differently.
     std::vector<std::string> texts;
     for (int p : {FILE_PROBLEM_OTHER, FILE_PROBLEM_DISK_FULL, FILE_PROBLEM_READ_ONLY,
-                  FILE_PROBLEM_NO_PERMISSION, FILE_PROBLEM_MISSING, FILE_PROBLEM_NOT_A_FILE}) {
+                  FILE_PROBLEM_NO_PERMISSION, FILE_PROBLEM_MISSING, FILE_PROBLEM_NOT_A_FILE,
+                  FILE_PROBLEM_TAKEN}) {
         texts.push_back(File_ProblemText(p));
         EXPECT_FALSE(texts.back().empty());
     }
@@ -488,34 +560,24 @@ TEST_F(Files, AFailedWriteSaysWhy) {
 TEST_F(Files, AClaimIsHeldUntilItsProcessEnds) {
     const Hang_Guard guard(60);
     const std::string a = dir + "/a.lock", b = dir + "/b.lock";
+    const auto claim_a = [&] { return File_Lock(a); };
+    const auto claim_b = [&] { return File_Lock(b); };
     ASSERT_EQ(File_Lock(a), FILE_LOCKED);
     EXPECT_EQ(File_Lock(a), FILE_LOCKED); // held already
     EXPECT_TRUE(File_Exists(a));
-    EXPECT_EQ(Claim_In_Other_Process(a), FILE_LOCK_BUSY);
+    EXPECT_EQ(Claim_In_Other_Process(claim_a), FILE_LOCK_BUSY);
     ASSERT_EQ(File_Lock(b), FILE_LOCKED);
-    EXPECT_EQ(Claim_In_Other_Process(a), FILE_LOCKED);
-    EXPECT_EQ(Claim_In_Other_Process(b), FILE_LOCK_BUSY);
+    EXPECT_EQ(Claim_In_Other_Process(claim_a), FILE_LOCKED);
+    EXPECT_EQ(Claim_In_Other_Process(claim_b), FILE_LOCK_BUSY);
     File_Unlock();
-    EXPECT_EQ(Claim_In_Other_Process(b), FILE_LOCKED);
+    EXPECT_EQ(Claim_In_Other_Process(claim_b), FILE_LOCKED);
 
     // A holder killed outright: the system lets go of its claim.
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const char got = char(File_Lock(a));
-        (void)!write(ready[1], &got, 1);
-        pause();
-        _exit(0);
-    }
-    char got = -1;
-    ASSERT_EQ(read(ready[0], &got, 1), 1);
+    int got = -1;
+    const pid_t holder = Hold_In_Other_Process(claim_a, &got);
     EXPECT_EQ(got, FILE_LOCKED);
     EXPECT_EQ(File_Lock(a), FILE_LOCK_BUSY);
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+    End_Holder(holder);
     EXPECT_EQ(File_Lock(a), FILE_LOCKED);
     File_Unlock();
 
@@ -528,4 +590,72 @@ TEST_F(Files, AClaimIsHeldUntilItsProcessEnds) {
     EXPECT_EQ(File_Lock(pipe), FILE_LOCK_UNAVAILABLE);
     EXPECT_EQ(File_Lock(link), FILE_LOCK_UNAVAILABLE);
     EXPECT_FALSE(fs::exists(dir + "/elsewhere.lock"));
+}
+
+// The claim on a folder is the folder's own: whatever stands in it at the lock file's name (a
+// folder, a named pipe, a link to a file or to nothing, a file its user may not read) neither
+// stands in its way nor loosens it, and neither does that thing being taken away while the claim
+// is held. Nothing is made there, nothing waited on, nothing written through a link.
+TEST_F(Files, AFolderClaimHoldsWhateverStandsAtTheLockFilesName) {
+    const Hang_Guard guard(60);
+    const std::string lock = dir + "/game.lock", elsewhere = dir + "/elsewhere";
+    ASSERT_TRUE(File_WriteText(elsewhere, "kept"));
+    const auto claim = [&] { return Dir_Lock(dir, "game.lock"); };
+    const int user = geteuid() == 0 ? 65534 : -1;
+    fs::permissions(dir, fs::perms::all); // open to that user
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"nothing", [] {}},
+        {"a folder", [&] { fs::create_directory(lock); }},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0); }},
+        {"a link to a file", [&] { fs::create_symlink(elsewhere, lock); }},
+        {"a link to nothing", [&] { fs::create_symlink(dir + "/nowhere", lock); }},
+        {"a file its user may not read",
+         [&] {
+             ASSERT_TRUE(File_WriteText(lock, "x"));
+             fs::permissions(lock, fs::perms::none);
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        make();
+        const auto type = fs::symlink_status(lock).type();
+        int got = -1;
+        const pid_t holder = Hold_In_Other_Process(claim, &got, user);
+        EXPECT_EQ(got, FILE_LOCKED);
+        EXPECT_EQ(fs::symlink_status(lock).type(), type) << "left as it was";
+        EXPECT_EQ(Claim_In_Other_Process(claim, user), FILE_LOCK_BUSY);
+        EXPECT_EQ(claim(), FILE_LOCK_BUSY);
+        fs::remove_all(lock);
+        EXPECT_EQ(Claim_In_Other_Process(claim, user), FILE_LOCK_BUSY) << "once taken away";
+        EXPECT_FALSE(fs::exists(fs::symlink_status(lock))) << "nothing made in its place";
+        End_Holder(holder);
+        EXPECT_EQ(claim(), FILE_LOCKED) << "a killed holder locks no one out";
+        File_Unlock();
+    }
+    EXPECT_EQ(Read(elsewhere), "kept");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir + "/nowhere")));
+    EXPECT_EQ(Dir_Lock(dir + "/missing", "game.lock"), FILE_LOCK_UNAVAILABLE);
+    EXPECT_EQ(File_LastProblem(), FILE_PROBLEM_MISSING);
+}
+
+// Where the folder itself cannot be locked (on a network file system; here, a folder its user
+// may not list), the lock file in it is claimed instead, and holds the same way.
+TEST_F(Files, AFolderThatCannotBeLockedItselfIsClaimedByItsLockFile) {
+    const Hang_Guard guard(60);
+    const std::string folder = dir + "/unlisted";
+    ASSERT_TRUE(fs::create_directory(folder));
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec |
+                                fs::perms::group_write | fs::perms::group_exec |
+                                fs::perms::others_write | fs::perms::others_exec);
+    const auto claim = [&] { return Dir_Lock(folder, "game.lock"); };
+    const int user = geteuid() == 0 ? 65534 : -1;
+    int got = -1;
+    const pid_t holder = Hold_In_Other_Process(claim, &got, user);
+    EXPECT_EQ(got, FILE_LOCKED);
+    EXPECT_EQ(Claim_In_Other_Process(claim, user), FILE_LOCK_BUSY);
+    End_Holder(holder);
+    EXPECT_EQ(Claim_In_Other_Process(claim, user), FILE_LOCKED);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_regular_file(folder + "/game.lock"));
 }

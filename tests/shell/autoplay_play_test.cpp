@@ -200,3 +200,25 @@ TEST_F(AutoPlay_Game_Test, TimeCheatWinsAtSixtyFiveSecondsAndTheNextLevelPlays) 
 }
 
 } // namespace
+
+// Each level auto-play wins goes straight on at the next, saved in the match record: on disk
+// that level is open in the progress file too, so a kill at any moment never leaves a record
+// naming a locked level. Auto-play's wins themselves are not booked.
+TEST_F(AutoPlay_Game_Test, TheRecordNeverNamesALevelTheProgressFileKeepsLocked) {
+    Match_New();
+    Enter_Level(5);
+    for (int i = 0; i < 150; ++i) Pass();
+    AutoPlay_Keys();
+    ASSERT_EQ(AutoPlay_On, 1);
+    for (int level = 5; level < 8; ++level) {
+        SCOPED_TRACE(level);
+        ASSERT_EQ(Player_LevelState[0][level + 1], 0);
+        Time_Left = 65000 + 5 * 20; // a few frames above the time cheat
+        for (int i = 0; i < 60 && Level_Crt == level; ++i) Pass();
+        ASSERT_EQ(Level_Crt, level + 1);
+        EXPECT_EQ(Int_At("match_0.qzm", 16), level + 1);
+        EXPECT_EQ(Int_At("kv_config.bin", 17000 + (level + 1) * 4), -1) << "open on disk";
+        EXPECT_EQ(Int_At("kv_config.bin", 17000 + level * 4), -1) << "won, but not booked";
+        for (int i = 0; i < 150; ++i) Pass(); // the next level's reveal wave
+    }
+}

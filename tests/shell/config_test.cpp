@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
 #include "platform/graphics.h"
@@ -503,6 +504,49 @@ TEST_F(Config_Test, AHugeProgressFileIsMovedAsideAndItsFirstBytesKept) {
     Write(Bin, Config_BinaryImage() + std::string(100000, 'n'));
     ASSERT_TRUE(Config_SaveBinary());
     EXPECT_EQ(Size(Bin), 62288 + 100000);
+}
+
+// A damaged file's copy never replaces an earlier one: with nine copies of earlier damage beside
+// it and a folder where the tenth would go, a cut or huge progress file and a huge settings file
+// each get a name of their own, and every earlier copy stays as it was.
+TEST_F(Config_Test, DamagedCopiesNeverReplaceEachOther) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void()> damage;
+        long size; // of the copy
+    } cases[] = {
+        {"progress cut short", Bin, [this] { Write(Bin, std::string(20000, 'c')); }, 20000},
+        {"progress far too large", Bin,
+         [this] {
+             Write(Bin, Config_BinaryImage());
+             std::filesystem::resize_file(Path(Bin), uintmax_t(2) << 30);
+         },
+         long(uintmax_t(2) << 30)},
+        {"settings far too large", Txt,
+         [this] { Write(Txt, std::string(Config_TextMaxBytes + 10, 'x')); },
+         Config_TextMaxBytes + 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            std::filesystem::remove_all(e.path());
+        const std::string base = std::string(c.file) + ".damaged";
+        for (int n = 1; n <= 9; ++n)
+            Write(base + (n > 1 ? std::to_string(n) : ""), "earlier " + std::to_string(n));
+        ASSERT_TRUE(std::filesystem::create_directory(Path(base + "10")));
+        c.damage();
+        Clear_Progress();
+        testing::internal::CaptureStderr();
+        Config_Load();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(base + "11"), std::string::npos) << err;
+        EXPECT_EQ(Size(base + "11"), c.size);
+        for (int n = 1; n <= 9; ++n)
+            EXPECT_EQ(Read(base + (n > 1 ? std::to_string(n) : "")),
+                      "earlier " + std::to_string(n));
+        EXPECT_TRUE(std::filesystem::is_directory(Path(base + "10")));
+    }
 }
 
 TEST_F(Config_Test, DamagedValuesAreClampedBeforeTheyIndexAnything) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,13 +15,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,7 +67,8 @@ class EndToEnd_Test : public Folder_Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     // The real program in the background, headless with `script` unless `in_child` (run in the new
-    // process just before the program starts) sets up another way; its output goes to `out`.
+    // process just before the program starts, its output already sent to `out`) sets up another
+    // way.
     pid_t Spawn_Game(const std::string& script, const std::function<void()>& in_child = {},
                      const std::string& out = "out.txt") {
         Write(out + ".script", script);
@@ -73,13 +78,21 @@ class EndToEnd_Test : public Folder_Test {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("SPARKVALE_SCRIPT", Path(out + ".script").c_str(), 1);
-            if (in_child) in_child();
             if (!std::freopen(Path(out).c_str(), "w", stdout)) _exit(3);
             dup2(fileno(stdout), 2);
+            if (in_child) in_child();
             execl(SPARKVALE_GAME_EXE, SPARKVALE_GAME_EXE, static_cast<char*>(nullptr));
             _exit(4);
         }
         return pid;
+    }
+    // The real program with its window on an X server's `display`, not headless.
+    pid_t Spawn_On_Display(const std::string& display) {
+        return Spawn_Game("", [&] {
+            unsetenv("SPARKVALE_HEADLESS");
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            setenv("DISPLAY", display.c_str(), 1);
+        });
     }
     // Up to `seconds` for `done`, looking ten times a second.
     static bool Wait_For(const std::function<bool()>& done, int seconds) {
@@ -120,6 +133,82 @@ class EndToEnd_Test : public Folder_Test {
         for (int v : {48, 3, score, 1, level, 60000, running, 0, 0, score, 90000, 0})
             for (int i = 0; i < 4; ++i) bytes += char((uint32_t(v) >> (8 * i)) & 0xFF);
         Write("match_0.qzm", bytes);
+    }
+    // A new X server of its own (Xvfb) for a test that needs a real window; its display name, and
+    // its process in *server. Empty when it did not start.
+    static std::string Start_X_Server(pid_t* server) {
+        int fds[2];
+        if (pipe(fds) != 0) return "";
+        *server = fork();
+        if (*server == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(4);
+        }
+        close(fds[1]);
+        // The display's number and a line break, once the server takes connections.
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        return number.empty() ? "" : ":" + number;
+    }
+    // What an X client prints, run on `display` (a shell command line).
+    static std::string On_Display(const std::string& display, const std::string& command) {
+        std::string out;
+        if (FILE* p = popen(("DISPLAY=" + display + " " + command).c_str(), "r")) {
+            char buf[256];
+            while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+            pclose(p);
+        }
+        return out;
+    }
+    // The game's windows shown on `display` (its own and its message boxes, all captioned
+    // "Sparkvale"), each as id, width and height.
+    static std::vector<std::array<long, 3>> Game_Windows(const std::string& display) {
+        std::vector<std::array<long, 3>> found;
+        std::istringstream lines(On_Display(display, "xwininfo -root -tree 2>/dev/null"));
+        for (std::string line; std::getline(lines, line);) {
+            // "     0x800002 "Sparkvale": ("sparkvale" "sparkvale")  404x153+1+20  +759+329"
+            const size_t name = line.find(" \"Sparkvale\": ");
+            const size_t size = line.find(")  ", name);
+            if (name == std::string::npos || size == std::string::npos) continue;
+            long w = 0, h = 0;
+            if (std::sscanf(line.c_str() + size + 3, "%ldx%ld", &w, &h) != 2) continue;
+            const long id = std::strtol(line.c_str(), nullptr, 16);
+            const std::string state =
+                On_Display(display, "xwininfo -id " + std::to_string(id) + " 2>/dev/null");
+            if (state.find("Map State: IsViewable") != std::string::npos)
+                found.push_back({id, w, h});
+        }
+        return found;
+    }
+    // The game's program running in a child of this process that this process did not start:
+    // what a game left behind, handed on here while this process is a child subreaper.
+    static std::vector<pid_t> Game_Children() {
+        std::vector<pid_t> found;
+        const auto game_exe = std::filesystem::weakly_canonical(SPARKVALE_GAME_EXE);
+        for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+            const pid_t pid = std::atoi(e.path().filename().c_str());
+            std::string stat;
+            if (pid <= 0 || !std::getline(std::ifstream(e.path() / "stat"), stat)) continue;
+            int parent = 0;
+            const size_t close = stat.rfind(')');
+            if (close == std::string::npos ||
+                std::sscanf(stat.c_str() + close + 1, " %*c %d", &parent) != 1 ||
+                parent != getpid())
+                continue;
+            std::error_code ec;
+            if (std::filesystem::read_symlink(e.path() / "exe", ec) == game_exe)
+                found.push_back(pid);
+        }
+        return found;
+    }
+    static void End(const std::vector<pid_t>& pids) {
+        for (const pid_t pid : pids) kill(pid, SIGKILL);
+        for (const pid_t pid : pids) waitpid(pid, nullptr, 0);
     }
     // Where a script's "shot" goes: SPARKVALE_TEST_FRAMES when set, so the frames can be looked at.
     std::string Shot(const std::string& name) const {
@@ -281,11 +370,12 @@ TEST_F(EndToEnd_Test, ALostMatchThatPlacesSurvivesARestartAndDamagedTablesAreHan
     EXPECT_EQ(Read("highscores.dat"), table);
     EXPECT_EQ(Read("out.txt").find("format updated"), std::string::npos);
 
-    // Cut by a few bytes: erased with the message, and a whole empty table written.
+    // Cut by a few bytes: erased with the message, kept aside, and a whole empty table written.
     Write("highscores.dat", table.substr(0, 440));
     ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
     EXPECT_NE(Read("out.txt").find("highscores format updated, old data erased"),
               std::string::npos);
+    EXPECT_EQ(Read("highscores.dat.damaged"), table.substr(0, 440));
     EXPECT_EQ(Size("highscores.dat"), 448);
     EXPECT_EQ(Int_At("highscores.dat", 0), -1);
     EXPECT_EQ(Int_At("highscores.dat", 4), 0);
@@ -594,6 +684,82 @@ TEST_F(EndToEnd_Test, AWinSurvivesAKillAndTheMatchResumesAfterEachRestart) {
     EXPECT_TRUE(again.compare(128, std::string::npos, board, 128, std::string::npos) == 0);
 }
 
+namespace {
+// The way into level 1 of a returning player: the menu's "Start", the map's "Start" (level 1 is
+// current after every start-up), the intro's "Start" once its pictures have crossed over, then
+// Space for the first tip. Play runs from pass 520.
+Script Replay_Level_One() {
+    return Script().Click(5, 600, 148).Click(12, 400, 560).Click(520, 400, 337).Key(700, ' ');
+}
+} // namespace
+
+// Player 0 "Demo" has won levels 1 to 5 and has no saved match. Replaying level 1, leaving it
+// from the pause for the menu and choosing "Demo" again on the players screen (the "User Demo"
+// button) keeps every win, level 6 open, the tips seen and the match, and no new name is asked
+// for: the prompt never shows.
+TEST_F(EndToEnd_Test, ReplayingAWonLevelThenChoosingThePlayerAgainKeepsTheirProgress) {
+    ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt"); // past the first run
+    Write_Progress(5);
+    std::string text = Read("kv_config.txt");
+    const size_t at = text.find("PLAYER0=New Player");
+    ASSERT_NE(at, std::string::npos);
+    Write("kv_config.txt", text.replace(at, 18, "PLAYER0=Demo"));
+
+    Script s = Replay_Level_One();
+    s.Key(740, 27)                     // Esc: the pause
+        .Click(780, 64 + 70, 551 + 20) // "Main Menu"
+        .Click(820, 599, 271)          // "User Demo"
+        .Shot(850, Path("players_before.png"))
+        .Click(860, 320, 85 + 20) // "Demo"
+        .Shot(880, Path("players_after.png"))
+        .Quit(900) // Esc leaves the players screen for the menu first
+        .Line(905, "key 27 up")
+        .Line(905, "key 69 up")
+        .Quit(910);
+    ASSERT_EQ(Run_Game(s.text), 0) << Read("out.txt");
+
+    EXPECT_EQ(Int_At("kv_config.bin", 25440 + 1 * 4), 1) << "level 1 was replayed";
+    for (int level = 1; level <= 5; ++level)
+        EXPECT_EQ(Int_At("kv_config.bin", State_At(0, level)), 1) << "level " << level;
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 6)), -1);
+    EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 7)), 0);
+    EXPECT_EQ(Int_At("kv_config.bin", 51764), 1) << "the first tip stays seen";
+    EXPECT_EQ(Size("match_0.qzm"), 48) << "the match the map began stays";
+    EXPECT_NE(Read("kv_config.txt").find("PLAYER0=Demo\r\n"), std::string::npos);
+    // "Enter your name" above the column would say the slot was taken for a new player.
+    const auto before = Frame_Region(Path("players_before.png"), 200, 10, 440, 50);
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(before == Frame_Region(Path("players_after.png"), 200, 10, 440, 50))
+        << "a new name was asked for";
+}
+
+// A won level played again and left before its end, from the pause for the menu or by a polite
+// kill while it runs, stays won: 5 won levels stay 5.
+TEST_F(EndToEnd_Test, AWonLevelLeftBeforeItsEndStaysWon) {
+    ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt"); // past the first run
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "SIGTERM while it runs" : "pause, then Main Menu");
+        Write_Progress(5);
+        std::filesystem::remove(Path("match_0.qzm"));
+        std::filesystem::remove(Path("playing.png"));
+        Script s = Replay_Level_One();
+        if (killed) {
+            const pid_t pid = Spawn_Game(s.Shot(760, Path("playing.png")).text);
+            ASSERT_TRUE(Wait_For([&] { return Size("playing.png") > 0; }, 240)) << Read("out.txt");
+            kill(pid, SIGTERM);
+            const int status = Wait_Game(pid, 120);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        } else {
+            s.Key(740, 27).Click(780, 64 + 70, 551 + 20).Quit(820);
+            ASSERT_EQ(Run_Game(s.text), 0) << Read("out.txt");
+        }
+        EXPECT_EQ(Int_At("kv_config.bin", 25440 + 1 * 4), 1) << "level 1 was played";
+        for (int level = 1; level <= 5; ++level)
+            EXPECT_EQ(Int_At("kv_config.bin", State_At(0, level)), 1) << "level " << level;
+        EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 6)), -1);
+    }
+}
+
 // Two copies of the game in one folder would each write their whole progress and the last
 // write would win. The first copy wins a level and stays on its level end; a second copy started
 // in the same folder is refused at once with a word, before it reads or writes anything (its
@@ -639,6 +805,216 @@ TEST_F(EndToEnd_Test, ASecondCopyInTheSameFolderIsRefusedAndTheFirstKeepsItsProg
     EXPECT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
 }
 
+// Whatever stands at the lock file's name in the folder (a folder, a named pipe, a link to a file
+// or to nothing, a file the player may not read), or once that name is emptied while the first
+// copy plays, a second copy started there is refused, and what stood there is left as it was.
+TEST_F(EndToEnd_Test, ASecondCopyIsRefusedWhateverStandsAtTheLockFilesName) {
+    const std::string lock = Path("sparkvale.lock");
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool plain_user; // both copies run as a user whom file permissions stop
+        bool taken_away; // the name is emptied once the first copy plays
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(lock); }, false, false},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0); }, false, false},
+        {"a link to a file",
+         [&] {
+             Write("elsewhere", "kept");
+             fs::create_symlink(Path("elsewhere"), lock);
+         },
+         false, false},
+        {"a link to nothing", [&] { fs::create_symlink(Path("nowhere"), lock); }, false, false},
+        {"a file the player may not read",
+         [&] {
+             Write("sparkvale.lock", "");
+             fs::permissions(lock, fs::perms::none);
+         },
+         true, false},
+        {"taken away", [] {}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        c.make();
+        const auto type = fs::symlink_status(lock).type();
+        const auto both_copies = [&] {
+            const pid_t first =
+                Spawn_Game(Script().Shot(5, Path("ready.png")).text, {}, "first.txt");
+            if (!Wait_For([&] { return Size("ready.png") > 0; }, 240)) {
+                Wait_Game(first, 0);
+                FAIL() << Read("first.txt");
+            }
+            if (c.taken_away) fs::remove(lock);
+            const int second = Wait_Game(Spawn_Game(Script().Quit(5).text, {}, "second.txt"), 120);
+            EXPECT_TRUE(WIFEXITED(second) && WEXITSTATUS(second) == 1) << Read("second.txt");
+            EXPECT_NE(Read("second.txt").find("Another copy of the game is already running"),
+                      std::string::npos)
+                << Read("second.txt");
+            kill(first, SIGTERM);
+            const int status = Wait_Game(first, 120);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        };
+        if (c.plain_user)
+            As_Plain_User(both_copies);
+        else
+            both_copies();
+        if (!c.taken_away) {
+            EXPECT_EQ(fs::symlink_status(lock).type(), type) << "left as it was";
+        }
+        EXPECT_FALSE(fs::exists(Path("nowhere"))) << "nothing written through a link";
+        if (fs::exists(Path("elsewhere"))) {
+            EXPECT_EQ(Read("elsewhere"), "kept");
+        }
+    }
+}
+
+// Where no lock at all can be had (a folder its player may not list, with a folder standing at
+// the lock file's name), the player is told so and the game goes on.
+TEST_F(EndToEnd_Test, WhereTheFolderCannotBeLockedThePlayerIsToldAndPlaysOn) {
+    namespace fs = std::filesystem;
+    const std::string folder = Path("unlisted");
+    ASSERT_TRUE(fs::create_directories(folder + "/sparkvale.lock"));
+    fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec |
+                                fs::perms::group_write | fs::perms::group_exec |
+                                fs::perms::others_write | fs::perms::others_exec);
+    As_Plain_User([&] {
+        const pid_t game = Spawn_Game(Script().Quit(5).text,
+                                      [&] { setenv("SPARKVALE_DATA_DIR", folder.c_str(), 1); });
+        const int status = Wait_Game(game, 120);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Read("out.txt");
+    });
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_NE(Read("out.txt").find("Sparkvale: The game cannot lock its folder\n" + folder),
+              std::string::npos)
+        << Read("out.txt");
+    EXPECT_EQ(File_Size(folder + "/kv_config.bin"), 62288) << "played and saved";
+}
+
+// Under a real X server, a message box up before the game's window opens or over the full-screen
+// game: a close request (SIGTERM, SIGINT, SIGHUP) closes it and ends the game through its exit
+// save at once, and a box asked for after it only prints. Enter, Esc and a click on OK answer a
+// box, and the game goes on; a polite kill then ends it the same way.
+TEST_F(EndToEnd_Test, ACloseRequestWhileAMessageBoxIsUpEndsTheGameThroughItsSave) {
+    if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && "
+                    "command -v xwininfo >/dev/null") != 0)
+        GTEST_SKIP() << "needs Xvfb, xdotool and xwininfo";
+    pid_t server = -1;
+    const std::string display = Start_X_Server(&server);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0); // what a game leaves comes to this process
+    struct Case {
+        const char* what;
+        bool over_window;   // the box comes up over the game's window, not before it opens
+        int signal;         // sent while the box is up; 0: the box is answered
+        const char* answer; // how, in xdotool's words, after the pointer was put on the box
+    } cases[] = {
+        {"SIGTERM before the window", false, SIGTERM, ""},
+        {"SIGINT over the window", true, SIGINT, ""},
+        {"SIGHUP over the window", true, SIGHUP, ""},
+        {"Enter over the window", true, 0, "key Return"},
+        {"Esc before the window", false, 0, "key Escape"},
+        {"a click on OK", true, 0, "click 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            std::filesystem::remove_all(e.path());
+        Write_Progress(2, 99);
+        if (c.over_window) {
+            Write("highscores.dat", "not a table"); // at start-up, with the window open
+        } else {
+            // Two boxes before the window opens: the settings cannot be read, and the progress
+            // file is cut short.
+            ASSERT_EQ(mkfifo(Path("kv_config.txt").c_str(), 0644), 0);
+            Write("kv_config.bin", Read("kv_config.bin").substr(0, 20000));
+        }
+        const pid_t game = Spawn_On_Display(display);
+        // A box is the game's narrow window; the game's own is 800 pixels wide or full screen.
+        std::array<long, 3> box{};
+        const auto box_up = [&] {
+            for (const auto& w : Game_Windows(display))
+                if (w[1] < 700) return box = w, true;
+            return false;
+        };
+        const bool up = Wait_For(box_up, 240);
+        EXPECT_TRUE(up) << Read("out.txt");
+        if (up && c.signal) kill(game, c.signal);
+        // Every box answered as it comes, until the game's window stands alone.
+        for (bool more = up && !c.signal; more;) {
+            const std::string id = std::to_string(box[0]);
+            const std::string at =
+                std::string(c.answer) == "click 1"
+                    ? std::to_string(box[1] - 56) + " " + std::to_string(box[2] - 23)
+                    : "10 10";
+            // A player's key comes once the box has the keyboard, which it takes as it opens.
+            EXPECT_TRUE(Wait_For(
+                [&] {
+                    return std::atol(On_Display(display, "xdotool getwindowfocus").c_str()) ==
+                           box[0];
+                },
+                10));
+            On_Display(display,
+                       "xdotool mousemove --sync --window " + id + " " + at + " " + c.answer);
+            bool next = false;
+            const bool answered = Wait_For(
+                [&] {
+                    next = box_up() && std::to_string(box[0]) != id;
+                    const auto windows = Game_Windows(display);
+                    return next || (windows.size() == 1 && windows[0][1] >= 700);
+                },
+                60);
+            EXPECT_TRUE(answered) << "the box is still up";
+            more = answered && next;
+        }
+        if (up && !c.signal) kill(game, SIGTERM);
+        const int status = Wait_Game(game, 60);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Read("out.txt");
+        EXPECT_EQ(Size("kv_config.bin"), 62288) << "the exit save ran";
+        EXPECT_EQ(Int_At("kv_config.bin", 51604), 5);
+        if (!c.over_window && c.signal) {
+            EXPECT_NE(Read("out.txt").find("Sparkvale: The progress file kv_config.bin was "
+                                           "incomplete"),
+                      std::string::npos)
+                << Read("out.txt");
+        }
+        const std::vector<pid_t> left = Game_Children();
+        EXPECT_TRUE(left.empty()) << left.size() << " processes of the game outlived it";
+        End(left);
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+}
+
+// A game killed outright while a message box is up leaves no process of its own behind, so
+// nothing holds its folder: the next start is not refused as another copy.
+TEST_F(EndToEnd_Test, AGameKilledWhileAMessageBoxIsUpLeavesNothingBehind) {
+    if (std::system("command -v Xvfb >/dev/null && command -v xwininfo >/dev/null") != 0)
+        GTEST_SKIP() << "needs Xvfb and xwininfo";
+    pid_t server = -1;
+    const std::string display = Start_X_Server(&server);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    Write_Progress(2);
+    Write("highscores.dat", "not a table");
+    // What the game leaves behind comes to this process, to be found and ended here.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const pid_t game = Spawn_On_Display(display);
+    const bool up = Wait_For([&] { return Game_Windows(display).size() == 2; }, 240);
+    kill(game, SIGKILL);
+    waitpid(game, nullptr, 0);
+    EXPECT_TRUE(up) << Read("out.txt");
+    const std::vector<pid_t> left = Game_Children();
+    EXPECT_TRUE(left.empty()) << left.size() << " processes of the game outlived it";
+    EXPECT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
+    End(left);
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+}
+
 // A named pipe in the place of a save file (or a folder in the snapshot's): the game answers
 // within seconds as it does for a file it cannot read, on the way where that file is met, and
 // leaves every file, the pipe included, where it was.
@@ -658,9 +1034,10 @@ TEST_F(EndToEnd_Test, SomethingThatIsNotAFileInPlaceOfASaveFileNeverHoldsTheGame
         {"kv_config.bin", false, -1, Script().Quit(5).text, 0,
          "The progress file kv_config.bin cannot be written"},
         {"highscores.dat", false, -1, Script().Quit(5).text, 0, "highscores"},
-        // Nothing can be saved in the record's place: the Start that must save it ends the game,
-        // and the new match it began takes neither the pipe nor the board beside it away.
-        {"match_0.qzm", false, 1, start_level, 255,
+        // Nothing can be saved in the record's place: the Start that must save it says so and
+        // play goes on, and the new match it began takes neither the pipe nor the board beside it
+        // away.
+        {"match_0.qzm", false, 1, start_level, 0,
          "(match_0.qzm: a folder or a special file stands in its place)"},
         {"match_0.qzl", false, 1, resume_pause_leave, 0,
          "The board of the saved match cannot be read"},
@@ -689,6 +1066,50 @@ TEST_F(EndToEnd_Test, SomethingThatIsNotAFileInPlaceOfASaveFileNeverHoldsTheGame
             EXPECT_EQ(std::filesystem::symlink_status(Path(name)).type(), type) << name;
         EXPECT_EQ(Int_At("kv_config.bin", 17000 + 3 * 4),
                   c.name == std::string("kv_config.bin") ? -999999 : 1);
+    }
+}
+
+// A folder or a pipe where the saved match must be written: the player is told once, and play
+// goes on without a saved match. A level is started from the map, won, the next one started and
+// left from the pause; the win is in the progress file, and what stands in the record's place,
+// and the board beside it, stay as they were.
+TEST_F(EndToEnd_Test, ASavedMatchThatCannotBeWrittenIsToldOnceAndPlayGoesOn) {
+    Script play;
+    play.Click(5, 600, 148) // "Start"
+        .Click(12, 460, 73) // level 4 on the map
+        .Key(520, 13)
+        .Ctrl(600, 'W')                 // won
+        .Key(900, ' ')                  // the bonus counted at once
+        .Click(960, 596 + 70, 551 + 20) // "Next Level"
+        .Key(1480, 13)
+        .Key(1600, 27)                  // the pause: the match has the points of level 4
+        .Click(1640, 64 + 70, 551 + 20) // "Main Menu"
+        .Quit(1700);
+    for (bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder" : "a pipe");
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            std::filesystem::remove_all(e.path());
+        ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
+        Write_Progress(3, 5, true);
+        Write("match_0.qzl", "board");
+        if (folder)
+            ASSERT_TRUE(std::filesystem::create_directory(Path("match_0.qzm")));
+        else
+            ASSERT_EQ(mkfifo(Path("match_0.qzm").c_str(), 0644), 0);
+        const auto type = std::filesystem::symlink_status(Path("match_0.qzm")).type();
+
+        ASSERT_EQ(Run_Game(play.text), 0) << Read("out.txt");
+        const std::string out = Read("out.txt");
+        const std::string told =
+            "(match_0.qzm: a folder or a special file stands in its place).\nYou can play on";
+        const size_t at = out.find(told);
+        EXPECT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.find(told, at + 1), std::string::npos) << "told once";
+        EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 4)), 1) << "level 4 won";
+        EXPECT_EQ(Int_At("kv_config.bin", State_At(0, 5)), -1);
+        EXPECT_EQ(Int_At("kv_config.bin", 25440 + 5 * 4), 1) << "level 5 started";
+        EXPECT_EQ(std::filesystem::symlink_status(Path("match_0.qzm")).type(), type);
+        EXPECT_EQ(Read("match_0.qzl"), "board");
     }
 }
 
@@ -729,6 +1150,62 @@ TEST_F(EndToEnd_Test, OnANearlyFullDiskThePlayerIsToldAtOnceAndTheFilesAgree) {
     EXPECT_TRUE(Read("kv_config.bin") == progress) << "the progress file was changed";
 }
 
+// A file-size limit below the progress file's size (ulimit -f 20): the save fails as it does on
+// a full disk, the player is told so, and the game plays on to its end with the files as they
+// were; the limit never ends it. On a first start the progress file cannot be made at all; later
+// a won level cannot be saved over the file that holds the earlier ones.
+TEST_F(EndToEnd_Test, AFileSizeLimitFailsTheSaveWithoutEndingTheGame) {
+    const auto small_files = [] {
+        std::signal(SIGXFSZ, SIG_DFL); // as a shell leaves it, whatever this process did
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 20 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+    };
+    const std::string told = "Sparkvale: Your progress could not be saved in the game's folder\n" +
+                             dir + "\n(kv_config.bin: the disk is full)";
+    // A frame would not fit under the limit: the quit from the main loop shows it ran.
+    int status = Wait_Game(Spawn_Game(Script().Quit(40).text, small_files), 240);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Read("out.txt");
+    EXPECT_NE(Read("out.txt").find(told), std::string::npos) << Read("out.txt");
+    EXPECT_EQ(Size("kv_config.bin"), -1);
+    EXPECT_EQ(Size("highscores.dat"), 448) << "start-up went on";
+
+    Write_Progress(3, 5, true);
+    const std::string progress = Read("kv_config.bin");
+    Script win;
+    win.Click(5, 600, 148)
+        .Click(12, 400, 560)
+        .Key(520, 13)
+        .Ctrl(600, 'W') // won
+        .Key(740, 27)   // the bonus counted at once
+        .Key(780, 27)   // from the level end to the menu
+        .Quit(820);
+    status = Wait_Game(Spawn_Game(win.text, small_files), 240);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Read("out.txt");
+    EXPECT_NE(Read("out.txt").find(told), std::string::npos) << Read("out.txt");
+    EXPECT_TRUE(Read("kv_config.bin") == progress) << "the progress file was changed";
+}
+
+// A closed standard output (the game piped into a program that has already ended, "game |
+// true"): the diagnostic lines cannot be written, and the game plays on, a first start through
+// to its files.
+TEST_F(EndToEnd_Test, AClosedStandardOutputDoesNotEndTheGame) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]); // nobody reads: every write to the pipe is refused
+    const pid_t pid = Spawn_Game(Script().Shot(30, Path("menu.png")).Quit(40).text, [&] {
+        std::signal(SIGPIPE, SIG_DFL); // as a shell leaves it, whatever this process did
+        dup2(fds[1], 1);
+    });
+    close(fds[1]);
+    const int status = Wait_Game(pid, 240);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << Read("out.txt");
+    EXPECT_GT(Size("menu.png"), 0) << "the main loop ran";
+    EXPECT_EQ(Size("kv_config.bin"), 62288);
+    EXPECT_EQ(Size("highscores.dat"), 448);
+}
+
 // A closed terminal (SIGHUP) ends the game the way Ctrl+C in it (SIGINT) and a polite kill
 // (SIGTERM) do: through the exit save. The progress file holds a count out of range, brought back
 // into range when read: only a save writes the mended value.
@@ -751,31 +1228,12 @@ TEST_F(EndToEnd_Test, AHangUpEndsTheGameThroughItsExitSaveLikeAnInterrupt) {
 TEST_F(EndToEnd_Test, ALostDisplaySavesBeforeTheGameEnds) {
     if (std::system("command -v Xvfb >/dev/null && command -v xdotool >/dev/null") != 0)
         GTEST_SKIP() << "needs Xvfb and xdotool";
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t server = fork();
-    if (server == 0) {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-               "tcp", static_cast<char*>(nullptr));
-        _exit(4);
-    }
-    close(fds[1]);
-    // The display's number and a line break, once the server takes connections.
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    const std::string display = ":" + number;
+    pid_t server = -1;
+    const std::string display = Start_X_Server(&server);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
     Write_Progress(2, 99);
-    const pid_t game = Spawn_Game("", [&] {
-        unsetenv("SPARKVALE_HEADLESS");
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        setenv("DISPLAY", display.c_str(), 1);
-    });
+    const pid_t game = Spawn_On_Display(display);
     const std::string find =
         "DISPLAY=" + display + " timeout 240 xdotool search --sync --name '^Sparkvale$' >/dev/null";
     const bool shown = std::system(find.c_str()) == 0;
@@ -789,9 +1247,10 @@ TEST_F(EndToEnd_Test, ALostDisplaySavesBeforeTheGameEnds) {
     EXPECT_EQ(Int_At("kv_config.bin", 51604), 5) << "saved on the way out";
 }
 
-// A folder that cannot be written: where the game has to end (a saved match it must write back)
-// it says why first, naming the folder, and that no saved match can be offered; where it can go
-// on (no folder at all) it says so at the first save that fails.
+// A folder that cannot be written: a saved match that must be written back (the mode of the
+// button pushed) cannot be, and the game says why, naming the folder, and that no saved match can
+// be offered; the match is resumed and its level played to its end all the same. Where there is
+// no folder at all, the game says so at the first save that fails.
 TEST_F(EndToEnd_Test, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
     ASSERT_EQ(Run_Game(Script().Quit(5).text), 0) << Read("out.txt");
     Write_Record(1, 500);
@@ -803,10 +1262,21 @@ TEST_F(EndToEnd_Test, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
             GTEST_SKIP() << "needs setpriv as root";
         as_player = "setpriv --reuid=65534 --regid=65534 --clear-groups";
     }
+    // The frames go to a folder of their own that the player may write.
+    const std::string shots = dir + ".shots";
+    std::filesystem::create_directory(shots);
+    std::filesystem::permissions(shots, std::filesystem::perms::all);
     const std::string script = Script()
                                    .Click(5, 600, 148)
                                    .Click(20, 200 + 32 + 70, 185 + 230 - 20 - 41 + 20)
-                                   .Quit(40)
+                                   .Key(520, 13)   // the intro's Start
+                                   .Key(600, ' ')  // the first tip
+                                   .Ctrl(640, 'W') // every tile gone: won
+                                   .Shot(900, shots + "/end.png")
+                                   .Key(940, 27)  // the bonus counted at once
+                                   .Key(1000, 27) // from the level end to the menu
+                                   .Shot(1040, shots + "/menu.png")
+                                   .Quit(1060)
                                    .text;
     Write("script.txt", script);
     std::filesystem::permissions(Path("script.txt"), std::filesystem::perms(0644));
@@ -821,13 +1291,20 @@ TEST_F(EndToEnd_Test, AFolderThatCannotBeWrittenIsNamedWithTheReason) {
     std::string out;
     File_ReadText(dir + ".out", &out);
     File_Delete(dir + ".out");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status << out;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << out;
     EXPECT_NE(out.find("The match could not be saved in the game's folder\n" + dir +
                        "\n(match_0.qzm: the folder or the file is read-only for this user).\n"
-                       "A saved match cannot be offered while the folder cannot be written."),
+                       "A saved match cannot be offered while the folder cannot be written.\n"
+                       "You can play on"),
               std::string::npos)
         << out;
     EXPECT_EQ(Int_At("match_0.qzm", 16), 1);
+    EXPECT_EQ(Int_At("match_0.qzm", 8), 500) << "the record stays as it was";
+    // The level end and then the menu were reached: the two frames differ.
+    const auto end = Frame_Region(shots + "/end.png", 0, 0, 800, 600);
+    EXPECT_FALSE(end.empty());
+    EXPECT_FALSE(end == Frame_Region(shots + "/menu.png", 0, 0, 800, 600));
+    std::filesystem::remove_all(shots);
 
     setenv("SPARKVALE_DATA_DIR", Path("missing").c_str(), 1);
     const std::string missing =

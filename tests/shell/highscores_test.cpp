@@ -21,6 +21,7 @@
 #include "shell/highscores.h"
 #include "shell/levelflow.h"
 #include "shell/mainloop.h"
+#include "shell/resources.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
 #include "support/folder_fixture.h"
@@ -107,8 +108,9 @@ TEST_F(Highscores_Test, AWholeFileIsReadAsItIs) {
 }
 
 // Another size is another layout: the table starts again, with a message, even when only a few
-// bytes are missing. The new file is whole.
-TEST_F(Highscores_Test, AFileOfAnotherSizeIsErasedWithAMessage) {
+// bytes are missing. The new file is whole, and the old one is kept aside, each under a name of
+// its own: no copy replaces an earlier one.
+TEST_F(Highscores_Test, AFileOfAnotherSizeIsKeptAsideAndTheTableStartsAgain) {
     std::string random(1000, '\0');
     Rand_Seed(99);
     for (char& c : random) c = char(Rand(0, 255));
@@ -122,15 +124,47 @@ TEST_F(Highscores_Test, AFileOfAnotherSizeIsErasedWithAMessage) {
         {"one byte too many", whole + "x"},
         {"random bytes", random},
     };
+    int copies = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Write("highscores.dat", c.bytes);
-        EXPECT_NE(Init().find(Erased), std::string::npos);
+        const std::string said = Init();
+        const std::string copy =
+            "highscores.dat.damaged" + (copies ? std::to_string(copies + 1) : "");
+        EXPECT_NE(said.find(std::string(Erased) + "\nThe old file was kept as " + copy + "."),
+                  std::string::npos)
+            << said;
+        ++copies;
+        EXPECT_EQ(Read(copy), c.bytes);
         EXPECT_EQ(Size("highscores.dat"), 448);
         EXPECT_EQ(Slot_Int(0, 0), -1);
         EXPECT_EQ(Slot_Int(7, 4), 4096 + 7);
         EXPECT_EQ(Highscores[0].user_id, -1);
     }
+    for (int n = 1; n <= copies; ++n)
+        EXPECT_TRUE(File_Exists(Path("highscores.dat.damaged" + (n > 1 ? std::to_string(n) : ""))));
+}
+
+// A file of another size that cannot be kept aside (the folder cannot be written) is left as it
+// is, never deleted: the table lives for this run only.
+TEST_F(Highscores_Test, AFileOfAnotherSizeThatCannotBeKeptAsideStaysAsItIs) {
+    // A folder of the game's that nobody but its owner may write, the player not being it.
+    const std::string folder = Data_Dir;
+    Data_Dir = Path("read_only");
+    std::filesystem::create_directory(Data_Dir);
+    Write("read_only/highscores.dat", "short");
+    std::filesystem::permissions(Data_Dir + "/highscores.dat", std::filesystem::perms(0666));
+    Make_Read_Only(Data_Dir);
+    As_Plain_User([&] {
+        const std::string said = Init();
+        EXPECT_NE(said.find("cannot be kept aside"), std::string::npos) << said;
+        EXPECT_EQ(said.find(Erased), std::string::npos) << said;
+        EXPECT_FALSE(Highscores_Save());
+    });
+    Writable_Again(Data_Dir);
+    EXPECT_EQ(Read("read_only/highscores.dat"), "short");
+    EXPECT_EQ(Highscores[0].user_id, -1);
+    Data_Dir = folder;
 }
 
 // Content of the right size is taken without checks; names draw only printable Latin-1.
@@ -378,11 +412,50 @@ TEST_F(HighscoresDialog_Test, TheTableIsDrawnWithItsHighlightedRow) {
     MainLoop_Pass();
     if (const char* dir = std::getenv("SPARKVALE_TEST_FRAMES"))
         Platform_SaveBackBufferPNG(std::string(dir) + "/highscores_dialog.png");
-    // The highlighted row lies on a blue band; the row above it does not.
-    const int row2 = 165 + 92 + 18 * 2 + 9, row1 = row2 - 18;
-    const uint32_t band = Pixel(123 + 520, row2), plain = Pixel(123 + 520, row1);
-    EXPECT_NE(band, plain);
-    EXPECT_GT(band & 0xFF, (band >> 16) & 0xFF); // more blue than red
+    // The highlighted row lies on a blue band across the whole panel: its pixels there are bluer
+    // than they are with no row highlighted.
+    const int row2 = 165 + 92 + 18 * 2 + 9;
+    const std::vector<int> xs = {123, 123 + 5, 123 + 520, 123 + 551};
+    std::vector<uint32_t> band;
+    for (int x : xs) band.push_back(Pixel(x, row2));
+    Highscores_Highlight = -1;
+    MainLoop_Pass();
+    for (size_t k = 0; k < xs.size(); ++k) {
+        SCOPED_TRACE(xs[k]);
+        const uint32_t plain = Pixel(xs[k], row2);
+        const auto blue_over_red = [](uint32_t p) { return int(p & 0xFF) - int(p >> 16 & 0xFF); };
+        EXPECT_GT(blue_over_red(band[k]), blue_over_red(plain) + 20);
+    }
+}
+
+// The rows are written in the 14-pixel face, under the 16-pixel headers: a name in its row is
+// the name written at 14 pixels over the panel.
+TEST_F(HighscoresDialog_Test, TheRowsAreInTheSmallerFace) {
+    const std::vector<uint32_t> row = First_Row_Drawn(Entry(0, 77, "Dee"));
+    const int x = HighscoresDialog_X + 34, y = HighscoresDialog_Y + 92;
+    for (Font* face : {Font_Squealer14, Font_Squealer16}) {
+        Draw_SetViewport(0, 0, 800, 600);
+        Draw_SetClearColor(0, 0, 0);
+        Draw_Cls();
+        Draw_SetBlend(BLEND_ALPHA);
+        Draw_SetAlpha(1);
+        Draw_SetColor(255, 255, 255);
+        Draw_Image(Img_Highscores, HighscoresDialog_X, HighscoresDialog_Y);
+        Font_Select(face);
+        Draw_SetColor(0, 255, 255);
+        Draw_Text("Dee", x, y);
+        Draw_SetColor(255, 255, 255);
+        std::vector<uint32_t> alone(800 * 18);
+        ASSERT_TRUE(Video_ReadPixels(0, y, 800, 18, alone.data()));
+        int differ = 0;
+        for (int r = 0; r < 18; ++r)
+            for (int c = x - 4; c < HighscoresDialog_X + 110; ++c)
+                differ += row[size_t(r) * 800 + c] != alone[size_t(r) * 800 + c];
+        if (face == Font_Squealer14)
+            EXPECT_EQ(differ, 0);
+        else
+            EXPECT_GT(differ, 0);
+    }
 }
 
 // The longest name there can be, nine wide letters, keeps to its column: no letter of it reaches

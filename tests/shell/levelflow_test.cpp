@@ -59,7 +59,8 @@ TEST_F(Level_Test, FailuresEaseTheRefillChancesAndTheClock) {
     }
 }
 
-TEST_F(Level_Test, StartingPlayBooksTheStartAndReopensACompletedLevel) {
+// A replay of a won level keeps its win: the win is the only record that the level was beaten.
+TEST_F(Level_Test, StartingPlayBooksTheStartAndKeepsACompletedLevelWon) {
     Player_LevelState[0][1] = 1;
     Player_LevelPlays[0][1] = 4;
     Level_Score = 77;
@@ -69,13 +70,47 @@ TEST_F(Level_Test, StartingPlayBooksTheStartAndReopensACompletedLevel) {
     EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
     EXPECT_EQ(Level_Result, 0);
     EXPECT_EQ(Player_LevelPlays[0][1], 5);
-    EXPECT_EQ(Player_LevelState[0][1], -1); // completed again only by a new win
+    EXPECT_EQ(Player_LevelState[0][1], 1);
     EXPECT_EQ(Player_LevelCrt[0], 1);
     EXPECT_EQ(Level_StartMs, static_cast<int64_t>(System_Millisecs()));
     EXPECT_EQ(Level_Score, 0);
     EXPECT_EQ(Board_Alpha, 1.0f);
     EXPECT_EQ(Level_NewStarted, 0);
     EXPECT_EQ(Remaining_Tiles, Table_W * Table_H);
+}
+
+// Starting a level opens it when it was locked (the developer's key on the map starts one), and
+// leaves an open one open.
+TEST_F(Level_Test, StartingPlayOpensALockedLevel) {
+    for (int before : {0, -1}) {
+        Level_Crt = 9;
+        Player_LevelState[0][9] = before;
+        Screen_Set(SCREEN_LEVEL_INTRO);
+        InGame_OnStart();
+        EXPECT_EQ(Player_LevelState[0][9], -1) << before;
+    }
+}
+
+// A lost replay of a won level counts its failure, so the level eases, but keeps the win; a level
+// never won stays open. On disk at once, as every finish is.
+TEST_F(Level_Test, ALostReplayOfAWonLevelKeepsTheWin) {
+    struct Case {
+        int state_before, state_after;
+    } cases[] = {{1, 1}, {-1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state_before);
+        Level_Crt = 4;
+        Player_LevelState[0][4] = c.state_before;
+        Player_LevelFails[0][4] = 2;
+        Screen_Set(SCREEN_LEVEL_INTRO);
+        InGame_OnStart();
+        Level_Result = 2;
+        Screen_Set(SCREEN_LEVEL_END);
+        EXPECT_EQ(Player_LevelState[0][4], c.state_after);
+        EXPECT_EQ(Player_LevelFails[0][4], 3);
+        EXPECT_EQ(Int_At("kv_config.bin", 17000 + 4 * 4), c.state_after);
+        EXPECT_EQ(Int_At("kv_config.bin", 53804 + 4 * 4), 3);
+    }
 }
 
 TEST_F(Level_Test, SpaceOrEnterOnTheIntroStartsPlay) {

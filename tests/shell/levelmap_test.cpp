@@ -2,14 +2,19 @@
 // current player, and starting levels by mouse through the main loop.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/platform.h"
 #include "shell/button.h"
 #include "shell/config.h"
 #include "shell/levelflow.h"
 #include "shell/levelmap.h"
 #include "shell/mainloop.h"
+#include "shell/resources.h"
 #include "shell/screens.h"
 #include "shell/startup.h"
+#include "support/drawn_text.h"
 #include "support/started_fixture.h"
 #include "support/play_input.h"
 
@@ -56,6 +61,23 @@ class LevelMap_Test : public Started_Test {
         Click(b->x + 40, b->y + 30);
     }
     static void Click_Button(const ButtonAnim* b) { Click(b->x + 70, b->y + 20); }
+    // The menu picture drawn alone over the whole screen.
+    static std::vector<uint32_t> Picture_Alone() {
+        Draw_SetViewport(0, 0, 800, 600);
+        Draw_SetBlend(BLEND_ALPHA);
+        Draw_SetAlpha(1);
+        Draw_SetColor(255, 255, 255);
+        Draw_Image(Img_Bckg_Main_Menu, 0, 0);
+        return Drawn_Box(0, 0, 800, 600);
+    }
+    // The w x h box at (x, y) of a whole-screen capture.
+    static std::vector<uint32_t> Box_Of(const std::vector<uint32_t>& screen, int x, int y, int w,
+                                        int h) {
+        std::vector<uint32_t> box;
+        for (int r = y; r < y + h; ++r)
+            for (int c = x; c < x + w; ++c) box.push_back(screen[size_t(r) * 800 + c]);
+        return box;
+    }
 };
 } // namespace
 
@@ -206,6 +228,71 @@ TEST_F(LevelMap_Test, ALockedLevelOnlyShowsItsTooltipUnlessTheDeveloperKeyIsHeld
     EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
     EXPECT_EQ(Level_Crt, 7);
     EXPECT_EQ(Player_LevelState[0][7], 0); // started, not opened for good
+}
+
+// The numbers under the slots and the tooltip of a locked level are white over the picture,
+// with nothing of another colour round them.
+TEST_F(LevelMap_Test, TheNumbersAndTheTooltipAreWhiteAlone) {
+    const std::vector<uint32_t> picture = Picture_Alone();
+    Move_To(790, 10);
+    const std::vector<uint32_t> map = Drawn_Box(0, 0, 800, 600);
+    for (int level : {1, 8, 30}) {
+        SCOPED_TRACE(level);
+        const Button_Interface* b = Level_Button(level);
+        const int x = b->x + 40 - 24, y = b->y + 71 - 10, w = 48, h = 20;
+        const Drawn_Change d =
+            Drawn_Toward(Box_Of(picture, x, y, w, h), Box_Of(map, x, y, w, h), 255, 255, 255);
+        EXPECT_GT(d.changed, 20);
+        EXPECT_EQ(d.astray, 0);
+    }
+
+    const Button_Interface* locked = Level_Button(9);
+    const int mx = locked->x + 40, my = locked->y + 30;
+    const std::vector<uint32_t> before = Drawn_Box(mx - 60, my - 16 - 10, 120, 20);
+    Move_To(mx, my);
+    const Drawn_Change tip =
+        Drawn_Toward(before, Drawn_Box(mx - 60, my - 16 - 10, 120, 20), 255, 255, 255);
+    EXPECT_GT(tip.changed, 40);
+    EXPECT_EQ(tip.astray, 0);
+}
+
+// The numbers read on the picture behind the map: on the first page and on the last, with the
+// widest numbers, white stands out from the picture under every one of them.
+TEST_F(LevelMap_Test, TheNumbersReadOnThePicture) {
+    const std::vector<uint32_t> picture = Picture_Alone();
+    for (int page : {0, LevelMap_PageLast}) {
+        Player_MapPage[0] = page;
+        Screen_Set(SCREEN_LEVEL_MAP);
+        Move_To(790, 10);
+        const std::vector<uint32_t> map = Drawn_Box(0, 0, 800, 600);
+        for (int slot = 0; slot < LevelMap_PerPage; ++slot) {
+            const int level = LevelMap_PerPage * page + slot + 1;
+            SCOPED_TRACE(level);
+            const Button_Interface* b = Level_Button(level);
+            const int x = b->x + 40 - 30, y = b->y + 62, w = 60, h = 22; // below the button
+            const Drawn_Contrast d = Drawn_Readability(Box_Of(picture, x, y, w, h),
+                                                       Box_Of(map, x, y, w, h), w, 255, 255, 255);
+            EXPECT_GE(d.median, 4.0);
+            EXPECT_GE(d.worst, 3.0);
+        }
+    }
+}
+
+// The tooltip of a locked level reads over the level's button, its dark frame included, for
+// every locked level of a page.
+TEST_F(LevelMap_Test, TheTooltipReadsOverALockedLevel) {
+    Move_To(790, 10);
+    const std::vector<uint32_t> map = Drawn_Box(0, 0, 800, 600);
+    for (int level = 3; level <= LevelMap_PerPage; ++level) {
+        SCOPED_TRACE(level);
+        const Button_Interface* b = Level_Button(level);
+        const int mx = b->x + 40, my = b->y + 30, x = mx - 60, y = my - 16 - 10;
+        Move_To(mx, my);
+        const Drawn_Contrast d = Drawn_Readability(Box_Of(map, x, y, 120, 20),
+                                                   Drawn_Box(x, y, 120, 20), 120, 255, 255, 255);
+        EXPECT_GE(d.median, 4.5);
+        EXPECT_GE(d.worst, 3.0); // where it crosses the frame too
+    }
 }
 
 // "Start" plays the current level of the game, whatever page is shown and even when it is locked

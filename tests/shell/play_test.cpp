@@ -1,6 +1,8 @@
 // The play screen's frame: Esc, the tip that holds the board, the developer keys.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "board/table.h"
@@ -86,6 +88,61 @@ TEST_F(Play_Test, TheBoardDumpGoesToTheGamesFolder) {
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
     ASSERT_EQ(Size("dbg_level.qzl"), 128 + Table_W * Table_H * 64);
     EXPECT_EQ(Int_At("dbg_level.qzl", 4), Table_W);
+}
+
+// A dump that cannot be written (a folder or a pipe in its place, a folder the player may not
+// write) is reported with the reason and play goes on, and nothing on disk is touched, the
+// progress file included.
+TEST_F(Play_Test, ABoardDumpThatCannotBeWrittenIsReportedAndPlayGoesOn) {
+    const std::string progress = Read("kv_config.bin");
+    const std::string folder = Data_Dir;
+    auto dump_said = [this] {
+        testing::internal::CaptureStderr();
+        Pass_With_Keys({'C', VK_LCONTROL});
+        return testing::internal::GetCapturedStderr();
+    };
+    auto plays_on = [] {
+        const int frames = Frames_Cnt;
+        for (int i = 0; i < 10; ++i) MainLoop_Pass();
+        EXPECT_EQ(Screen_Crt, SCREEN_PLAY);
+        EXPECT_EQ(Frames_Cnt, frames + 10);
+    };
+    const std::string told =
+        "The board could not be written to dbg_level.qzl in the game's folder\n";
+    for (bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a folder");
+        if (pipe)
+            ASSERT_EQ(mkfifo(Path("dbg_level.qzl").c_str(), 0644), 0);
+        else
+            ASSERT_TRUE(std::filesystem::create_directory(Path("dbg_level.qzl")));
+        const auto type = std::filesystem::symlink_status(Path("dbg_level.qzl")).type();
+        const std::string said = dump_said();
+        EXPECT_NE(said.find(told + dir +
+                            "\n(dbg_level.qzl: a folder or a special file stands in its place)."
+                            "\nPlay goes on."),
+                  std::string::npos)
+            << said;
+        plays_on();
+        EXPECT_EQ(std::filesystem::symlink_status(Path("dbg_level.qzl")).type(), type);
+        std::filesystem::remove(Path("dbg_level.qzl"));
+    }
+    EXPECT_EQ(Read("kv_config.bin"), progress);
+
+    // A folder of the game's that nobody but its owner may write, the player not being it.
+    Data_Dir = Path("read_only");
+    std::filesystem::create_directory(Data_Dir);
+    Make_Read_Only(Data_Dir);
+    As_Plain_User([&] {
+        const std::string said = dump_said();
+        EXPECT_NE(said.find(told + Data_Dir +
+                            "\n(dbg_level.qzl: the folder or the file is read-only for this user)"),
+                  std::string::npos)
+            << said;
+        plays_on();
+    });
+    Writable_Again(Data_Dir);
+    EXPECT_TRUE(std::filesystem::is_empty(Data_Dir));
+    Data_Dir = folder;
 }
 
 // Level 1 after a second of play, saved for a look when SPARKVALE_TEST_FRAMES names a folder.

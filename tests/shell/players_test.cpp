@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/score.h"
@@ -20,6 +22,7 @@
 #include "shell/mainloop.h"
 #include "shell/players.h"
 #include "shell/screens.h"
+#include "support/drawn_text.h"
 #include "support/started_fixture.h"
 #include "support/play_input.h"
 #include "shell/timer.h"
@@ -36,7 +39,7 @@ class Players_Test : public Started_Test {
         First_Run = 0;
         Dialog_Close();
         Sound_Disabled = 0;
-        Player_Vol_Fx[0] = Player_Vol_Fx[1] = 0.5f; // the refusal and the clicks at half volume
+        Player_Vol_Fx[0] = Player_Vol_Fx[1] = 0.5f; // clicks at half volume, the refusal at full
         Move(20, 20);
         Screen_Set(SCREEN_PLAYERS);
     }
@@ -79,8 +82,8 @@ class Players_Test : public Started_Test {
         return Config_GetValue(Read("kv_config.txt"), key);
     }
 
-    // The refusal sound plays at the effects volume and its own rate; button clicks play at other
-    // rates.
+    // The refusal sound plays at full volume and its own rate; button clicks play at other rates
+    // and at the effects volume.
     static void Silence() {
         for (Channel& ch : Sfx_Channels) {
             Audio_Stop(ch);
@@ -90,8 +93,7 @@ class Players_Test : public Started_Test {
     static int Refusals() {
         int n = 0;
         for (Channel& ch : Sfx_Channels)
-            if (ch && Audio_GetVolume(ch) == Player_Vol_Fx[Player_Crt] && Audio_GetRate(ch) == 1.0f)
-                n += 1;
+            if (ch && Audio_GetVolume(ch) == 1.0f && Audio_GetRate(ch) == 1.0f) n += 1;
         return n;
     }
 
@@ -181,9 +183,9 @@ TEST_F(Players_Test, SelectingAnEstablishedPlayerOnlyChangesTheCurrentPlayer) {
     EXPECT_EQ(Player_LevelCrt[2], 17);
 }
 
-// Any slot without a completed level 1 is a new player, even with a name: its progress is
-// cleared and its name typed anew. What was measured (best times, scores, counts) stays.
-TEST_F(Players_Test, SelectingASlotWithoutACompletedFirstLevelStartsANewPlayer) {
+// Any slot that never won a level is a new player, even with a name and levels open: its progress
+// is cleared and its name typed anew. What was measured (best times, scores, counts) stays.
+TEST_F(Players_Test, SelectingASlotThatNeverWonALevelStartsANewPlayer) {
     Player_Names[3] = "Old";
     Player_LevelState[3][1] = -1;
     Player_LevelState[3][5] = -1;
@@ -230,6 +232,37 @@ TEST_F(Players_Test, SelectingASlotWithoutACompletedFirstLevelStartsANewPlayer) 
     Click_Slot(5);
     EXPECT_EQ(Player_Crt, 3);
     EXPECT_EQ(Players_Btn_Edit, Slot(3));
+}
+
+// A win of any level makes a player established, level 1 or not (a file written before a replay
+// of level 1 kept its win holds level 1 open and later levels won): selecting the slot and going
+// back to the menu keep everything, the name and the level the player is at.
+TEST_F(Players_Test, APlayerWhoWonAnyLevelIsNeverReset) {
+    for (int won : {1, 5, 150}) {
+        SCOPED_TRACE(won);
+        Clear_Progress();
+        Player_Names[0] = "Ann"; // the current player's name shows the side buttons
+        Player_Names[4] = "Demo";
+        for (int l = 1; l <= 6; ++l) Player_LevelState[4][l] = -1;
+        Player_LevelState[4][won] = 1;
+        Player_LevelCrt[4] = 6;
+        Tips_Seen[4][0] = 1;
+        Write("match_4.qzm", std::string(48, '\0'));
+        Screen_Set(SCREEN_PLAYERS);
+        Click_Slot(4);
+        EXPECT_EQ(Player_Crt, 4);
+        EXPECT_EQ(Players_Btn_Edit, nullptr) << "no new name asked for";
+        EXPECT_EQ(Player_Names[4], "Demo");
+        EXPECT_EQ(Player_LevelState[4][won], 1);
+        EXPECT_EQ(Player_LevelState[4][6], -1);
+        EXPECT_EQ(Tips_Seen[4][0], 1);
+        EXPECT_EQ(Size("match_4.qzm"), 48) << "the saved match stays";
+        EXPECT_EQ(Level_Crt, 6);
+        Click(620, 390); // "Main menu"
+        EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
+        EXPECT_EQ(Level_Crt, 6);
+        EXPECT_EQ(Player_LevelCrt[4], 6);
+    }
 }
 
 TEST_F(Players_Test, TypingFollowsTheKeyRules) {
@@ -579,14 +612,127 @@ TEST_F(Players_Test, TheScreenAndItsDialogsAreDrawn) {
     Name_Caret_On = 1;
     Name_Caret_Timer = 400;
     save("name_dialog");
-    // The name goes into a field sunk into the panel: along the name's line the panel is dark,
-    // above and below the field it is the panel's own blue.
-    const auto sum = [](uint32_t p) {
-        return int(p >> 16 & 0xFF) + int(p >> 8 & 0xFF) + int(p & 0xFF);
+    // The panel is the dialogs' own, stretched to the dialog: right of the name it shows as
+    // frame.png does drawn alone at that size.
+    const int x = 200 + 200, y = 175 + 60, w = 160, h = 60;
+    Draw_SetViewport(0, 0, 800, 600);
+    Draw_SetClearColor(0, 0, 0);
+    Draw_Cls();
+    NameDialog_Draw();
+    const std::vector<uint32_t> drawn = Drawn_Box(x, y, w, h);
+    Draw_Cls();
+    Draw_SetAlpha(1);
+    Draw_SetColor(255, 255, 255);
+    Draw_ImageRect(Img_Frame, 200, 175, 400, 250);
+    EXPECT_EQ(drawn, Drawn_Box(x, y, w, h));
+}
+
+// While a name is typed, the prompt above the column is drawn in its dark blue and the
+// duplicate warning beside the row in its red, each alone over the picture.
+TEST_F(Players_Test, ThePromptAndTheWarningAreDrawnInTheirOwnColoursAlone) {
+    Establish(0, "Ann");
+    Move(20, 580);
+    const int prompt_h = 80, warn_x = 0, warn_w = 240;
+    const std::vector<uint32_t> bare_top = Drawn_Box(0, 0, 800, prompt_h);
+    Start_Typing(2);
+    const int row = Slot(2)->y - 6;
+    Type_Text("Anx");
+    Pass();
+    ASSERT_EQ(Name_Duplicate, 0);
+    const std::vector<uint32_t> prompt = Drawn_Box(0, 0, 800, prompt_h);
+    const std::vector<uint32_t> no_warning = Drawn_Box(warn_x, row, warn_w, 34);
+    Key(VK_BACK);
+    Type_Text("n");
+    Pass();
+    ASSERT_EQ(Name_Duplicate, 1);
+    const std::vector<uint32_t> warning = Drawn_Box(warn_x, row, warn_w, 34);
+
+    const Drawn_Change p = Drawn_Toward(bare_top, prompt, 0, 0, 50);
+    EXPECT_GT(p.changed, 200);
+    EXPECT_EQ(p.astray, 0);
+    const Drawn_Change w = Drawn_Toward(no_warning, warning, 200, 0, 0);
+    EXPECT_GT(w.changed, 300);
+    EXPECT_EQ(w.astray, 0);
+}
+
+// The prompt and the warning read on the menu picture, beside every slot that can be typed in:
+// their colours stand out from the picture under their letters.
+TEST_F(Players_Test, ThePromptAndTheWarningReadOnTheMenuPicture) {
+    Move(20, 580);
+    const std::vector<uint32_t> bare_top = Drawn_Box(0, 0, 800, 80);
+    for (int i = 0; i < Players_Max; ++i) {
+        SCOPED_TRACE(i);
+        Players_Btn_Edit = nullptr;
+        Player_Names[(i + 1) % Players_Max] = "Ann";
+        Screen_Set(SCREEN_PLAYERS);
+        Move(20, 580);
+        Start_Typing(i);
+        const int row = Slot(i)->y - 6;
+        Type_Text("Anx");
+        Pass();
+        const std::vector<uint32_t> prompt = Drawn_Box(0, 0, 800, 80);
+        const std::vector<uint32_t> plain = Drawn_Box(0, row, 240, 34);
+        Key(VK_BACK);
+        Type_Text("n");
+        Pass();
+        ASSERT_EQ(Name_Duplicate, 1);
+        const Drawn_Contrast w =
+            Drawn_Readability(plain, Drawn_Box(0, row, 240, 34), 240, 200, 0, 0);
+        EXPECT_GE(w.median, 4.5);
+        if (i == 0) {
+            const Drawn_Contrast p = Drawn_Readability(bare_top, prompt, 800, 0, 0, 50);
+            EXPECT_GE(p.median, 4.5);
+            EXPECT_GE(p.worst, 3.0);
+        }
+    }
+}
+
+// The block caret and the name over it are in the field's one colour, on the players screen and
+// in the name dialog alike: with the caret on a letter the block shows whole.
+TEST_F(Players_Test, TheCaretBlockAndTheNameShareTheFieldsColour) {
+    const auto caret_pixels = [](const std::function<void()>& draw) {
+        Draw_SetViewport(0, 0, 800, 600);
+        Draw_SetClearColor(0, 0, 0);
+        Name_Caret_On = 0;
+        Draw_Cls();
+        draw();
+        const std::vector<uint32_t> off = Drawn_Box(0, 0, 800, 600);
+        Name_Caret_On = 1;
+        Draw_Cls();
+        draw();
+        const std::vector<uint32_t> on = Drawn_Box(0, 0, 800, 600);
+        int block = 0, other = 0;
+        for (size_t i = 0; i < on.size(); ++i) {
+            if (on[i] == off[i]) continue;
+            const bool field = std::abs(Drawn_Byte(on[i], 16) - 250) <= 2 &&
+                               std::abs(Drawn_Byte(on[i], 8) - 250) <= 2 &&
+                               std::abs(Drawn_Byte(on[i], 0) - 150) <= 2; // blending rounds
+            (field ? block : other) += 1;
+        }
+        return std::pair{block, other};
     };
-    const int x = 200 + 330, line = 175 + 80 + 14;
-    EXPECT_LT(sum(pixel(x, line)), sum(pixel(x, line + 46)) - 40);
-    EXPECT_LT(sum(pixel(x, line)), sum(pixel(x, line - 30)) - 40);
+    Click_Slot(3);
+    ButtonAnim* const edit = Players_Btn_Edit;
+    ASSERT_NE(edit, nullptr);
+    Name_Edit_Text = "Wie";
+    Name_Caret_Pos = 0;
+    const auto [screen_block, screen_other] = caret_pixels([edit] {
+        Draw_SetAlpha(1);
+        Font_Select(Font_Squealer16);
+        Players_DrawEditField(edit);
+    });
+    EXPECT_GT(screen_block, 12 * 6);
+    EXPECT_EQ(screen_other, 0);
+
+    Players_Btn_Edit = nullptr;
+    Screen_Set(SCREEN_MAIN_MENU);
+    NameDialog_Open(0);
+    Type_Text("Wie");
+    Key(VK_HOME);
+    ASSERT_EQ(NameDialog_Caret_Pos, 0);
+    const auto [dialog_block, dialog_other] = caret_pixels([] { NameDialog_Draw(); });
+    EXPECT_GT(dialog_block, 12 * 8);
+    EXPECT_EQ(dialog_other, 0);
 }
 
 // The widest names a player can type, and an ordinary one: the edit field, caret and all, stays

@@ -21,6 +21,7 @@
 #include "board/table.h"
 #include "platform/frametimer.h"
 #include "platform/platform.h"
+#include "shell/resources.h"
 #include "shell/config.h"
 #include "shell/dialog.h"
 #include "shell/levelflow.h"
@@ -29,6 +30,7 @@
 #include "shell/mainmenu.h"
 #include "shell/savedmatch.h"
 #include "shell/screens.h"
+#include "support/drawn_text.h"
 #include "support/started_fixture.h"
 #include "support/play_input.h"
 #include "shell/timer.h"
@@ -398,32 +400,67 @@ TEST_F(SavedMatch_Test, AMatchIsSavedOnlyOverProgressThatReachedTheDisk) {
     EXPECT_EQ(said.find("could not be saved"), std::string::npos) << "reported when it was read";
 }
 
-// A record that cannot be written ends the game, as ever, but the player learns why, with the
-// folder named; where the folder itself cannot be written, also that no saved match can be
-// offered.
-TEST_F(SavedMatch_Test, ARecordThatCannotBeWrittenSaysWhyBeforeTheGameEnds) {
-    std::filesystem::create_directory(Path("match_0.qzm"));
-    EXPECT_EXIT(Match_Save(3), testing::ExitedWithCode(255),
-                "The match could not be saved in the game's folder\n" + dir +
-                    "\n\\(match_0.qzm: a folder or a special file stands in its place\\)\\.\n"
-                    "Sparkvale has to end now(.|\n)*cant create match file!");
+// A record that cannot be written (a folder or a pipe in its place, a folder the player may not
+// write) no longer ends the game: the player hears why once, with the folder named, and plays on
+// without a saved match. Levels start and finish, the progress file keeps up, and what stands on
+// disk (the thing in the record's place, a board beside it) is left as it was: no board is
+// written where no record can point to it.
+TEST_F(SavedMatch_Test, ARecordThatCannotBeWrittenIsToldOnceAndPlayGoesOn) {
+    for (const char* kind : {"folder", "pipe"}) {
+        SCOPED_TRACE(kind);
+        Match_SaveFailing = 0;
+        if (kind == std::string("folder"))
+            ASSERT_TRUE(std::filesystem::create_directory(Path("match_0.qzm")));
+        else
+            ASSERT_EQ(mkfifo(Path("match_0.qzm").c_str(), 0644), 0);
+        const auto type = std::filesystem::symlink_status(Path("match_0.qzm")).type();
+        Write("match_0.qzl", "board");
+        Player_LevelState[0][2] = 0;
+
+        std::string said = Stderr_Of([] { LevelMap_StartLevel(1); });
+        EXPECT_EQ(Screen_Crt, SCREEN_LEVEL_INTRO);
+        EXPECT_NE(said.find("The match could not be saved in the game's folder\n" + dir +
+                            "\n(match_0.qzm: a folder or a special file stands in its place).\n"
+                            "You can play on"),
+                  std::string::npos)
+            << said;
+        InGame_OnStart();
+        for (int x = 0; x < Table_W; ++x)
+            for (int y = 0; y < Table_H; ++y) Table[x][y].background = 0;
+        said = Stderr_Of([] { Level_UpdateTimer(); });
+        ASSERT_EQ(Screen_Crt, SCREEN_LEVEL_END);
+        EXPECT_EQ(said.find("could not be saved"), std::string::npos) << "told once";
+        EXPECT_EQ(Int_At("kv_config.bin", 17000 + 1 * 4), 1) << "the win is on disk";
+        EXPECT_EQ(Int_At("kv_config.bin", 17000 + 2 * 4), -1);
+
+        // The next level, left from the pause with points scored.
+        InGame_OnNextLevel();
+        InGame_OnStart();
+        Match_Score = 300;
+        Screen_Crt = SCREEN_PAUSE;
+        said = Stderr_Of([] { InGame_OnMainMenu(); });
+        EXPECT_EQ(Screen_Crt, SCREEN_MAIN_MENU);
+        EXPECT_EQ(Read("match_0.qzl"), "board");
+        EXPECT_EQ(std::filesystem::symlink_status(Path("match_0.qzm")).type(), type);
+        std::filesystem::remove(Path("match_0.qzm"));
+        std::filesystem::remove(Path("match_0.qzl"));
+    }
+
     // A folder of the game's that nobody but its owner may write, the player not being it.
+    Match_SaveFailing = 0;
     const std::string folder = Data_Dir;
     Data_Dir = Path("read_only");
     std::filesystem::create_directory(Data_Dir);
     Write("read_only/match_0.qzm", Record_At(4));
-    std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_all |
-                                               std::filesystem::perms::others_read |
-                                               std::filesystem::perms::others_exec);
-    if (geteuid() != 0)
-        std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::remove);
+    Make_Read_Only(Data_Dir);
     As_Plain_User([&] {
-        EXPECT_EXIT(Match_Save(3), testing::ExitedWithCode(255),
-                    "read-only for this user(.|\n)*A saved match cannot be offered while the "
-                    "folder cannot be written");
+        const std::string said = Stderr_Of([] { EXPECT_FALSE(Match_Save(3)); });
+        EXPECT_NE(said.find("read-only for this user).\nA saved match cannot be offered while the "
+                            "folder cannot be written.\nYou can play on"),
+                  std::string::npos)
+            << said;
     });
-    std::filesystem::permissions(Data_Dir, std::filesystem::perms::owner_all);
+    Writable_Again(Data_Dir);
     EXPECT_EQ(Int_At("read_only/match_0.qzm", AT_LEVEL), 4);
     Data_Dir = folder;
 }
@@ -485,6 +522,29 @@ TEST_F(SavedMatch_Test, NewMatchFromTheDialogOpensTheMap) {
     EXPECT_EQ(Match_Score, 0);
     EXPECT_EQ(Match_Lives, 3);
     EXPECT_EQ(Match_Exists(), 0);
+}
+
+// The resume dialog holds its title and its two buttons: between them the panel shows as it is.
+TEST_F(SavedMatch_Test, TheResumeDialogDrawsOnlyItsTitleAndButtons) {
+    Write("match_0.qzm", Record_At(8));
+    Screen_Set(SCREEN_MAIN_MENU);
+    Passes(2);
+    Click_Menu_Start();
+    ASSERT_EQ(Dialog_Active, 1);
+    const int x = 200, y = 185, w = 400, h = 230;
+    const int top = y + 10 + 32, bottom = y + h - 20 - 41 - 8; // below the title, above the buttons
+    Draw_SetViewport(0, 0, 800, 600);
+    Draw_SetClearColor(0, 0, 0);
+    Draw_Cls();
+    MatchDialog_Draw();
+    const std::vector<uint32_t> drawn = Drawn_Box(x, top, w, bottom - top);
+    Draw_Cls();
+    Draw_SetBlend(BLEND_ALPHA);
+    Draw_SetAlpha(1);
+    Draw_SetColor(255, 255, 255);
+    Draw_ImageRect(Img_Frame, x, y, w, h);
+    EXPECT_EQ(drawn, Drawn_Box(x, top, w, bottom - top));
+    Dialog_Close();
 }
 
 // A match left from the pause keeps its board: a later resume, from the menu, shows that board

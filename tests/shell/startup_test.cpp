@@ -78,6 +78,19 @@ TEST_F(Startup_Steps_Test, TheSplashScreensHoldTheirMinimumTimes) {
     EXPECT_LT(spent, 5600u);
 }
 
+// A close asked for while the splashes are up (in a box shown during the first one's work) is not
+// kept waiting for the pictures: neither holds, and the request stays for the main loop.
+TEST_F(Startup_Steps_Test, ACloseAskedForDuringTheSplashesCutsTheirHoldsShort) {
+    Embed_RegisterAll();
+    ASSERT_TRUE(Platform_Init());
+    Resources_LoadSplash();
+    Startup_OpenDisplay();
+    const uint64_t t0 = System_Millisecs();
+    Startup_ShowSplashes([] { Video_TestRequestClose(); });
+    EXPECT_LT(System_Millisecs() - t0, 2500u);
+    EXPECT_TRUE(Video_CloseRequested());
+}
+
 TEST_F(Startup_Steps_Test, TheFirstSplashShowsAtOnceAndTheWorkDuringItsHoldCostsNoExtraTime) {
     Embed_RegisterAll();
     ASSERT_TRUE(Platform_Init());

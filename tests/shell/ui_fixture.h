@@ -51,7 +51,6 @@ class Ui_Test : public ::testing::Test {
         Img_Chain_KV = Image_Load(i + "chain_kv.png", IMAGE_DEFAULT);
         Img_Title = Image_Load(i + "title.png", IMAGE_DEFAULT);
         Img_Frame = Image_Load(i + "frame.png", IMAGE_DEFAULT);
-        Img_Frame_Name = Image_Load(i + "frame_name.png", IMAGE_DEFAULT);
         Img_Bckg_Main_Menu = Image_Load(i + "bckg_main_menu.jpg", IMAGE_NONE);
         Img_Bckg_Main_Menu_NoCastle = Image_Load(i + "bckg_main_menu_nocastle.jpg", IMAGE_NONE);
         const std::string f = "incbin::.\\fonts\\";

@@ -30,6 +30,7 @@ void Effects_Test::SetUp() {
     View_Offset_X = View_Offset_Y = 0;
     View_W = 675, View_H = 580;
     Board_Scale_X = Board_Scale_Y = 1;
+    Gfx_SetGlowTarget(738, 474); // the first hammer's icon, as every level starts
     Particles_Init();
     RevealWave_Create();
     Gfx_Init();

@@ -9,6 +9,7 @@
 #include "platform/bytes.h"
 #include "platform/platform.h"
 #include "shell/config.h"
+#include "shell/savedmatch.h"
 #include "shell/startup.h"
 
 void Folder_Test::SetUp() {
@@ -43,6 +44,7 @@ void Folder_Test::Clear_Progress() {
     First_Run = 0;
     Config_BinWritable = 1;
     Config_SaveFailing = 0;
+    Match_SaveFailing = 0;
 }
 
 std::string Folder_Test::Read(const std::string& name) const {
@@ -84,4 +86,14 @@ void Folder_Test::As_Plain_User(const std::function<void()>& body) const {
     ASSERT_EQ(seteuid(0), 0);
     ASSERT_EQ(setegid(0), 0);
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+}
+
+void Folder_Test::Make_Read_Only(const std::string& folder) {
+    namespace fs = std::filesystem;
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    if (geteuid() != 0) fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+}
+
+void Folder_Test::Writable_Again(const std::string& folder) {
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
 }

@@ -23,6 +23,10 @@ class Folder_Test : public ::testing::Test {
     // Runs `body` as an unprivileged user when the tests run as root, so file permissions bite;
     // the folder is opened to that user for the time being.
     void As_Plain_User(const std::function<void()>& body) const;
+    // Makes a folder one that nobody but its owner may write, the plain user not being it (its
+    // files stay writable); Writable_Again gives its owner the folder back.
+    static void Make_Read_Only(const std::string& folder);
+    static void Writable_Again(const std::string& folder);
     std::string dir;
 
   private:

@@ -165,7 +165,7 @@ def write_frames(build, levels, steps):
 def report(shares):
     lines = ["# Board pictures: review", ""]
     tables = checks.de2000_tables()
-    lines += ["## CIEDE2000, gem body against tile centre (worst tile frame)", "",
+    lines += ["## CIEDE2000, gem body against tile plate (worst tile frame)", "",
               "| gem | " + " | ".join(f"{v} {t}" for v in measure.VISIONS for t in ("empty", "gold", "silver")) + " |",
               "|---|" + "---:|" * (3 * len(measure.VISIONS))]
     for g in checks.GEM_NAMES:

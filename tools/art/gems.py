@@ -25,10 +25,11 @@ GEMS = [
 # yellow, green, blue, purple). Chosen so any two gems stay apart also for a player without red,
 # green or blue cones: the purple is light and pink, well above the deep blue in lightness (the
 # two share a hue without red cones); the green leans to teal, away from the yellow and orange;
-# the yellow is a clear lemon, lighter than the orange.
+# the yellow is a clear lemon, lighter than the orange; the red leans a little to crimson, which
+# without red cones keeps it off the brown of the golden plate.
 PALETTE = [
     ((0.40, 0.48, 0.66), (0.84, 0.89, 0.97), (1.00, 1.00, 1.00)),
-    ((0.30, 0.00, 0.04), (0.82, 0.05, 0.10), (1.00, 0.60, 0.56)),
+    ((0.30, 0.00, 0.04), (0.82, 0.05, 0.16), (1.00, 0.60, 0.60)),
     ((0.56, 0.08, 0.00), (1.00, 0.40, 0.02), (1.00, 0.80, 0.48)),
     ((0.50, 0.36, 0.00), (1.00, 0.90, 0.08), (1.00, 1.00, 0.74)),
     ((0.00, 0.25, 0.15), (0.06, 0.72, 0.45), (0.70, 1.00, 0.82)),

@@ -4,7 +4,8 @@ player, and how well white text reads on a picture.
 
 All colour maths is on sRGB pixels with the D65 white. delta_e is CIE76 (the plain Euclidean
 distance in L*a*b*), delta_e2000 the CIEDE2000 distance; simulate() shows a colour as a player
-without one kind of cone sees it."""
+without one kind of cone sees it. A gem is measured by its body (body_pixels, body_colour), a tile
+by its plate, the part inside its rim where the gem sits (plate_labs)."""
 from collections import deque
 
 import numpy as np
@@ -91,16 +92,56 @@ def cells(strip_rgba, w, h, count):
             for i in range(count)]
 
 
+def inner(mask, edge):
+    """The pixels of a mask that lie more than `edge` pixels inside it: every pixel within that
+    distance of one outside the mask (or of the cell's border) is dropped."""
+    h, w = mask.shape
+    padded = np.pad(mask, edge, constant_values=False)
+    out = mask.copy()
+    for dy in range(-edge, edge + 1):
+        for dx in range(-edge, edge + 1):
+            if dx * dx + dy * dy <= edge * edge:
+                out &= padded[edge + dy:edge + dy + h, edge + dx:edge + dx + w]
+    return out
+
+
+# A sprite's body is what the eye takes for its colour: its fully opaque pixels, less the 2 px
+# along its edge (the outline and the blend into the tile), less the lightest and darkest tenth
+# (glints, the specular spot, the deepest facets).
+BODY_EDGE = 2
+BODY_TRIM = 0.1
+
+
+def body_pixels(strip_rgba, w, h, count, edge=BODY_EDGE):
+    """The body's pixels over every frame of a strip, in linear light (n x 3)."""
+    px = [c[inner(c[..., 3] == 255, edge)][:, :3] for c in cells(strip_rgba, w, h, count)]
+    return linear(np.concatenate(px))
+
+
+def body_colour(px_linear, vision="normal", trim=BODY_TRIM):
+    """The body's colour as the vision sees it, in CIELAB: the pixels simulated one by one, the
+    lightest and darkest `trim` of them (by L*) left out, the rest averaged in linear light."""
+    seen = simulate(px_linear, vision)
+    light = lab(seen)[:, 0]
+    lo, hi = np.quantile(light, [trim, 1 - trim])
+    return lab(seen[(light >= lo) & (light <= hi)].mean(0))
+
+
 def body_lab(strip_rgba, w, h, count):
-    """A sprite's body colour: the mean, in linear light, of its opaque pixels over all frames."""
-    px = np.concatenate([c[c[..., 3] >= 250][:, :3] for c in cells(strip_rgba, w, h, count)])
-    return lab(linear(px).mean(0))
+    """A sprite's body colour in normal vision (body_pixels, body_colour)."""
+    return body_colour(body_pixels(strip_rgba, w, h, count))
 
 
-def centre_labs(strip_rgba, count, r=8, size=48):
-    """The colour of each tile frame's centre: the mean of its middle 2r x 2r pixels."""
-    m = size // 2
-    return [lab(linear(c[m - r:m + r, m - r:m + r, :3].reshape(-1, 3)).mean(0))
+def plate_pixels(cell_rgba, rim):
+    """A tile frame's plate, the pixels inside its rim of `rim` px, in linear light (n x 3)."""
+    s = cell_rgba.shape[0]
+    return linear(cell_rgba[rim:s - rim, rim:s - rim, :3].reshape(-1, 3))
+
+
+def plate_labs(strip_rgba, count, rim, size=48, vision="normal"):
+    """The colour of each tile frame's plate as the vision sees it: the mean, in linear light, of
+    its pixels inside the rim, in CIELAB."""
+    return [lab(simulate(plate_pixels(c, rim), vision).mean(0))
             for c in cells(strip_rgba, size, size, count)]
 
 

@@ -214,37 +214,97 @@ def _shade_clouds(cv, dens, light, lit_col, shade_col, alpha, offset=7.0, rim=0.
     cv.add(light.colour, edge)
 
 
-def cumulus(cv, rnd, light, clouds, lit_col, shade_col, alpha=1.0, detail=1.0):
+def cumulus(cv, rnd, light, clouds, lit_col, shade_col, alpha=1.0, detail=1.0, billows=None):
     """Heaped clouds with flat bases. clouds: (x, base_y, width, height) each. Every cloud is a
     heap of soft puffs with edges frayed by noise; its top and its side toward the light are
-    lit, its base sits in its own shade."""
+    lit, its base sits in its own shade. With `billows` each puff is rounded as in cloud_heaps()
+    instead of the puffs meeting in creases."""
+    fray = noise.fbm2(rnd, cv.h, cv.w, 18, octaves=5)
+    heaps = []
+    for x, base, width, height in clouds:
+        puffs = []
+        count = int(7 + width / 16)
+        for k in range(count):
+            u = (k + rnd.uniform(-0.3, 0.3)) / count - 0.5
+            r = height * rnd.uniform(0.45, 0.75) * (1 - abs(u) * 1.1) + height * 0.12
+            puffs.append((x + u * width, base - r * rnd.uniform(0.35, 0.85), r))
+        heaps.append((base, height, True, puffs))
+    if billows is not None:
+        _billowed_heaps(cv, fray, light, heaps, lit_col, shade_col, alpha, detail, billows, False)
+        return
     dens = np.zeros((cv.h, cv.w), np.float32)
     height_t = np.zeros((cv.h, cv.w), np.float32)
-    fray = noise.fbm2(rnd, cv.h, cv.w, 18, octaves=5)
-    for x, base, width, height in clouds:
+    for base, height, _, puffs in heaps:
         one = np.zeros((cv.h, cv.w), np.float32)
-        puffs = int(7 + width / 16)
-        for k in range(puffs):
-            u = (k + rnd.uniform(-0.3, 0.3)) / puffs - 0.5
-            px = x + u * width
-            r = height * rnd.uniform(0.45, 0.75) * (1 - abs(u) * 1.1) + height * 0.12
-            py = base - r * rnd.uniform(0.35, 0.85)
+        for px, py, r in puffs:
             dd = np.hypot((cv.xs - px) / 1.2, cv.ys - py) / max(r, 1)
             one = np.maximum(one, np.exp(-dd * dd * 2.2))
         one = one * smoothstep(base + 3, base - 8, cv.ys)
         t = np.clip((base - cv.ys) / max(height, 1), 0, 1) * np.ones((1, cv.w), np.float32)
         height_t = np.where(one > dens, t, height_t)
         dens = np.maximum(dens, one)
-    edge = dens + (fray - 0.5) * 0.45 * detail
-    a = smoothstep(0.22, 0.42, edge) * alpha
     vx, vy = light.x - cv.w / 2, light.y - cv.h * 0.3
     n = math.hypot(vx, vy) or 1
     ox, oy = int(round(vx / n * 9)), int(round(vy / n * 9))
     ahead = _shift(gblur(dens, 3), -oy, -ox)
     side = np.clip((gblur(dens, 3) - ahead) * 3.0, -0.5, 0.5)
     t = np.clip(0.18 + 0.85 * height_t ** 0.8 + side + (fray - 0.5) * 0.25, 0, 1)
-    colour = lerp(shade_col, lit_col, t)
-    # thin fringes toward the light glow
+    _put_cloud(cv, light, dens, fray, lerp(shade_col, lit_col, t), alpha, detail)
+
+
+# where the puffs of billowed clouds are lit from: right, up and toward the viewer
+BILLOW_LIGHT = (0.55, -0.45, 0.70)
+
+
+def cloud_heaps(cv, rnd, light, heaps, lit_col, shade_col, alpha=1.0, detail=1.0, billows=0.5):
+    """Clouds laid out by hand, for a picture whose texts need the sky clear in given places.
+    heaps: (base_y, height, flat, puffs) each, puffs (x, y, r) or (x, y, r, stretch) with the
+    stretch sideways 1.2 unless given. The puffs of a heap, fewer and further apart than those
+    cumulus() heaps at random, merge softly (no notches between them), each rounded like a ball
+    lit from the upper right (`billows`, how much); a flat heap ends in a soft level base at
+    base_y, the others keep the round bottoms of their lowest puffs. The heap's shade deepens
+    toward base_y over `height` pixels, and the edges fray with noise as in cumulus()."""
+    fray = noise.fbm2(rnd, cv.h, cv.w, 18, octaves=5)
+    _billowed_heaps(cv, fray, light, heaps, lit_col, shade_col, alpha, detail, billows, True)
+
+
+def _billowed_heaps(cv, fray, light, heaps, lit_col, shade_col, alpha, detail, billows, soft):
+    """Heaps of ball-lit puffs; `soft` merges a heap's puffs as overlapping veils rather than
+    taking the densest one, so that puffs set apart do not leave notches between them."""
+    dens = np.zeros((cv.h, cv.w), np.float32)
+    height_t = np.zeros((cv.h, cv.w), np.float32)
+    lit_sum = np.zeros((cv.h, cv.w), np.float32)
+    weights = np.full((cv.h, cv.w), 1e-6, np.float32)
+    lx, ly, lz = BILLOW_LIGHT
+    for base, height, flat, puffs in heaps:
+        one = np.zeros((cv.h, cv.w), np.float32)
+        for puff in puffs:
+            px, py, r = puff[:3]
+            stretch = puff[3] if len(puff) > 3 else 1.2
+            dd = np.hypot((cv.xs - px) / stretch, cv.ys - py) / max(r, 1)
+            g = np.exp(-dd * dd * 2.2)
+            one = one + g - one * g if soft else np.maximum(one, g)
+            # the ball's surface facing the light; its own weight wins near its middle
+            nx, ny = (cv.xs - px) / (stretch * r * 0.8), (cv.ys - py) / (r * 0.8)
+            nz = np.sqrt(np.clip(1 - nx * nx - ny * ny, 0, 1))
+            w = g ** 3
+            lit_sum += w * np.clip(nx * lx + ny * ly + nz * lz, -1, 1)
+            weights += w
+        if flat:
+            one = one * smoothstep(base + 3, base - 8, cv.ys)
+        t = np.clip((base - cv.ys) / max(height, 1), 0, 1) * np.ones((1, cv.w), np.float32)
+        height_t = np.where(one > dens, t, height_t)
+        dens = np.maximum(dens, one)
+    facing = lit_sum / weights - 0.3
+    t = np.clip(0.35 + 0.4 * height_t ** 0.8 + billows * facing + (fray - 0.5) * 0.25, 0, 1)
+    _put_cloud(cv, light, dens, fray, lerp(shade_col, lit_col, t), alpha, detail)
+
+
+def _put_cloud(cv, light, dens, fray, colour, alpha, detail):
+    """Lays a cloud's colours where its density, frayed by noise, reaches; thin fringes toward
+    the light glow."""
+    edge = dens + (fray - 0.5) * 0.45 * detail
+    a = smoothstep(0.22, 0.42, edge) * alpha
     d = np.hypot(cv.xs - light.x, cv.ys - light.y)
     rim = (1 - smoothstep(0.3, 0.6, edge)) * a * (0.25 + 0.75 * np.exp(-d / 300)) * 0.35
     cv.put(colour, a)
@@ -401,6 +461,12 @@ def _crown_lobes(kind, cx, cy, R, rnd, lx):
             u = k / (n - 1)
             lobes.append((cx + rnd.uniform(-0.1, 0.1) * R, cy + R * (1.0 - 2.0 * u),
                           R * (0.66 - 0.40 * u * u) * rnd.uniform(0.9, 1.1)))
+    elif kind == "column":  # a clipped yew: a dense upright column ending in a blunt point
+        n = 6
+        for k in range(n):
+            u = k / (n - 1)
+            lobes.append((cx + rnd.uniform(-0.06, 0.06) * R, cy + R * (0.55 - 1.7 * u),
+                          R * (0.9 - 0.45 * u * u) * rnd.uniform(0.95, 1.05)))
     elif kind == "round":
         lobes.append((cx, cy, R * 0.95))
         for k in range(4):
@@ -422,14 +488,15 @@ def tree_round(c, x, y, s, light, leaf, trunk=(0.21, 0.17, 0.13), jitter=None, s
                shape=1.0, backlit=False, kind=None):
     """A broadleaf tree standing at (x, y), s high: a trunk forking into a crown of leafy
     masses with bulging outlines, lit on the side toward the light, shaded below and away from
-    it, and its shadow on the ground. `kind` picks the habit (spreading, round, poplar); left
-    open, each tree draws its own, so a wood is never a row of copies."""
+    it, and its shadow on the ground. `kind` picks the habit (spreading, round, poplar, or the
+    clipped column of a garden's yew, drawn only when asked for); left open, each tree draws its
+    own, so a wood is never a row of copies."""
     rnd = jitter if jitter is not None else np.random.default_rng(int(x * 7 + y * 13) & 0xffff)
     if kind is None:
         kind = ("broad", "broad", "broad", "round", "round", "poplar")[int(rnd.integers(0, 6))]
     lx = 1 if light.x > x else -1
     if shadow:
-        _ground_shadow(c, x, y, s, light, s * (0.14 if kind == "poplar" else 0.22))
+        _ground_shadow(c, x, y, s, light, s * (0.14 if kind in ("poplar", "column") else 0.22))
     dark, mid, lit = leaf
     R = s * 0.37 * (0.72 if kind == "poplar" else 1.0)
     cx, cy = x + rnd.uniform(-0.06, 0.06) * s, y - s * (0.58 if kind != "poplar" else 0.56)
@@ -445,7 +512,7 @@ def tree_round(c, x, y, s, light, leaf, trunk=(0.21, 0.17, 0.13), jitter=None, s
     g.add_color_stop_rgb(1, *mix3(trunk, (0.9, 0.8, 0.6), 0.25))
     c.set_source(g)
     c.fill()
-    if s > 12 and kind != "poplar":
+    if s > 12 and kind not in ("poplar", "column"):
         for side in (-1, 1):
             c.move_to(x, y - s * 0.38)
             c.curve_to(x + side * s * 0.05, y - s * 0.48, x + side * s * 0.12, y - s * 0.52,
@@ -657,9 +724,10 @@ def scatter(layer, rnd, count, draw, size, y_span=(4, 60), size_span=(0.7, 1.15)
     layer.overlay(to_array(s).astype(np.float32) / 255)
 
 
-def groves(layer, rnd, count, per, spread, draw, size, y_span=(4, 60), lone=0, **kw):
+def groves(layer, rnd, count, per, spread, draw, size, y_span=(4, 60), lone=0, avoid=None, **kw):
     """Trees in clumps, as they grow: `count` groves of about `per` trees spread round a centre,
-    and `lone` trees standing on their own; back to front, nearer ones larger."""
+    and `lone` trees standing on their own; back to front, nearer ones larger. No tree stands
+    where avoid(x, y) holds."""
     cv = layer.cv
     s, c = _trees_surface(cv)
     items = []
@@ -675,7 +743,8 @@ def groves(layer, rnd, count, per, spread, draw, size, y_span=(4, 60), lone=0, *
     placed = []
     for x, dy in items:
         xi = int(np.clip(x, 0, cv.w - 1))
-        placed.append((layer.ys[xi] + dy, x, dy))
+        if avoid is None or not avoid(x, layer.ys[xi] + dy):
+            placed.append((layer.ys[xi] + dy, x, dy))
     placed.sort()
     for y, x, dy in placed:
         near = (dy - y_span[0]) / max(y_span[1] - y_span[0], 1)

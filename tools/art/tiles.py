@@ -12,6 +12,10 @@ from lib import mix, poly, rounded_rect, flare, render, save_png, strip, blur, o
 # stands out from it also for a player without one kind of cone.
 GOLD = ((0.40, 0.25, 0.03), (0.86, 0.64, 0.18), (1.00, 0.94, 0.62), (0.345, 0.268, 0.105))
 SILVER = ((0.19, 0.21, 0.26), (0.62, 0.66, 0.74), (0.96, 0.98, 1.00), (0.262, 0.280, 0.315))
+# Where the plate a gem sits on begins, in px from the tile's edge: inside the floor's walls, and
+# inside the metal tiles' frame.
+FLOOR_RIM = 6
+PLATE_RIM = 5
 
 
 def floor(c):
@@ -28,7 +32,7 @@ def floor(c):
     c.move_to(47.5, 0.5); c.line_to(47.5, 47.5); c.line_to(0.5, 47.5)
     c.set_source_rgba(0, 0, 0, 0.45); c.stroke()
     # inner walls of the well, as four bevel trapezoids
-    o, i = 2.0, 6.0
+    o, i = 2.0, float(FLOOR_RIM)
     walls = (
         ([(o, o), (48 - o, o), (48 - i, i), (i, i)], (0.06, 0.08, 0.13)),            # top, in shadow
         ([(o, o), (i, i), (i, 48 - i), (o, 48 - o)], (0.08, 0.10, 0.16)),            # left
@@ -71,7 +75,7 @@ def metal_tile(c, pal, t, shimmer=True, engraving=True):
     """A raised metal tile: a polished, bevelled frame round a dark inlaid plate with a fine
     engraved motif. The glint that sweeps over the idle loop stays on the frame."""
     dark, base, light, plate = pal
-    o, i = 0.0, 5.0
+    o, i = 0.0, float(PLATE_RIM)
     # the frame's four faces, lit from the upper left; each face runs from its outer edge to the
     # plate with a polished band along it, so the metal reads as curved and shiny
     top = cairo.LinearGradient(0, o, 0, i)

@@ -168,62 +168,6 @@ def frame_png(c):
     panel(c, 0, 0, 400, 460, r=20, ornaments=False)
 
 
-# Where the name dialog writes the typed name: its top left, in the dialog's own pixels, and
-# the widest name it can hold (nine letters of the 20-pixel script face) with the caret after it.
-NAME_TEXT = (70, 80)
-NAME_FIELD = (54, 71, 292, 44)   # x, y, width, height of the field round it
-
-
-def name_field(c, x, y, w, h):
-    """An engraved field for typing into: sunk into the panel, dark and lit from inside, its
-    upper edge in shadow and its lower edge catching the light, in a thin gold rim."""
-    rounded_rect(c, x - 2, y - 2, w + 4, h + 4, 11)
-    g = cairo.LinearGradient(0, y - 2, 0, y + h + 2)
-    g.add_color_stop_rgb(0, *GOLD[0])
-    g.add_color_stop_rgb(0.5, *GOLD[1])
-    g.add_color_stop_rgb(1, *GOLD[2])
-    c.set_source(g)
-    c.fill()
-    rounded_rect(c, x, y, w, h, 9)
-    g = cairo.LinearGradient(0, y, 0, y + h)
-    g.add_color_stop_rgb(0, 0.01, 0.02, 0.06)
-    g.add_color_stop_rgb(0.35, 0.03, 0.05, 0.13)
-    g.add_color_stop_rgb(1, 0.06, 0.10, 0.22)
-    c.set_source(g)
-    c.fill()
-    # the shadow the panel throws into the field along its top
-    c.save()
-    rounded_rect(c, x, y, w, h, 9)
-    c.clip()
-    g = cairo.LinearGradient(0, y, 0, y + 9)
-    g.add_color_stop_rgba(0, 0, 0, 0, 0.7)
-    g.add_color_stop_rgba(1, 0, 0, 0, 0)
-    c.set_source(g)
-    c.paint()
-    # a soft light from inside, where the letters sit
-    g = cairo.RadialGradient(x + w * 0.3, y + h * 0.6, 0, x + w * 0.3, y + h * 0.6, w * 0.6)
-    g.add_color_stop_rgba(0, 0.35, 0.55, 0.95, 0.16)
-    g.add_color_stop_rgba(1, 0.35, 0.55, 0.95, 0.0)
-    c.set_source(g)
-    c.paint()
-    c.restore()
-    c.move_to(x + 9, y + h - 1.5)
-    c.line_to(x + w - 9, y + h - 1.5)
-    c.set_source_rgba(0.75, 0.85, 1.0, 0.25)
-    c.set_line_width(1)
-    c.stroke()
-
-
-def frame_name(c):
-    """The name dialog's panel, at the size it is drawn: the dialogs' panel as it looks squeezed
-    to this height, with the field where the typed name goes."""
-    c.save()
-    c.scale(1, 250 / 460)
-    panel(c, 0, 0, 400, 460, r=20, ornaments=False)
-    c.restore()
-    name_field(c, *NAME_FIELD)
-
-
 def fond_game_datas(c):
     """The caption and tip bubble: stretched vertically without filtering, so the interior is a
     flat colour and every border runs straight down."""
@@ -543,7 +487,7 @@ def choose_level(c, i, t):
     """Level-map slot: a frame round the 72 x 54 thumbnail (cells: normal, hover, locked,
     skipped, current)."""
     rim = {0: GOLD, 1: ((0.6, 0.45, 0.1), (1.0, 0.85, 0.35), (1.0, 1.0, 0.85)),
-           2: ((0.18, 0.18, 0.2), (0.42, 0.42, 0.46), (0.7, 0.7, 0.75)),
+           2: ((0.10, 0.10, 0.12), (0.24, 0.24, 0.28), (0.42, 0.42, 0.48)),  # dark: tooltips
            3: GOLD, 4: ((0.0, 0.3, 0.35), (0.15, 0.8, 0.9), (0.75, 1.0, 1.0))}[i]
     c.rectangle(0, 0, 80, 60)
     c.rectangle(76, 3, -72, 54)  # see-through middle (reverse winding)
@@ -646,7 +590,6 @@ def generate():
              strip(90, 26, 16, lambda c, i, t: plate(c, 0, 0, 90, 26, 7, t, True)))
     save_png("images/interface/button_anim2_glow.png", glow(97, 35, (0.35, 0.8, 1.0), 5))
     save_png("images/interface/frame.png", render(400, 460, frame_png))
-    save_png("images/interface/frame_name.png", render(400, 250, frame_name))
     save_png("images/interface/Fond_Game_Datas.png", render(512, 110, fond_game_datas))
     save_png("images/interface/opt_settings.png", render(400, 460, opt_settings))
     save_png("images/interface/opt_cursor.png", strip(49, 35, 2, opt_cursor))

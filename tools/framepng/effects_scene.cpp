@@ -6,9 +6,9 @@
 // kind alone along the middle row: "debris", "shards", "glitter", "links", "smoke".
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "board/draw.h"
-#include "board/hammer.h"
 #include "board/levelfile.h"
 #include "board/match.h"
 #include "board/piece.h"
@@ -53,15 +53,14 @@ int Centre_Y(int y) { return Cell_Y(y) + Cell_Half_H - View_Offset_Y; }
 void Start_Effects(const std::string& what) {
     const int mx = Table_W / 2, my = Table_H / 2;
     if (what == "glows") {
-        Match_Count = 0;
-        for (int x = 1; x < 6 && x < Table_W; x++) Match_List[Match_Count++] = Point{x, my};
-        Match_Color = 3;
-        Hammer_MatchGlows(1.0f, 12);
+        std::vector<Point> match;
+        for (int x = 1; x < 6 && x < Table_W; x++) match.push_back(Point{x, my});
+        Gfx_MatchSparks(1.0f, 12, match, 3);
         for (int y = 0; y < 3 && y < Table_H; y++)
             Gfx_BorderRun(float(Cell_X(Table_W - 1)), float(Cell_Y(y)), 0.65f);
         Gfx_SparkleLine(Cell_X(1), Cell_Y(1), 1, 0);
     } else if (what == "ring") {
-        Table_TilesFlyOff();
+        Gfx_BoardTilesFlyOff(Img_Tile_Empty, Board_Alpha, Cell_IsVoid);
         Gfx_StarBurst3D();
         Gfx_DebrisSpin(float(Screen_CX - 24), float(Screen_CY - 24), 0.12f);
     } else if (what == "debris" || what == "shards" || what == "glitter" || what == "links" ||

@@ -41,19 +41,23 @@ OUT_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "sounds"))
 # together.
 # The levels put the effects well above the music and the ambience in play (3 LU and more at
 # their medians), the whole mix near -18 LUFS at the default volumes. A refused action sounds
-# under the median effect: it tells, it does not scold.
+# under the median effect: it tells, it does not scold. It alone plays at full volume whatever the
+# effects volume, so it is levelled for the default one: where -13 at full effects volume lands.
+DEFAULT_VOLUMES = {"fx": 0.8, "music": 0.8, "ambience": 0.5}  # a first run's settings
 ROLE_LOUDNESS = {
     "ui": -19.0,       # button hover and push clicks
     "select": -17.0,   # a gem picked up, a swap starting
     "hit": -15.0,      # one chime per matched gem, many in a row
     "tile": -17.0,     # one glass break per tile layer, often three or more at once
     "board": -11.0,    # a chain breaking, a long match
-    "refusal": -13.0,  # a refused action
+    "refusal": -13.0 + 20 * np.log10(DEFAULT_VOLUMES["fx"]),  # a refused action, at full volume
     "warning": -10.0,  # the time alarm
     "blast": -15.0,    # a bomb: its caller passes 0.3, so the file itself is as loud as can be
     "impact": -8.5,    # hammer blows, boulders
     "fanfare": -7.0,   # a hammer earned, a level won, time out
 }
+# Effects the game plays at full volume, whatever the player's effects volume.
+FULL_VOLUME = {"error1.wav"}
 # A sound whose role asks for more than its peak cap allows is limited, by at most this much at
 # its loudest peak (a chime's or a blast's first few milliseconds), before it is refused.
 EFFECT_MAX_LIMIT_DB = 10.0
@@ -109,6 +113,14 @@ SEAM_QUIETEST_DB = -3.0
 # percentile of the file's flux.
 SEAM_MAX_STEP = 1.0
 SEAM_MAX_FLUX = 1.5
+# ...and it sounds as one piece (measure.continuity, K-weighted, the loop laid circularly): the
+# 400 ms after the loop point within 1.5 dB of the 400 ms before it; the quietest 400 ms and the
+# quietest 100 ms within a second either side of it no quieter than in a quarter of the loop's
+# other such stretches (no hole before the turn, none after); and the spectrum moving across it no
+# more than at nine in ten of the loop's other moments.
+ACROSS_MAX_DB = 1.5
+ACROSS_MIN_DIP_PCT = 25.0
+ACROSS_MAX_TONE_PCT = 90.0
 
 EFFECT_OGG_QUALITY = 6
 BED_OGG_QUALITY = 4
@@ -231,9 +243,13 @@ def make_bed(name, gen, target, peak_db, span, failures):
     share5 = spectrum_shares(y, 5000.0)[0]
     tp = measure.true_peak(y)
     s = measure.seam(y)
+    j = measure.continuity(y)
     print(f"{name:12} {length:7.1f} {loud:7.1f} {tp:6.1f} {100 * share:6.1f} {100 * share5:6.2f} "
           f"{centroid:7.0f} {s['last']:7.1f} {s['first']:7.1f} {s['quietest']:6.1f} "
-          f"{s['step']:5.2f} {s['flux']:5.2f}  {os.path.getsize(path) / 1024:6.0f}", flush=True)
+          f"{s['step']:5.2f} {s['flux']:5.2f}  {os.path.getsize(path) / 1024:6.0f}  "
+          f"{j['step']:+5.1f} {j['step_pct']:4.0f} {j['dip']:+5.1f} {j['dip_pct']:4.0f} "
+          f"{j['dip100']:+5.1f} {j['dip100_pct']:4.0f} {j['tone']:5.1f} {j['tone_pct']:4.0f}",
+          flush=True)
     if not (span[0] <= length <= span[1]):
         failures.append(f"{name}: length {length:.1f} s outside {span[0]}-{span[1]}")
     if abs(loud - target) > LOUDNESS_TOLERANCE:
@@ -245,6 +261,16 @@ def make_bed(name, gen, target, peak_db, span, failures):
                         f" under the median, more than {-SEAM_QUIETEST_DB:.0f}")
     if s["step"] > SEAM_MAX_STEP or s["flux"] > SEAM_MAX_FLUX:
         failures.append(f"{name}: the loop point stands out (step {s['step']:.2f}, flux {s['flux']:.2f})")
+    if abs(j["step"]) > ACROSS_MAX_DB:
+        failures.append(f"{name}: the 400 ms after the loop point are {j['step']:+.1f} dB against the"
+                        f" 400 ms before it")
+    for key in ("dip", "dip100"):
+        if j[key + "_pct"] < ACROSS_MIN_DIP_PCT:
+            failures.append(f"{name}: by the loop point the music dips {j[key]:.1f} dB ({key}), "
+                            f"deeper than in {100 - j[key + '_pct']:.0f} % of the loop")
+    if j["tone_pct"] > ACROSS_MAX_TONE_PCT:
+        failures.append(f"{name}: the spectrum moves {j['tone']:.1f} dB across the loop point, more "
+                        f"than at {j['tone_pct']:.0f} % of the loop's moments")
     if name.startswith("qz") and share < MUSIC_MIN_SHARE_ABOVE_2K:
         failures.append(f"{name}: only {100 * share:.1f} % of its energy above 2 kHz")
     if name.startswith("qz") and share5 < MUSIC_MIN_SHARE_ABOVE_5K:
@@ -264,7 +290,8 @@ def main():
     for name, gen, role, uses, pk, span in EFFECTS:
         if wanted(name):
             make_effect(name, gen, role, uses, pk, span, failures)
-    print("\nbed           len s    LUFS   dBTP  >2k %  >5k %  centroid last100 first100 quiet  step  flux   KiB")
+    print("\nbed           len s    LUFS   dBTP  >2k %  >5k %  centroid last100 first100 quiet  step  flux"
+          "   KiB  across   %   dip400  %  dip100  %   tone  %")
     for name, gen, target, pk, span in BEDS:
         if wanted(name) and not (args.no_music and name.startswith("qz")):
             make_bed(name, gen, target, pk, span, failures)

@@ -6,7 +6,10 @@
         # 5 kHz, spectral centroid, and for the loops (music, ambience) the seam where the file's
         # end meets its start: the level of the first and last 100 ms against the file's median,
         # the quietest 100 ms across the loop point, the sample step at the seam against the
-        # steps elsewhere, and the spectral flux at the seam against the flux elsewhere
+        # steps elsewhere, the spectral flux at the seam against the flux elsewhere, and whether
+        # the loop sounds as one piece across it (continuity: the step in loudness from the
+        # 400 ms before to the 400 ms after, the quietest 400 ms and 100 ms within a second
+        # either side against the loop's other stretches, the spectrum's move)
     measure.py --recording WAV
         # a recorded session (SPARKVALE_RECORD_WAV): integrated loudness, true peak, clipped
         # samples, and the longest digital silence after the first sound
@@ -18,6 +21,10 @@
         # gap of silence and the dip of level across it
     measure.py --spectrogram FILE PNG [--from S --to S]
         # a picture of a sound: time across, frequency up (log), level as brightness
+    measure.py --defaults
+        # every effect as the game plays it at a first run's volumes (effects and music 0.8,
+        # ambience 0.5): its loudest 400 ms, sample and true peak, against the music and the
+        # ambience at theirs
 
 Loudness follows ITU-R BS.1770-4: K-weighting, 400 ms blocks with 75 % overlap, an absolute gate
 at -70 LUFS and a relative gate 10 LU under; true peak by 4x oversampling with a windowed-sinc
@@ -32,9 +39,9 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from generate import decode  # noqa: E402
+from generate import decode, OUT_DIR  # noqa: E402
 from synth import (SR, db, peak_of, rms_db, momentary_max, integrated, block_loudness,  # noqa: E402
-                   spectrum_shares, k_weight)
+                   spectrum_shares, k_weight, at_rate)
 
 FULL_SCALE_16 = 32767.0 / 32768.0  # the largest positive 16-bit sample, as decoded here
 
@@ -114,6 +121,72 @@ def seam(x, around=1.0):
                 step=join_step / (float(np.percentile(steps, 99.9)) + 1e-12),
                 flux=seam_flux / (float(np.percentile(flux, 99)) + 1e-12),
                 edge=float(max(np.max(np.abs(x[0])), np.max(np.abs(x[-1])))))
+
+
+def _circular_power(x, pad):
+    """K-weighted power per sample of a loop laid as its last `pad` samples, the loop, and its
+    first `pad` samples, so the filter runs into the loop point as the game plays it."""
+    laid = np.concatenate([x[-pad:], x, x[:pad]])
+    return np.sum(np.atleast_2d(k_weight(laid).T) ** 2, axis=0)
+
+
+def _levels(c, starts, w):
+    """LUFS of the w-sample windows starting at `starts`, from the cumulative power c."""
+    return -0.691 + 10 * np.log10(np.maximum((c[starts + w] - c[starts]) / w, 1e-24))
+
+
+def _band_levels(c_bands, a, b):
+    return 10 * np.log10(np.maximum((c_bands[:, b] - c_bands[:, a]) / (b - a), 1e-24))
+
+
+def continuity(x, side=0.4, reach=1.0):
+    """Whether a loop's end runs into its start as any moment of it runs into the next, all
+    K-weighted and the loop laid circularly:
+    - step: the loudness of the `side` seconds after the loop point less the `side` seconds
+      before it (dB), and step_pct, the share of the loop's other moments (every 100 ms) whose
+      step is smaller in size (%);
+    - dip: the quietest 400 ms within `reach` seconds either side of the loop point against the
+      loop's median 400 ms (dB), and dip_pct, the share of the loop's other stretches of that
+      length whose quietest 400 ms is quieter (%): under 25 the join holds a hole the music
+      hardly has elsewhere; dip100 and dip100_pct the same for 100 ms;
+    - tone: how far the spectrum moves across the loop point, the mean change of the octave
+      bands' levels from the `side` seconds before to the `side` seconds after (dB), and tone_pct
+      the share of the loop's other moments that move less (%)."""
+    n, pad = len(x), int((reach + side) * SR) + SR
+    p = _circular_power(x, pad)
+    c = np.concatenate([[0.0], np.cumsum(p)])
+    w, at = int(side * SR), pad + np.arange(0, n, SR // 10)  # every moment, 100 ms apart
+    seam = pad + n  # the loop point, after the end (the same point as pad)
+    steps = _levels(c, at, w) - _levels(c, at - w, w)
+    step = float(_levels(c, np.array([seam]), w)[0] - _levels(c, np.array([seam - w]), w)[0])
+    out = dict(step=step, step_pct=100.0 * float(np.mean(np.abs(steps) < abs(step))))
+    for key, win in (("dip", int(0.4 * SR)), ("dip100", SR // 10)):
+        median = float(np.median(_levels(c, pad + np.arange(0, n, win // 4), win)))
+        r, hop = int(reach * SR), SR // 100
+
+        def quietest(t):
+            return float(np.min(_levels(c, np.arange(t - r, t + r - win + 1, hop), win)))
+        others = np.array([quietest(t) for t in pad + np.arange(0, n, SR // 2)])
+        q = quietest(seam)
+        out[key] = q - median
+        out[key + "_pct"] = 100.0 * float(np.mean(others < q))
+    # octave bands from 63 Hz to 16 kHz, their power summed over the channels
+    mono = np.concatenate([x[-pad:], x, x[:pad]])
+    mono = mono if mono.ndim == 1 else mono.mean(axis=1)
+    spec = np.fft.rfft(mono)
+    f = np.fft.rfftfreq(len(mono), 1.0 / SR)
+    bands = []
+    for lo in 62.5 * 2.0 ** np.arange(9):
+        keep = (f >= lo) & (f < 2 * lo)
+        bands.append(np.fft.irfft(np.where(keep, spec, 0), len(mono)) ** 2)
+    cb = np.concatenate([np.zeros((len(bands), 1)), np.cumsum(np.array(bands), axis=1)], axis=1)
+
+    def moved(t):
+        return float(np.mean(np.abs(_band_levels(cb, t, t + w) - _band_levels(cb, t - w, t))))
+    tones = np.array([moved(t) for t in at[::2]])
+    tone = moved(seam)
+    out.update(tone=tone, tone_pct=100.0 * float(np.mean(tones < tone)))
+    return out
 
 
 # ---- recordings --------------------------------------------------------------------------------
@@ -237,6 +310,36 @@ def seams_in_recording(music_wav, tracks):
                   f"it {step / (typical + 1e-12):.2f} x the 99.9th percentile there")
 
 
+# ---- the mix at the default volumes --------------------------------------------------------------
+
+def defaults():
+    """Each effect at its callers' volume factors and rates, times the default effects volume
+    (the refusal, which plays at full volume, not), beside the beds at their default volumes:
+    loudest 400 ms (LUFS), sample peak (dBFS) and true peak (dBTP), each as it reaches the mix."""
+    import generate
+    from generate import DEFAULT_VOLUMES
+    print(f"{'sound':20} {'use':>10} {'gain dB':>8} {'M max':>7} {'peak':>7} {'tp':>7}")
+    heard = []
+    for name, _gen, role, uses, _pk, _span in generate.EFFECTS:
+        y = decode(os.path.join(OUT_DIR, name))
+        for factor, rate in uses:
+            g = db(factor) + (0.0 if name in generate.FULL_VOLUME else db(DEFAULT_VOLUMES["fx"]))
+            z = at_rate(y, rate)
+            m = momentary_max(z) + g
+            heard.append((m, name, factor, rate))
+            print(f"{name:20} {factor:g}@{rate:g}".ljust(31) + f" {g:8.1f} {m:7.1f} "
+                  f"{db(peak_of(z)) + g:7.1f} {true_peak(z) + g:7.1f}")
+    for name, layer in (("qz01.ogg", "music"), ("qz02.ogg", "music"), ("qz03.ogg", "music"),
+                        ("qz04.ogg", "music"), ("loop_e.ogg", "ambience")):
+        y = decode(os.path.join(OUT_DIR, name))
+        g = db(DEFAULT_VOLUMES[layer])
+        print(f"{name:20} {layer:>10} {g:8.1f} {momentary_max(y) + g:7.1f} "
+              f"{db(peak_of(y)) + g:7.1f} {true_peak(y) + g:7.1f}  integrated {integrated(y) + g:.1f}")
+    firsts = sorted(m for m, name, f, r in heard)
+    print(f"effects' loudest 400 ms at the default volume: median {np.median(firsts):.1f}, "
+          f"range {firsts[0]:.1f} to {firsts[-1]:.1f} LUFS")
+
+
 # ---- pictures ----------------------------------------------------------------------------------
 
 def spectrogram(path, png, start=0.0, end=None, height=360, width=1200):
@@ -266,8 +369,11 @@ def describe(path):
             f"{true_peak(y):6.1f} {100 * share2:6.1f} {100 * share_above(y, 5000):6.2f} {centroid:7.0f}")
     if length >= 10:  # a loop
         s = seam(y)
+        j = continuity(y)
         line += (f" {s['first']:6.1f} {s['last']:6.1f} {s['quietest']:6.1f} {s['step']:6.2f} "
-                 f"{s['flux']:6.2f} {s['edge']:6.3f}")
+                 f"{s['flux']:6.2f} {s['edge']:6.3f} {j['step']:+6.1f} {j['dip']:+6.1f} "
+                 f"{j['dip_pct']:4.0f} {j['dip100']:+6.1f} {j['dip100_pct']:4.0f} {j['tone']:5.1f} "
+                 f"{j['tone_pct']:4.0f}")
     print(line)
 
 
@@ -280,7 +386,10 @@ def main():
     ap.add_argument("--spectrogram", nargs=2, metavar=("FILE", "PNG"))
     ap.add_argument("--from", dest="start", type=float, default=0.0)
     ap.add_argument("--to", dest="end", type=float, default=None)
+    ap.add_argument("--defaults", action="store_true")
     args = ap.parse_args()
+    if args.defaults:
+        defaults()
     if args.layers:
         layers(*args.layers)
     if args.recording:
@@ -292,7 +401,8 @@ def main():
     if args.files:
         print(f"{'file':22} {'len s':>7} {'M max':>7} {'LUFS':>7} {'dBTP':>6} {'>2k %':>6} "
               f"{'>5k %':>6} {'centr':>7} {'first':>6} {'last':>6} {'quiet':>6} {'step':>6} "
-              f"{'flux':>6} {'edge':>6}")
+              f"{'flux':>6} {'edge':>6} {'across':>6} {'dip':>6} {'%':>4} {'dip100':>6} {'%':>4} "
+              f"{'tone':>5} {'%':>4}")
         for p in args.files:
             describe(p)
 

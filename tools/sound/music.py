@@ -10,7 +10,9 @@ Every track is composed as a loop: notes placed past the end wrap round to the s
 rings past the end (notes and hall) is folded back onto the start, so the file's last sample
 leads into its first and neither end is faded: the game plays the start again in the sample
 after the end, and the music goes on as if it had never stopped. The last bars are a cadence
-that leads back to the first, with the groove running on across the join.
+that leads back to the first, with the groove running on across the join and a tune sung over
+it in one phrase from the last two bars into the first two, so neither side of the loop point is
+left without a voice.
 
 The parts are played as players would: the pads are voice-led (each chord moves every voice to
 the nearest tone of the next, common tones held, sevenths and added ninths for colour), and every
@@ -388,6 +390,19 @@ def play_phrase(song, part, bar0, phrase, key, octave=0, vel=0.6, legato=0.95, a
             pos += dur
 
 
+def across_the_join(song, comp, part, chords, key, start=2, end_on_tonic=False, octave=0, vel=0.6,
+                     legato=0.95, lead_in=True):
+    """One phrase over the loop's last two bars and its first two (`chords`, one a bar): the tune
+    goes on through the loop point as through any bar line, rather than ending before it and a new
+    one starting after it, which left a hole on one side and an entry on the other. With lead_in
+    the last bar ends on a short note that steps into the first beat."""
+    r = comp.rhythm(len(chords))
+    if lead_in and r[1][-1] > 0.5:
+        r[1] = r[1][:-1] + [r[1][-1] - 0.5, 0.5]
+    phrase = (r, comp.pitches(r, chords, start, end_on_tonic))
+    play_phrase(song, part, song.bars - 2, phrase, key, octave=octave, vel=vel, legato=legato)
+
+
 def chord_colour(key, root):
     """The pitch classes a pad plays on a chord: third, fifth and seventh, and the root, except on
     the tonic, which takes an added ninth instead of the seventh (a major seventh on the tonic
@@ -498,7 +513,8 @@ def track_menu(rng):
     """Menu: a calm, warm fairy-tale theme in F major, 76 BPM: harp arpeggios over voice-led
     strings, a flute tune, the celesta in the middle section, a cello bass, a soft shaker that
     never stops, glockenspiel sparkles at the ends of phrases and a triangle at the turns. The
-    last bars, IV and V under the harp, lead back into the harp and strings of the first."""
+    last bars, IV and V under the harp, lead back into the harp and strings of the first, the
+    flute's phrase running on through the turn."""
     song = Song(rng, 76, 44)
     harp = song.part("harp", HARP, pan=-0.3, level=-2.0, wet=0.35, swell="gentle")
     pad = song.part("strings", SLOW_STRINGS, pan=0.1, level=-7.0, wet=0.45, swell="pad")
@@ -524,8 +540,7 @@ def track_menu(rng):
     # the shaker runs through the whole loop, across the join, a little louder on the off-beats
     hits(song, shaker, 0, 44, [(e * 0.5, CABASA if e % 2 else MARACAS, 0.32 if e % 2 else 0.22)
                                for e in range(8)])
-    # intro: the harp and the strings, picked up from the last bars, and the head of the theme
-    # on celesta
+    # intro: the harp and the strings, picked up from the last bars, under the flute's phrase
     arpeggio(song, harp, 0, [0, 4], key, arp, center=58, vel=0.45)
     pad_chords(song, pad, 0, [0, 4], key, center=60, vel=0.38, bass=cello, bass_vel=0.4)
     # (first bar, chords, phrases, lead, level, counter-line)
@@ -557,12 +572,12 @@ def track_menu(rng):
             tones = chord_tones_near(key, chords[(end_bar - bar0) % len(chords)], 86)
             for j, m in enumerate(tones):
                 song.note(glock, end_bar * 4 + 2 + 0.5 * j, m, 1.0, 0.5 * lv - 0.05 * j)
-    # outro: the theme's opening once more on celesta over IV and V, leading back to the start
+    # outro: IV and V lead back to the start, the flute singing one phrase over them and on
+    # through the intro
     pad_chords(song, pad, 42, [3, 4], key, center=60, vel=0.42, bass=cello, bass_vel=0.45,
                walk_to=0)
     arpeggio(song, harp, 42, [3, 4], key, [0, 1, 2, 3, 4, 3, 2, 1], center=58, vel=0.5)
-    play_phrase(song, celesta, 42, (a1[0][:2], a1[1][:2]), key, octave=1, vel=0.62, legato=1.0)
-    play_phrase(song, celesta, 0, (a1[0][:2], a1[1][:2]), key, octave=1, vel=0.5, legato=1.0)
+    across_the_join(song, comp, flute, [3, 4, 0, 4], key, start=4, vel=0.6)
     return mix(song, hall_length=3.0, hall_decay=1.2, air=0.4)
 
 
@@ -620,10 +635,11 @@ def track_flow(rng):
     pad_chords(song, pad, 50, [3, 4], key, center=60, vel=0.42)
     arpeggio(song, marimba, 50, [3, 4], key, ost, center=62, vel=0.55)
     bass_line(50, [3, 4], 0.85)
+    song.note(pizz, 51 * 4 + 3.5, key.pitch(1) - 12, 0.5, 0.5)  # the bass steps down into the start
     hits(song, perc, 50, 2, groove, 0.8)
-    # the vibraphone leads in over the last beats and rings into the start
-    for beat, deg in ((3.0, 4), (3.5, 6)):
-        song.note(vibes, 51 * 4 + beat, key.pitch(deg) + 12, 1.5, 0.75)
+    # the flute sings one phrase over the outro and on through the intro, handing the tune to the
+    # vibraphone at the first section
+    across_the_join(song, comp, flute, [3, 4, 0, 0], key, start=4, end_on_tonic=True, vel=0.62)
     return mix(song, hall_length=2.2, hall_decay=0.8, air=0.2)
 
 
@@ -639,7 +655,6 @@ def track_modal(rng):
     clarinet = song.part("clarinet", CLARINET, pan=0.2, level=0.0, wet=0.35)
     oboe = song.part("oboe", OBOE, pan=0.25, level=0.0, wet=0.35)
     flute = song.part("flute", FLUTE, pan=0.3, level=0.0, wet=0.35)
-    celesta = song.part("celesta", CELESTA, pan=0.35, level=-4.0, wet=0.5)
     perc = song.part("percussion", DRUMS, pan=0.35, level=-9.0, wet=0.25)
     key = Key(57, "dorian")  # A3
     comp = Composer(rng, key, "calm", low=2, high=12)
@@ -677,9 +692,10 @@ def track_modal(rng):
                        center=64, vel=0.45 * lv)
         hits(song, perc, bar0, 8, groove, lv)
     # the close: the clarinet brings the theme back over its own chords, then IV and V turn
-    # towards the tonic at the start, the theme's head on celesta above them; strings, choir,
-    # bass, harp and the groove stay at the sections' level, the oboe's counter-line over all
-    # of it, so the last bar runs into the first as any bar runs into the next
+    # towards the tonic at the start, the flute singing one phrase over them and on through the
+    # first bars; strings, choir, bass, harp and the groove stay at the sections' level, the
+    # oboe's counter-line over all of it, so the last bar runs into the first as any bar runs
+    # into the next
     ending = A[:4] + [3, 4]
     pad_chords(song, pad, 42, ending, key, center=57, vel=0.42, bass=bass, bass_vel=0.5,
                bass_octave=-1, walk_to=0)
@@ -687,7 +703,8 @@ def track_modal(rng):
     arpeggio(song, harp, 42, ending, key, ost, center=50, vel=0.55)
     guide_line(song, oboe, 42, ending, key, center=64, vel=0.45)
     play_phrase(song, clarinet, 42, a1, key, vel=0.68)
-    play_phrase(song, celesta, 46, (a1[0][:2], a1[1][:2]), key, octave=1, vel=0.6)
+    across_the_join(song, comp, flute, [3, 4, 0, 0], key, start=9, end_on_tonic=True, octave=1,
+                    vel=0.6, lead_in=False)
     hits(song, perc, 42, 5, groove, 1.0)
     # the bongos turn the last half bar over into the first beat
     hits(song, perc, 47, 1, groove[:2] + [(2.5, HI_BONGO, 0.4), (3, LO_BONGO, 0.45),
@@ -729,10 +746,14 @@ def track_bright(rng):
     fill = [(2.0, SNARE, 0.3), (2.5, SNARE, 0.33), (3.0, SNARE, 0.36), (3.25, SNARE, 0.38),
             (3.5, SNARE, 0.42), (3.75, SNARE, 0.46)]
 
-    def bass_line(bar0, chords):
+    def bass_line(bar0, chords, walk_in=False):
+        """With walk_in the last off-beat is the leading tone, leaning into the tonic after it."""
         for b, root in enumerate(chords):
             r = key.pitch(root % 7) - 24
             for beat, off, v in ((0, 0, 0.75), (1.5, 0, 0.5), (2, 7, 0.62), (3.5, 12, 0.45)):
+                if walk_in and b == len(chords) - 1 and beat == 3.5:
+                    song.note(bass, (bar0 + b) * 4 + beat, key.pitch(-1) - 24, 0.45, 0.62)
+                    continue
                 song.note(bass, (bar0 + b) * 4 + beat, r + off, 0.45, v)
 
     # intro: marimba and bass over the tonic and the dominant, the groove and the horn's line
@@ -757,16 +778,14 @@ def track_bright(rng):
         octave = 0 if lead is glock else 1
         play_phrase(song, lead, bar0, p1, key, octave=octave, vel=0.7)
         play_phrase(song, lead, bar0 + 4, p2, key, octave=octave, vel=0.7)
-    # outro: IV and V with the groove running on, the horn's line and the head of the theme on
-    # glockenspiel lead back to the intro's tonic
+    # outro: IV and V with the groove running on and the horn's line lead back to the intro's
+    # tonic
     pad_chords(song, pad, 58, [3, 4], key, center=62, vel=0.4)
     arpeggio(song, marimba, 58, [3, 4], key, arp, center=62, vel=0.6)
-    bass_line(58, [3, 4])
+    bass_line(58, [3, 4], walk_in=True)
     hits(song, kit, 58, 1, full)
     hits(song, kit, 59, 1, full + fill)  # a snare fill turns the last bar into the first
     guide_line(song, horn, 58, [3, 4], key, center=62, vel=0.45)
-    play_phrase(song, glock, 58, (a1[0][:2], a1[1][:2]), key, octave=0, vel=0.65)
-    # the glockenspiel leads in over the last beats and rings into the start
-    for beat, deg in ((3.0, 2), (3.5, 4)):
-        song.note(glock, 59 * 4 + beat, key.pitch(deg), 1.5, 0.7)
+    # the glockenspiel sings one phrase over IV and V and on through the intro
+    across_the_join(song, comp, glock, [3, 4, 0, 4], key, start=4, vel=0.68)
     return mix(song, hall_length=1.9, hall_decay=0.7, air=0.0)

@@ -14,18 +14,21 @@ what a player's machine pays, beside a bare SDL program of our own (sdl_floor.c,
   tests/benchmarks/xvfb_measure.py [--rounds N] [--seconds S] [--busy-seconds S] [--levels 1,20,75]
                                    [--busy-only] [--loads quiet,hog] [--pins "all 0,1 0"]
                                    [--starts N] [--size WxH] [--display N] [--shots DIR]
-                                   [--no-name LABEL] [--no-floor]
+                                   [--no-name LABEL] [--no-floor] [--modes windowed,full]
                                    LABEL=GAME_BINARY[,VAR=VALUE...] ...
 
 A game is named with a label and may carry settings for its environment, so one binary can be
 measured as built and with, say, SPARKVALE_DRAW_THREADS=0. Each round runs every binary and the
 floor in turn under every load and pinning asked for, so figures of one round are taken under the
 same conditions; the load average is noted beside them. --loads: "quiet" as the machine is, "hog"
-with a busy loop per core at normal priority (os.cpu_count() processes) running through the busy
-measure and the few seconds of auto-play before it; the game reaches its level before the loops
+with a busy loop on each core the script may run on, at normal priority (stress-ng --cpu N, or N
+Python loops without it), running through the busy measure and the few seconds of auto-play
+before it; the game reaches its level before the loops
 start. --pins, cases apart by spaces: "all" the cores the script may use, or a list of cores as
 taskset takes it (0,1 or 0-1, 0): the game, and the floor, run pinned to those cores from their
-start. The menu and idle play are measured only quiet; --busy-only leaves them out.
+start. The menu and idle play are measured only quiet; --busy-only leaves them out; --modes
+windowed or full measures one mode alone. Run under taskset, the script, the display, its window
+manager, the programs and the busy loops all keep to the cores it was given.
 
 A fresh folder's first start asks for the player's name; that start is made once per binary, and
 every measured start comes after it in a copy of that folder, as a player's later start (--no-name
@@ -70,6 +73,16 @@ def start_display(size, number=None):
     return display, [wm, xvfb]
 
 
+def shown_cpus(pin):
+    """The cores of a case as taskset lists them, "all" as the cores the script may use."""
+    if pin != "all":
+        return pin
+    cpus = sorted(os.sched_getaffinity(0))
+    if cpus == list(range(cpus[0], cpus[-1] + 1)):
+        return "%d-%d" % (cpus[0], cpus[-1]) if len(cpus) > 1 else str(cpus[0])
+    return ",".join(str(c) for c in cpus)
+
+
 def parse_cpus(text):
     """taskset's list (0-1,4) as a set of cores."""
     cpus = set()
@@ -80,19 +93,25 @@ def parse_cpus(text):
 
 
 class Hog:
-    """A busy loop per core at normal priority, for the measures under load."""
+    """A busy loop on each core the script may run on, at normal priority, for the measures under
+    load: stress-ng's where it is installed."""
 
     def __init__(self):
         self.procs = []
 
     def start(self):
-        code = "while True: pass"
-        self.procs = [subprocess.Popen([sys.executable, "-c", code]) for _ in range(os.cpu_count())]
+        cores = len(os.sched_getaffinity(0))
+        if shutil.which("stress-ng"):
+            self.procs = [subprocess.Popen(["stress-ng", "--quiet", "--cpu", str(cores)])]
+        else:
+            code = "while True: pass"
+            self.procs = [subprocess.Popen([sys.executable, "-c", code]) for _ in range(cores)]
         time.sleep(0.5)
 
     def stop(self):
+        # stress-ng ends its workers on SIGTERM; SIGKILL would leave them spinning.
         for p in self.procs:
-            p.kill()
+            p.terminate()
         for p in self.procs:
             p.wait()
         self.procs = []
@@ -438,7 +457,7 @@ def report_quiet(rounds, cond, labels, args):
     """The menu, idle and busy play on the machine as it is, with the cores pinned as `cond` says."""
     levels = args.levels
     cols = labels + (["floor"] if not args.no_floor else [])
-    pinned = "" if cond[1] == "all" else ", pinned to cores %s" % cond[1]
+    pinned = ", on cores %s" % shown_cpus(cond[1])
     print("\nCores (user + system of all threads) and frames per second%s, each round:\n" % pinned)
     print("| case | " + " | ".join(cols) + " |")
     print("|---|" + "---|" * len(cols))
@@ -489,7 +508,7 @@ def report_busy(rounds, conds, labels, args):
                     floors.append(m["cores"] / fl["cores"] if fl and fl["cores"] > 0 else float("nan"))
                 f = [m["frames"] for _, m in ms]
                 print("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
-                    cond[0], cond[1], mode, lab,
+                    cond[0], shown_cpus(cond[1]), mode, lab,
                     "" if lab == "floor" else joined([m["workers"] for _, m in ms], "%d"),
                     joined([m["cores"] for _, m in ms], "%.3f"),
                     "" if lab == "floor" else joined([m["workers_cores"] for _, m in ms], "%.3f"),
@@ -553,7 +572,9 @@ def main():
     ap.add_argument("--shots", help="folder for screenshots of the menu and of play")
     ap.add_argument("--no-name", action="append", default=[], help="a build without the name prompt")
     ap.add_argument("--no-floor", action="store_true", help="leave out the bare SDL program")
+    ap.add_argument("--modes", default="windowed,full", help="windowed and/or full")
     args = ap.parse_args()
+    modes = [{"windowed": True, "full": False}[m] for m in args.modes.split(",")]
     args.levels = [int(l) for l in args.levels.split(",")]
     loads = args.loads.split(",")
     if any(l not in ("quiet", "hog") for l in loads):
@@ -572,7 +593,7 @@ def main():
         for n in range(args.rounds):
             results = {}
             for cond in conds:
-                for windowed in (True, False):
+                for windowed in modes:
                     for g in games:
                         run_game(g, named[g[0]], display, probe, windowed, cond, hog, args, tmp, results)
                     if not args.no_floor:

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -11,8 +11,9 @@
 #if defined(__unix__)
 #include <pthread.h>
 #endif
-
-#include "platform/tick_clock.h"
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -50,12 +51,12 @@ void Draw_Rows(const Band_Job& j, int top, int bottom) {
 }
 
 // The jobs in a ring, numbered from the start of the run: job n sits at n % Ring_Size. The adding
-// thread writes a slot only once every worker has passed the job that was in it. The ring holds
-// the heaviest frame whole (a chain of bombs has up to 18 000 effects on screen), so the adding
-// thread never waits for room in it, and it writes slots the workers read long ago: a slot read
-// lately must first be taken back from the workers' caches. With 8192 slots a bomb chain's frame
-// took a sixth longer, and with each frame started again at the first slot a fifth longer. The
-// ring takes 6 MB once shared-out frames have gone all round it, none before.
+// thread writes a slot only once every band has been drawn past the job that was in it. The ring
+// holds the heaviest frame whole (a chain of bombs has up to 18 000 effects on screen), so the
+// adding thread never waits for room in it, and it writes slots the workers read long ago: a slot
+// read lately must first be taken back from the workers' caches. With 8192 slots a bomb chain's
+// frame took a sixth longer, and with each frame started again at the first slot a fifth longer.
+// The ring takes 6 MB once shared-out frames have gone all round it, none before.
 constexpr uint64_t Ring_Size = 32768;
 // Jobs are handed over in runs, so a worker is woken once for many of them: in busy play a frame
 // has one or two thousand, a heavy frame ten thousand. Every wake-up costs the workers a few
@@ -64,6 +65,9 @@ constexpr uint64_t Ring_Size = 32768;
 // chain's frame a tenth less time in all, and its workers start soon enough for the frame to end
 // no later.
 constexpr uint64_t Hand_Over_Every = 1024;
+// Where the drawing thread must wait for the bands, a shorter run it draws itself at once:
+// waking the workers for it would cost more than they save.
+constexpr uint64_t Least_Hand_Over = 256;
 
 // The back buffer's rows: bands are cut from these; the last band takes any rows below.
 constexpr int Band_Rows = 600;
@@ -73,17 +77,32 @@ constexpr int Band_Rows = 600;
 constexpr uint64_t Cut_Every = 512;
 // A job's cost on each of its rows: the pixels it spans there and a little for the row's set-up.
 constexpr int64_t Row_Cost = 16;
-// The workers join a frame only once the adding thread has spent this long in it drawing jobs
-// alone. Shared out, a picture costs more in all than drawn on one thread (the hand-overs, the
-// wake-ups, each worker's walk through every job, the rows of one picture set up in every band
-// it crosses), and a frame of busy play draws its jobs in a millisecond or two: most frames are
-// best left to one thread. The heaviest, a chain of bombs on a full board, go on from here on every
-// worker. Heavy frames come in runs, so a frame whose jobs would have taken as long alone (by
-// what jobs have cost per millisecond when drawn alone) is shared out from the start of the next;
-// the run ends with a frame that would not.
-constexpr double Default_Engage_After_Ms = 3.0;
-// How often the clock is read while the adding thread draws alone.
-constexpr int Clock_Every = 16;
+// The CPU time, in milliseconds, a frame's drawing may take on the drawing thread alone; the
+// workers share out the rest of a frame that would not finish inside it. Shared out, a picture
+// costs more in all than drawn on one thread (the hand-overs, the wake-ups, each worker's walk
+// through every job, the rows of one picture set up in every band it crosses), and a frame of busy
+// play draws its jobs in a millisecond or two: it is left to one thread. The heaviest, a chain of
+// bombs on a full board, take longer than this alone. Judged by the thread's own CPU time, a frame
+// is not shared sooner because other programs hold the core.
+constexpr double Default_Budget_Ms = 3.0;
+// Until what a job costs per millisecond is known, the CPU clock is read every this many jobs
+// drawn alone; after that only as the frame's cost nears the budget, and no more often than every
+// Least_Check_Ms of drawing: each reading is a call to the system.
+constexpr int Unknown_Rate_Check_Every = 64;
+constexpr double Least_Check_Ms = 0.1;
+// Frames drawn alone for less than this tell too little of what jobs cost per millisecond.
+constexpr double Least_Sample_Ms = 0.25;
+// The most workers: they draw only the heaviest frames, which five bring well inside their time;
+// more shorten them by little, and each one costs its wake-ups and its walk through every job.
+constexpr int Most_Default_Workers = 5;
+constexpr int Most_Workers = 16;
+
+// The calling thread's own CPU time: not the time other programs hold its core, nor its waits.
+double Thread_Cpu_Ms() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 int Job_Width(const Band_Job& j) {
     switch (j.kind) {
@@ -104,11 +123,16 @@ int64_t Job_Cost(const Band_Job& j) {
     return (Job_Width(j) + Row_Cost) * std::max(0, j.bottom - j.top);
 }
 
-struct Worker {
-    std::thread thread;
-    // Its rows: changed only while every worker is idle, before the next hand-over.
+// A band of rows. Its jobs are drawn in order, each run of them by whoever claimed it: a worker,
+// or the drawing thread taking back a run no worker has claimed, so that a frame never waits on a
+// worker the system has not run. There is a band for each worker and one more, which goes to
+// whoever is free: a worker done with its own, or the drawing thread done adding.
+struct Band {
+    // Its rows: changed only while every band is drawn up to the last job, before the next
+    // hand-over.
     int top = 0, bottom = 0;
-    std::atomic<uint64_t> done{0}; // jobs drawn
+    std::atomic<uint64_t> claimed{0}; // jobs below this are claimed, by a worker or taken back
+    std::atomic<uint64_t> done{0};    // jobs below this are drawn in the band
 };
 
 struct Pool {
@@ -125,60 +149,77 @@ struct Pool {
         int top, bottom;
     };
     std::unique_ptr<Rows[]> job_rows;
-    std::vector<std::unique_ptr<Worker>> workers;
+    // The threads, held by pointer: a forked child, which has none of them, leaves them be.
+    std::vector<std::unique_ptr<std::thread>> workers;
+    std::unique_ptr<Band[]> bands;
+    int band_count = 0;              // set while no worker runs
     uint64_t added = 0;              // written by the adding thread only
     uint64_t writable = 0;           // jobs below this number have free slots
-    std::atomic<uint64_t> handed{0}; // jobs the workers may draw
+    std::atomic<uint64_t> handed{0}; // jobs the workers may claim
     std::atomic<uint32_t> signal{
-        0}; // bumped at every hand-over and at the stop: sleepers wait on it
+        0}; // bumped at every hand-over, at the stop and at a release: sleepers wait on it
     std::atomic<bool> stopping{false};
+    std::atomic<bool> held{false}; // the workers claim nothing (Bands_HoldWorkers)
     // The cost of the jobs since the last cut, row by row, as differences from the row above.
     int64_t cost_step[Band_Rows + 1] = {};
     uint64_t cut_at = 0; // the job number of the last cut
-    // Whether the workers draw the rest of this frame; the time the adding thread spent in it
-    // drawing alone (the spells between Bands_BeginDrawing and Bands_EndDrawing, the one under way
-    // since `spell_start`), the jobs added in it, what they cost and what those drawn alone cost;
-    // and what jobs drawn alone have cost per millisecond lately (0: not known yet).
+    // Whether the workers draw the rest of this frame; the budget; the jobs added in this frame and
+    // what they cost; the drawing thread's CPU time at its first job, the cost at which the clock
+    // is read next, and the last reading (the cost then and the CPU spent); what the frame before
+    // cost, and what jobs drawn alone have cost per millisecond of CPU lately (0: not known yet).
     bool engaged = false;
-    std::chrono::steady_clock::duration engage_after = Ms(Default_Engage_After_Ms);
-    std::chrono::steady_clock::duration drawn_alone{0};
-    // Read at every spell's start and end: busy play has some six hundred spells a frame, most of
-    // them a single picture.
-    Tick_Clock clock;
-    Tick_Clock::Time spell_start;
-    bool in_spell = false;
+    double budget_ms = Default_Budget_Ms;
     int frame_jobs = 0;
-    int64_t frame_cost = 0, alone_cost = 0;
+    int64_t frame_cost = 0;
+    double cpu_start = 0;
+    int64_t check_at = 0;
+    int64_t read_cost = 0;
+    double read_ms = 0;
+    int64_t last_frame_cost = 0;
     double cost_per_ms = 0;
 
-    static std::chrono::steady_clock::duration Ms(double ms) {
-        return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double, std::milli>(ms));
+    void Draw_Band(uint64_t from, uint64_t until, int top, int bottom) const {
+        for (uint64_t n = from; n < until; ++n) {
+            const Rows& r = job_rows[n % Ring_Size];
+            if (std::max(top, r.top) < std::min(bottom, r.bottom))
+                Draw_Rows(ring[n % Ring_Size].job, top, bottom);
+        }
     }
 
-    void Run(Worker* w) {
-        uint64_t next =
-            w->done.load(std::memory_order_relaxed); // the jobs before its start are drawn
+    static void Wait_Done(const Band& b, uint64_t n) {
+        for (uint64_t d = b.done.load(std::memory_order_acquire); d < n;
+             d = b.done.load(std::memory_order_acquire))
+            b.done.wait(d, std::memory_order_acquire);
+    }
+
+    void Run(int own) {
+#if defined(__linux__)
+        pthread_setname_np(pthread_self(), "band worker"); // for a measure to find
+#endif
         for (;;) {
-            uint64_t until = handed.load(std::memory_order_acquire);
-            if (until == next) {
-                const uint32_t seen = signal.load(std::memory_order_acquire);
-                until = handed.load(std::memory_order_acquire);
-                if (until == next) {
-                    if (stopping.load(std::memory_order_acquire)) return;
-                    signal.wait(seen, std::memory_order_acquire);
-                    continue;
-                }
-            }
-            const int top = w->top, bottom = w->bottom;
-            for (; next < until; ++next) {
-                const Rows& r = job_rows[next % Ring_Size];
-                if (std::max(top, r.top) < std::min(bottom, r.bottom))
-                    Draw_Rows(ring[next % Ring_Size].job, top, bottom);
-            }
-            w->done.store(next, std::memory_order_release);
-            w->done.notify_all();
+            const uint32_t seen = signal.load(std::memory_order_acquire);
+            if (!held.load(std::memory_order_acquire) && Draw_A_Run(own)) continue;
+            if (stopping.load(std::memory_order_acquire)) return;
+            signal.wait(seen, std::memory_order_acquire);
         }
+    }
+
+    // Claims and draws the jobs handed over in a band nobody is drawing, the worker's own band
+    // first. False: there is none.
+    bool Draw_A_Run(int own) {
+        const uint64_t until = handed.load(std::memory_order_acquire);
+        for (int i = 0; i < band_count; ++i) {
+            Band& b = bands[(own + i) % band_count];
+            uint64_t from = b.claimed.load(std::memory_order_acquire);
+            if (from >= until || b.done.load(std::memory_order_acquire) != from) continue;
+            if (!b.claimed.compare_exchange_strong(from, until, std::memory_order_acq_rel))
+                continue;
+            Draw_Band(from, until, b.top, b.bottom);
+            b.done.store(until, std::memory_order_release);
+            b.done.notify_all();
+            return true;
+        }
+        return false;
     }
 
     void Hand_Over() {
@@ -188,12 +229,80 @@ struct Pool {
         signal.notify_all();
     }
 
-    // Waits until every worker has drawn up to job `n`.
-    void Wait_For(uint64_t n) {
-        for (auto& w : workers)
-            for (uint64_t d = w->done.load(std::memory_order_acquire); d < n;
-                 d = w->done.load(std::memory_order_acquire))
-                w->done.wait(d, std::memory_order_acquire);
+    // Returns once every band is drawn up to job `n`. The jobs no worker has claimed the drawing
+    // thread takes back and draws itself: those handed over a band at a time, from the last band
+    // (no worker's own), so that workers waking meanwhile still find theirs; those never handed
+    // over, which no worker can claim, in one pass over all their bands. It waits only for workers
+    // drawing.
+    void Draw_Up_To(uint64_t n) {
+        const uint64_t unhanded = handed.load(std::memory_order_relaxed);
+        bool settled[Most_Workers + 1] = {};
+        int left = band_count;
+        while (left > 0) {
+            bool drew = false;
+            for (int k = band_count - 1; k >= 0; --k) {
+                if (settled[k]) continue;
+                Band& b = bands[k];
+                uint64_t from = b.claimed.load(std::memory_order_acquire);
+                if (from >= n) { // a worker's, waited for below
+                    settled[k] = true, --left;
+                    continue;
+                }
+                // Not while a worker draws the band's jobs before, nor once one has claimed these.
+                if (b.done.load(std::memory_order_acquire) != from ||
+                    !b.claimed.compare_exchange_strong(from, n, std::memory_order_acq_rel))
+                    continue;
+                int top = k;
+                while (from >= unhanded && top > 0 && !settled[top - 1] && Take(top - 1, from, n))
+                    --top;
+                Draw_Band(from, n, bands[top].top, b.bottom);
+                for (int i = top; i <= k; ++i) {
+                    bands[i].done.store(n, std::memory_order_release);
+                    settled[i] = true, --left;
+                }
+                drew = true;
+            }
+            if (drew || left == 0) continue;
+            // Every band left has a worker drawing its jobs before: wait for one.
+            for (int k = 0; k < band_count; ++k)
+                if (!settled[k]) {
+                    Wait_Done(bands[k],
+                              std::min(bands[k].claimed.load(std::memory_order_acquire), n));
+                    break;
+                }
+        }
+        for (int k = 0; k < band_count; ++k) Wait_Done(bands[k], n);
+    }
+
+    // Claims band k's jobs [from, n) when nobody has claimed or is drawing any of them.
+    bool Take(int k, uint64_t from, uint64_t n) {
+        Band& b = bands[k];
+        uint64_t c = from;
+        return b.done.load(std::memory_order_acquire) == from &&
+               b.claimed.compare_exchange_strong(c, n, std::memory_order_acq_rel);
+    }
+
+    // Reads the drawing thread's CPU clock: the workers take the rest of the frame once what it
+    // has spent, with what the frame before suggests is still to come, reaches the budget.
+    void Check() {
+        read_cost = frame_cost;
+        read_ms = Thread_Cpu_Ms() - cpu_start;
+        const double rest =
+            cost_per_ms > 0
+                ? double(std::max<int64_t>(last_frame_cost - frame_cost, 0)) / cost_per_ms
+                : 0;
+        if (read_ms + rest >= budget_ms) {
+            engaged = true;
+            return;
+        }
+        Plan_Check(budget_ms - read_ms - rest);
+    }
+
+    // The next reading halfway to where the frame's drawing could reach the budget.
+    void Plan_Check(double left_ms) {
+        check_at = cost_per_ms > 0
+                       ? frame_cost + int64_t(cost_per_ms * std::max(left_ms / 2, Least_Check_Ms))
+                       : INT64_MAX;
     }
 
     void Add(const Band_Job& job) {
@@ -201,24 +310,25 @@ struct Pool {
             Draw_Rows(job, 0, job.target_h);
             return;
         }
-        ++frame_jobs;
+        if (frame_jobs++ == 0 && !engaged) {
+            cpu_start = Thread_Cpu_Ms();
+            read_cost = 0, read_ms = 0;
+            Plan_Check(budget_ms - (cost_per_ms > 0 ? double(last_frame_cost) / cost_per_ms : 0));
+        }
         frame_cost += Job_Cost(job);
         if (!engaged) {
             // Drawn at once: whatever the workers draw later lies over it, as on one thread.
             Draw_Rows(job, 0, job.target_h);
-            alone_cost = frame_cost;
-            if (in_spell && frame_jobs % Clock_Every == 0 &&
-                drawn_alone + (clock.Now() - spell_start) >= engage_after) {
-                End_Drawing();
-                engaged = true;
-            }
+            if (frame_cost >= check_at ||
+                (cost_per_ms <= 0 && frame_jobs % Unknown_Rate_Check_Every == 0))
+                Check();
             return;
         }
         if (added == writable) {
-            // A slot is written again once every worker has drawn its last job: half the ring is
-            // freed at a time.
+            // A slot is written again once every band is drawn past its last job: half the ring
+            // is freed at a time.
             Hand_Over();
-            Wait_For(added - Ring_Size / 2);
+            Draw_Up_To(added - Ring_Size / 2);
             writable = added + Ring_Size / 2;
         }
         ring[added % Ring_Size].job = job;
@@ -234,58 +344,54 @@ struct Pool {
 
     void Finish() {
         if (workers.empty()) return;
-        Hand_Over();
-        Wait_For(added);
+        if (added - handed.load(std::memory_order_relaxed) >= Least_Hand_Over) Hand_Over();
+        Draw_Up_To(added);
+        handed.store(added, std::memory_order_relaxed); // nothing is left for the workers
         if (added - cut_at >= Cut_Every) Cut();
     }
 
-    void Begin_Drawing() {
-        if (workers.empty() || engaged || in_spell) return;
-        in_spell = true;
-        spell_start = clock.Now();
-    }
-
-    void End_Drawing() {
-        if (!in_spell) return;
-        in_spell = false;
-        drawn_alone += clock.Now() - spell_start;
+    // Whether the frame's jobs would take the drawing thread alone past the budget.
+    bool Over_Budget(int64_t cost) const {
+        return budget_ms <= 0 || (cost_per_ms > 0 && double(cost) >= cost_per_ms * budget_ms);
     }
 
     void End_Frame() {
         Finish();
-        End_Drawing();
-        const double alone_ms = std::chrono::duration<double, std::milli>(drawn_alone).count();
-        if (alone_ms >= 0.25) {
-            const double rate = double(alone_cost) / alone_ms;
+        if (frame_jobs > 0 && read_cost < frame_cost && !engaged) {
+            read_cost = frame_cost; // drawn alone to its end
+            read_ms = Thread_Cpu_Ms() - cpu_start;
+        }
+        if (read_ms >= Least_Sample_Ms) {
+            const double rate = double(read_cost) / read_ms;
             cost_per_ms = cost_per_ms > 0 ? cost_per_ms + (rate - cost_per_ms) / 8 : rate;
         }
-        const double engage_ms = std::chrono::duration<double, std::milli>(engage_after).count();
-        const bool heavy =
-            engaged && cost_per_ms > 0 && double(frame_cost) >= cost_per_ms * engage_ms;
-        engaged = !workers.empty() && (engage_after.count() <= 0 || heavy);
+        // Heavy frames come in runs: the frame after one that would not have finished alone inside
+        // the budget is shared out from its start; the run ends with a frame that would have.
+        last_frame_cost = frame_cost;
+        engaged = !workers.empty() && Over_Budget(frame_cost);
         frame_jobs = 0;
-        frame_cost = alone_cost = 0;
-        drawn_alone = {};
+        frame_cost = 0;
+        read_cost = 0, read_ms = 0;
     }
 
     // New bands of about equal cost for the jobs to come, as the jobs since the last cut were
-    // spread. Every worker has drawn every job: none is reading its rows.
+    // spread. Every band is drawn up to the last job: no worker is reading its rows.
     void Cut() {
         int64_t row_cost[Band_Rows], total = 0, running = 0;
         for (int y = 0; y < Band_Rows; ++y) row_cost[y] = running += cost_step[y], total += running;
         std::fill(std::begin(cost_step), std::end(cost_step), 0);
         cut_at = added;
         if (total <= 0) return;
-        const int n = int(workers.size());
+        const int n = band_count;
         int y = 0;
         int64_t below = 0; // the cost of the rows above y
         for (int k = 0; k + 1 < n; ++k) {
             // At least one row for each band still to come.
             while (y < Band_Rows - (n - 1 - k) && (below + row_cost[y]) * n <= total * (k + 1))
                 below += row_cost[y++];
-            if (y == workers[k]->top) below += row_cost[y++]; // and one for this one
-            workers[k]->bottom = y;
-            workers[k + 1]->top = y;
+            if (y == bands[k].top) below += row_cost[y++]; // and one for this one
+            bands[k].bottom = y;
+            bands[k + 1].top = y;
         }
     }
 
@@ -295,21 +401,22 @@ struct Pool {
         writable = added + Ring_Size;
         std::fill(std::begin(cost_step), std::end(cost_step), 0);
         cut_at = added;
-        for (int k = 0; k < n; ++k) {
-            auto w = std::make_unique<Worker>();
-            w->top = rows * k / n;
-            w->bottom = k == n - 1 ? (1 << 30) : rows * (k + 1) / n;
-            w->done.store(added, std::memory_order_relaxed);
-            workers.push_back(std::move(w));
+        band_count = n + 1;
+        bands.reset(new Band[size_t(band_count)]);
+        for (int k = 0; k < band_count; ++k) {
+            bands[k].top = rows * k / band_count;
+            bands[k].bottom = k == band_count - 1 ? (1 << 30) : rows * (k + 1) / band_count;
+            bands[k].claimed.store(added, std::memory_order_relaxed);
+            bands[k].done.store(added, std::memory_order_relaxed);
         }
         handed.store(added, std::memory_order_relaxed);
         stopping.store(false, std::memory_order_relaxed);
         frame_jobs = 0;
-        frame_cost = alone_cost = 0;
-        drawn_alone = {};
-        in_spell = false;
-        engaged = engage_after.count() <= 0;
-        for (auto& w : workers) w->thread = std::thread([this, p = w.get()] { Run(p); });
+        frame_cost = last_frame_cost = 0;
+        read_cost = 0, read_ms = 0;
+        engaged = budget_ms <= 0;
+        for (int k = 0; k < n; ++k)
+            workers.push_back(std::make_unique<std::thread>([this, k] { Run(k); }));
     }
 
     void Stop() {
@@ -318,8 +425,9 @@ struct Pool {
         stopping.store(true, std::memory_order_release);
         signal.fetch_add(1, std::memory_order_release);
         signal.notify_all();
-        for (auto& w : workers) w->thread.join();
+        for (auto& w : workers) w->join();
         workers.clear();
+        band_count = 0;
         engaged = false;
     }
 };
@@ -345,7 +453,19 @@ void Forget_Workers_In_Child() {
     Pool& pool = The_Pool();
     for (auto& w : pool.workers) (void)w.release();
     pool.workers.clear();
+    pool.band_count = 0;
     pool.engaged = false;
+}
+
+// The cores this process may run on, which may be fewer than the machine has (taskset, a
+// container's cpuset).
+int Usable_Cores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return int(std::thread::hardware_concurrency());
 }
 
 } // namespace
@@ -354,10 +474,6 @@ void Bands_Add(const Band_Job& job) { The_Pool().Add(job); }
 
 void Bands_Finish() { The_Pool().Finish(); }
 
-void Bands_BeginDrawing() { The_Pool().Begin_Drawing(); }
-
-void Bands_EndDrawing() { The_Pool().End_Drawing(); }
-
 void Bands_EndFrame() { The_Pool().End_Frame(); }
 
 bool Bands_Shared() {
@@ -365,16 +481,16 @@ bool Bands_Shared() {
     return pool.engaged && !pool.workers.empty();
 }
 
-void Bands_SetEngageAfter(double ms) {
+void Bands_SetBudget(double ms) {
     Pool& pool = The_Pool();
     pool.End_Frame();
-    pool.engage_after = Pool::Ms(ms < 0 ? Default_Engage_After_Ms : ms);
-    pool.engaged = pool.engage_after.count() <= 0 && !pool.workers.empty();
+    pool.budget_ms = ms < 0 ? Default_Budget_Ms : ms;
+    pool.engaged = !pool.workers.empty() && pool.budget_ms <= 0;
 }
 
 void Bands_SetWorkers(int n) {
     Pool& pool = The_Pool();
-    n = std::clamp(n, 0, 16);
+    n = std::clamp(n, 0, Most_Workers);
     if (n == int(pool.workers.size())) return;
     pool.Stop();
     if (n > 0) pool.Start(n, Band_Rows);
@@ -382,12 +498,17 @@ void Bands_SetWorkers(int n) {
 
 int Bands_Workers() { return int(The_Pool().workers.size()); }
 
+void Bands_HoldWorkers(bool hold) {
+    Pool& pool = The_Pool();
+    pool.held.store(hold, std::memory_order_release);
+    if (hold) return;
+    pool.signal.fetch_add(1, std::memory_order_release);
+    pool.signal.notify_all();
+}
+
 int Bands_DefaultWorkers() {
     if (const char* v = std::getenv("SPARKVALE_DRAW_THREADS"); v && *v)
-        return std::clamp(std::atoi(v), 0, 16);
-    // A worker for every core but the drawing thread's, up to five: they draw only the heaviest
-    // frames, which five bring well inside their time; more shorten them by little, and each one
-    // costs its wake-ups and its walk through every job.
-    const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 0, 5);
+        return std::clamp(std::atoi(v), 0, Most_Workers);
+    // A worker for every core but the drawing thread's: none on one core.
+    return std::clamp(Usable_Cores() - 1, 0, Most_Default_Workers);
 }

@@ -1,12 +1,15 @@
 // Direct drawing shared out by rows. The back buffer is cut into horizontal bands, one for each
-// worker thread, and every picture the direct path draws itself (at its own size, or turned) is
-// added to one list that each worker runs through in order, drawing only its own rows. Each pixel
-// therefore sees the same draws in the same order as on one thread, and the picture is the same
-// to the last bit. The drawing thread goes on queueing while the workers draw; whatever reads the
-// back buffer or draws into it another way (SDL, the present, a test) first waits for them with
-// Bands_Finish, and so does whatever changes or frees a texture a job may still read.
-// A frame starts on the drawing thread alone, and the workers join it only once that thread has
-// spent a while drawing jobs in it: sharing out costs more than a light frame's drawing.
+// worker thread and one more, and every picture the direct path draws itself (at its own size, or
+// turned) is added to one list that is run through in order for each band, drawing only its rows.
+// Each pixel therefore sees the same draws in the same order as on one thread, and the picture is
+// the same to the last bit. The drawing thread goes on queueing while the workers draw; whatever
+// reads the back buffer or draws into it another way (SDL, the present, a test) first waits for
+// them with Bands_Finish, and so does whatever changes or frees a texture a job may still read. The
+// jobs no worker has claimed by then (asleep, or not run by the system) the drawing thread draws
+// itself: it waits only for a worker that is drawing.
+// A frame starts on the drawing thread alone, and the workers join it only once that thread would
+// not finish its drawing inside a budget of its own CPU time: sharing out costs more than a light
+// frame's drawing.
 // Used only inside platform/.
 #pragma once
 #include <cstdint>
@@ -36,22 +39,23 @@ struct Band_Job {
 void Bands_Add(const Band_Job& job);
 // Returns once every job added so far is drawn.
 void Bands_Finish();
-// Around the adding thread's runs of jobs (a batch of pictures planned and added): the time
-// between is what counts as the frame's drawing.
-void Bands_BeginDrawing();
-void Bands_EndDrawing();
-// The frame is presented: the next one is drawn on the adding thread alone until it has spent
-// long enough drawing to be worth sharing out (a heavy frame), and the rest of it by the
-// workers; the frame after a heavy one is shared out from its start.
+// The frame's drawing is done (called before the present): the next one is drawn on the adding
+// thread alone until its CPU time in the frame, with what the frame before suggests is still to
+// come, reaches the budget (a heavy frame), and the rest of it by the workers; the frame after a
+// heavy one is shared out from its start.
 void Bands_EndFrame();
 // Whether the workers are drawing the jobs added now (a heavy frame).
 bool Bands_Shared();
-// How long, in milliseconds: 0 shares every job out from the start, a negative value restores
-// the default.
-void Bands_SetEngageAfter(double ms);
+// The budget, in milliseconds of the adding thread's CPU time: 0 shares every job out from the
+// start, a negative value restores the default.
+void Bands_SetBudget(double ms);
 // Worker threads: 0 draws every job on the adding thread. Finishes first. The count the game
 // starts with comes from Bands_DefaultWorkers.
 void Bands_SetWorkers(int n);
 int Bands_Workers();
-// SPARKVALE_DRAW_THREADS when set (0 draws on one thread), otherwise what pays on this machine.
+// Keeps the workers from claiming any job, as if the system did not run them (a test of the
+// drawing thread taking their bands back), or lets them go on.
+void Bands_HoldWorkers(bool hold);
+// SPARKVALE_DRAW_THREADS when set (0 draws on one thread), otherwise a worker for each core the
+// process may run on but one, up to five.
 int Bands_DefaultWorkers();

@@ -576,7 +576,6 @@ void Flush_Direct() {
     SDL_GetTextureScaleMode(Queue.tex, &scale_mode);
     const bool nearest = scale_mode == SDL_ScaleModeNearest;
     size_t from = 0;
-    Bands_BeginDrawing();
     for (size_t i = 0; i < quads; ++i) {
         Block b{};
         Blit_Rect cell, to;
@@ -593,7 +592,6 @@ void Flush_Direct() {
             Do_Scaled(cell, to, op, Queue.verts[i * 4].color, tw, th, clip, texels, pitch);
         from = i + 1;
     }
-    Bands_EndDrawing();
     SDL_UnlockTexture(Queue.tex);
     Submit(from, quads);
 }

@@ -450,14 +450,14 @@ void Video_Flip() {
     Draw_Finish();
     Sdl.draw_calls_last_frame = Sdl.draw_calls;
     Sdl.draw_calls = 0;
+    if (Sdl.direct) SDL_RenderFlush(Sdl.renderer); // everything queued is in the back buffer now
+    Bands_EndFrame(); // the frame's drawing ends here: the present is not the workers' to share
     if (Sdl.direct) {
-        SDL_RenderFlush(Sdl.renderer);       // everything queued is in the back buffer now
         if (!Sdl.headless) Present_Direct(); // headless: nobody looks, tests read the buffer
     } else {
         Present_Accelerated();
     }
     Draw_EndFrame();
-    Bands_EndFrame();
 
     if (Sdl.headless) {
         Sdl.virtual_ms += uint64_t(Sdl.frame_step_ms);

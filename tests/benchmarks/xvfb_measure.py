@@ -8,18 +8,33 @@ what a player's machine pays, beside a bare SDL program of our own (sdl_floor.c,
   left alone on each level asked for (idle), and in play by auto-play (busy: Left Ctrl + P + A,
   cascades, bombs and hammers going off), windowed and full screen, and the peak resident memory;
 - in busy play, the main thread's CPU per frame (median, p95, p99, max), the frames over 16.7 ms
-  of it, and the presents more than 25 ms apart.
+  of it, the presents more than 20 and 25 ms apart (also per minute), the band workers the game
+  started (its threads named "band worker") and their CPU, and the cores against the floor's.
 
   tests/benchmarks/xvfb_measure.py [--rounds N] [--seconds S] [--busy-seconds S] [--levels 1,20,75]
-                                   [--starts N] [--size WxH] [--shots DIR] [--no-name LABEL]
-                                   [--no-floor] LABEL=GAME_BINARY ...
+                                   [--busy-only] [--loads quiet,hog] [--pins "all 0,1 0"]
+                                   [--starts N] [--size WxH] [--display N] [--shots DIR]
+                                   [--no-name LABEL] [--no-floor] [--modes windowed,full]
+                                   LABEL=GAME_BINARY[,VAR=VALUE...] ...
 
-Each round runs every binary and the floor in turn, so figures of one round are taken under the
-same load; the load average is noted beside them. A fresh folder's first start asks for the
-player's name; that start is made once per binary, and every measured start comes after it in a
-copy of that folder, as a player's later start (--no-name for a build from before that prompt).
-A level is reached from the level map with Left Ctrl + X held on its button, as a developer
-starts any level. The busy measure of the last level runs --busy-seconds, the others --seconds.
+A game is named with a label and may carry settings for its environment, so one binary can be
+measured as built and with, say, SPARKVALE_DRAW_THREADS=0. Each round runs every binary and the
+floor in turn under every load and pinning asked for, so figures of one round are taken under the
+same conditions; the load average is noted beside them. --loads: "quiet" as the machine is, "hog"
+with a busy loop on each core the script may run on, at normal priority (stress-ng --cpu N, or N
+Python loops without it), running through the busy measure and the few seconds of auto-play
+before it; the game reaches its level before the loops
+start. --pins, cases apart by spaces: "all" the cores the script may use, or a list of cores as
+taskset takes it (0,1 or 0-1, 0): the game, and the floor, run pinned to those cores from their
+start. The menu and idle play are measured only quiet; --busy-only leaves them out; --modes
+windowed or full measures one mode alone. Run under taskset, the script, the display, its window
+manager, the programs and the busy loops all keep to the cores it was given.
+
+A fresh folder's first start asks for the player's name; that start is made once per binary, and
+every measured start comes after it in a copy of that folder, as a player's later start (--no-name
+for a build from before that prompt). A level is reached from the level map with Left Ctrl + X
+held on its button, as a developer starts any level. The busy measure of the last level runs
+--busy-seconds, the others --seconds.
 
 Input comes from xdotool; presents, the first visible picture and the main thread's CPU time
 per frame come from present_probe.c preloaded. Needs Xvfb, openbox, xdotool, SDL 2's development
@@ -42,10 +57,12 @@ def build_tools(tmp):
     return probe, floor
 
 
-def start_display(size):
-    for n in range(90, 140):
+def start_display(size, number=None):
+    for n in ([number] if number is not None else range(90, 140)):
         if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
             break
+    else:
+        sys.exit("display :%d is taken" % number)
     display = ":%d" % n
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", size + "x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -56,13 +73,73 @@ def start_display(size):
     return display, [wm, xvfb]
 
 
+def shown_cpus(pin):
+    """The cores of a case as taskset lists them, "all" as the cores the script may use."""
+    if pin != "all":
+        return pin
+    cpus = sorted(os.sched_getaffinity(0))
+    if cpus == list(range(cpus[0], cpus[-1] + 1)):
+        return "%d-%d" % (cpus[0], cpus[-1]) if len(cpus) > 1 else str(cpus[0])
+    return ",".join(str(c) for c in cpus)
+
+
+def parse_cpus(text):
+    """taskset's list (0-1,4) as a set of cores."""
+    cpus = set()
+    for part in text.split(","):
+        lo, _, hi = part.partition("-")
+        cpus.update(range(int(lo), int(hi or lo) + 1))
+    return cpus
+
+
+class Hog:
+    """A busy loop on each core the script may run on, at normal priority, for the measures under
+    load: stress-ng's where it is installed."""
+
+    def __init__(self):
+        self.procs = []
+
+    def start(self):
+        cores = len(os.sched_getaffinity(0))
+        if shutil.which("stress-ng"):
+            self.procs = [subprocess.Popen(["stress-ng", "--quiet", "--cpu", str(cores)])]
+        else:
+            code = "while True: pass"
+            self.procs = [subprocess.Popen([sys.executable, "-c", code]) for _ in range(cores)]
+        time.sleep(0.5)
+
+    def stop(self):
+        # stress-ng ends its workers on SIGTERM; SIGKILL would leave them spinning.
+        for p in self.procs:
+            p.terminate()
+        for p in self.procs:
+            p.wait()
+        self.procs = []
+
+
 def load():
     return open("/proc/loadavg").read().split()[0]
 
 
-def cpu_ticks(pid):
-    f = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
-    return int(f[11]) + int(f[12])  # utime + stime, all threads
+def cpu_ticks(pid, tid=None):
+    path = "/proc/%d/stat" % pid if tid is None else "/proc/%d/task/%d/stat" % (pid, tid)
+    try:
+        f = open(path).read().rsplit(")", 1)[1].split()
+    except OSError:
+        return 0
+    return int(f[11]) + int(f[12])  # utime + stime, all threads (or the one)
+
+
+def band_workers(pid):
+    """The game's drawing threads besides its main one."""
+    tids = []
+    for t in os.listdir("/proc/%d/task" % pid):
+        try:
+            if open("/proc/%d/task/%s/comm" % (pid, t)).read().strip() == "band worker":
+                tids.append(int(t))
+        except OSError:
+            pass
+    return tids
 
 
 def peak_rss_mb(pid):
@@ -99,9 +176,13 @@ def frame_stats(records, t0, t1):
     inside = [r for r in records if t0 <= r[0] <= t1]
     cpu = [(b[1] - a[1]) / 1e6 for a, b in zip(inside, inside[1:])]
     gaps = [(b[0] - a[0]) / 1e6 for a, b in zip(inside, inside[1:])]
+    minutes = (inside[-1][0] - inside[0][0]) / 60e9 if len(inside) > 1 else float("nan")
+    over_20, over_25 = sum(1 for g in gaps if g > 20), sum(1 for g in gaps if g > 25)
     return {"frames": len(cpu), "median": percentile(cpu, 50), "p95": percentile(cpu, 95),
             "p99": percentile(cpu, 99), "max": max(cpu) if cpu else float("nan"),
-            "over_frame": sum(1 for c in cpu if c > FRAME_MS), "gaps_over_25": sum(1 for g in gaps if g > 25)}
+            "over_frame": sum(1 for c in cpu if c > FRAME_MS), "gaps_over_20": over_20,
+            "gaps_over_25": over_25, "per_min_20": over_20 / minutes, "per_min_25": over_25 / minutes,
+            "longest_gap": max(gaps) if gaps else float("nan")}
 
 
 def xwd_to_png(xwd_path, png_path):
@@ -139,15 +220,18 @@ def set_setting(path, key, value):
 class Program:
     """A program started on the display with the probe preloaded."""
 
-    def __init__(self, argv, display, probe, cwd, env=None):
+    def __init__(self, argv, display, probe, cwd, env=None, cpus=None):
         self.display = display
         self.probe_file = os.path.join(cwd, "presents.bin")
         e = dict(os.environ, DISPLAY=display, LD_PRELOAD=probe, PRESENT_PROBE_FILE=self.probe_file)
-        for k in ("SPARKVALE_HEADLESS", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_RENDER_DRIVER"):
+        for k in ("SPARKVALE_HEADLESS", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_RENDER_DRIVER",
+                  "SPARKVALE_DRAW_THREADS"):
             e.pop(k, None)
         e.update(env or {})
+        pin = (lambda: os.sched_setaffinity(0, cpus)) if cpus else None
         self.t0 = time.monotonic_ns()
-        self.proc = subprocess.Popen(argv, env=e, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.proc = subprocess.Popen(argv, env=e, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     preexec_fn=pin)
 
     def env(self):
         return dict(os.environ, DISPLAY=self.display)
@@ -164,15 +248,19 @@ class Program:
 
     def measure(self, seconds, frames=False):
         pid = self.proc.pid
+        workers = band_workers(pid)
         c0, l0, m0 = cpu_ticks(pid), load(), time.monotonic_ns()
+        w0 = sum(cpu_ticks(pid, t) for t in workers)
         n0 = read_probe(self.probe_file)
         time.sleep(seconds)
         c1, l1, m1 = cpu_ticks(pid), load(), time.monotonic_ns()
+        w1 = sum(cpu_ticks(pid, t) for t in workers)
         n1 = read_probe(self.probe_file)
         hz = os.sysconf("SC_CLK_TCK")
         wall = (n1[2] - n0[2]) / 1e9 if n1[2] > n0[2] else seconds
-        out = {"cores": (c1 - c0) / hz / ((m1 - m0) / 1e9), "fps": (n1[0] - n0[0]) / wall,
-               "load": "%s-%s" % (l0, l1)}
+        span = (m1 - m0) / 1e9
+        out = {"cores": (c1 - c0) / hz / span, "fps": (n1[0] - n0[0]) / wall,
+               "load": "%s-%s" % (l0, l1), "workers": len(workers), "workers_cores": (w1 - w0) / hz / span}
         if frames:
             out["frames"] = frame_stats(n1[4], m0, m1)
         return out
@@ -206,9 +294,9 @@ class Program:
 class Game(Program):
     title = "Sparkvale"
 
-    def __init__(self, binary, display, probe, windowed, data):
+    def __init__(self, binary, display, probe, windowed, data, env=None, cpus=None):
         set_setting(os.path.join(data, "kv_config.txt"), b"WINDOWED_MODE", b"1" if windowed else b"0")
-        Program.__init__(self, [binary], display, probe, data, {"SPARKVALE_DATA_DIR": data})
+        Program.__init__(self, [binary], display, probe, data, dict(env or {}, SPARKVALE_DATA_DIR=data), cpus)
 
     def xdo(self, *args):
         subprocess.run(["xdotool"] + list(args), env=self.env())
@@ -279,16 +367,17 @@ class Game(Program):
 class Floor(Program):
     title = "SDL floor"
 
-    def __init__(self, binary, display, probe, windowed, cwd):
-        Program.__init__(self, [binary] + ([] if windowed else ["--full"]), display, probe, cwd)
+    def __init__(self, binary, display, probe, windowed, cwd, cpus=None):
+        Program.__init__(self, [binary] + ([] if windowed else ["--full"]), display, probe, cwd, cpus=cpus)
 
 
-def named_folder(binary, display, probe, tmp, args, label):
+def named_folder(game, display, probe, tmp, args):
     """A program folder whose first start is over: the player named, as a player's second start."""
+    label, binary, env = game
     data = tempfile.mkdtemp(prefix="sparkvale_measure_", dir=tmp)
     if label in args.no_name:
         return data
-    g = Game(binary, display, probe, True, data)
+    g = Game(binary, display, probe, True, data, env)
     time.sleep(args.menu_wait)
     g.type_name("Pat")
     time.sleep(2)
@@ -304,47 +393,72 @@ def fresh_copy(named, tmp):
     return data
 
 
-def run_game(label, binary, named, display, probe, windowed, args, tmp, results):
+def cpus_of(pin):
+    return None if pin == "all" else parse_cpus(pin)
+
+
+def loaded(cond, hog, measure):
+    """The measure, with the busy loops running through it when the condition asks for them."""
+    if cond[0] == "hog":
+        hog.start()
+    try:
+        return measure()
+    finally:
+        if cond[0] == "hog":
+            hog.stop()
+
+
+def run_game(game, named, display, probe, windowed, cond, hog, args, tmp, results):
+    label, binary, env = game
     mode = "windowed" if windowed else "full screen"
+    # The menu and idle play only on the machine as it is.
+    quiet = cond[0] == "quiet" and not args.busy_only
     for i, level in enumerate(args.levels):
-        g = Game(binary, display, probe, windowed, fresh_copy(named, tmp))
+        g = Game(binary, display, probe, windowed, fresh_copy(named, tmp), env, cpus_of(cond[1]))
         time.sleep(args.menu_wait)  # the splash screens and the main menu's intro
-        if i == 0:
-            results[(label, mode, "menu")] = g.measure(args.seconds)
+        if i == 0 and quiet:
+            results[cond + (label, mode, "menu")] = g.measure(args.seconds)
             if args.shots:
                 g.screenshot(os.path.join(args.shots, "%s_%s_menu" % (label, mode.replace(" ", ""))))
         g.start_level(level)
-        results[(label, mode, "idle L%d" % level)] = g.measure(args.seconds)
-        g.auto_play()
-        time.sleep(5)  # the first cascades under way
+        if quiet:
+            results[cond + (label, mode, "idle L%d" % level)] = g.measure(args.seconds)
         seconds = args.busy_seconds if level == args.levels[-1] else args.seconds
-        results[(label, mode, "busy L%d" % level)] = g.measure(seconds, frames=True)
+
+        def busy():
+            g.auto_play()
+            time.sleep(5)  # the first cascades under way
+            return g.measure(seconds, frames=True)
+        results[cond + (label, mode, "busy L%d" % level)] = loaded(cond, hog, busy)
         if args.shots:
-            g.screenshot(os.path.join(args.shots, "%s_%s_L%d" % (label, mode.replace(" ", ""), level)))
+            g.screenshot(os.path.join(args.shots, "%s_%s_%s_%s_L%d" % (
+                label, mode.replace(" ", ""), cond[0], cond[1].replace(",", "_"), level)))
         rss = g.stop()
-        results[(label, mode, "rss")] = max(rss, results.get((label, mode, "rss"), 0))
+        results[cond + (label, mode, "rss")] = max(rss, results.get(cond + (label, mode, "rss"), 0))
 
 
-def run_floor(floor, display, probe, windowed, args, tmp, results):
+def run_floor(floor, display, probe, windowed, cond, hog, args, tmp, results):
     mode = "windowed" if windowed else "full screen"
-    f = Floor(floor, display, probe, windowed, tempfile.mkdtemp(prefix="sdl_floor_", dir=tmp))
+    f = Floor(floor, display, probe, windowed, tempfile.mkdtemp(prefix="sdl_floor_", dir=tmp), cpus_of(cond[1]))
     time.sleep(3)
-    results[("floor", mode, "all")] = f.measure(args.seconds, frames=True)
-    results[("floor", mode, "rss")] = f.stop()
+
+    def measure():
+        time.sleep(5 if cond[0] == "hog" else 0)  # as the game's, the loops start a while before
+        return f.measure(args.busy_seconds if args.busy_only else args.seconds, frames=True)
+    results[cond + ("floor", mode, "all")] = loaded(cond, hog, measure)
+    results[cond + ("floor", mode, "rss")] = f.stop()
 
 
-def cell(results, key, field="cores"):
-    vals = [r[key][field] for r in results if key in r]
-    if not vals:
-        return ""
-    fmt = "%.3f" if field == "cores" else "%.0f"
-    return " / ".join(fmt % v for v in vals)
+def joined(values, fmt):
+    return " / ".join(fmt % v for v in values)
 
 
-def report(rounds, labels, args, firsts):
+def report_quiet(rounds, cond, labels, args):
+    """The menu, idle and busy play on the machine as it is, with the cores pinned as `cond` says."""
     levels = args.levels
-    print("\nCores (user + system of all threads) and frames per second, each round:\n")
     cols = labels + (["floor"] if not args.no_floor else [])
+    pinned = ", on cores %s" % shown_cpus(cond[1])
+    print("\nCores (user + system of all threads) and frames per second%s, each round:\n" % pinned)
     print("| case | " + " | ".join(cols) + " |")
     print("|---|" + "---|" * len(cols))
     cases = [("menu, windowed", "windowed", "menu")]
@@ -355,92 +469,150 @@ def report(rounds, labels, args, firsts):
     for name, mode, what in cases:
         row = []
         for lab in cols:
-            key = (lab, mode, "all" if lab == "floor" else what)
-            cores, fps = cell(rounds, key), cell(rounds, key, "fps")
-            row.append("%s core, %s fps" % (cores, fps) if cores else "")
+            key = cond + (lab, mode, "all" if lab == "floor" else what)
+            ms = [r[key] for r in rounds if key in r]
+            row.append("%s core, %s fps" % (joined([m["cores"] for m in ms], "%.3f"),
+                                           joined([m["fps"] for m in ms], "%.0f")) if ms else "")
         print("| %s | %s |" % (name, " | ".join(row)))
     print("\nLoad average during each measure (start-end), each round:\n")
     print("| case | " + " | ".join(cols) + " |")
     print("|---|" + "---|" * len(cols))
     for name, mode, what in cases:
-        row = [" / ".join(r[(lab, mode, "all" if lab == "floor" else what)]["load"] for r in rounds
-                          if (lab, mode, "all" if lab == "floor" else what) in r) for lab in cols]
+        row = [" / ".join(r[cond + (lab, mode, "all" if lab == "floor" else what)]["load"] for r in rounds
+                          if cond + (lab, mode, "all" if lab == "floor" else what) in r) for lab in cols]
         print("| %s | %s |" % (name, " | ".join(row)))
-    print("\nMain thread's CPU per frame in busy play (ms), each round; frames over 16.7 ms of CPU, "
-          "presents more than 25 ms apart:\n")
-    print("| build | case | frames | median | p95 | p99 | max | over 16.7 ms | gaps > 25 ms | load |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
-    for lab in cols:
+
+
+def report_busy(rounds, conds, labels, args):
+    """Busy play on the last level under every load and pinning, beside the floor."""
+    level = args.levels[-1]
+    cols = labels + (["floor"] if not args.no_floor else [])
+    print("\nBusy play on level %d by auto-play (%g s), each round (r1 / r2 / ...): the band workers the "
+          "game started, cores of all threads and of the workers, frames per second, the main "
+          "thread's CPU per frame (ms), presents more than 20 and 25 ms apart per minute, the "
+          "longest gap (ms), and the cores in floors (the floor's in the same round, load, cores "
+          "and mode):\n" % (level, args.busy_seconds))
+    print("| load | cores | mode | program | workers | cores | workers' cores | fps | median | p99 | max "
+          "| > 20 ms / min | > 25 ms / min | longest | floors | load average |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
+    for cond in conds:
         for mode in ("windowed", "full screen"):
-            for what in (["all"] if lab == "floor" else ["busy L%d" % l for l in levels]):
-                for r in rounds:
-                    m = r.get((lab, mode, what))
-                    if not m or "frames" not in m:
-                        continue
-                    f = m["frames"]
-                    print("| %s | %s %s | %d | %.1f | %.1f | %.1f | %.1f | %d | %d | %s |" % (
-                        lab, what, mode, f["frames"], f["median"], f["p95"], f["p99"], f["max"],
-                        f["over_frame"], f["gaps_over_25"], m["load"]))
+            for lab in cols:
+                key = cond + (lab, mode, "all" if lab == "floor" else "busy L%d" % level)
+                ms = [(r, r[key]) for r in rounds if key in r and "frames" in r[key]]
+                if not ms:
+                    continue
+                floors = []
+                for r, m in ms:
+                    fl = r.get(cond + ("floor", mode, "all"))
+                    floors.append(m["cores"] / fl["cores"] if fl and fl["cores"] > 0 else float("nan"))
+                f = [m["frames"] for _, m in ms]
+                print("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
+                    cond[0], shown_cpus(cond[1]), mode, lab,
+                    "" if lab == "floor" else joined([m["workers"] for _, m in ms], "%d"),
+                    joined([m["cores"] for _, m in ms], "%.3f"),
+                    "" if lab == "floor" else joined([m["workers_cores"] for _, m in ms], "%.3f"),
+                    joined([m["fps"] for _, m in ms], "%.0f"),
+                    joined([x["median"] for x in f], "%.1f"), joined([x["p99"] for x in f], "%.1f"),
+                    joined([x["max"] for x in f], "%.1f"), joined([x["per_min_20"] for x in f], "%.1f"),
+                    joined([x["per_min_25"] for x in f], "%.1f"), joined([x["longest_gap"] for x in f], "%.0f"),
+                    "" if lab == "floor" else joined(floors, "%.2f"),
+                    " / ".join(m["load"] for _, m in ms)))
+
+
+def report(rounds, conds, labels, args, firsts):
+    cols = labels + (["floor"] if not args.no_floor else [])
+    if not args.busy_only:
+        for cond in conds:
+            if cond[0] == "quiet":
+                report_quiet(rounds, cond, labels, args)
+    report_busy(rounds, conds, labels, args)
     print("\nPeak resident memory (MB), each round:\n")
     print("| build | windowed | full screen |")
     print("|---|---|---|")
     for lab in cols:
-        print("| %s | %s | %s |" % (lab, " / ".join("%.0f" % r[(lab, "windowed", "rss")] for r in rounds if (lab, "windowed", "rss") in r),
-                                    " / ".join("%.0f" % r[(lab, "full screen", "rss")] for r in rounds if (lab, "full screen", "rss") in r)))
-    print("\nExec to the first present and to the first visible picture (mapped, not black), ms:\n")
-    print("| build | mode | first present | first picture | load |")
-    print("|---|---|---|---|---|")
-    for (lab, mode), runs in firsts.items():
-        print("| %s | %s | %s | %s | %s |" % (lab, mode, ", ".join("%.0f" % a for a, _, _ in runs),
-                                             ", ".join("%.0f" % b for _, b, _ in runs), ", ".join(l for _, _, l in runs)))
+        cells = []
+        for mode in ("windowed", "full screen"):
+            cells.append(joined([r[c + (lab, mode, "rss")] for r in rounds for c in conds[:1]
+                                 if c + (lab, mode, "rss") in r], "%.0f"))
+        print("| %s | %s | %s |" % (lab, cells[0], cells[1]))
+    if firsts:
+        print("\nExec to the first present and to the first visible picture (mapped, not black), ms:\n")
+        print("| build | mode | first present | first picture | load |")
+        print("|---|---|---|---|---|")
+        for (lab, mode), runs in firsts.items():
+            print("| %s | %s | %s | %s | %s |" % (lab, mode, ", ".join("%.0f" % a for a, _, _ in runs),
+                                                 ", ".join("%.0f" % b for _, b, _ in runs), ", ".join(l for _, _, l in runs)))
     sys.stdout.flush()
+
+
+def parse_game(spec):
+    """LABEL=PATH[,VAR=VALUE...]"""
+    label, rest = spec.split("=", 1)
+    path, *settings = rest.split(",")
+    env = dict(kv.split("=", 1) for kv in settings)
+    # Each game runs in a folder of its own, so a relative path would not find it.
+    return label, os.path.abspath(path), env
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("games", nargs="+", help="LABEL=PATH_TO_SPARKVALE")
+    ap.add_argument("games", nargs="+", help="LABEL=PATH_TO_SPARKVALE[,VAR=VALUE...]")
     ap.add_argument("--rounds", type=int, default=1)
     ap.add_argument("--seconds", type=float, default=10)
     ap.add_argument("--busy-seconds", type=float, default=60)
     ap.add_argument("--levels", default="1,20,75")
+    ap.add_argument("--busy-only", action="store_true", help="busy play alone, no menu or idle measure")
+    ap.add_argument("--loads", default="quiet", help="quiet and/or hog (a busy loop per core)")
+    ap.add_argument("--pins", default="all", help='cases of cores, by spaces: "all 0,1 0" (taskset lists)')
     ap.add_argument("--menu-wait", type=float, default=22)
     ap.add_argument("--starts", type=int, default=5, help="starts timed to the first picture, each mode")
     ap.add_argument("--size", default="1920x1080")
+    ap.add_argument("--display", type=int, help="the X display number to start (default: a free one from :90)")
     ap.add_argument("--shots", help="folder for screenshots of the menu and of play")
     ap.add_argument("--no-name", action="append", default=[], help="a build without the name prompt")
     ap.add_argument("--no-floor", action="store_true", help="leave out the bare SDL program")
+    ap.add_argument("--modes", default="windowed,full", help="windowed and/or full")
     args = ap.parse_args()
+    modes = [{"windowed": True, "full": False}[m] for m in args.modes.split(",")]
     args.levels = [int(l) for l in args.levels.split(",")]
-    # Each game runs in a folder of its own, so a relative path would not find it.
-    games = [(lab, os.path.abspath(path)) for lab, path in (spec.split("=", 1) for spec in args.games)]
+    loads = args.loads.split(",")
+    if any(l not in ("quiet", "hog") for l in loads):
+        sys.exit("--loads takes quiet and hog")
+    conds = [(l, p) for p in args.pins.split() for l in loads]
+    games = [parse_game(spec) for spec in args.games]
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
     tmp = tempfile.mkdtemp(prefix="sparkvale_xvfb_")
     probe, floor = build_tools(tmp)
-    display, procs = start_display(args.size)
+    display, procs = start_display(args.size, args.display)
+    hog = Hog()
     try:
-        named = {lab: named_folder(binary, display, probe, tmp, args, lab) for lab, binary in games}
+        named = {g[0]: named_folder(g, display, probe, tmp, args) for g in games}
         rounds = []
         for n in range(args.rounds):
             results = {}
-            for windowed in (True, False):
-                for lab, binary in games:
-                    run_game(lab, binary, named[lab], display, probe, windowed, args, tmp, results)
-                if not args.no_floor:
-                    run_floor(floor, display, probe, windowed, args, tmp, results)
+            for cond in conds:
+                for windowed in modes:
+                    for g in games:
+                        run_game(g, named[g[0]], display, probe, windowed, cond, hog, args, tmp, results)
+                    if not args.no_floor:
+                        run_floor(floor, display, probe, windowed, cond, hog, args, tmp, results)
+                print("round %d of %d: %s, cores %s done (load %s)" % (n + 1, args.rounds, cond[0], cond[1], load()),
+                      file=sys.stderr, flush=True)
             rounds.append(results)
-            print("round %d of %d done (load %s)" % (n + 1, args.rounds, load()), file=sys.stderr, flush=True)
         firsts = {}
-        for lab, binary in games:
+        for lab, binary, env in games:
             for windowed in (True, False):
                 for _ in range(args.starts):
-                    g = Game(binary, display, probe, windowed, fresh_copy(named[lab], tmp))
+                    g = Game(binary, display, probe, windowed, fresh_copy(named[lab], tmp), env)
                     first, visible = g.first_frames_ms()
                     firsts.setdefault((lab, "windowed" if windowed else "full screen"), []).append((first, visible, load()))
                     time.sleep(0.5)
                     g.stop()
-        report(rounds, [lab for lab, _ in games], args, firsts)
+        report(rounds, conds, [g[0] for g in games], args, firsts)
     finally:
+        hog.stop()
         for p in procs:
             p.terminate()
             p.wait()

@@ -2,8 +2,11 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/platform_fixture.h"
 #include "platform/bands.h"
@@ -580,22 +583,37 @@ TEST_F(Display_Test, PicturesStretchedPastTheScreenLeaveTheHeapAsItWas) {
 #endif
 }
 
-// The band workers draw the direct path's pictures row by row in the order they were queued; a
-// frame drawn with them is the frame drawn on one thread, bit for bit, however the drawing mixes
-// turned, scaled (filtered and not) and upright pictures, SDL's own fills, text and a picture
-// changed mid-frame, and however the bands are cut where the pictures crowd.
-TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
-    uint32_t seed = 777;
-    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
-    std::vector<uint8_t> px;
-    for (int i = 0; i < 24 * 20; ++i)
-        px.insert(px.end(),
-                  {uint8_t(next()), uint8_t(next()), uint8_t(next()), uint8_t(i % 5 ? next() : 0)});
-    Image* sprite = Image_Load(Register_Png("bands_sprite.png", 24, 20, px), IMAGE_FILTERED);
-    Image* changing = Solid_Image("bands_changing.png", 40, 40, 200, 80, 40, 180);
-    ASSERT_TRUE(sprite && changing);
-    Image_MidHandle(sprite);
-    auto frame = [&]() -> std::vector<uint32_t> {
+// A frame of 3000 pictures for the band workers: turned, scaled (filtered and not) and upright, in
+// every blend, with SDL's own fills, text, a picture changed mid-frame and a viewport changed
+// twice; the first pictures crowd into a few rows, so the bands cut after them are uneven.
+class Band_Frame_Test : public Display_Test {
+  protected:
+    void SetUp() override {
+        Display_Test::SetUp();
+        uint32_t seed = 777;
+        auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xffffff; };
+        std::vector<uint8_t> px;
+        for (int i = 0; i < 24 * 20; ++i)
+            px.insert(px.end(), {uint8_t(next()), uint8_t(next()), uint8_t(next()),
+                                 uint8_t(i % 5 ? next() : 0)});
+        sprite = Image_Load(Register_Png("bands_sprite.png", 24, 20, px), IMAGE_FILTERED);
+        changing = Solid_Image("bands_changing.png", 40, 40, 200, 80, 40, 180);
+        ASSERT_TRUE(sprite && changing);
+        Image_MidHandle(sprite);
+        workers = Bands_Workers();
+        Bands_SetWorkers(0);
+        Frame(); // the stretched copies made (a size's first drawing goes to SDL)
+        one_thread = Frame();
+    }
+    void TearDown() override {
+        Bands_HoldWorkers(false);
+        Bands_SetBudget(-1);
+        Bands_SetWorkers(workers);
+        Image_Free(sprite);
+        Image_Free(changing);
+    }
+
+    std::vector<uint32_t> Frame() {
         uint32_t s = 4242;
         auto r = [&](int n) { return s = s * 1664525u + 1013904223u, int((s >> 8) % uint32_t(n)); };
         Reset_Draw_State();
@@ -608,7 +626,6 @@ TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
             Draw_SetRotation(kind % 3 == 0 ? 0 : float(r(360)));
             const float scale = kind % 2 ? 1 : 0.5f + r(150) / 100.0f;
             Draw_SetScale(scale, scale);
-            // The first pictures crowd into a few rows, so the bands cut after them are uneven.
             Draw_Image(sprite, float(r(840) - 20), float(i < 1000 ? 250 + r(60) : r(640) - 20));
             if (i % 7 == 3) { // an unfiltered picture at another size
                 Draw_SetRotation(0);
@@ -637,34 +654,87 @@ TEST_F(Display_Test, BandWorkersDrawTheSameFrameAsOneThread) {
         std::vector<uint32_t> out(size_t(800) * 600);
         EXPECT_TRUE(Video_ReadPixels(0, 0, 800, 600, out.data()));
         return out;
-    };
-    const int workers = Bands_Workers();
-    Bands_SetWorkers(0);
-    frame(); // the stretched copies made (a size's first drawing goes to SDL)
-    const std::vector<uint32_t> one = frame();
-    // The workers from the frame's start, and joining it after its first jobs (a microsecond's
-    // drawing has passed by the time the clock is first read again).
-    for (double engage_after_ms : {0.0, 0.001}) {
-        Bands_SetEngageAfter(engage_after_ms);
+    }
+    // The pixels of a frame that differ from the frame drawn on one thread.
+    size_t Differ(const std::vector<uint32_t>& frame) const {
+        size_t n = 0;
+        for (size_t i = 0; i < one_thread.size(); ++i) n += one_thread[i] != frame[i];
+        return n;
+    }
+
+    Image* sprite = nullptr;
+    Image* changing = nullptr;
+    int workers = 0;
+    std::vector<uint32_t> one_thread;
+};
+
+// The band workers draw the direct path's pictures row by row in the order they were queued; a
+// frame drawn with them is the frame drawn on one thread, bit for bit, however the drawing mixes
+// its pictures, and however the bands are cut where the pictures crowd.
+TEST_F(Band_Frame_Test, BandWorkersDrawTheSameFrameAsOneThread) {
+    // The workers from the frame's start, and joining it after its first jobs: with a budget of a
+    // microsecond the first frame after the workers start is joined at the first reading of the
+    // clock, and the next, after a frame over the budget, is shared out from its start.
+    for (double budget_ms : {0.0, 0.001}) {
+        Bands_SetBudget(budget_ms);
         for (int n : {1, 3, 5}) {
-            SCOPED_TRACE(std::to_string(n) + " workers, joining after " +
-                         std::to_string(engage_after_ms) + " ms");
+            SCOPED_TRACE(std::to_string(n) + " workers, a budget of " + std::to_string(budget_ms) +
+                         " ms");
             Bands_SetWorkers(n);
             ASSERT_EQ(Bands_Workers(), n);
             for (int again = 0; again < 2; ++again) { // the second with the bands the first cut
                 Video_Flip();                         // the frame starts on the drawing thread
-                const std::vector<uint32_t> banded = frame();
-                size_t differ = 0;
-                for (size_t i = 0; i < one.size(); ++i) differ += one[i] != banded[i];
-                EXPECT_EQ(differ, 0u);
+                EXPECT_EQ(Differ(Frame()), 0u);
             }
         }
     }
     Save_Frame("bands");
-    Bands_SetEngageAfter(-1);
-    Bands_SetWorkers(workers);
-    Image_Free(sprite);
-    Image_Free(changing);
+}
+
+// Workers the system does not run (stopped, or pinned to a core another program holds) claim no
+// jobs; the drawing thread takes their bands back whenever it has to wait for them (SDL draws, a
+// picture changes, the frame is read), so the frame still finishes, bit for bit the same, and the
+// workers let go afterwards find nothing left to draw. The ring of jobs goes round while they are
+// held. Should the drawing thread wait for them instead, a guard lets them go after a minute with
+// no frame finished, and the test fails rather than hangs.
+TEST_F(Band_Frame_Test, BandsNoWorkerClaimsAreDrawnByTheDrawingThread) {
+    std::atomic<int> frames{0};
+    std::atomic<bool> over{false}, let_go{false};
+    std::thread guard([&] {
+        int seen = -1, still = 0;
+        for (; !over.load(); std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
+            const int now = frames.load();
+            still = now == seen ? still + 1 : 0;
+            seen = now;
+            if (still >= 600) {
+                let_go = true;
+                Bands_HoldWorkers(false);
+                still = 0;
+            }
+        }
+    });
+    for (double budget_ms : {0.0, 0.001})
+        for (int n : {1, 5}) {
+            if (let_go) break;
+            SCOPED_TRACE(std::to_string(n) + " workers, a budget of " + std::to_string(budget_ms) +
+                         " ms");
+            Bands_SetBudget(budget_ms);
+            Bands_SetWorkers(n);
+            Bands_HoldWorkers(true);
+            for (int again = 0; again < 12; ++again) {
+                Video_Flip();
+                EXPECT_EQ(Differ(Frame()), 0u) << "held, frame " << again;
+                ++frames;
+            }
+            Bands_HoldWorkers(false);
+            Video_Flip();
+            EXPECT_EQ(Differ(Frame()), 0u) << "let go";
+            ++frames;
+            Bands_SetWorkers(0);
+        }
+    over = true;
+    guard.join();
+    EXPECT_FALSE(let_go.load()) << "a frame waited for workers that were not run";
 }
 
 TEST_F(Display_Test, ScaledUnfilteredPicturesLandExactlyWhereSdlWouldDrawThem) {

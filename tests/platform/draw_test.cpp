@@ -555,11 +555,10 @@ TEST_F(Display_Test, StretchedCopiesDrawnEveryFrameOutlastTheTrims) {
 // SDL stretches a picture drawn past the target's edges at another size into a block as large as
 // the whole stretch, and frees it after the draw: the "game over" banner, 480 x 98 shrinking from
 // eight times its size, takes up to 12 MB a frame. Those blocks go back to the system, so the
-// heap holds no more once the banner has shrunk than after its first frame.
+// heap holds no more once the banner has shrunk than after its first frame. The sanitizers'
+// allocators keep books of their own, so their builds have no such test.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 TEST_F(Display_Test, PicturesStretchedPastTheScreenLeaveTheHeapAsItWas) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer's allocator keeps its own books";
-#else
     std::vector<uint8_t> px(size_t(480) * 98 * 4, 200);
     Image* img = Image_Load(Register_Png("banner_past_edges.png", 480, 98, px), IMAGE_FILTERED);
     ASSERT_NE(img, nullptr);
@@ -580,8 +579,8 @@ TEST_F(Display_Test, PicturesStretchedPastTheScreenLeaveTheHeapAsItWas) {
     EXPECT_LT(held(), before + (size_t(1) << 20))
         << "the heap kept " << (held() - before) / 1048576.0 << " MB of the stretches";
     Image_Free(img);
-#endif
 }
+#endif
 
 // A frame of 3000 pictures for the band workers: turned, scaled (filtered and not) and upright, in
 // every blend, with SDL's own fills, text, a picture changed mid-frame and a viewport changed

@@ -80,11 +80,12 @@ constexpr int64_t Row_Cost = 16;
 // The CPU time, in milliseconds, a frame's drawing may take on the drawing thread alone; the
 // workers share out the rest of a frame that would not finish inside it. Shared out, a picture
 // costs more in all than drawn on one thread (the hand-overs, the wake-ups, each worker's walk
-// through every job, the rows of one picture set up in every band it crosses), and a frame of busy
-// play draws its jobs in a millisecond or two: it is left to one thread. The heaviest, a chain of
-// bombs on a full board, take longer than this alone. Judged by the thread's own CPU time, a frame
-// is not shared sooner because other programs hold the core.
-constexpr double Default_Budget_Ms = 3.0;
+// through every job, the rows of one picture set up in every band it crosses), so a frame one
+// thread draws in time is left to it: half the 16.7 ms of a frame at 60 per second, the other half
+// kept for the frame's update, SDL's own drawing and the present. Busy play stays inside it even
+// on a slow or crowded core; the heaviest frames, a chain of bombs on a full board, do not. Judged
+// by the thread's own CPU time, a frame is not shared sooner because other programs hold the core.
+constexpr double Default_Budget_Ms = 8.0;
 // Until what a job costs per millisecond is known, the CPU clock is read every this many jobs
 // drawn alone; after that only as the frame's cost nears the budget, and no more often than every
 // Least_Check_Ms of drawing: each reading is a call to the system.

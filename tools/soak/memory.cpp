@@ -31,13 +31,13 @@ size_t Status_Bytes(const char* field) {
     return 0;
 }
 
-std::string Mb(size_t bytes) {
+} // namespace
+
+std::string Memory_Mb(size_t bytes) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", bytes / 1048576.0);
     return buf;
 }
-
-} // namespace
 
 size_t Memory_HeapUsed() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -96,10 +96,11 @@ std::string Memory_Table(const std::vector<Memory_Sample>& samples) {
         char head[96];
         std::snprintf(head, sizeof head, "| %.0f | %ld | %.0f | ", s.wall_s / 60.0, s.passes,
                       s.game_s / 60.0);
-        md += head + Mb(s.rss) + " | " + Mb(s.rss_anon) + " | " + Mb(s.rss_file) + " | " +
-              Mb(s.rss_shared) + " | " + Mb(s.heap_used) + " | " + Mb(s.heap_held) + " | " +
-              Mb(s.cache) + " | " + std::to_string(s.effects) + " | " + std::to_string(s.levels) +
-              " | " + std::to_string(s.backgrounds) + " |\n";
+        md += head + Memory_Mb(s.rss) + " | " + Memory_Mb(s.rss_anon) + " | " +
+              Memory_Mb(s.rss_file) + " | " + Memory_Mb(s.rss_shared) + " | " +
+              Memory_Mb(s.heap_used) + " | " + Memory_Mb(s.heap_held) + " | " + Memory_Mb(s.cache) +
+              " | " + std::to_string(s.effects) + " | " + std::to_string(s.levels) + " | " +
+              std::to_string(s.backgrounds) + " |\n";
     }
     return md;
 }

@@ -24,6 +24,8 @@ struct Memory_Sample {
 
 // Bytes the allocations hold now; in a build with AddressSanitizer, its allocator's count.
 size_t Memory_HeapUsed();
+// Bytes as megabytes to a tenth, without the unit: "12.3".
+std::string Memory_Mb(size_t bytes);
 // In a build with LeakSanitizer (and leaks looked for): looks for memory nothing points to any
 // more, its report going to standard error; true if some was found. Otherwise false at once.
 bool Memory_LeakCheck();

@@ -501,11 +501,7 @@ class Soak {
     }
 };
 
-std::string Mb(size_t bytes) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f MB", bytes / 1048576.0);
-    return buf;
-}
+std::string Mb(size_t bytes) { return Memory_Mb(bytes) + " MB"; }
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "shell/dialog.h"
 #include "shell/mainloop.h"
 #include "shell/startup.h"
+#include "shell/timer.h"
 
 void Started_Test::SetUp() {
     Folder_Test::SetUp();
@@ -12,6 +13,9 @@ void Started_Test::SetUp() {
     Video_TestSetState(true, false, false, true);
     // A program starts with no dialog open; one an earlier test left up would swallow the input.
     Dialog_Close();
+    // And timed: only the main menu's buttons choose relaxed play, and a level reached another way
+    // (the first player's name, a test entering it directly) must not inherit an earlier test's.
+    Relaxed_Mode = 0;
     testing::internal::CaptureStdout();
     Startup_Run();
     testing::internal::GetCapturedStdout();
